@@ -1,0 +1,148 @@
+#include "data/Schema.h"
+
+namespace bazarnova::Schema {
+
+namespace {
+
+const QString Integer = QStringLiteral("INTEGER");
+const QString Real = QStringLiteral("REAL");
+const QString Text = QStringLiteral("TEXT");
+const QString Blob = QStringLiteral("BLOB");
+QString varchar(int width) { return QStringLiteral("VARCHAR(%1)").arg(width); }
+
+QList<Column> partyColumns()
+{
+    return {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"Family", Text},
+            {"mob", Text},  {"tel", Text},     {"bank", Text}, {"add", Text}};
+}
+
+QList<Column> paymentColumns(const QString &leading)
+{
+    QList<Column> columns{{"R", Integer}};
+    if (leading == QLatin1String("CheckBank"))
+        columns += {{"AD", Integer}, {"Code_Fact", Integer}, {"Type_Fact", Text}};
+    else
+        columns += {{"Code", Integer}, {"Type", Integer}, {"TypeDP", Text}, {"R_ChB", Integer}};
+    columns += {{"TypeCh", Text}, {"NF_Ch", Text}, {"NumCh", Text}, {"DateChD", Text}};
+    if (leading == QLatin1String("CheckBank"))
+        columns += {{"Dc", Integer}};
+    columns += {{"Priced", Integer}, {"PricedView", Text}, {"Desc", Text}};
+    return columns;
+}
+
+} // namespace
+
+QString quoted(const QString &identifier)
+{
+    QString inner = identifier;
+    inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+const QList<TableDefinition> &tables()
+{
+    static const QList<TableDefinition> all{
+        {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
+        {"Data_Anbar",
+         {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
+          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}},
+         {}},
+        {"Data_FactKh1",
+         {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
+          {"FamilyF", Text},   {"DateS", Text},    {"DS", Integer},     {"Mah", Integer},    {"Roz", Integer},
+          {"Sh_F", Real},      {"ShF", Text},      {"DT", varchar(100)}, {"SumT", Real},     {"SumP", Integer},
+          {"SumPView", Text},  {"PP", Integer},    {"PPView", Text},    {"Rem", Integer},    {"RemView", Text},
+          {"MainSum", Integer}},
+         {}},
+        {"Data_FactKh2",
+         {{"Code", Integer}, {"Type", Integer}, {"R", Integer}, {"CodeF", Integer}, {"Mah", Integer},
+          {"Roz", Integer}, {"N1", Text}, {"N2", Text}, {"N3", Text}, {"N4", Text}, {"N5", Text}, {"N6", Real}},
+         {}},
+        {"CheckBank", paymentColumns("CheckBank"), {}},
+        {"Tasvehesab", paymentColumns("Tasvehesab"), {}},
+        {"System", {{"R", Integer}, {"UserName", Text}, {"PassWord", Text}}, {}},
+        {"Tel", {{"R", Integer}, {"Name", Text}, {"Family", Text}, {"Tel1", Text}, {"Address", Text}}, {}},
+        {"Data_Person", partyColumns(), {}},
+        {"Data_cust", partyColumns(), {}},
+        {"Settings",
+         {{"CompanyName", Text}, {"Titr", Text},       {"MSG1", Text},    {"MSG2", Text},  {"Sait", varchar(50)},
+          {"SMS", varchar(20)},  {"Email", varchar(50)}, {"RowF", Integer}, {"TypePrint", Real}, {"STPrint", Real},
+          {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob}},
+         {}},
+        {"Hazeneh",
+         {{"R", Integer}, {"DDate", Text}, {"DD", Integer}, {"DM", Text}, {"Price", Integer},
+          {"PriceView", Text}, {"Sharh", Text}},
+         QStringLiteral("R")},
+        {"Nemodar", {{"R", Integer}, {"Mah", Text}, {"Sod", Integer}}, {}},
+        {"Group_Anbar", {{"Name", varchar(50)}}, {}},
+    };
+    return all;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    for (const TableDefinition &table : tables())
+        names << table.name;
+    return names;
+}
+
+QString createTableSql(const TableDefinition &table)
+{
+    QStringList definitions;
+    for (const Column &column : table.columns) {
+        QString definition = quoted(column.name) + QLatin1Char(' ') + column.type;
+        if (column.name == table.primaryKey)
+            definition += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
+        definitions << definition;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), definitions.join(QLatin1String(", ")));
+}
+
+const QStringList &indexStatements()
+{
+    static const QStringList statements{
+        "CREATE UNIQUE INDEX IF NOT EXISTS Data_FactKh1_Key ON Data_FactKh1 (Type, Code)",
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Date ON Data_FactKh1 (Type, DS, Code)",
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Party ON Data_FactKh1 (Type, CodeF)",
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Key ON Data_FactKh2 (Type, Code, R)",
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Goods ON Data_FactKh2 (N1)",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK)",
+        "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
+        "CREATE INDEX IF NOT EXISTS Tasvehesab_Invoice ON Tasvehesab (Type, Code)",
+        "CREATE INDEX IF NOT EXISTS Hazeneh_Date ON Hazeneh (DD)",
+        "CREATE INDEX IF NOT EXISTS Data_cust_Code ON Data_cust (Code)",
+        "CREATE INDEX IF NOT EXISTS Data_Person_Code ON Data_Person (Code)",
+    };
+    return statements;
+}
+
+const QList<UpgradeStep> &upgradeSteps()
+{
+    // "number" of the older installations is a 64-bit float, "string" a text column.
+    static const QList<UpgradeStep> steps{
+        AddColumns{"Settings", {{"InsK", Real}, {"YN", Real}}},
+        AddColumns{"Data_Anbar", {{"BNumberK", Real}}},
+        AddColumns{"Data_FactKh2", {{"N6", Real}}},
+        ChangeColumnType{"Data_FactKh1", {"DT", varchar(100)}},
+        ChangeColumnType{"Data_FactKh1", {"Sh_F", Real}},
+        ChangeColumnType{"Data_FactKh1", {"SumT", Real}},
+        ChangeColumnType{"Data_Anbar", {"NumberK", Real}},
+        AddColumns{"Hazeneh", {{"PriceView", Text}}},
+        AddColumns{"CheckBank", {{"PricedView", Text}}},
+        AddColumns{"Tasvehesab", {{"PricedView", Text}}},
+        AddColumns{"Sorathesab", {{"RemView", Text}}},
+        AddColumns{"Data_FactKh1", {{"PPView", Text}, {"RemView", Text}, {"SumPView", Text}}},
+        AddColumns{"Data_Anbar", {{"PriceView", Text}}},
+        AddColumns{"Settings", {{"Sait", varchar(50)}, {"SMS", varchar(20)}, {"Email", varchar(50)}}},
+        AddColumns{"Settings", {{"Darsad", Real}}},
+        AddColumns{"Settings", {{"TypePrint", Real}}},
+        AddColumns{"Settings", {{"STPrint", Real}}},
+        AddColumns{"Data_Anbar", {{"GroupK", varchar(50)}}},
+        CreateTable{"Group_Anbar"},
+    };
+    return steps;
+}
+
+} // namespace bazarnova::Schema

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <variant>
+
+namespace bazarnova {
+
+// The year file's tables, in the order the program opens them.
+struct Column {
+    QString name;
+    QString type; // SQLite declared type: INTEGER, REAL, TEXT, VARCHAR(n), BLOB
+};
+
+struct TableDefinition {
+    QString name;
+    QList<Column> columns;
+    QString primaryKey; // a column definition suffix for the one table that numbers its own rows
+};
+
+namespace Schema {
+
+const QList<TableDefinition> &tables();
+QStringList tableNames();
+QString createTableSql(const TableDefinition &table);
+// Indexes for the keys, registers, searches and date filters (each CREATE ... IF NOT EXISTS).
+const QStringList &indexStatements();
+
+// Identifiers quoted for SQL ("add" and "Desc" are column names here).
+QString quoted(const QString &identifier);
+
+// The steps that bring a file of an older installation up to the current tables.
+struct AddColumns {
+    QString table;
+    QList<Column> columns; // added all together or not at all
+};
+struct ChangeColumnType {
+    QString table;
+    Column column;
+};
+struct CreateTable {
+    QString table;
+};
+using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable>;
+const QList<UpgradeStep> &upgradeSteps();
+
+} // namespace Schema
+} // namespace bazarnova

@@ -1,0 +1,119 @@
+#include "data/YearDatabase.h"
+
+#include "data/SchemaUpgrade.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace bazarnova {
+
+namespace {
+
+bool isLockError(const QSqlError &error)
+{
+    // SQLITE_BUSY and SQLITE_LOCKED: another connection holds the file.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+YearDatabase::YearDatabase(QString connectionName) : m_connectionName(std::move(connectionName)) {}
+
+YearDatabase::~YearDatabase()
+{
+    close();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase YearDatabase::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool YearDatabase::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && connection().isOpen();
+}
+
+YearDatabase::OpenStatus YearDatabase::open(const QString &filePath, Access access)
+{
+    close();
+    m_filePath = filePath;
+    m_access = access;
+    return reopen();
+}
+
+YearDatabase::OpenStatus YearDatabase::reopen()
+{
+    if (isOpen())
+        return OpenStatus::Opened;
+    if (!QFileInfo(m_filePath).isFile())
+        return OpenStatus::Missing;
+
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? connection()
+                          : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(m_filePath);
+    // An exclusive open must fail at once when another copy holds the file; a shared
+    // connection waits a little for the other side's write to finish.
+    db.setConnectOptions(m_access == Access::Exclusive ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")
+                                                       : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open())
+        return isLockError(db.lastError()) ? OpenStatus::InUse : OpenStatus::Failed;
+
+    QSqlQuery query(db);
+    const QStringList setup{
+        m_access == Access::Exclusive ? QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")
+                                      : QStringLiteral("PRAGMA locking_mode=NORMAL"),
+        QStringLiteral("PRAGMA journal_mode=WAL"),
+        QStringLiteral("PRAGMA synchronous=FULL"),
+        QStringLiteral("PRAGMA foreign_keys=OFF"),
+    };
+    for (const QString &statement : setup) {
+        if (!query.exec(statement)) {
+            const bool locked = isLockError(query.lastError());
+            query.finish();
+            db.close();
+            return locked ? OpenStatus::InUse : OpenStatus::Failed;
+        }
+    }
+    query.finish();
+    if (m_access == Access::Exclusive) {
+        // Take the write lock now rather than at the first store, so that a second
+        // copy of the program is turned away at start-up.
+        if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE")) || !query.exec(QStringLiteral("COMMIT"))) {
+            const bool locked = isLockError(query.lastError());
+            query.finish();
+            db.close();
+            return locked ? OpenStatus::InUse : OpenStatus::Failed;
+        }
+    }
+    return OpenStatus::Opened;
+}
+
+void YearDatabase::close()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase db = connection();
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+YearDatabase::UpgradeReport YearDatabase::upgradeSchema()
+{
+    if (reopen() != OpenStatus::Opened)
+        return {false, QString()};
+    QSqlDatabase db = connection();
+    SchemaUpgrade upgrade(db);
+    upgrade.run();
+    if (const QString unreadable = upgrade.firstUnreadableTable(); !unreadable.isEmpty())
+        return {false, unreadable};
+    return {};
+}
+
+} // namespace bazarnova

@@ -1,0 +1,159 @@
+#include "data/YearFiles.h"
+
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "data/Transaction.h"
+#include "data/YearDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace bazarnova {
+
+namespace {
+
+// SQLite keeps recent writes of a file in "<file>-wal" until the next checkpoint.
+QString walOf(const QString &path) { return path + QLatin1String("-wal"); }
+
+void removeWithCompanions(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(walOf(path));
+    QFile::remove(path + QLatin1String("-shm"));
+}
+
+// Puts a finished working file in place of the year file (the rename is atomic).
+bool publish(const QString &working, const QString &target)
+{
+    if (QFile::exists(target))
+        return false;
+    if (QFile::exists(walOf(working)) && !QFile::rename(walOf(working), walOf(target)))
+        return false;
+    return QFile::rename(working, target);
+}
+
+QString uniqueConnectionName()
+{
+    return QLatin1String("yearfile-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
+void restrictToOwner(const QString &filePath)
+{
+    QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+YearFiles::YearFiles(QString folder) : m_folder(QDir::cleanPath(std::move(folder))) {}
+
+QString YearFiles::pathFor(int year) const
+{
+    return QDir(m_folder).filePath(QString::number(year) + QLatin1String(".sqlite"));
+}
+
+QString YearFiles::workingPath(int year) const
+{
+    return pathFor(year) + QLatin1String(".part");
+}
+
+bool YearFiles::exists(int year) const
+{
+    return QFileInfo(pathFor(year)).isFile();
+}
+
+std::optional<int> YearFiles::findSourceYear(int year) const
+{
+    for (int other = year - 1; other >= year - kSearchYears; --other)
+        if (exists(other))
+            return other;
+    for (int other = year + 1; other <= year + kSearchYears; ++other)
+        if (exists(other))
+            return other;
+    return std::nullopt;
+}
+
+Status YearFiles::rollOver(int year) const
+{
+    const std::optional<int> source = findSourceYear(year);
+    if (!source)
+        return failed(YearFileTexts::NoSourceYear);
+
+    const QString working = workingPath(year);
+    removeWithCompanions(working);
+    const QString sourcePath = pathFor(*source);
+    if (!QFile::copy(sourcePath, working))
+        return failed(YearFileTexts::CopyFailed);
+    // Writes of the source that were never checkpointed travel with it.
+    if (QFile::exists(walOf(sourcePath)) && !QFile::copy(walOf(sourcePath), walOf(working))) {
+        removeWithCompanions(working);
+        return failed(YearFileTexts::CopyFailed);
+    }
+    restrictToOwner(working);
+
+    bool emptied = false;
+    {
+        YearDatabase copy(uniqueConnectionName());
+        if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
+            Transaction transaction(copy.connection());
+            QSqlQuery query(copy.connection());
+            emptied = transaction.isActive() && query.exec(QStringLiteral("DELETE FROM CheckBank"))
+                      && query.exec(QStringLiteral("DELETE FROM Data_FactKh1"))
+                      && query.exec(QStringLiteral("DELETE FROM Data_FactKh2")) && transaction.commit();
+        }
+    }
+    if (!emptied || !publish(working, pathFor(year))) {
+        removeWithCompanions(working);
+        return failed(YearFileTexts::CopyFailed);
+    }
+    return succeeded();
+}
+
+Status YearFiles::createFresh(int year, const QString &userName, const QString &storedPassword) const
+{
+    const QString working = workingPath(year);
+    removeWithCompanions(working);
+    if (!QDir().mkpath(m_folder))
+        return failed(YearFileTexts::CreateFailed);
+
+    bool made = false;
+    {
+        QFile file(working);
+        if (!file.open(QIODevice::WriteOnly))
+            return failed(YearFileTexts::CreateFailed);
+        file.close();
+        restrictToOwner(working);
+
+        YearDatabase fresh(uniqueConnectionName());
+        if (fresh.open(working) == YearDatabase::OpenStatus::Opened) {
+            QSqlDatabase db = fresh.connection();
+            Transaction transaction(db);
+            QSqlQuery query(db);
+            made = transaction.isActive();
+            for (const TableDefinition &table : Schema::tables())
+                made = made && query.exec(Schema::createTableSql(table));
+            for (const QString &statement : Schema::indexStatements())
+                made = made && query.exec(statement);
+            made = made && query.exec(QStringLiteral(
+                       "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
+                       "STPrint, Darsad, InsK, YN, V_Emza) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, 1, 0, 0)"));
+            if (made) {
+                query.prepare(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1, :P0, :P1)"));
+                query.bindValue(QStringLiteral(":P0"), userName);
+                query.bindValue(QStringLiteral(":P1"), storedPassword);
+                made = query.exec();
+            }
+            query.finish();
+            made = made && transaction.commit();
+        }
+    }
+    if (!made || !publish(working, pathFor(year))) {
+        removeWithCompanions(working);
+        return failed(YearFileTexts::CreateFailed);
+    }
+    return succeeded();
+}
+
+} // namespace bazarnova

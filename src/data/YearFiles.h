@@ -1,0 +1,47 @@
+#pragma once
+
+#include "data/Outcome.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace bazarnova {
+
+namespace YearFileTexts {
+inline const QString NoSourceYear = QStringLiteral("فايل هيچ سالي در پوشه بانک اطلاعاتي نيست");
+inline const QString CopyFailed = QStringLiteral("ساختن بانک اطلاعاتي سال جديد ممکن نشد");
+inline const QString CreateFailed = QStringLiteral("ساختن بانک اطلاعاتي ممکن نشد");
+} // namespace YearFileTexts
+
+// The year files of one database folder: one SQLite file per Solar Hijri year.
+class YearFiles {
+public:
+    static constexpr int kSearchYears = 200;
+
+    explicit YearFiles(QString folder);
+
+    QString folder() const { return m_folder; }
+    QString pathFor(int year) const;
+    bool exists(int year) const;
+
+    // The nearest other year with a file: back up to 200 years first, then forward up to 200.
+    std::optional<int> findSourceYear(int year) const;
+
+    // RollOverYear: the year's file made from the nearest other year's file, with its
+    // invoices and cheques emptied. It appears complete or not at all.
+    Status rollOver(int year) const;
+
+    // A new installation: the year's file made from the schema with one row of default
+    // settings and one account holding the given stored password.
+    Status createFresh(int year, const QString &userName, const QString &storedPassword) const;
+
+private:
+    QString workingPath(int year) const;
+    QString m_folder;
+};
+
+// Year files and their companions are readable and writable by their owner only.
+void restrictToOwner(const QString &filePath);
+
+} // namespace bazarnova

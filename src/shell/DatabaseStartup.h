@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace bazarnova {
+
+namespace StartupTexts {
+inline const QString DefaultAccount = QStringLiteral("مدير");
+inline const QString DatabaseInUse = QStringLiteral(
+    "بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
+inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
+} // namespace StartupTexts
+
+enum class StartupStatus { Opened, InUse, Cancelled, Failed };
+
+struct StartupResult {
+    StartupStatus status = StartupStatus::Failed;
+    bool createdNew = false;
+    std::optional<int> rolledOverFrom;
+};
+
+// OpenDatabase at start-up: the year's file is found, made from the nearest other
+// year's file, or (a new installation) made afresh with the default account whose
+// password initialPassword() gives; then it is opened exclusively.
+StartupResult openYearDatabase(YearDatabase &database, const YearFiles &files, int year,
+                               const std::function<std::optional<QString>()> &initialPassword);
+
+} // namespace bazarnova

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+
+#include <optional>
+
+namespace bazarnova {
+
+// Settings an installer puts in the program's configuration file
+// (QSettings, organisation and application "Bazarnova").
+namespace InstallSettings {
+
+// The password of the first account of a new installation. Read only when a year
+// file is made from nothing; the file keeps it hashed.
+inline const QString InitialPasswordKey = QStringLiteral("Install/InitialPassword");
+
+std::optional<QString> initialPassword(const QSettings &settings);
+
+} // namespace InstallSettings
+} // namespace bazarnova

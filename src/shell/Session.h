@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/Dates.h"
+
+#include <QString>
+
+namespace bazarnova {
+
+// The values the whole program shares while it runs: where it lives, where its
+// year file is, and which day and year it works in. Made once in main and handed
+// to the screens that need it.
+class Session {
+public:
+    Session(QString programFolder, QString databaseFolder, const Clock &clock);
+
+    // "DataBase" beside the program when that folder can be written, else a
+    // "DataBase" folder in the user's data folder.
+    static QString defaultDatabaseFolder(const QString &programFolder);
+
+    QString programFolder() const { return m_programFolder; }
+    QString databaseFolder() const { return m_databaseFolder; }
+    void setDatabaseFolder(const QString &folder);
+
+    QString today() const { return m_today; }
+    int currentYear() const { return m_currentYear; }
+    // Day of today minus 1: screens that list from the first of this month subtract it.
+    int daysIntoMonth() const { return DateDay(m_today) - 1; }
+    QString yearFilePath() const;
+
+    QString currentUser() const { return m_currentUser; }
+    void setCurrentUser(const QString &user) { m_currentUser = user; }
+
+private:
+    QString m_programFolder;
+    QString m_databaseFolder;
+    QString m_today;
+    int m_currentYear = 0;
+    QString m_currentUser;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,108 @@
+#include "widgets/FocusChain.h"
+
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace bazarnova {
+
+FocusChain::FocusChain(QObject *parent) : QObject(parent) {}
+
+void FocusChain::setOrder(const QList<QWidget *> &fields)
+{
+    for (const QPointer<QWidget> &field : std::as_const(m_fields))
+        if (field)
+            field->removeEventFilter(this);
+    m_fields.clear();
+    for (QWidget *field : fields) {
+        m_fields << field;
+        field->installEventFilter(this);
+    }
+}
+
+void FocusChain::setEnterHandler(QWidget *field, std::function<bool()> handler)
+{
+    m_enterHandlers.insert(field, std::move(handler));
+}
+
+bool FocusChain::canTakeFocus(const QWidget *field)
+{
+    return field && field->isEnabled() && field->isVisibleTo(field->window()) && field->focusPolicy() != Qt::NoFocus;
+}
+
+void FocusChain::focus(QWidget *field)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    if (auto *edit = qobject_cast<QLineEdit *>(field))
+        edit->selectAll();
+}
+
+QWidget *FocusChain::step(QWidget *from, int direction) const
+{
+    const QHash<QWidget *, QWidget *> &jumps = direction > 0 ? m_next : m_previous;
+    if (QWidget *target = jumps.value(from); canTakeFocus(target))
+        return target;
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i] == from)
+            index = i;
+    if (index < 0)
+        return nullptr;
+    for (qsizetype i = index + direction; i >= 0 && i < m_fields.size(); i += direction)
+        if (canTakeFocus(m_fields[i]))
+            return m_fields[i];
+    return nullptr;
+}
+
+void FocusChain::moveNext(QWidget *from)
+{
+    if (QWidget *target = step(from, +1))
+        focus(target);
+    else if (m_onLastEnter)
+        m_onLastEnter();
+}
+
+void FocusChain::movePrevious(QWidget *from)
+{
+    if (QWidget *target = step(from, -1))
+        focus(target);
+}
+
+bool FocusChain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    auto *field = static_cast<QWidget *>(watched);
+    auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (key->modifiers() & ~Qt::KeypadModifier)
+            break;
+        if (const auto handler = m_enterHandlers.constFind(field); handler != m_enterHandlers.constEnd()) {
+            if ((*handler)())
+                return true;
+        }
+        if (auto *button = qobject_cast<QPushButton *>(field)) {
+            button->click(); // Enter on a button presses it
+            return true;
+        }
+        moveNext(field);
+        return true;
+    case Qt::Key_Control:
+        movePrevious(field);
+        return true;
+    case Qt::Key_Escape:
+        if (m_onEscape) {
+            m_onEscape();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,76 @@
+#include "widgets/JalaliDateEdit.h"
+
+#include "data/Dates.h"
+
+#include <QCalendarWidget>
+#include <QTextCharFormat>
+
+namespace bazarnova {
+
+void setUpSolarHijriCalendar(QCalendarWidget *calendar)
+{
+    calendar->setCalendar(QCalendar(QCalendar::System::Jalali));
+    calendar->setLocale(QLocale(QLocale::Persian, QLocale::Iran));
+    calendar->setLayoutDirection(Qt::RightToLeft);
+    calendar->setFirstDayOfWeek(Qt::Saturday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(true);
+    QTextCharFormat workday;
+    workday.setForeground(calendar->palette().color(QPalette::Text));
+    QTextCharFormat weekend;
+    weekend.setForeground(Qt::red);
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        calendar->setWeekdayTextFormat(static_cast<Qt::DayOfWeek>(day), day == Qt::Friday ? weekend : workday);
+}
+
+JalaliDateEdit::JalaliDateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setCalendar(QCalendar(QCalendar::System::Jalali));
+    // Latin digits in yyyy/mm/dd order: a right-to-left date box would reverse the sections.
+    setLocale(QLocale::c());
+    setLayoutDirection(Qt::LeftToRight);
+    setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    setCalendarPopup(true);
+    auto *calendar = new QCalendarWidget(this);
+    setUpSolarHijriCalendar(calendar);
+    setCalendarWidget(calendar);
+    setDate(QDate::currentDate());
+}
+
+QString JalaliDateEdit::dateText() const
+{
+    return formatDate(date());
+}
+
+bool JalaliDateEdit::setDateText(const QString &text)
+{
+    const std::optional<QDate> day = parseDate(text);
+    if (!day)
+        return false;
+    setDate(*day);
+    return true;
+}
+
+InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent) : QLineEdit(parent)
+{
+    setLayoutDirection(Qt::LeftToRight);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setToday(today);
+}
+
+void InvoiceDateEdit::setToday(const QString &today)
+{
+    // The century digits are literal text of the mask (escaped: they could be mask characters).
+    QString mask;
+    for (const QChar c : today.left(2))
+        mask += QLatin1Char('\\') + c;
+    setInputMask(mask + QLatin1String("00/99/99; "));
+}
+
+void InvoiceDateEdit::setDateText(const QString &text)
+{
+    setText(text);
+    setCursorPosition(0);
+}
+
+} // namespace bazarnova

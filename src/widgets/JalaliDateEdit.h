@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+class QCalendarWidget;
+
+namespace bazarnova {
+
+// Shows a Solar Hijri month the way a Persian calendar does: Saturday first, Friday
+// as the weekend, no week numbers (Qt counts Gregorian weeks), Persian month names.
+void setUpSolarHijriCalendar(QCalendarWidget *calendar);
+
+// A date picked from a Solar Hijri calendar, written yyyy/mm/dd with Latin digits.
+class JalaliDateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit JalaliDateEdit(QWidget *parent = nullptr);
+
+    QString dateText() const;
+    // A text that is not a real Solar Hijri date leaves the box unchanged.
+    bool setDateText(const QString &text);
+};
+
+// The invoice header's date: a masked box whose first two year digits are fixed
+// from today's year; the rest is typed. dateText() is checked by the caller.
+class InvoiceDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit InvoiceDateEdit(const QString &today, QWidget *parent = nullptr);
+
+    void setToday(const QString &today);
+    // What the box shows, blanks included: a complete date is ten characters yyyy/mm/dd.
+    QString dateText() const { return displayText(); }
+    void setDateText(const QString &text);
+};
+
+} // namespace bazarnova

@@ -1,0 +1,39 @@
+#include "widgets/NumericEdit.h"
+
+#include "data/NumericInput.h"
+
+namespace bazarnova {
+
+NumericValidator::NumericValidator(bool allowDecimalPoint, bool allowGrouping, QObject *parent)
+    : QValidator(parent), m_allowDecimalPoint(allowDecimalPoint), m_allowGrouping(allowGrouping)
+{
+}
+
+QValidator::State NumericValidator::validate(QString &input, int &) const
+{
+    for (QChar &c : input) {
+        if (m_allowGrouping && c == QLatin1Char(','))
+            continue;
+        const std::optional<QChar> kept = NumericKeyFilter(c);
+        if (!kept || *kept == QChar(u'\b') || *kept == QChar(u'\r'))
+            return Invalid;
+        if (*kept == QLatin1Char('.') && !m_allowDecimalPoint)
+            return Invalid;
+        c = *kept;
+    }
+    if (input.count(QLatin1Char('.')) > 1)
+        return Invalid;
+    return Acceptable;
+}
+
+NumericEdit::NumericEdit(Kind kind, QWidget *parent) : NumericEdit(kind, false, parent) {}
+
+NumericEdit::NumericEdit(Kind kind, bool allowGrouping, QWidget *parent) : QLineEdit(parent)
+{
+    setValidator(new NumericValidator(kind == Kind::Decimal, allowGrouping, this));
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setLayoutDirection(Qt::LeftToRight);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,54 @@
+#include "widgets/ScreenColours.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace bazarnova {
+
+namespace {
+
+void setFieldColour(QWidget *field, const QColor &colour)
+{
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, colour);
+    if (qobject_cast<QComboBox *>(field))
+        palette.setColor(QPalette::Button, colour);
+    field->setPalette(palette);
+}
+
+} // namespace
+
+void paintScreenColour(QWidget *screen)
+{
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, kScreenColour);
+    screen->setPalette(palette);
+    screen->setAutoFillBackground(true);
+}
+
+bool FocusHighlighter::isEntryField(const QWidget *widget)
+{
+    // A line edit inside a spin box or an editable list is painted through its owner.
+    if (qobject_cast<const QLineEdit *>(widget) && widget->parentWidget()
+        && (qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
+            || qobject_cast<const QComboBox *>(widget->parentWidget())))
+        return false;
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
+           || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+           || qobject_cast<const QTextEdit *>(widget);
+}
+
+bool FocusHighlighter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && isEntryField(widget))
+            setFieldColour(widget, event->type() == QEvent::FocusIn ? kFocusColour : kFieldColour);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,35 @@
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QKeyEvent>
+
+namespace bazarnova {
+
+SelectOnlyComboBox::SelectOnlyComboBox(QWidget *parent) : QComboBox(parent)
+{
+    setEditable(false);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void SelectOnlyComboBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F4:
+        QComboBox::keyPressEvent(event);
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        event->ignore(); // the focus chain moves on
+        return;
+    default:
+        event->accept(); // typed characters never choose an entry
+        return;
+    }
+}
+
+} // namespace bazarnova

@@ -1,0 +1,145 @@
+#include "support/YearFileFixtures.h"
+
+#include "data/Transaction.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace bazarnova::test {
+
+namespace {
+
+class ScratchConnection {
+public:
+    explicit ScratchConnection(const QString &path)
+        : m_name(QLatin1String("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            throw std::runtime_error("fixture database did not open");
+    }
+    ~ScratchConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+
+} // namespace
+
+TempYearFolder::TempYearFolder()
+{
+    if (!m_dir.isValid())
+        throw std::runtime_error("no temporary folder");
+}
+
+void execOrFail(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw std::runtime_error(("fixture statement failed: " + sql + ": " + query.lastError().text())
+                                     .toStdString());
+}
+
+QVariant scalar(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql) || !query.next())
+        return {};
+    return query.value(0);
+}
+
+QVariant scalar(const QString &filePath, const QString &sql)
+{
+    ScratchConnection connection(filePath);
+    return scalar(connection.db(), sql);
+}
+
+void makeYearFileWithBusiness(const YearFiles &files, int year)
+{
+    if (!files.createFresh(year, QStringLiteral("مدير"), QStringLiteral("not-a-real-hash")))
+        throw std::runtime_error("fixture year file not made");
+    ScratchConnection connection(files.pathFor(year));
+    const QSqlDatabase db = connection.db();
+    const QStringList rows{
+        "INSERT INTO Group_Anbar (Name) VALUES ('لبنيات')",
+        "INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+        "VALUES (1, 1, 'شير', 'لبنيات', 12.5, 12.5, 30000, '30,000', 25000)",
+        "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')",
+        "INSERT INTO Data_Person (R, Code, Name, Family) VALUES (1, 1, 'حسن', 'کريمي')",
+        QStringLiteral("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, SumP, "
+                       "SumPView, PP, PPView, Rem, RemView, MainSum) VALUES (1, 1, 3, 1, 'علي', 'رضايي', "
+                       "'%1/05/12', %1%2, 5, 12, 60000, '60,000', 60000, '60,000', 0, '0', 50000)")
+            .arg(year - 1)
+            .arg(QStringLiteral("0512")),
+        "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N3, N4, N5, N6) "
+        "VALUES (1, 3, 1, 1, 5, 12, 'شير', '30,000', '2', '60,000', 60000)",
+        "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1) VALUES (1, 3, 2, 1, 5, 12, '')",
+        "INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, PricedView) "
+        "VALUES (1, 2, 'وارده', 'علي رضايي', '123456', '1390/05/20', 13900520, 10000, '10,000')",
+        "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, PricedView) "
+        "VALUES (1, 1, 3, 'نقدي', '1390/05/13', 5000, '5,000')",
+        "INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ('1390/05/14', 13900514, 7000, '7,000', 'برق')",
+    };
+    for (const QString &row : rows)
+        execOrFail(db, row);
+}
+
+void makeLegacyYearFile(const QString &path)
+{
+    ScratchConnection connection(path);
+    const QSqlDatabase db = connection.db();
+    const QStringList statements{
+        "CREATE TABLE Sorathesab (Code INTEGER, Name TEXT, Family TEXT, Rem INTEGER)",
+        "CREATE TABLE Data_Anbar (R INTEGER, Code INTEGER, Name TEXT, NumberK INTEGER, Price INTEGER, PKH INTEGER)",
+        "CREATE TABLE Data_FactKh1 (R INTEGER, Code INTEGER, Type INTEGER, CodeF INTEGER, NameF TEXT, FamilyF TEXT, "
+        "DateS TEXT, DS INTEGER, Mah INTEGER, Roz INTEGER, Sh_F TEXT, ShF TEXT, DT VARCHAR(50), SumT INTEGER, "
+        "SumP INTEGER, PP INTEGER, Rem INTEGER, MainSum INTEGER)",
+        "CREATE TABLE Data_FactKh2 (Code INTEGER, Type INTEGER, R INTEGER, CodeF INTEGER, Mah INTEGER, Roz INTEGER, "
+        "N1 TEXT, N2 TEXT, N3 TEXT, N4 TEXT, N5 TEXT)",
+        "CREATE TABLE CheckBank (R INTEGER, AD INTEGER, Code_Fact INTEGER, Type_Fact TEXT, TypeCh TEXT, NF_Ch TEXT, "
+        "NumCh TEXT, DateChD TEXT, Dc INTEGER, Priced INTEGER, \"Desc\" TEXT)",
+        "CREATE TABLE Tasvehesab (R INTEGER, Code INTEGER, Type INTEGER, TypeDP TEXT, R_ChB INTEGER, TypeCh TEXT, "
+        "NF_Ch TEXT, NumCh TEXT, DateChD TEXT, Priced INTEGER, \"Desc\" TEXT)",
+        "CREATE TABLE System (R INTEGER, UserName TEXT, PassWord TEXT)",
+        "CREATE TABLE Tel (R INTEGER, Name TEXT, Family TEXT, Tel1 TEXT, Address TEXT)",
+        "CREATE TABLE Data_person (R INTEGER, Code INTEGER, Name TEXT, Family TEXT, mob TEXT, tel TEXT, bank TEXT, "
+        "\"add\" TEXT)",
+        "CREATE TABLE Data_cust (R INTEGER, Code INTEGER, Name TEXT, Family TEXT, mob TEXT, tel TEXT, bank TEXT, "
+        "\"add\" TEXT)",
+        "CREATE TABLE Settings (CompanyName TEXT, Titr TEXT, MSG1 TEXT, MSG2 TEXT, RowF INTEGER, V_Emza INTEGER, "
+        "Emza BLOB)",
+        "CREATE TABLE Hazeneh (R INTEGER PRIMARY KEY AUTOINCREMENT, DDate TEXT, DD INTEGER, DM TEXT, Price INTEGER, "
+        "Sharh TEXT)",
+        "CREATE TABLE Nemodar (R INTEGER, Mah TEXT, Sod INTEGER)",
+        "CREATE INDEX Old_FactKh1_Date ON Data_FactKh1 (DS)",
+        "INSERT INTO Settings (CompanyName, RowF, V_Emza) VALUES ('فروشگاه قديم', 0, 0)",
+        "INSERT INTO System (R, UserName, PassWord) VALUES (1, 'مدير', 'legacy')",
+        "INSERT INTO Data_Anbar (R, Code, Name, NumberK, Price, PKH) VALUES (7, 7, 'برنج', 40, 900000, 800000)",
+        "INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, DateS, DS, Mah, Roz, Sh_F, DT, SumT, SumP, PP, Rem) "
+        "VALUES (3, 3, 1, 2, '1388/02/03', 13880203, 2, 3, '15', '5', 4, 3600000, 3600000, 0)",
+    };
+    for (const QString &statement : statements)
+        execOrFail(db, statement);
+}
+
+QString outputPath(const QString &fileName)
+{
+    QString folder = qEnvironmentVariable("BAZARNOVA_TEST_OUTPUT");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("bazarnova-test-output"));
+    QDir().mkpath(folder);
+    return QDir(folder).filePath(fileName);
+}
+
+} // namespace bazarnova::test

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace bazarnova::test {
+
+// A database folder of its own for one test.
+class TempYearFolder {
+public:
+    TempYearFolder();
+    QString path() const { return m_dir.path(); }
+    YearFiles files() const { return YearFiles(m_dir.path()); }
+    QString pathFor(int year) const { return files().pathFor(year); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A year file as the current program makes it, holding one goods item, one customer,
+// one sale with two lines, one cheque, one settlement row and one expense.
+void makeYearFileWithBusiness(const YearFiles &files, int year);
+
+// A year file as an installation from before the upgrade statements wrote it: no
+// display columns, no goods groups, older column types, and some rows in it.
+void makeLegacyYearFile(const QString &path);
+
+// Runs one statement on a file through a connection of its own and returns the first
+// column of the first row (an invalid value when there is none or it fails).
+QVariant scalar(const QString &filePath, const QString &sql);
+// Same on a connection the caller already holds.
+QVariant scalar(const QSqlDatabase &db, const QString &sql);
+void execOrFail(const QSqlDatabase &db, const QString &sql);
+
+// Where a test writes what a person should look at (screenshots, PDF pages).
+QString outputPath(const QString &fileName);
+
+} // namespace bazarnova::test
