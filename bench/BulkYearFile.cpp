@@ -1,0 +1,91 @@
+#include "BulkYearFile.h"
+
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <stdexcept>
+
+namespace bazarnova::bench {
+
+QString benchDataFolder()
+{
+    QString folder = qEnvironmentVariable("BAZARNOVA_BENCH_DATA");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("bazarnova-bench"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+int sizeFromEnvironment(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+QString bulkYearFile(const QString &folder, int invoices)
+{
+    const QString sizeFolder = QDir(folder).filePath(QStringLiteral("bulk-%1").arg(invoices));
+    const YearFiles files(sizeFolder);
+    constexpr int year = 1405;
+    if (files.exists(year))
+        return files.pathFor(year);
+    QDir().mkpath(sizeFolder);
+    if (!files.createFresh(year, QStringLiteral("مدير"), QStringLiteral("unused")))
+        throw std::runtime_error("bulk year file not made");
+
+    YearDatabase database(QStringLiteral("bulk-maker"));
+    if (database.open(files.pathFor(year)) != YearDatabase::OpenStatus::Opened)
+        throw std::runtime_error("bulk year file did not open");
+    QSqlQuery query(database.connection());
+    const int goods = 2000;
+    const QString count = QString::number(invoices);
+    // Indexes are dropped for the load and rebuilt by the schema upgrade afterwards.
+    const QStringList statements{
+        "DROP INDEX IF EXISTS Data_FactKh1_Key", "DROP INDEX IF EXISTS Data_FactKh1_Date",
+        "DROP INDEX IF EXISTS Data_FactKh1_Party", "DROP INDEX IF EXISTS Data_FactKh2_Key",
+        "DROP INDEX IF EXISTS Data_FactKh2_Goods",
+        "BEGIN",
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                       "INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+                       "SELECT x, x, 'کالاي ' || x, 'گروه ' || (x % 40), 100 + x % 17, 100 + x % 17, "
+                       "10000 + (x % 500) * 1000, '', 9000 + (x % 500) * 900 FROM n")
+            .arg(goods),
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+        "INSERT INTO Data_cust (R, Code, Name, Family, mob) SELECT x, x, 'مشتري', 'شماره ' || x, '0912' || x FROM n",
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 300) "
+        "INSERT INTO Data_Person (R, Code, Name, Family) SELECT x, x, 'فروشنده', 'شماره ' || x FROM n",
+        // Invoice x is of kind 1 + x % 4, numbered within its kind, dated over the twelve months.
+        QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < %1 - 1) "
+            "INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, Sh_F, ShF, DT, "
+            "SumT, SumP, SumPView, PP, PPView, Rem, RemView, MainSum) "
+            "SELECT x / 4 + 1, x / 4 + 1, 1 + x % 4, 1 + x % 300, 'نام', 'خانوادگي', "
+            "printf('1405/%02d/%02d', 1 + (x * 12 / %1), 1 + x % 29), "
+            "14050000 + (1 + (x * 12 / %1)) * 100 + 1 + x % 29, 1 + (x * 12 / %1), 1 + x % 29, x, '', '0', "
+            "5, 250000, '250,000', 250000, '250,000', 0, '0', 200000 FROM n")
+            .arg(count),
+        QStringLiteral(
+            "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < %1 * 5 - 1) "
+            "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, N6) "
+            "SELECT x / 20 + 1, 1 + (x / 5) % 4, 1 + x % 5, 1, 1 + ((x / 5) * 12 / %1), 1 + (x / 5) % 29, "
+            "'کالاي ' || (1 + x % %2), '45,000', '50,000', '1', '50,000', 50000 FROM n")
+            .arg(count)
+            .arg(goods),
+        "COMMIT",
+    };
+    for (const QString &statement : statements)
+        if (!query.exec(statement))
+            throw std::runtime_error(("bulk statement failed: " + query.lastError().text()).toStdString());
+    query.finish();
+    if (!database.upgradeSchema().ok)
+        throw std::runtime_error("bulk year file does not read back");
+    return files.pathFor(year);
+}
+
+} // namespace bazarnova::bench

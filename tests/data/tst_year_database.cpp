@@ -1,0 +1,180 @@
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "data/YearDatabase.h"
+#include "support/YearFileFixtures.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+// Every table's CREATE text and every index, to see whether an upgrade touched anything.
+QString schemaText(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+    QString text;
+    while (query.next())
+        text += query.value(0).toString() + ' ' + query.value(1).toString() + ": " + query.value(2).toString() + '\n';
+    return text;
+}
+
+QString typeOf(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    return SchemaUpgrade(db).columnTypes(table).value(column.toLower());
+}
+
+} // namespace
+
+class YearDatabaseTest : public QObject {
+    Q_OBJECT
+private slots:
+    void oldFileGainsEveryMissingColumn();
+    void currentFileIsLeftUnchanged();
+    void columnTypeChangeKeepsRowsAndIndexes();
+    void aMissingTableIsReported();
+    void upgradeReopensAClosedDatabase();
+    void secondOpenOfTheYearFileIsRefused();
+    void missingOrForeignFilesDoNotOpen();
+};
+
+void YearDatabaseTest::oldFileGainsEveryMissingColumn()
+{
+    TempYearFolder folder;
+    const QString path = folder.pathFor(1389);
+    makeLegacyYearFile(path);
+
+    YearDatabase database;
+    QCOMPARE(database.open(path), YearDatabase::OpenStatus::Opened);
+    QVERIFY(database.upgradeSchema().ok);
+
+    // Every column and table of the current schema is there afterwards, with its current type.
+    const QSqlDatabase db = database.connection();
+    SchemaUpgrade inspect(db);
+    for (const TableDefinition &table : Schema::tables()) {
+        const QHash<QString, QString> types = inspect.columnTypes(table.name);
+        QVERIFY2(!types.isEmpty(), qPrintable(table.name));
+        for (const Column &column : table.columns)
+            QVERIFY2(types.contains(column.name.toLower()), qPrintable(table.name + '.' + column.name));
+    }
+    QCOMPARE(typeOf(db, "Data_FactKh1", "DT"), QStringLiteral("VARCHAR(100)"));
+    QCOMPARE(typeOf(db, "Data_FactKh1", "Sh_F"), QStringLiteral("REAL"));
+    QCOMPARE(typeOf(db, "Data_FactKh1", "SumT"), QStringLiteral("REAL"));
+    QCOMPARE(typeOf(db, "Data_Anbar", "NumberK"), QStringLiteral("REAL"));
+    QCOMPARE(typeOf(db, "Settings", "Sait"), QStringLiteral("VARCHAR(50)"));
+    QCOMPARE(typeOf(db, "Settings", "SMS"), QStringLiteral("VARCHAR(20)"));
+
+    // The rows are still there, and the settings row reads as before.
+    QCOMPARE(scalar(db, "SELECT CompanyName FROM Settings").toString(), QStringLiteral("فروشگاه قديم"));
+    QCOMPARE(scalar(db, "SELECT Name FROM Data_Anbar WHERE R = 7").toString(), QStringLiteral("برنج"));
+    QCOMPARE(scalar(db, "SELECT UserName FROM System").toString(), QStringLiteral("مدير"));
+}
+
+void YearDatabaseTest::currentFileIsLeftUnchanged()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    const QString before = schemaText(database.connection());
+    const int version = scalar(database.connection(), "PRAGMA schema_version").toInt();
+    QVERIFY(database.upgradeSchema().ok);
+    QVERIFY(database.upgradeSchema().ok);
+    QCOMPARE(schemaText(database.connection()), before);
+    QCOMPARE(scalar(database.connection(), "PRAGMA schema_version").toInt(), version);
+}
+
+void YearDatabaseTest::columnTypeChangeKeepsRowsAndIndexes()
+{
+    TempYearFolder folder;
+    const QString path = folder.pathFor(1388);
+    makeLegacyYearFile(path);
+    YearDatabase database;
+    QCOMPARE(database.open(path), YearDatabase::OpenStatus::Opened);
+    QVERIFY(database.upgradeSchema().ok);
+    const QSqlDatabase db = database.connection();
+
+    QSqlQuery query(db);
+    QVERIFY(query.exec("SELECT Code, Type, Sh_F, typeof(Sh_F), DT, SumT, SumP, DS FROM Data_FactKh1"));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 3);
+    QCOMPARE(query.value(1).toInt(), 1);
+    QCOMPARE(query.value(2).toDouble(), 15.0);
+    QCOMPARE(query.value(3).toString(), QStringLiteral("real")); // the text '15' became a number
+    QCOMPARE(query.value(4).toString(), QStringLiteral("5"));
+    QCOMPARE(query.value(5).toDouble(), 4.0);
+    QCOMPARE(query.value(6).toLongLong(), 3600000LL);
+    QCOMPARE(query.value(7).toInt(), 13880203);
+    QVERIFY(!query.next());
+    query.finish();
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'Old_FactKh1_Date'").toInt(), 1);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%rebuild%'").toInt(), 0);
+    // The stock can now hold a fraction.
+    QVERIFY(query.exec("UPDATE Data_Anbar SET NumberK = 2.5 WHERE R = 7"));
+    QCOMPARE(scalar(db, "SELECT NumberK FROM Data_Anbar WHERE R = 7").toDouble(), 2.5);
+}
+
+void YearDatabaseTest::aMissingTableIsReported()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    scalar(folder.pathFor(1390), "DROP TABLE Tel");
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    const YearDatabase::UpgradeReport report = database.upgradeSchema();
+    QVERIFY(!report.ok);
+    QCOMPARE(report.unreadableTable, QStringLiteral("Tel"));
+}
+
+void YearDatabaseTest::upgradeReopensAClosedDatabase()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    database.close();
+    QVERIFY(!database.isOpen());
+    QVERIFY(database.upgradeSchema().ok);
+    QVERIFY(database.isOpen());
+    QCOMPARE(database.access(), YearDatabase::Access::Exclusive);
+    // Reopened exclusively, as it was: another connection is still turned away.
+    YearDatabase other(QStringLiteral("other"));
+    QCOMPARE(other.open(folder.pathFor(1390)), YearDatabase::OpenStatus::InUse);
+}
+
+void YearDatabaseTest::secondOpenOfTheYearFileIsRefused()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    const QString path = folder.pathFor(1390);
+    auto first = std::make_unique<YearDatabase>(QStringLiteral("first"));
+    QCOMPARE(first->open(path), YearDatabase::OpenStatus::Opened);
+
+    YearDatabase second(QStringLiteral("second"));
+    QCOMPARE(second.open(path), YearDatabase::OpenStatus::InUse);
+    QCOMPARE(second.open(path, YearDatabase::Access::Shared), YearDatabase::OpenStatus::InUse);
+
+    first.reset(); // the first copy ends
+    QCOMPARE(second.open(path), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(scalar(second.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 1);
+}
+
+void YearDatabaseTest::missingOrForeignFilesDoNotOpen()
+{
+    TempYearFolder folder;
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Missing);
+    QVERIFY(!QFile::exists(folder.pathFor(1390))); // opening never makes a file
+
+    QFile foreign(folder.pathFor(1391));
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    foreign.write("this is a spreadsheet, not a year file, and it is long enough to have a header............");
+    foreign.close();
+    QCOMPARE(database.open(folder.pathFor(1391)), YearDatabase::OpenStatus::Failed);
+}
+
+QTEST_GUILESS_MAIN(YearDatabaseTest)
+#include "tst_year_database.moc"

@@ -1,0 +1,179 @@
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+#include "shell/DatabaseStartup.h"
+#include "shell/Passwords.h"
+#include "support/YearFileFixtures.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+qint64 rowCount(const QString &file, const QString &table)
+{
+    return scalar(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+}
+
+const auto noPasswordWanted = []() -> std::optional<QString> {
+    qFatal("the start-up asked for a password although a year file was there");
+    return std::nullopt;
+};
+
+} // namespace
+
+class YearFilesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void rollOverCopiesTheNearestEarlierYear();
+    void rollOverLooksForwardWhenNothingEarlier();
+    void searchStopsAtTwoHundredYears_data();
+    void searchStopsAtTwoHundredYears();
+    void secondStartUsesTheYearFileAsItIs();
+    void failedRollOverLeavesNoYearFile();
+    void newInstallationMakesAFileWithOneAccount();
+    void newInstallationCancelledMakesNothing();
+    void yearFileIsOwnerOnly();
+};
+
+void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1388);
+    makeYearFileWithBusiness(folder.files(), 1389);
+    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5"); // marks the nearer year
+
+    YearDatabase database;
+    const StartupResult result = openYearDatabase(database, folder.files(), 1390, noPasswordWanted);
+    QCOMPARE(result.status, StartupStatus::Opened);
+    QCOMPARE(result.rolledOverFrom, std::optional<int>(1389));
+    database.close();
+
+    const QString made = folder.pathFor(1390);
+    for (const char *emptied : {"CheckBank", "Data_FactKh1", "Data_FactKh2"})
+        QCOMPARE(rowCount(made, emptied), 0);
+    for (const char *kept : {"Data_Anbar", "Group_Anbar", "Data_cust", "Data_Person", "Settings", "System",
+                             "Tasvehesab", "Hazeneh"})
+        QCOMPARE(rowCount(made, kept), 1);
+    QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
+    // The source year is left as it was.
+    QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
+    QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);
+}
+
+void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1391);
+    makeYearFileWithBusiness(folder.files(), 1395);
+    QCOMPARE(folder.files().findSourceYear(1390), std::optional<int>(1391));
+    QVERIFY(folder.files().rollOver(1390).ok());
+    QCOMPARE(rowCount(folder.pathFor(1390), "Data_Anbar"), 1);
+    QCOMPARE(rowCount(folder.pathFor(1390), "Data_FactKh1"), 0);
+}
+
+void YearFilesTest::searchStopsAtTwoHundredYears_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("200 back") << 1190 << true;
+    QTest::newRow("201 back") << 1189 << false;
+    QTest::newRow("200 forward") << 1590 << true;
+    QTest::newRow("201 forward") << 1591 << false;
+}
+
+void YearFilesTest::searchStopsAtTwoHundredYears()
+{
+    QFETCH(int, existing);
+    QFETCH(bool, found);
+    TempYearFolder folder;
+    QFile file(folder.pathFor(existing));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QCOMPARE(folder.files().findSourceYear(1390).has_value(), found);
+}
+
+void YearFilesTest::secondStartUsesTheYearFileAsItIs()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    {
+        YearDatabase first;
+        QCOMPARE(openYearDatabase(first, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Opened);
+        QSqlQuery query(first.connection());
+        QVERIFY(query.exec("INSERT INTO Data_FactKh1 (R, Code, Type) VALUES (1, 1, 3)"));
+    }
+    YearDatabase second;
+    const StartupResult again = openYearDatabase(second, folder.files(), 1390, noPasswordWanted);
+    QCOMPARE(again.status, StartupStatus::Opened);
+    QVERIFY(!again.rolledOverFrom);
+    QCOMPARE(scalar(second.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 1);
+}
+
+void YearFilesTest::failedRollOverLeavesNoYearFile()
+{
+    TempYearFolder folder;
+    QFile damaged(folder.pathFor(1389));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(8192, 'x'));
+    damaged.close();
+
+    YearDatabase database;
+    QCOMPARE(openYearDatabase(database, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Failed);
+    QVERIFY(!QFile::exists(folder.pathFor(1390)));
+    QVERIFY(!QFile::exists(folder.pathFor(1390) + ".part"));
+}
+
+void YearFilesTest::newInstallationMakesAFileWithOneAccount()
+{
+    TempYearFolder folder;
+    int asked = 0;
+    YearDatabase database;
+    const StartupResult result = openYearDatabase(database, folder.files(), 1405, [&] {
+        ++asked;
+        return std::optional<QString>(QStringLiteral("رمز-secret"));
+    });
+    QCOMPARE(result.status, StartupStatus::Opened);
+    QVERIFY(result.createdNew);
+    QCOMPARE(asked, 1);
+    QVERIFY(database.upgradeSchema().ok);
+
+    const QSqlDatabase db = database.connection();
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Settings").toInt(), 1);
+    QCOMPARE(scalar(db, "SELECT RowF FROM Settings").toInt(), 15);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM System").toInt(), 1);
+    QCOMPARE(scalar(db, "SELECT UserName FROM System").toString(), StartupTexts::DefaultAccount);
+    const QString stored = scalar(db, "SELECT PassWord FROM System").toString();
+    QVERIFY(!stored.contains("secret"));
+    QVERIFY(Passwords::isHashed(stored));
+    QVERIFY(Passwords::matchesHash(stored, QStringLiteral("رمز-secret")));
+    QVERIFY(!Passwords::matchesHash(stored, QStringLiteral("رمز-Secret")));
+}
+
+void YearFilesTest::newInstallationCancelledMakesNothing()
+{
+    TempYearFolder folder;
+    YearDatabase database;
+    const StartupResult result =
+        openYearDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
+    QCOMPARE(result.status, StartupStatus::Cancelled);
+    QVERIFY(!QFile::exists(folder.pathFor(1405)));
+}
+
+void YearFilesTest::yearFileIsOwnerOnly()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    QVERIFY(folder.files().rollOver(1390).ok());
+    for (int year : {1389, 1390}) {
+        const QFileDevice::Permissions permissions = QFile::permissions(folder.pathFor(year));
+        QVERIFY(permissions & QFileDevice::ReadOwner);
+        QVERIFY(!(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)));
+    }
+}
+
+QTEST_GUILESS_MAIN(YearFilesTest)
+#include "tst_year_files.moc"

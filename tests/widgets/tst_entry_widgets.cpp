@@ -1,0 +1,323 @@
+#include "support/KeyTyping.h"
+#include "widgets/AmountEdit.h"
+#include "widgets/ApplicationLook.h"
+#include "widgets/FocusChain.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ScreenColours.h"
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace bazarnova;
+using bazarnova::test::pressKey;
+using bazarnova::test::typeText;
+
+namespace {
+
+// A shown, active window holding the widgets under test, so that they take the focus.
+class Form : public QWidget {
+public:
+    Form() { new QVBoxLayout(this); }
+    template <typename W, typename... Args>
+    W *add(Args &&...args)
+    {
+        auto *widget = new W(std::forward<Args>(args)..., this);
+        layout()->addWidget(widget);
+        return widget;
+    }
+    bool showActive()
+    {
+        show();
+        QApplication::setActiveWindow(this);
+        return QTest::qWaitForWindowActive(this);
+    }
+};
+
+} // namespace
+
+class EntryWidgetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void amountBoxRegroupsWhileTyping();
+    void numberBoxesRefuseOtherCharacters_data();
+    void numberBoxesRefuseOtherCharacters();
+    void amountBoxReportsTheLimit();
+    void selectOnlyListIgnoresTyping();
+    void focusChainMovesByEnterAndCtrl();
+    void focusColourFollowsTheFocus();
+    void invoiceDateBoxFixesTheCentury();
+    void jalaliDateBox();
+    void farsiAndEnglishFieldsMapKeys_data();
+    void farsiAndEnglishFieldsMapKeys();
+    void layoutSwitchesOnFocus();
+};
+
+void EntryWidgetsTest::initTestCase()
+{
+    applyApplicationLook(*qApp);
+}
+
+void EntryWidgetsTest::amountBoxReportsTheLimit()
+{
+    Form form;
+    auto *amount = form.add<AmountEdit>();
+    amount->setText("2147483648");
+    QCOMPARE(amount->text(), QStringLiteral("2,147,483,648"));
+    QVERIFY(!amount->amount());
+    amount->setAmount(2147483647);
+    QCOMPARE(amount->text(), QStringLiteral("2,147,483,647"));
+    QCOMPARE(amount->amount().value(), 2147483647LL);
+}
+
+void EntryWidgetsTest::amountBoxRegroupsWhileTyping()
+{
+    Form form;
+    auto *amount = form.add<AmountEdit>();
+    QVERIFY(form.showActive());
+    amount->setFocus();
+    const QStringList shown{"1", "12", "123", "1,234", "12,345", "123,456", "1,234,567"};
+    const QString digits = "1234567";
+    for (int i = 0; i < digits.size(); ++i) {
+        QTest::keyClick(amount, digits[i].toLatin1());
+        QCOMPARE(amount->text(), shown[i]);
+        QCOMPARE(amount->cursorPosition(), int(shown[i].size()));
+    }
+    QCOMPARE(amount->amount().value(), 1234567LL);
+    QTest::keyClick(amount, Qt::Key_Backspace);
+    QCOMPARE(amount->text(), QStringLiteral("123,456"));
+}
+
+void EntryWidgetsTest::numberBoxesRefuseOtherCharacters_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("code: letters, % and ' dropped") << "code" << "1a%'2" << "12";
+    QTest::newRow("code: no point") << "code" << "1.5" << "15";
+    QTest::newRow("code: Persian digits") << "code" << QStringLiteral("۱۲۳") << "123";
+    QTest::newRow("code: Arabic-Indic digits") << "code" << QStringLiteral("٤٥") << "45";
+    QTest::newRow("count: one point") << "count" << "2.5.1" << "2.51";
+    QTest::newRow("count: Persian letters dropped") << "count" << QStringLiteral("۲ب.۵") << "2.5";
+    QTest::newRow("amount: letters dropped") << "amount" << "12x34%'5" << "12,345";
+    QTest::newRow("amount: Persian digits") << "amount" << QStringLiteral("۱۰۰۰") << "1,000";
+    QTest::newRow("amount: no point") << "amount" << "10.5" << "105";
+}
+
+void EntryWidgetsTest::numberBoxesRefuseOtherCharacters()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Form form;
+    QLineEdit *edit = box == "code"    ? static_cast<QLineEdit *>(form.add<NumericEdit>(NumericEdit::Kind::WholeNumber))
+                      : box == "count" ? form.add<NumericEdit>(NumericEdit::Kind::Decimal)
+                                       : form.add<AmountEdit>();
+    QVERIFY(form.showActive());
+    edit->setFocus();
+    typeText(edit, typed);
+    QCOMPARE(edit->text(), shown);
+
+    // Pasted text goes through the same rule: a text with a letter is refused whole.
+    edit->clear();
+    edit->insert(QStringLiteral("۴۲"));
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+    edit->insert(QStringLiteral("9z"));
+    QCOMPARE(edit->text(), QStringLiteral("42"));
+}
+
+void EntryWidgetsTest::selectOnlyListIgnoresTyping()
+{
+    Form form;
+    auto *list = form.add<SelectOnlyComboBox>();
+    list->addItems({QStringLiteral("درصد"), QStringLiteral("مبلغ")});
+    auto *next = form.add<QLineEdit>();
+    FocusChain chain;
+    chain.setOrder({list, next});
+    QVERIFY(form.showActive());
+    list->setFocus();
+    typeText(list, QStringLiteral("مب"));
+    QTest::keyClicks(list, "m ");
+    QCOMPARE(list->currentIndex(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex(), 1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(next->hasFocus());
+    QCOMPARE(list->currentIndex(), 1);
+}
+
+void EntryWidgetsTest::focusChainMovesByEnterAndCtrl()
+{
+    Form form;
+    auto *name = form.add<QLineEdit>();
+    auto *skipped = form.add<QLineEdit>();
+    auto *code = form.add<NumericEdit>();
+    auto *price = form.add<AmountEdit>();
+    skipped->setEnabled(false);
+    FocusChain chain;
+    chain.setOrder({name, skipped, code, price});
+    int saved = 0;
+    int cancelled = 0;
+    chain.setOnLastEnter([&] { ++saved; });
+    chain.setOnEscape([&] { ++cancelled; });
+    QVERIFY(form.showActive());
+
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(code->hasFocus()); // the disabled field is passed over
+    QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(price->hasFocus());
+    QCOMPARE(saved, 0);
+    QTest::keyClick(price, Qt::Key_Return);
+    QCOMPARE(saved, 1); // Enter in the last field saves
+    QVERIFY(price->hasFocus());
+
+    QTest::keyPress(price, Qt::Key_Control);
+    QVERIFY(code->hasFocus());
+    QTest::keyPress(code, Qt::Key_Control, Qt::ControlModifier);
+    QVERIFY(name->hasFocus());
+    QTest::keyPress(name, Qt::Key_Control);
+    QVERIFY(name->hasFocus()); // nothing before the first field
+
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(cancelled, 1);
+
+    // A screen's own rule for Enter in one field runs instead of moving on.
+    chain.setEnterHandler(name, [&] { price->setFocus(); return true; });
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(price->hasFocus());
+}
+
+void EntryWidgetsTest::focusColourFollowsTheFocus()
+{
+    Form form;
+    auto *first = form.add<QLineEdit>();
+    auto *second = form.add<AmountEdit>();
+    auto *list = form.add<SelectOnlyComboBox>();
+    QVERIFY(form.showActive());
+    first->setFocus();
+    QTRY_COMPARE(first->palette().color(QPalette::Base), kFocusColour);
+    second->setFocus();
+    QTRY_COMPARE(second->palette().color(QPalette::Base), kFocusColour);
+    QCOMPARE(first->palette().color(QPalette::Base), kFieldColour);
+    list->setFocus();
+    QTRY_COMPARE(list->palette().color(QPalette::Base), kFocusColour);
+    QCOMPARE(second->palette().color(QPalette::Base), kFieldColour);
+}
+
+void EntryWidgetsTest::invoiceDateBoxFixesTheCentury()
+{
+    Form form;
+    auto *date = form.add<InvoiceDateEdit>(QStringLiteral("1405/09/24"));
+    QVERIFY(form.showActive());
+    date->setFocus();
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "05/09/24");
+    QCOMPARE(date->dateText(), QStringLiteral("1405/09/24"));
+
+    date->setDateText(QStringLiteral("1404/12/01"));
+    QCOMPARE(date->dateText(), QStringLiteral("1404/12/01"));
+
+    // An incomplete date is ten characters with blanks, which the date check refuses.
+    date->clear();
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "05/1");
+    QCOMPARE(date->dateText().size(), 10);
+    QVERIFY(date->dateText().startsWith(QStringLiteral("1405/1")));
+    QVERIFY(date->dateText().contains(' '));
+
+    // Letters never enter a date.
+    date->clear();
+    date->setCursorPosition(0);
+    QTest::keyClicks(date, "ab05");
+    QVERIFY(date->dateText().startsWith(QStringLiteral("1405")));
+}
+
+void EntryWidgetsTest::jalaliDateBox()
+{
+    Form form;
+    auto *date = form.add<JalaliDateEdit>();
+    QVERIFY(date->setDateText(QStringLiteral("1403/12/30")));
+    QCOMPARE(date->dateText(), QStringLiteral("1403/12/30"));
+    QCOMPARE(date->text(), QStringLiteral("1403/12/30")); // Latin digits, year first
+    QVERIFY(!date->setDateText(QStringLiteral("1404/12/30")));
+    QCOMPARE(date->dateText(), QStringLiteral("1403/12/30"));
+
+    QCalendarWidget *calendar = date->calendarWidget();
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Saturday);
+    QCOMPARE(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(calendar->weekdayTextFormat(Qt::Friday).foreground().color(), QColor(Qt::red));
+    QVERIFY(calendar->weekdayTextFormat(Qt::Saturday).foreground().color() != QColor(Qt::red));
+    QVERIFY(calendar->weekdayTextFormat(Qt::Sunday).foreground().color() != QColor(Qt::red));
+    QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+}
+
+void EntryWidgetsTest::farsiAndEnglishFieldsMapKeys_data()
+{
+    QTest::addColumn<bool>("farsiField");
+    QTest::addColumn<int>("evdev");  // 0: a synthetic event without a scan code
+    QTest::addColumn<QString>("text"); // what the system's own layout produced
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("Farsi field, US system, scan code") << true << 16 << "q" << 0 << QStringLiteral("ض");
+    QTest::newRow("Farsi field, US system, shift") << true << 46 << "C" << int(Qt::ShiftModifier) << QStringLiteral("ژ");
+    QTest::newRow("Farsi field, Persian system") << true << 16 << QStringLiteral("ض") << 0 << QStringLiteral("ض");
+    QTest::newRow("Farsi field, no scan code") << true << 0 << "d" << 0 << QStringLiteral("ی");
+    QTest::newRow("Farsi field, no scan code, digit") << true << 0 << "3" << 0 << QStringLiteral("۳");
+    QTest::newRow("Farsi field, space passes") << true << 57 << " " << 0 << " ";
+    QTest::newRow("English field, Persian system, scan code") << false << 16 << QStringLiteral("ض") << 0 << "q";
+    QTest::newRow("English field, Persian system, no scan code") << false << 0 << QStringLiteral("ش") << 0 << "a";
+    QTest::newRow("English field, US system") << false << 30 << "a" << 0 << "a";
+    QTest::newRow("English field, shared key") << false << 0 << "/" << 0 << "/";
+    QTest::newRow("Farsi field, Ctrl shortcut untouched") << true << 46 << "c" << int(Qt::ControlModifier) << "";
+}
+
+void EntryWidgetsTest::farsiAndEnglishFieldsMapKeys()
+{
+    QFETCH(bool, farsiField);
+    QFETCH(int, evdev);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    Form form;
+    auto *field = form.add<QLineEdit>();
+    KeyboardLayout layout;
+    layout.attach(field, farsiField ? InputLanguage::Farsi : InputLanguage::English);
+    QVERIFY(form.showActive());
+    field->setFocus();
+    pressKey(field, text, Qt::KeyboardModifiers(modifiers), evdev);
+    QCOMPARE(field->text(), typed);
+}
+
+void EntryWidgetsTest::layoutSwitchesOnFocus()
+{
+    Form form;
+    auto *name = form.add<QLineEdit>();
+    auto *password = form.add<QLineEdit>();
+    auto *code = form.add<NumericEdit>();
+    KeyboardLayout layout;
+    layout.attach(name, InputLanguage::Farsi);
+    layout.attach(password, InputLanguage::English);
+    QSignalSpy switched(&layout, &KeyboardLayout::switched);
+    QVERIFY(form.showActive());
+    password->setFocus();
+    QTRY_COMPARE(layout.activeLanguage(), InputLanguage::English);
+    name->setFocus();
+    QTRY_COMPARE(layout.activeLanguage(), InputLanguage::Farsi);
+    code->setFocus(); // number fields do not switch, and leaving a field never switches back
+    QTest::qWait(10);
+    QCOMPARE(layout.activeLanguage(), InputLanguage::Farsi);
+    QCOMPARE(switched.count(), 2);
+    QVERIFY(!name->testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+QTEST_MAIN(EntryWidgetsTest)
+#include "tst_entry_widgets.moc"
