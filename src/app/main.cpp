@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
 
     YearDatabase database;
     const YearFiles files(session.databaseFolder());
-    const StartupResult started = openYearDatabase(database, files, session.currentYear(), [] {
+    const StartupResult started = openDatabase(database, files, session.currentYear(), [] {
         if (std::optional<QString> configured = InstallSettings::initialPassword(QSettings()))
             return configured;
         return InitialPasswordDialog::ask();

@@ -24,7 +24,7 @@ YearDatabase::YearDatabase(QString connectionName) : m_connectionName(std::move(
 
 YearDatabase::~YearDatabase()
 {
-    close();
+    closeDatabase();
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -41,7 +41,7 @@ bool YearDatabase::isOpen() const
 
 YearDatabase::OpenStatus YearDatabase::open(const QString &filePath, Access access)
 {
-    close();
+    closeDatabase();
     m_filePath = filePath;
     m_access = access;
     return reopen();
@@ -95,7 +95,7 @@ YearDatabase::OpenStatus YearDatabase::reopen()
     return OpenStatus::Opened;
 }
 
-void YearDatabase::close()
+void YearDatabase::closeDatabase()
 {
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase db = connection();

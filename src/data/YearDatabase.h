@@ -22,10 +22,10 @@ public:
     YearDatabase(const YearDatabase &) = delete;
     YearDatabase &operator=(const YearDatabase &) = delete;
 
-    // OpenDatabase: the year file must exist; the file and access are kept for reopening.
+    // Opens an existing year file; the file and the access are kept for reopening.
     OpenStatus open(const QString &filePath, Access access = Access::Exclusive);
-    // CloseDatabase: the next reopen() or upgradeSchema() opens the same file the same way.
-    void close();
+    // The next reopen() or upgradeSchema() opens the same file the same way.
+    void closeDatabase();
     OpenStatus reopen();
 
     bool isOpen() const;

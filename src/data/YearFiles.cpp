@@ -75,7 +75,7 @@ std::optional<int> YearFiles::findSourceYear(int year) const
     return std::nullopt;
 }
 
-Status YearFiles::rollOver(int year) const
+Status YearFiles::rollOverYear(int year) const
 {
     const std::optional<int> source = findSourceYear(year);
     if (!source)

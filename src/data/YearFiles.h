@@ -30,7 +30,7 @@ public:
 
     // RollOverYear: the year's file made from the nearest other year's file, with its
     // invoices and cheques emptied. It appears complete or not at all.
-    Status rollOver(int year) const;
+    Status rollOverYear(int year) const;
 
     // A new installation: the year's file made from the schema with one row of default
     // settings and one account holding the given stored password.

@@ -1,16 +1,33 @@
 #include "shell/DatabaseStartup.h"
 
 #include "shell/Passwords.h"
+#include "shell/Session.h"
 
 namespace bazarnova {
 
-StartupResult openYearDatabase(YearDatabase &database, const YearFiles &files, int year,
+namespace {
+
+StartupStatus statusOf(YearDatabase::OpenStatus opened)
+{
+    switch (opened) {
+    case YearDatabase::OpenStatus::Opened:
+        return StartupStatus::Opened;
+    case YearDatabase::OpenStatus::InUse:
+        return StartupStatus::InUse;
+    default:
+        return StartupStatus::Failed;
+    }
+}
+
+} // namespace
+
+StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
                                const std::function<std::optional<QString>()> &initialPassword)
 {
     StartupResult result;
     if (!files.exists(year)) {
         if (const std::optional<int> source = files.findSourceYear(year)) {
-            if (!files.rollOver(year))
+            if (!files.rollOverYear(year))
                 return result;
             result.rolledOverFrom = source;
         } else {
@@ -24,18 +41,18 @@ StartupResult openYearDatabase(YearDatabase &database, const YearFiles &files, i
             result.createdNew = true;
         }
     }
-    switch (database.open(files.pathFor(year), YearDatabase::Access::Exclusive)) {
-    case YearDatabase::OpenStatus::Opened:
-        result.status = StartupStatus::Opened;
-        break;
-    case YearDatabase::OpenStatus::InUse:
-        result.status = StartupStatus::InUse;
-        break;
-    default:
-        result.status = StartupStatus::Failed;
-        break;
-    }
+    result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
     return result;
+}
+
+StartupStatus openYearFileShared(YearDatabase &database, Session &session, const QString &folder)
+{
+    session.setDatabaseFolder(folder);
+    database.closeDatabase();
+    const YearFiles files(folder);
+    if (!files.exists(session.currentYear()) && !files.rollOverYear(session.currentYear()))
+        return StartupStatus::Failed;
+    return statusOf(database.open(files.pathFor(session.currentYear()), YearDatabase::Access::Shared));
 }
 
 } // namespace bazarnova

@@ -10,6 +10,8 @@
 
 namespace bazarnova {
 
+class Session;
+
 namespace StartupTexts {
 inline const QString DefaultAccount = QStringLiteral("مدير");
 inline const QString DatabaseInUse = QStringLiteral(
@@ -25,10 +27,15 @@ struct StartupResult {
     std::optional<int> rolledOverFrom;
 };
 
-// OpenDatabase at start-up: the year's file is found, made from the nearest other
+// The start-up OpenDatabase: the year's file is found, made from the nearest other
 // year's file, or (a new installation) made afresh with the default account whose
 // password initialPassword() gives; then it is opened exclusively.
-StartupResult openYearDatabase(YearDatabase &database, const YearFiles &files, int year,
+StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
                                const std::function<std::optional<QString>()> &initialPassword);
+
+// OpenYearFileShared: the folder becomes the database folder for the rest of the run;
+// its year file (made from the nearest other year's file when missing) is opened
+// shared, so that other programs may open it too.
+StartupStatus openYearFileShared(YearDatabase &database, Session &session, const QString &folder);
 
 } // namespace bazarnova

@@ -90,6 +90,14 @@ void KeyboardLayout::attach(QWidget *field, InputLanguage language)
     field->installEventFilter(this);
 }
 
+void KeyboardLayout::switchTo(InputLanguage language)
+{
+    if (m_active == language)
+        return;
+    m_active = language;
+    emit switched(language);
+}
+
 std::optional<QChar> KeyboardLayout::mappedCharacter(const QKeyEvent &event, InputLanguage language)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
@@ -118,10 +126,7 @@ bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event)
     const auto language = static_cast<InputLanguage>(property.toInt());
 
     if (event->type() == QEvent::FocusIn) {
-        if (m_active != language) {
-            m_active = language;
-            emit switched(language);
-        }
+        language == InputLanguage::Farsi ? switchToFarsi() : switchToEnglish();
     } else if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (const std::optional<QChar> mapped = mappedCharacter(*key, language)) {

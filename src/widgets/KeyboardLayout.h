@@ -36,6 +36,9 @@ public:
     // The field types in this language from now on; input methods are turned off for it.
     void attach(QWidget *field, InputLanguage language);
     InputLanguage activeLanguage() const { return m_active; }
+    // What a field does when it takes the focus: its language becomes the active one.
+    void switchToFarsi() { switchTo(InputLanguage::Farsi); }
+    void switchToEnglish() { switchTo(InputLanguage::English); }
 
     // The text a key press should type in a field of this language, or nothing when
     // the event is to pass unchanged.
@@ -48,6 +51,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void switchTo(InputLanguage language);
+
     InputLanguage m_active = InputLanguage::Farsi;
     bool m_forwarding = false;
 };

@@ -135,7 +135,7 @@ void YearDatabaseTest::upgradeReopensAClosedDatabase()
     makeYearFileWithBusiness(folder.files(), 1390);
     YearDatabase database;
     QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
-    database.close();
+    database.closeDatabase();
     QVERIFY(!database.isOpen());
     QVERIFY(database.upgradeSchema().ok);
     QVERIFY(database.isOpen());

@@ -2,6 +2,7 @@
 #include "data/YearFiles.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/Passwords.h"
+#include "shell/Session.h"
 #include "support/YearFileFixtures.h"
 
 #include <QFile>
@@ -37,6 +38,7 @@ private slots:
     void newInstallationMakesAFileWithOneAccount();
     void newInstallationCancelledMakesNothing();
     void yearFileIsOwnerOnly();
+    void anotherFolderOpensShared();
 };
 
 void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
@@ -47,10 +49,10 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5"); // marks the nearer year
 
     YearDatabase database;
-    const StartupResult result = openYearDatabase(database, folder.files(), 1390, noPasswordWanted);
+    const StartupResult result = openDatabase(database, folder.files(), 1390, noPasswordWanted);
     QCOMPARE(result.status, StartupStatus::Opened);
     QCOMPARE(result.rolledOverFrom, std::optional<int>(1389));
-    database.close();
+    database.closeDatabase();
 
     const QString made = folder.pathFor(1390);
     for (const char *emptied : {"CheckBank", "Data_FactKh1", "Data_FactKh2"})
@@ -70,7 +72,7 @@ void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
     makeYearFileWithBusiness(folder.files(), 1391);
     makeYearFileWithBusiness(folder.files(), 1395);
     QCOMPARE(folder.files().findSourceYear(1390), std::optional<int>(1391));
-    QVERIFY(folder.files().rollOver(1390).ok());
+    QVERIFY(folder.files().rollOverYear(1390).ok());
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_Anbar"), 1);
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_FactKh1"), 0);
 }
@@ -102,12 +104,12 @@ void YearFilesTest::secondStartUsesTheYearFileAsItIs()
     makeYearFileWithBusiness(folder.files(), 1389);
     {
         YearDatabase first;
-        QCOMPARE(openYearDatabase(first, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Opened);
+        QCOMPARE(openDatabase(first, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Opened);
         QSqlQuery query(first.connection());
         QVERIFY(query.exec("INSERT INTO Data_FactKh1 (R, Code, Type) VALUES (1, 1, 3)"));
     }
     YearDatabase second;
-    const StartupResult again = openYearDatabase(second, folder.files(), 1390, noPasswordWanted);
+    const StartupResult again = openDatabase(second, folder.files(), 1390, noPasswordWanted);
     QCOMPARE(again.status, StartupStatus::Opened);
     QVERIFY(!again.rolledOverFrom);
     QCOMPARE(scalar(second.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 1);
@@ -122,7 +124,7 @@ void YearFilesTest::failedRollOverLeavesNoYearFile()
     damaged.close();
 
     YearDatabase database;
-    QCOMPARE(openYearDatabase(database, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Failed);
+    QCOMPARE(openDatabase(database, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Failed);
     QVERIFY(!QFile::exists(folder.pathFor(1390)));
     QVERIFY(!QFile::exists(folder.pathFor(1390) + ".part"));
 }
@@ -132,7 +134,7 @@ void YearFilesTest::newInstallationMakesAFileWithOneAccount()
     TempYearFolder folder;
     int asked = 0;
     YearDatabase database;
-    const StartupResult result = openYearDatabase(database, folder.files(), 1405, [&] {
+    const StartupResult result = openDatabase(database, folder.files(), 1405, [&] {
         ++asked;
         return std::optional<QString>(QStringLiteral("رمز-secret"));
     });
@@ -158,7 +160,7 @@ void YearFilesTest::newInstallationCancelledMakesNothing()
     TempYearFolder folder;
     YearDatabase database;
     const StartupResult result =
-        openYearDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
+        openDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
     QCOMPARE(result.status, StartupStatus::Cancelled);
     QVERIFY(!QFile::exists(folder.pathFor(1405)));
 }
@@ -167,12 +169,37 @@ void YearFilesTest::yearFileIsOwnerOnly()
 {
     TempYearFolder folder;
     makeYearFileWithBusiness(folder.files(), 1389);
-    QVERIFY(folder.files().rollOver(1390).ok());
+    QVERIFY(folder.files().rollOverYear(1390).ok());
     for (int year : {1389, 1390}) {
         const QFileDevice::Permissions permissions = QFile::permissions(folder.pathFor(year));
         QVERIFY(permissions & QFileDevice::ReadOwner);
         QVERIFY(!(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)));
     }
+}
+
+void YearFilesTest::anotherFolderOpensShared()
+{
+    TempYearFolder startFolder;
+    TempYearFolder otherFolder;
+    makeYearFileWithBusiness(startFolder.files(), 1405);
+    makeYearFileWithBusiness(otherFolder.files(), 1404); // the other folder lacks this year
+    const FixedClock clock(QDate(2026, 12, 15));
+    Session session(QStringLiteral("/program"), startFolder.path(), clock);
+
+    YearDatabase database;
+    QCOMPARE(database.open(startFolder.pathFor(1405)), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(openYearFileShared(database, session, otherFolder.path()), StartupStatus::Opened);
+    QCOMPARE(session.databaseFolder(), otherFolder.path());
+    QCOMPARE(session.yearFilePath(), otherFolder.pathFor(1405));
+    QCOMPARE(database.filePath(), otherFolder.pathFor(1405));
+    QCOMPARE(database.access(), YearDatabase::Access::Shared);
+    QCOMPARE(scalar(database.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 0); // rolled over
+
+    // Shared: another connection opens the same file, and the start folder's file is free again.
+    YearDatabase other(QStringLiteral("other"));
+    QCOMPARE(other.open(otherFolder.pathFor(1405), YearDatabase::Access::Shared), YearDatabase::OpenStatus::Opened);
+    YearDatabase start(QStringLiteral("start"));
+    QCOMPARE(start.open(startFolder.pathFor(1405)), YearDatabase::OpenStatus::Opened);
 }
 
 QTEST_GUILESS_MAIN(YearFilesTest)
