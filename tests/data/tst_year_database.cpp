@@ -32,16 +32,15 @@ QString typeOf(const QSqlDatabase &db, const QString &table, const QString &colu
 class YearDatabaseTest : public QObject {
     Q_OBJECT
 private slots:
-    void oldFileGainsEveryMissingColumn();
+    void oldFileGainsEveryColumnAndKeepsItsRows();
     void currentFileIsLeftUnchanged();
-    void columnTypeChangeKeepsRowsAndIndexes();
     void aMissingTableIsReported();
     void upgradeReopensAClosedDatabase();
     void secondOpenOfTheYearFileIsRefused();
     void missingOrForeignFilesDoNotOpen();
 };
 
-void YearDatabaseTest::oldFileGainsEveryMissingColumn()
+void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
 {
     TempYearFolder folder;
     const QString path = folder.pathFor(1389);
@@ -71,32 +70,8 @@ void YearDatabaseTest::oldFileGainsEveryMissingColumn()
     QCOMPARE(scalar(db, "SELECT CompanyName FROM Settings").toString(), QStringLiteral("فروشگاه قديم"));
     QCOMPARE(scalar(db, "SELECT Name FROM Data_Anbar WHERE R = 7").toString(), QStringLiteral("برنج"));
     QCOMPARE(scalar(db, "SELECT UserName FROM System").toString(), QStringLiteral("مدير"));
-}
 
-void YearDatabaseTest::currentFileIsLeftUnchanged()
-{
-    TempYearFolder folder;
-    makeYearFileWithBusiness(folder.files(), 1390);
-    YearDatabase database;
-    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
-    const QString before = schemaText(database.connection());
-    const int version = scalar(database.connection(), "PRAGMA schema_version").toInt();
-    QVERIFY(database.upgradeSchema().ok);
-    QVERIFY(database.upgradeSchema().ok);
-    QCOMPARE(schemaText(database.connection()), before);
-    QCOMPARE(scalar(database.connection(), "PRAGMA schema_version").toInt(), version);
-}
-
-void YearDatabaseTest::columnTypeChangeKeepsRowsAndIndexes()
-{
-    TempYearFolder folder;
-    const QString path = folder.pathFor(1388);
-    makeLegacyYearFile(path);
-    YearDatabase database;
-    QCOMPARE(database.open(path), YearDatabase::OpenStatus::Opened);
-    QVERIFY(database.upgradeSchema().ok);
-    const QSqlDatabase db = database.connection();
-
+    // A column whose type changed keeps its values (converted), and its table keeps its indexes.
     QSqlQuery query(db);
     QVERIFY(query.exec("SELECT Code, Type, Sh_F, typeof(Sh_F), DT, SumT, SumP, DS FROM Data_FactKh1"));
     QVERIFY(query.next());
@@ -115,6 +90,20 @@ void YearDatabaseTest::columnTypeChangeKeepsRowsAndIndexes()
     // The stock can now hold a fraction.
     QVERIFY(query.exec("UPDATE Data_Anbar SET NumberK = 2.5 WHERE R = 7"));
     QCOMPARE(scalar(db, "SELECT NumberK FROM Data_Anbar WHERE R = 7").toDouble(), 2.5);
+}
+
+void YearDatabaseTest::currentFileIsLeftUnchanged()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    const QString before = schemaText(database.connection());
+    const int version = scalar(database.connection(), "PRAGMA schema_version").toInt();
+    QVERIFY(database.upgradeSchema().ok);
+    QVERIFY(database.upgradeSchema().ok);
+    QCOMPARE(schemaText(database.connection()), before);
+    QCOMPARE(scalar(database.connection(), "PRAGMA schema_version").toInt(), version);
 }
 
 void YearDatabaseTest::aMissingTableIsReported()
