@@ -1,0 +1,67 @@
+#pragma once
+
+#include "data/Outcome.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace bazarnova {
+
+namespace BackupTexts {
+inline const QString AskBackup = QStringLiteral("آيا ميخواهيداز اين اطلاعات پشتيبان تهيه نماييد؟");
+inline const QString AskRestore = QStringLiteral("آيا ميخواهيد اطلاعات را بازيابي نماييد؟");
+inline const QString NoRoom = QStringLiteral("اشتباه در ذخيره سازي");
+inline const QString BackupDone = QStringLiteral("عمليات پشتيبانگيري به درستي انجام گرفت");
+inline const QString NoBackupFile = QStringLiteral("فايل پشتيبان در اين مسير وجود ندارد");
+inline const QString RestoreDone = QStringLiteral("عمليات بازيابي به درستي انجام گرفت");
+inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات رخ داد");
+} // namespace BackupTexts
+
+// Backups of the year file: the whole file as one zlib stream (RFC 1950) at level 1,
+// with no header of its own, named "BackupShop_<year>.Zip" in the root of a drive.
+// Every step streams in blocks, so a year file of any size is never held in memory.
+namespace Backup {
+
+// How far the whole operation is, from 0 to 100. Called from the thread doing the work.
+using Progress = std::function<void(int percent)>;
+
+QString backupFileName(int year);
+QString backupPath(const QString &driveRoot, int year);
+QString workingCopyPath(const QString &workingFolder, int year);
+
+// Streams: each reports its own share of the work through progress(from .. to).
+Status compressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
+                    int to = 100);
+// The whole stream must be there: a missing end or a wrong Adler-32 sum is a failure.
+Status decompressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
+                      int to = 100);
+// A year file worth restoring: SQLite says it is sound and every table is there.
+Status checkYearFile(const QString &path);
+
+struct BackupRequest {
+    QString yearFile;      // the closed year file
+    int year = 0;
+    QString workingFolder; // "BackUp": keeps the compressed working copy
+    QString driveRoot;
+    // Free bytes on the drive; by default what the file system says.
+    std::function<qint64(const QString &root)> bytesAvailable;
+};
+
+struct RestoreRequest {
+    QString yearFile; // the closed year file of the database folder in use
+    int year = 0;
+    QString driveRoot;
+};
+
+// The year file compressed into the working copy, then copied to the drive under a
+// temporary name and renamed over the old backup: a failure or a full drive leaves the
+// previous backup as it was. The error is the message the screen shows.
+Status backUp(const BackupRequest &request, const Progress &progress = {});
+// The drive's backup of this year decompressed beside the year file, checked, and only
+// then put in the year file's place. A damaged or foreign file leaves the year file as it was.
+Status restore(const RestoreRequest &request, const Progress &progress = {});
+
+} // namespace Backup
+} // namespace bazarnova

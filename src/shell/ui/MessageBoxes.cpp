@@ -1,0 +1,150 @@
+#include "shell/ui/MessageBoxes.h"
+
+#include "widgets/ScreenColours.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+const QString kYesNoCaption = QStringLiteral("اخطار");
+const QString kYes = QStringLiteral("بله");
+const QString kNo = QStringLiteral("خير");
+const QString kConfirm = QStringLiteral("تاييد");
+
+QPixmap pictureOf(Messages::Variant variant)
+{
+    // Qt's own pictures: a white "i" on blue, a white cross on a red disc.
+    const QStyle::StandardPixmap which = variant == Messages::Variant::Deletion
+                                             ? QStyle::SP_MessageBoxCritical
+                                             : QStyle::SP_MessageBoxInformation;
+    return QApplication::style()->standardIcon(which).pixmap(48, 48);
+}
+
+QPushButton *makeButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setFocusPolicy(Qt::NoFocus); // Enter and Esc answer; there is no button to move to
+    button->setAutoDefault(false);
+    button->setMinimumWidth(90);
+    return button;
+}
+
+} // namespace
+
+MessageBox::MessageBox(Kind kind, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_kind(kind)
+{
+    setObjectName(kind == Kind::YesNo ? QStringLiteral("yesNoBox") : QStringLiteral("informationBox"));
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(kind == Kind::YesNo ? kYesNoCaption : QString());
+    paintScreenColour(this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *message = new QHBoxLayout;
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("text"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setMinimumWidth(320);
+    QFont font = m_text->font();
+    font.setPointSize(font.pointSize() + 1);
+    m_text->setFont(font);
+    message->addWidget(m_picture);
+    message->addWidget(m_text, 1);
+    layout->addLayout(message);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    if (kind == Kind::YesNo) {
+        QPushButton *yes = makeButton(kYes, this);
+        yes->setObjectName(QStringLiteral("yes"));
+        QPushButton *no = makeButton(kNo, this);
+        no->setObjectName(QStringLiteral("no"));
+        connect(yes, &QPushButton::clicked, this, [this] { answer(true); });
+        connect(no, &QPushButton::clicked, this, [this] { answer(false); });
+        buttons->addWidget(yes);
+        buttons->addWidget(no);
+    } else {
+        QPushButton *confirm = makeButton(kConfirm, this);
+        confirm->setObjectName(QStringLiteral("confirm"));
+        connect(confirm, &QPushButton::clicked, this, [this] { answer(true); });
+        buttons->addWidget(confirm);
+    }
+    buttons->addStretch();
+    layout->addLayout(buttons);
+}
+
+bool MessageBox::run(const QString &text, Messages::Variant variant)
+{
+    m_closePermitted = false;
+    m_text->setText(text.trimmed());
+    m_picture->setPixmap(pictureOf(m_kind == Kind::Information ? Messages::Variant::Question : variant));
+    adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    exec();
+    return m_lastAnswerYes;
+}
+
+void MessageBox::answer(bool yes)
+{
+    m_lastAnswerYes = yes;
+    m_closePermitted = true;
+    done(yes ? Accepted : Rejected);
+}
+
+void MessageBox::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        answer(true);
+        return;
+    case Qt::Key_Escape:
+        if (m_kind == Kind::YesNo)
+            answer(false); // the information box waits for its button
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void MessageBox::closeEvent(QCloseEvent *event)
+{
+    if (m_closePermitted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MessageBox::reject()
+{
+    if (m_closePermitted)
+        QDialog::reject();
+}
+
+MessageBoxes::MessageBoxes() : m_yesNo(MessageBox::Kind::YesNo), m_information(MessageBox::Kind::Information) {}
+
+bool MessageBoxes::askYesNo(const QString &text, Variant variant)
+{
+    return m_yesNo.run(text, variant);
+}
+
+void MessageBoxes::showInfo(const QString &text)
+{
+    m_information.run(text);
+}
+
+} // namespace bazarnova

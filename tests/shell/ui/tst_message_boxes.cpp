@@ -1,0 +1,117 @@
+#include "shell/ui/MessageBoxes.h"
+#include "support/ModalDriver.h"
+#include "support/YearFileFixtures.h"
+#include "widgets/ApplicationLook.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace bazarnova;
+using bazarnova::test::whenModalShown;
+
+class MessageBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyApplicationLook(*qApp); }
+    void keysAnswerTheQuestion_data();
+    void keysAnswerTheQuestion();
+    void closeCommandIsRefused();
+    void informationBoxWaitsForItsButton();
+    void boxesAreReused();
+};
+
+void MessageBoxesTest::keysAnswerTheQuestion_data()
+{
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("question, Enter") << int(Messages::Variant::Question) << int(Qt::Key_Return) << true;
+    QTest::newRow("question, keypad Enter") << int(Messages::Variant::Question) << int(Qt::Key_Enter) << true;
+    QTest::newRow("question, Esc") << int(Messages::Variant::Question) << int(Qt::Key_Escape) << false;
+    QTest::newRow("deletion, Enter") << int(Messages::Variant::Deletion) << int(Qt::Key_Return) << true;
+    QTest::newRow("deletion, Esc") << int(Messages::Variant::Deletion) << int(Qt::Key_Escape) << false;
+}
+
+void MessageBoxesTest::keysAnswerTheQuestion()
+{
+    QFETCH(int, variant);
+    QFETCH(int, key);
+    QFETCH(bool, yes);
+    MessageBoxes boxes;
+    QString shownText;
+    QString caption;
+    bool hasPicture = false;
+    whenModalShown([&](QWidget *modal) {
+        QVERIFY(modal);
+        shownText = modal->findChild<QLabel *>("text")->text();
+        caption = modal->windowTitle();
+        hasPicture = !modal->findChild<QLabel *>("picture")->pixmap().isNull();
+        if (variant == int(Messages::Variant::Deletion))
+            modal->grab().save(test::outputPath("message-deletion.png"));
+        else
+            modal->grab().save(test::outputPath("message-question.png"));
+        QTest::keyClick(modal, Qt::Key(key));
+    });
+    const bool answer = boxes.askYesNo(QStringLiteral("  آيا ميخواهيد اين اطلاعات را حذف نماييد؟ "),
+                                       Messages::Variant(variant));
+    QCOMPARE(answer, yes);
+    QCOMPARE(shownText, QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟"));
+    QCOMPARE(caption, QStringLiteral("اخطار"));
+    QVERIFY(hasPicture);
+}
+
+void MessageBoxesTest::closeCommandIsRefused()
+{
+    MessageBoxes boxes;
+    bool stillUpAfterClose = false;
+    whenModalShown([&](QWidget *modal) {
+        modal->close();
+        QTest::qWait(20);
+        stillUpAfterClose = modal->isVisible();
+        // The buttons themselves answer: "خير" here.
+        modal->findChild<QPushButton *>("no")->click();
+    });
+    QVERIFY(!boxes.askYesNo(QStringLiteral("آيا ميخواهيد ازبرنامه خارج شويد؟")));
+    QVERIFY(stillUpAfterClose);
+
+    whenModalShown([](QWidget *modal) { modal->findChild<QPushButton *>("yes")->click(); });
+    QVERIFY(boxes.askYesNo(QString())); // a blank text still waits for an answer
+}
+
+void MessageBoxesTest::informationBoxWaitsForItsButton()
+{
+    MessageBoxes boxes;
+    bool upAfterEscape = false;
+    bool upAfterClose = false;
+    QString caption = "unset";
+    whenModalShown([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        modal->grab().save(test::outputPath("message-information.png"));
+        QTest::keyClick(modal, Qt::Key_Escape);
+        upAfterEscape = modal->isVisible();
+        modal->close();
+        upAfterClose = modal->isVisible();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    boxes.showInfo(QStringLiteral("عمليات پشتيبانگيري به درستي انجام گرفت"));
+    QVERIFY(upAfterEscape);
+    QVERIFY(upAfterClose);
+    QCOMPARE(caption, QString());
+    QVERIFY(!boxes.informationBox().isVisible());
+}
+
+void MessageBoxesTest::boxesAreReused()
+{
+    MessageBoxes boxes;
+    for (bool expected : {true, false, true}) {
+        whenModalShown([expected](QWidget *modal) {
+            QTest::keyClick(modal, expected ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(boxes.askYesNo(QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟")), expected);
+    }
+}
+
+QTEST_MAIN(MessageBoxesTest)
+#include "tst_message_boxes.moc"
