@@ -16,15 +16,30 @@ Session::Session(QString programFolder, QString databaseFolder, const Clock &clo
 {
 }
 
-QString Session::defaultDatabaseFolder(const QString &programFolder)
+namespace {
+
+// A folder beside the program when the program's folder lets us write there (an
+// installation under /usr does not), else the same name in the user's data folder.
+QString besideProgramOrInUserData(const QString &programFolder, const QString &name)
 {
-    const QString beside = QDir(programFolder).filePath(QStringLiteral("DataBase"));
+    const QString beside = QDir(programFolder).filePath(name);
     const QFileInfo besideInfo(beside);
     const bool usable = besideInfo.isDir() ? besideInfo.isWritable() : QFileInfo(programFolder).isWritable();
     if (usable)
         return beside;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-        .filePath(QStringLiteral("DataBase"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
+}
+
+} // namespace
+
+QString Session::defaultDatabaseFolder(const QString &programFolder)
+{
+    return besideProgramOrInUserData(programFolder, QStringLiteral("DataBase"));
+}
+
+QString Session::backupWorkingFolder() const
+{
+    return besideProgramOrInUserData(m_programFolder, QStringLiteral("BackUp"));
 }
 
 void Session::setDatabaseFolder(const QString &folder)

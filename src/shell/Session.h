@@ -16,6 +16,8 @@ public:
     // "DataBase" beside the program when that folder can be written, else a
     // "DataBase" folder in the user's data folder.
     static QString defaultDatabaseFolder(const QString &programFolder);
+    // "BackUp" for the compressed working copy, found the same way.
+    QString backupWorkingFolder() const;
 
     QString programFolder() const { return m_programFolder; }
     QString databaseFolder() const { return m_databaseFolder; }

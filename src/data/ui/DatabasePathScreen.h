@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QSettings;
+class QTreeView;
+
+namespace bazarnova {
+
+class FocusChain;
+class Messages;
+class Session;
+class YearDatabase;
+
+namespace DatabasePathTexts {
+inline const QString Caption = QStringLiteral("مسير بانک اطلاعاتي برنامه");
+inline const QString NoDatabaseHere = QStringLiteral("در اين مسير بانک اطلاعاتي برنامه وجود ندارد");
+// Where the chosen folder is remembered in the per-user configuration store.
+inline const QString SettingKey = QStringLiteral("Path_DB");
+} // namespace DatabasePathTexts
+
+// Points the program at another folder that holds this year's file. The folder the
+// user registers is remembered as Path_DB and its year file opened shared.
+class DatabasePathScreen : public QDialog {
+    Q_OBJECT
+public:
+    // Registered: the connection now uses the chosen folder. OpenFailed: its year file
+    // would not open, and the program has no database any more.
+    enum Result { Cancelled = QDialog::Rejected, Registered = QDialog::Accepted, OpenFailed = 2 };
+
+    DatabasePathScreen(Session &session, YearDatabase &database, Messages &messages, QSettings &settings,
+                       QWidget *parent = nullptr);
+
+    QString shownFolder() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void folderChosen();
+    bool enterInTree();
+    void registerFolder();
+    QString candidateFile(const QString &folder) const;
+    QString chosenFolder() const;
+
+    Session &m_session;
+    YearDatabase &m_database;
+    Messages &m_messages;
+    QSettings &m_settings;
+    QFileSystemModel *m_model;
+    QTreeView *m_tree;
+    QLabel *m_folder;
+    QPushButton *m_register;
+    QPushButton *m_cancel;
+    FocusChain *m_chain;
+};
+
+} // namespace bazarnova

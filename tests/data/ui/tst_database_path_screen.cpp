@@ -1,0 +1,154 @@
+#include "data/YearDatabase.h"
+#include "data/ui/DatabasePathScreen.h"
+#include "support/ScreenFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/YearFileFixtures.h"
+#include "widgets/ApplicationLook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QTest>
+#include <QTreeView>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+struct Scene {
+    FixedClock clock{testToday()};
+    TempYearFolder start;   // the folder the program started with
+    TempYearFolder other;   // another folder holding this year's file
+    QTemporaryDir empty;    // a folder without one
+    QTemporaryDir config;
+    QSettings settings{config.filePath("Bazarnova.conf"), QSettings::IniFormat};
+    Session session{QStringLiteral("/program"), start.path(), clock};
+    YearDatabase connection;
+    ScriptedMessages messages;
+
+    Scene()
+    {
+        makeYearFileWithBusiness(start.files(), 1405);
+        makeYearFileWithBusiness(other.files(), 1405);
+        scalar(other.pathFor(1405), "UPDATE Data_Anbar SET Name = 'از پوشه ديگر'");
+        connection.open(session.yearFilePath());
+    }
+    static QString slash(const QString &folder) { return folder + '/'; }
+};
+
+void choose(DatabasePathScreen &screen, const QString &folder)
+{
+    auto *tree = screen.findChild<QTreeView *>("folders");
+    auto *model = qobject_cast<QFileSystemModel *>(tree->model());
+    tree->setCurrentIndex(model->index(folder));
+    QTest::keyRelease(tree, Qt::Key_Down); // the panel follows the keys released in the tree
+}
+
+} // namespace
+
+class DatabasePathScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyApplicationLook(*qApp); }
+    void firstOpeningRemembersTheCurrentFolder();
+    void folderWithoutTheYearFileCannotBeRegistered();
+    void registeringOpensTheOtherFolderShared();
+    void cancelChangesNothing();
+    void rememberedFolderThatIsGone();
+};
+
+void DatabasePathScreenTest::firstOpeningRemembersTheCurrentFolder()
+{
+    Scene scene;
+    DatabasePathScreen screen(scene.session, scene.connection, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("مسير بانک اطلاعاتي برنامه"));
+    QCOMPARE(scene.settings.value("Path_DB").toString(), Scene::slash(scene.start.path()));
+    QCOMPARE(screen.shownFolder(), Scene::slash(scene.start.path()));
+    auto *tree = screen.findChild<QTreeView *>("folders");
+    QVERIFY(tree->hasFocus());
+    QCOMPARE(qobject_cast<QFileSystemModel *>(tree->model())->filePath(tree->currentIndex()), scene.start.path());
+    QVERIFY(screen.findChild<QPushButton *>("register")->isEnabled());
+    screen.grab().save(outputPath("database-path-screen.png"));
+}
+
+void DatabasePathScreenTest::folderWithoutTheYearFileCannotBeRegistered()
+{
+    Scene scene;
+    DatabasePathScreen screen(scene.session, scene.connection, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    auto *tree = screen.findChild<QTreeView *>("folders");
+    auto *registerButton = screen.findChild<QPushButton *>("register");
+    choose(screen, scene.empty.path());
+    QCOMPARE(screen.shownFolder(), Scene::slash(scene.empty.path()));
+    QVERIFY(!registerButton->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{DatabasePathTexts::NoDatabaseHere});
+    QVERIFY(tree->hasFocus());
+
+    choose(screen, scene.other.path());
+    QVERIFY(registerButton->isEnabled());
+    QTest::keyClick(tree, Qt::Key_Return);
+    QVERIFY(registerButton->hasFocus());
+    QTest::keyPress(registerButton, Qt::Key_Control);
+    QVERIFY(tree->hasFocus());
+}
+
+void DatabasePathScreenTest::registeringOpensTheOtherFolderShared()
+{
+    Scene scene;
+    DatabasePathScreen screen(scene.session, scene.connection, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    choose(screen, scene.other.path());
+    auto *tree = screen.findChild<QTreeView *>("folders");
+    QTest::keyClick(tree, Qt::Key_Return);
+    QTest::keyClick(screen.findChild<QPushButton *>("register"), Qt::Key_Return);
+
+    QCOMPARE(screen.result(), int(DatabasePathScreen::Registered));
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(scene.settings.value("Path_DB").toString(), Scene::slash(scene.other.path()));
+    QCOMPARE(scene.session.databaseFolder(), scene.other.path());
+    QCOMPARE(scene.connection.access(), YearDatabase::Access::Shared);
+    QCOMPARE(scalar(scene.connection.connection(), "SELECT Name FROM Data_Anbar").toString(),
+             QStringLiteral("از پوشه ديگر"));
+    QVERIFY(scene.messages.shown().isEmpty());
+}
+
+void DatabasePathScreenTest::cancelChangesNothing()
+{
+    Scene scene;
+    scene.settings.setValue("Path_DB", Scene::slash(scene.start.path()));
+    DatabasePathScreen screen(scene.session, scene.connection, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    choose(screen, scene.other.path());
+    auto *cancel = screen.findChild<QPushButton *>("cancel");
+    QTest::keyPress(cancel, Qt::Key_Control);
+    QVERIFY(screen.findChild<QPushButton *>("register")->hasFocus());
+    cancel->click();
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(scene.settings.value("Path_DB").toString(), Scene::slash(scene.start.path()));
+    QCOMPARE(scene.session.databaseFolder(), scene.start.path());
+    QCOMPARE(scene.connection.filePath(), scene.start.pathFor(1405));
+    QCOMPARE(scene.connection.access(), YearDatabase::Access::Exclusive);
+    QVERIFY(scene.connection.isOpen());
+}
+
+void DatabasePathScreenTest::rememberedFolderThatIsGone()
+{
+    Scene scene;
+    const QString gone = scene.empty.filePath("removed/");
+    scene.settings.setValue("Path_DB", gone);
+    DatabasePathScreen screen(scene.session, scene.connection, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.shownFolder(), gone);
+    QVERIFY(screen.findChild<QTreeView *>("folders")->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(!screen.findChild<QPushButton *>("register")->isEnabled());
+    QCOMPARE(scene.settings.value("Path_DB").toString(), gone); // read, not rewritten
+}
+
+QTEST_MAIN(DatabasePathScreenTest)
+#include "tst_database_path_screen.moc"
