@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,7 @@ namespace bazarnova::Backup {
 
 namespace {
 
-constexpr qint64 kBlockSize = 1 << 20;
+constexpr qint64 kBlockSize = 4 << 20; // large blocks halve the system calls of a 500 MB file
 
 void report(const Progress &progress, int from, int to, qint64 done, qint64 total)
 {
@@ -184,9 +185,7 @@ Status decompressFile(const QString &source, const QString &target, const Progre
         report(progress, from, to, done, total);
     }
     // Anything after the stream's end is not part of a backup.
-    if (stream.avail_in != 0 || !in.atEnd())
-        return failed(BackupTexts::Failed);
-    if (!flushToDisk(out))
+    if (stream.avail_in != 0 || !in.atEnd() || !out.flush())
         return failed(BackupTexts::Failed);
     return succeeded();
 }
@@ -243,7 +242,15 @@ Status restore(const RestoreRequest &request, const Progress &progress)
     RemoveUnlessKept cleanUp(restored);
     if (Status unpacked = decompressFile(backup, restored, progress, 10, 90); !unpacked)
         return unpacked;
-    if (Status checked = checkYearFile(restored); !checked)
+    // The restored bytes go to the disk while SQLite checks them; both must succeed.
+    std::future<bool> onDisk = std::async(std::launch::async, [restored] {
+        QFile file(restored);
+        return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+    });
+    const Status checked = checkYearFile(restored);
+    if (!onDisk.get())
+        return failed(BackupTexts::Failed);
+    if (!checked)
         return checked;
     // Leftover journal files of the old year file must not be applied to the restored one.
     QFile::remove(request.yearFile + QLatin1String("-wal"));

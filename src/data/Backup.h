@@ -35,6 +35,7 @@ QString workingCopyPath(const QString &workingFolder, int year);
 Status compressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
                     int to = 100);
 // The whole stream must be there: a missing end or a wrong Adler-32 sum is a failure.
+// The result is written but not yet forced to the disk; restore() does that.
 Status decompressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
                       int to = 100);
 // A year file worth restoring: SQLite says it is sound and every table is there.
