@@ -7,7 +7,7 @@
 #include "shell/Session.h"
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/MainWindow.h"
-#include "shell/ui/StartupMessage.h"
+#include "shell/ui/MessageBoxes.h"
 #include "widgets/ApplicationLook.h"
 
 #include <QApplication>
@@ -40,6 +40,7 @@ int main(int argc, char *argv[])
     options.addOption(databaseFolder);
     options.process(app);
 
+    MessageBoxes messages;
     const SystemClock clock;
     const QString programFolder = QApplication::applicationDirPath();
     Session session(programFolder,
@@ -59,12 +60,12 @@ int main(int argc, char *argv[])
     case StartupStatus::Opened:
         break;
     case StartupStatus::InUse:
-        showStartupMessage(StartupTexts::DatabaseInUse);
+        messages.showInfo(StartupTexts::DatabaseInUse);
         return AlreadyRunning;
     case StartupStatus::Cancelled:
         return InstallCancelled;
     case StartupStatus::Failed:
-        showStartupMessage(StartupTexts::OpenFailed);
+        messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }
     database.upgradeSchema();
