@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite
   zlib1g-dev libsodium-dev libbenchmark-dev
-  fonts-noto-core poppler-utils pigz
+  fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,14 +1,17 @@
-// Wiring only: the session, the year database and the main window.
+// Wiring only: the session, the year database, the message boxes and the login screen.
 #include "data/Dates.h"
+#include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/InstallSettings.h"
 #include "shell/Session.h"
+#include "shell/ui/AppContext.h"
 #include "shell/ui/InitialPasswordDialog.h"
-#include "shell/ui/MainWindow.h"
+#include "shell/ui/LoginScreen.h"
 #include "shell/ui/MessageBoxes.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/FileDialogChooser.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,6 +32,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationDisplayName(QStringLiteral("بازارنوا"));
+    // The menus replace one another on the screen; the program ends when the login screen closes.
+    QApplication::setQuitOnLastWindowClosed(false);
     applyApplicationLook(app);
 
     QCommandLineParser options;
@@ -41,6 +46,7 @@ int main(int argc, char *argv[])
     options.process(app);
 
     MessageBoxes messages;
+    QSettings settings;
     const SystemClock clock;
     const QString programFolder = QApplication::applicationDirPath();
     Session session(programFolder,
@@ -51,8 +57,8 @@ int main(int argc, char *argv[])
 
     YearDatabase database;
     const YearFiles files(session.databaseFolder());
-    const StartupResult started = openDatabase(database, files, session.currentYear(), [] {
-        if (std::optional<QString> configured = InstallSettings::initialPassword(QSettings()))
+    const StartupResult started = openDatabase(database, files, session.currentYear(), [&settings] {
+        if (std::optional<QString> configured = InstallSettings::initialPassword(settings))
             return configured;
         return InitialPasswordDialog::ask();
     });
@@ -68,9 +74,13 @@ int main(int argc, char *argv[])
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }
-    database.upgradeSchema();
 
-    MainWindow window(session);
-    window.show();
+    const MountedDrives drives;
+    FileDialogChooser fileChooser;
+    AppContext context{session, database, messages, drives, settings, fileChooser,
+                       InstallSettings::legacyPasswordShift(settings)};
+    LoginScreen login(context);
+    QObject::connect(&login, &LoginScreen::finished, &app, &QApplication::quit);
+    login.show();
     return app.exec();
 }

@@ -9,4 +9,11 @@ std::optional<QString> initialPassword(const QSettings &settings)
     return settings.value(InitialPasswordKey).toString();
 }
 
+int legacyPasswordShift(const QSettings &settings)
+{
+    bool ok = false;
+    const int shift = settings.value(LegacyPasswordShiftKey).toInt(&ok);
+    return ok ? shift : DefaultLegacyPasswordShift;
+}
+
 } // namespace bazarnova::InstallSettings

@@ -17,5 +17,10 @@ inline const QString InitialPasswordKey = QStringLiteral("Install/InitialPasswor
 
 std::optional<QString> initialPassword(const QSettings &settings);
 
+// How far an earlier installation raised each character code of a stored password.
+inline const QString LegacyPasswordShiftKey = QStringLiteral("Install/LegacyPasswordShift");
+inline constexpr int DefaultLegacyPasswordShift = 5;
+int legacyPasswordShift(const QSettings &settings);
+
 } // namespace InstallSettings
 } // namespace bazarnova

@@ -48,4 +48,20 @@ bool matchesHash(const QString &stored, const QString &typed)
            == 0;
 }
 
+QString legacyForm(const QString &password, int shift)
+{
+    QString shifted;
+    shifted.reserve(password.size());
+    for (const QChar c : password)
+        shifted += QChar(static_cast<char16_t>(c.unicode() + shift));
+    return shifted;
+}
+
+bool matches(const QString &stored, const QString &typed, int legacyShift)
+{
+    if (isHashed(stored))
+        return matchesHash(stored, typed);
+    return stored == legacyForm(typed, legacyShift);
+}
+
 } // namespace bazarnova::Passwords

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
+#include "shell/ShopSettings.h"
 
 #include <QString>
 
@@ -32,12 +33,22 @@ public:
     QString currentUser() const { return m_currentUser; }
     void setCurrentUser(const QString &user) { m_currentUser = user; }
 
+    // The settings cache: loaded when the login screen shows, reloaded when settings are saved.
+    const ShopSettings &settings() const { return m_settings; }
+    void setSettings(const ShopSettings &settings) { m_settings = settings; }
+
+    // Set once the user confirmed leaving; the main window closes only then.
+    bool exitPermitted() const { return m_exitPermitted; }
+    void setExitPermitted(bool permitted) { m_exitPermitted = permitted; }
+
 private:
     QString m_programFolder;
     QString m_databaseFolder;
     QString m_today;
     int m_currentYear = 0;
     QString m_currentUser;
+    ShopSettings m_settings;
+    bool m_exitPermitted = false;
 };
 
 } // namespace bazarnova

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace bazarnova {
+
+// Asks the user for a file to open. The program shows a file dialog; tests answer.
+class FileChooser {
+public:
+    virtual ~FileChooser() = default;
+    // The chosen file, or an empty text when the user cancelled.
+    virtual QString chooseFileToOpen(const QString &title, const QString &filter) = 0;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/Outcome.h"
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace bazarnova {
+
+// The one row of shop and print settings, as the program reads it.
+struct ShopSettings {
+    QString companyName; // CompanyName
+    QString titr;        // invoice heading
+    QString msg1;        // message printed on invoices
+    QString msg2;        // address and telephone
+    QString sait;        // web site
+    QString sms;         // text-message number
+    QString email;
+    int rowF = 15;       // lines of a new invoice's grid
+    int typePrint = 0;   // 0 large paper, 1 small (receipt)
+    int stPrint = 0;     // 0 preview, 1 print
+    int darsad = 0;      // discount: 0 percent, 1 amount
+    int insK = 1;        // goods insertion: 0 manual, 1 automatic
+    int yn = 0;          // goods repetition: 0 allowed, 1 not
+    int vEmza = 0;       // 1: print the signature picture
+};
+
+namespace SettingsLimits {
+inline constexpr int MinRows = 1;
+inline constexpr int MaxRows = 98;
+inline constexpr int DefaultRows = 15; // what a stored 0 means at login
+} // namespace SettingsLimits
+
+// Reads and writes the Settings row.
+class SettingsStore {
+public:
+    explicit SettingsStore(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // The row as stored (texts trimmed, empty numbers as 0); nothing when there is no row.
+    std::optional<ShopSettings> load() const;
+    // What the program works with after login: a stored row count of 0 reads as 15.
+    ShopSettings loginCache() const;
+    QByteArray signature() const;
+
+    // Writes the row (adding it when the table has none); a new signature picture is
+    // stored as loaded, and a missing one leaves the stored picture as it was.
+    Status save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature = std::nullopt);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,25 @@
+#pragma once
+
+class QSettings;
+
+namespace bazarnova {
+
+class DriveList;
+class FileChooser;
+class Messages;
+class Session;
+class YearDatabase;
+
+// What the screens share while the program runs: handed from the login screen to the
+// menus and from the menus to every screen they open.
+struct AppContext {
+    Session &session;
+    YearDatabase &database;
+    Messages &messages;
+    const DriveList &drives;
+    QSettings &settings;   // the per-user configuration store
+    FileChooser &files;
+    int legacyPasswordShift;
+};
+
+} // namespace bazarnova

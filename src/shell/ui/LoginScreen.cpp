@@ -1,0 +1,177 @@
+#include "shell/ui/LoginScreen.h"
+
+#include "data/Dates.h"
+#include "data/ui/BackupRestoreScreen.h"
+#include "data/ui/DatabasePathScreen.h"
+#include "data/YearDatabase.h"
+#include "money/DueCheques.h"
+#include "shell/Accounts.h"
+#include "shell/Messages.h"
+#include "shell/Session.h"
+#include "shell/ShopSettings.h"
+#include "shell/ui/Menus.h"
+#include "widgets/FocusChain.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/MenuBar.h"
+#include "widgets/ScreenColours.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("loginScreen"));
+    setWindowTitle(LoginTexts::Title);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *banner = new QHBoxLayout;
+    auto *picture = new QLabel(this);
+    picture->setPixmap(menuPicture(QStringLiteral("🏪"), 64));
+    auto *title = new QLabel(QStringLiteral("بازارنوا"), this);
+    QFont titleFont = title->font();
+    titleFont.setPointSize(titleFont.pointSize() + 8);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    banner->addWidget(picture);
+    banner->addWidget(title);
+    banner->addStretch();
+    layout->addLayout(banner);
+
+    m_userName = new QLineEdit(this);
+    m_userName->setObjectName(QStringLiteral("userName"));
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("password"));
+    m_password->setEchoMode(QLineEdit::Password);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("نام کاربر:"), m_userName);
+    form->addRow(QStringLiteral("کلمه عبور:"), m_password);
+    layout->addLayout(form);
+
+    auto *buttons = new QHBoxLayout;
+    auto *confirm = new QPushButton(QStringLiteral("تاييد"), this);
+    confirm->setObjectName(QStringLiteral("confirm"));
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    for (QPushButton *button : {confirm, cancel})
+        button->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setFixedWidth(400);
+
+    connect(confirm, &QPushButton::clicked, this, &LoginScreen::confirmLogin);
+    connect(cancel, &QPushButton::clicked, this, &LoginScreen::requestExit);
+
+    auto *keyboard = new KeyboardLayout(this);
+    keyboard->attach(m_userName, InputLanguage::Farsi);
+    keyboard->attach(m_password, InputLanguage::English);
+    m_chain = new FocusChain(this);
+    m_chain->setOrder({m_userName, m_password});
+    m_chain->setOnLastEnter([this] { confirmLogin(); });
+    // Ctrl in the password box selects the whole user name and goes back to it.
+    m_chain->setPrevious(m_password, m_userName);
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_prepared) {
+        m_prepared = true;
+        // After the window is up, so that the boxes it may need come up over it.
+        QTimer::singleShot(0, this, &LoginScreen::prepare);
+    }
+}
+
+void LoginScreen::prepare()
+{
+    m_prepared = true;
+    Session &session = m_context.session;
+    if (!QFileInfo::exists(session.yearFilePath())) {
+        m_context.messages.showInfo(LoginTexts::MissingDatabase);
+        DatabasePathScreen path(session, m_context.database, m_context.messages, m_context.settings, this);
+        if (path.exec() == DatabasePathScreen::OpenFailed) {
+            session.setExitPermitted(true);
+            close();
+            return;
+        }
+    }
+    if (!m_context.database.upgradeSchema().ok) {
+        m_context.messages.showInfo(LoginTexts::DamagedDatabase);
+        BackupRestoreScreen restore(session, m_context.database, m_context.messages, m_context.drives,
+                                    BackupRestoreScreen::Choices::RestoreOnly, this);
+        restore.exec();
+    }
+    session.setSettings(SettingsStore(m_context.database.connection()).loginCache());
+    m_userName->clear();
+    m_password->clear();
+    m_userName->setFocus();
+}
+
+void LoginScreen::confirmLogin()
+{
+    m_context.database.upgradeSchema();
+    Accounts accounts(m_context.database.connection(), m_context.legacyPasswordShift);
+    if (!accounts.logIn(m_userName->text(), m_password->text())) {
+        m_context.messages.showInfo(AccountTexts::WrongLogin);
+        m_userName->setFocus();
+        m_userName->selectAll();
+        return;
+    }
+    m_context.session.setCurrentUser(m_userName->text());
+    m_password->clear();
+    hide();
+    if (chequesDueOn(m_context.database.connection(), DateKey(m_context.session.today())) > 0)
+        m_context.messages.showInfo(LoginTexts::ChequesDueToday);
+    m_menus = std::make_unique<Menus>(m_context);
+    m_menus->runMainMenu();
+    close(); // the menu returns only after the exit was confirmed
+}
+
+void LoginScreen::requestExit()
+{
+    if (!m_context.messages.askYesNo(LoginTexts::AskExit))
+        return;
+    m_context.session.setExitPermitted(true);
+    close();
+}
+
+void LoginScreen::closeEvent(QCloseEvent *event)
+{
+    Session &session = m_context.session;
+    const bool permitted = session.exitPermitted();
+    session.setExitPermitted(false);
+    if (!permitted) {
+        event->ignore();
+        return;
+    }
+    m_context.database.closeDatabase();
+    event->accept();
+    emit finished();
+}
+
+void LoginScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        requestExit();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shell/ui/AppContext.h"
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace bazarnova {
+
+class MenuBar;
+
+namespace MenuTexts {
+inline const QString AskExit = QStringLiteral("آيا ميخواهيد ازبرنامه خارج شويد؟");
+inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهيد از اطلاعات برنامه پشتيبان تهيه نماييد؟");
+} // namespace MenuTexts
+
+// The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
+// "بازگشت" entry closes it; working screens open over the current menu.
+class Menus {
+public:
+    explicit Menus(AppContext &context);
+    ~Menus();
+
+    // Shows the main menu and returns once the user has confirmed leaving the program.
+    void runMainMenu();
+
+    MenuBar &mainMenu() const { return *m_main; }
+
+private:
+    std::unique_ptr<MenuBar> makeSubMenu(const QString &name, QList<struct MenuEntry> entries);
+    void openSubMenu(MenuBar &from, MenuBar &sub);
+    void exitSequence();
+    void openSettings();
+    void openUsers();
+
+    AppContext &m_context;
+    std::unique_ptr<MenuBar> m_main;
+    std::unique_ptr<MenuBar> m_invoices;
+    std::unique_ptr<MenuBar> m_reports;
+    std::unique_ptr<MenuBar> m_chequesAndExpenses;
+    std::unique_ptr<MenuBar> m_charts;
+    std::unique_ptr<MenuBar> m_facilities;
+    std::unique_ptr<MenuBar> m_persons;
+};
+
+} // namespace bazarnova

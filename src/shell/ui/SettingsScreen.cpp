@@ -1,0 +1,248 @@
+#include "shell/ui/SettingsScreen.h"
+
+#include "data/YearDatabase.h"
+#include "shell/FileChooser.h"
+#include "shell/Messages.h"
+#include "shell/Session.h"
+#include "widgets/FocusChain.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ScreenColours.h"
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+SelectOnlyComboBox *list(const QString &name, const QStringList &entries, QWidget *parent)
+{
+    auto *box = new SelectOnlyComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(entries);
+    return box;
+}
+
+QLineEdit *textBox(const QString &name, QWidget *parent, int maxLength = 255)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+} // namespace
+
+SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("settingsScreen"));
+    setWindowTitle(SettingsTexts::Title);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+
+    m_companyName = textBox(QStringLiteral("companyName"), this);
+    m_rows = new QSpinBox(this);
+    m_rows->setObjectName(QStringLiteral("rows"));
+    m_rows->setRange(SettingsLimits::MinRows, SettingsLimits::MaxRows);
+    m_paper = list(QStringLiteral("paper"), {QStringLiteral("بزرگ"), QStringLiteral("کوچک")}, this);
+    m_printStatus = list(QStringLiteral("printStatus"), {QStringLiteral("پيش نمايش"), QStringLiteral("چاپ")}, this);
+    m_heading = textBox(QStringLiteral("heading"), this);
+    m_message = textBox(QStringLiteral("message"), this);
+    m_discountKind = list(QStringLiteral("discountKind"), {QStringLiteral("درصد"), QStringLiteral("مبلغ")}, this);
+    m_webSite = textBox(QStringLiteral("webSite"), this, 50);
+    m_goodsInsertion = list(QStringLiteral("goodsInsertion"), {QStringLiteral("دستي"), QStringLiteral("خودکار")}, this);
+    m_goodsRepetition = list(QStringLiteral("goodsRepetition"), {QStringLiteral("بله"), QStringLiteral("خير")}, this);
+    m_sms = new NumericEdit(NumericEdit::Kind::Decimal, this);
+    m_sms->setObjectName(QStringLiteral("sms"));
+    m_sms->setMaxLength(20);
+    m_email = textBox(QStringLiteral("email"), this, 50);
+    m_address = textBox(QStringLiteral("address"), this);
+    for (QLineEdit *latin : {m_webSite, m_email})
+        latin->setLayoutDirection(Qt::LeftToRight);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *columns = new QHBoxLayout;
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("نام فروشگاه:"), m_companyName);
+    form->addRow(QStringLiteral("تعداد رديف:"), m_rows);
+    form->addRow(QStringLiteral("نوع کاغذ:"), m_paper);
+    form->addRow(QStringLiteral("وضعيت:"), m_printStatus);
+    form->addRow(QStringLiteral("سرتيتر فاکتور:"), m_heading);
+    form->addRow(QStringLiteral("پيغام روي فاکتور:"), m_message);
+    form->addRow(QStringLiteral("نوع تخفيف:"), m_discountKind);
+    form->addRow(QStringLiteral("آدرس وبسايت:"), m_webSite);
+    form->addRow(QStringLiteral("درج کالا:"), m_goodsInsertion);
+    form->addRow(QStringLiteral("تکرار کالا:"), m_goodsRepetition);
+    form->addRow(QStringLiteral("پيامک:"), m_sms);
+    form->addRow(QStringLiteral("ايميل:"), m_email);
+    form->addRow(QStringLiteral("آدرس و تلفن:"), m_address);
+    columns->addLayout(form, 1);
+
+    auto *signatureBox = new QGroupBox(QStringLiteral("نمونه امضاء فاکتور فروش"), this);
+    auto *signatureLayout = new QVBoxLayout(signatureBox);
+    m_signature = new QLabel(signatureBox);
+    m_signature->setObjectName(QStringLiteral("signature"));
+    m_signature->setFixedSize(200, 140);
+    m_signature->setAlignment(Qt::AlignCenter);
+    m_signature->setFrameShape(QFrame::Box);
+    m_signature->setStyleSheet(QStringLiteral("background: white"));
+    auto *add = new QPushButton(QStringLiteral("افزودن"), signatureBox);
+    add->setObjectName(QStringLiteral("addSignature"));
+    auto *remove = new QPushButton(QStringLiteral("حذف"), signatureBox);
+    remove->setObjectName(QStringLiteral("removeSignature"));
+    auto *signatureButtons = new QHBoxLayout;
+    signatureButtons->addWidget(add);
+    signatureButtons->addWidget(remove);
+    signatureLayout->addWidget(m_signature);
+    signatureLayout->addLayout(signatureButtons);
+    signatureLayout->addStretch();
+    columns->addWidget(signatureBox);
+    layout->addLayout(columns);
+
+    auto *buttons = new QHBoxLayout;
+    m_save = new QPushButton(QStringLiteral("ثبت اطلاعات"), this);
+    m_save->setObjectName(QStringLiteral("save"));
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    for (QPushButton *button : {add, remove, m_save, cancel})
+        button->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    setMinimumWidth(640);
+
+    connect(add, &QPushButton::clicked, this, &SettingsScreen::addSignature);
+    connect(remove, &QPushButton::clicked, this, &SettingsScreen::removeSignature);
+    connect(m_save, &QPushButton::clicked, this, &SettingsScreen::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *keyboard = new KeyboardLayout(this);
+    for (QLineEdit *persian : {m_companyName, m_heading, m_message, m_address})
+        keyboard->attach(persian, InputLanguage::Farsi);
+    for (QLineEdit *latin : {m_webSite, m_email})
+        keyboard->attach(latin, InputLanguage::English);
+
+    m_chain = new FocusChain(this);
+    m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
+                       m_goodsInsertion, m_goodsRepetition, m_sms, m_email, m_address});
+    m_chain->setOnLastEnter([this] { save(); });
+
+    load();
+    m_companyName->setFocus();
+}
+
+void SettingsScreen::load()
+{
+    m_chosenSignature.reset();
+    SettingsStore store(m_context.database.connection());
+    const ShopSettings settings = store.load().value_or(ShopSettings{});
+    const auto choose = [](SelectOnlyComboBox *box, int position) {
+        box->setCurrentIndex(position >= 0 && position < box->count() ? position : 0);
+    };
+    m_companyName->setText(settings.companyName);
+    m_rows->setValue(settings.rowF); // an empty or out-of-range value goes to the nearer limit
+    choose(m_paper, settings.typePrint);
+    choose(m_printStatus, settings.stPrint);
+    choose(m_discountKind, settings.darsad);
+    choose(m_goodsInsertion, settings.insK);
+    choose(m_goodsRepetition, settings.yn);
+    m_message->setText(settings.msg1);
+    m_address->setText(settings.msg2);
+    m_heading->setText(settings.titr);
+    m_webSite->setText(settings.sait);
+    m_sms->setText(settings.sms);
+    m_email->setText(settings.email);
+    m_signatureFlag = settings.vEmza == 1;
+    QPixmap stored;
+    if (m_signatureFlag)
+        stored.loadFromData(store.signature());
+    showSignature(stored);
+}
+
+void SettingsScreen::showSignature(const QPixmap &picture)
+{
+    if (picture.isNull())
+        m_signature->clear();
+    else
+        m_signature->setPixmap(picture.scaled(m_signature->size() - QSize(8, 8), Qt::KeepAspectRatio,
+                                              Qt::SmoothTransformation));
+}
+
+void SettingsScreen::addSignature()
+{
+    const QString file = m_context.files.chooseFileToOpen(QStringLiteral("نمونه امضاء فاکتور فروش"),
+                                                          SettingsTexts::SignatureFilter);
+    if (file.isEmpty() || QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0)
+        return;
+    QFile picture(file);
+    QByteArray bytes;
+    if (picture.open(QIODevice::ReadOnly))
+        bytes = picture.readAll();
+    QPixmap shown;
+    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
+        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+        return;
+    }
+    showSignature(shown);
+    m_chosenSignature = bytes; // kept as it was loaded
+    m_signatureFlag = true;
+}
+
+void SettingsScreen::removeSignature()
+{
+    showSignature({});
+    m_signatureFlag = false;
+}
+
+void SettingsScreen::save()
+{
+    ShopSettings settings;
+    settings.companyName = m_companyName->text();
+    settings.msg1 = m_message->text();
+    settings.msg2 = m_address->text();
+    settings.titr = m_heading->text();
+    settings.sms = m_sms->text();
+    settings.sait = m_webSite->text();
+    settings.email = m_email->text();
+    settings.rowF = m_rows->value();
+    settings.typePrint = m_paper->currentIndex();
+    settings.stPrint = m_printStatus->currentIndex();
+    settings.darsad = m_discountKind->currentIndex();
+    settings.insK = m_goodsInsertion->currentIndex();
+    settings.yn = m_goodsRepetition->currentIndex();
+    settings.vEmza = m_signatureFlag ? 1 : 0;
+
+    SettingsStore store(m_context.database.connection());
+    if (const Status saved = store.save(settings, m_chosenSignature); !saved) {
+        m_context.messages.showInfo(saved.error());
+        return;
+    }
+    // The next screen sees the new values at once.
+    m_context.session.setSettings(store.load().value_or(settings));
+    accept();
+}
+
+void SettingsScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/ShopSettings.h"
+#include "shell/ui/AppContext.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace bazarnova {
+
+class FocusChain;
+class NumericEdit;
+class SelectOnlyComboBox;
+
+namespace SettingsTexts {
+inline const QString Title = QStringLiteral("تنظيمات");
+inline const QString SignatureFilter = QStringLiteral("Bitmaps (*.bmp)");
+inline const QString UnreadablePicture = QStringLiteral("اين فايل تصوير قابل خواندن نيست");
+} // namespace SettingsTexts
+
+// The shop's details and the options of invoice entry and printing.
+class SettingsScreen : public QDialog {
+    Q_OBJECT
+public:
+    SettingsScreen(AppContext &context, QWidget *parent = nullptr);
+
+    void addSignature();
+    void removeSignature();
+    void save();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void load();
+    void showSignature(const QPixmap &picture);
+
+    AppContext &m_context;
+    QLineEdit *m_companyName;
+    QSpinBox *m_rows;
+    SelectOnlyComboBox *m_paper;
+    SelectOnlyComboBox *m_printStatus;
+    QLineEdit *m_heading;
+    QLineEdit *m_message;
+    SelectOnlyComboBox *m_discountKind;
+    QLineEdit *m_webSite;
+    SelectOnlyComboBox *m_goodsInsertion;
+    SelectOnlyComboBox *m_goodsRepetition;
+    NumericEdit *m_sms;
+    QLineEdit *m_email;
+    QLineEdit *m_address;
+    QLabel *m_signature;
+    QPushButton *m_save;
+    FocusChain *m_chain;
+    std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
+    bool m_signatureFlag = false;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shell/FileChooser.h"
+
+class QWidget;
+
+namespace bazarnova {
+
+class FileDialogChooser : public FileChooser {
+public:
+    explicit FileDialogChooser(QWidget *parent = nullptr) : m_parent(parent) {}
+    QString chooseFileToOpen(const QString &title, const QString &filter) override;
+
+private:
+    QWidget *m_parent;
+};
+
+} // namespace bazarnova

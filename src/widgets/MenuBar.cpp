@@ -1,0 +1,159 @@
+#include "widgets/MenuBar.h"
+
+#include "widgets/ScreenColours.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+constexpr int kPictureSize = 56;
+constexpr int kPressedSize = 46;
+
+} // namespace
+
+QPixmap menuPicture(const QString &emoji, int size)
+{
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QFont font(QStringLiteral("Noto Color Emoji"));
+    font.setPixelSize(size * 4 / 5);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, emoji);
+    return picture;
+}
+
+MenuButton::MenuButton(const MenuEntry &entry, QWidget *parent) : QToolButton(parent)
+{
+    setObjectName(entry.objectName);
+    setText(entry.caption);
+    setIcon(QIcon(menuPicture(entry.picture, kPictureSize)));
+    setIconSize(QSize(kPictureSize, kPictureSize));
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setAutoRaise(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    QFont captionFont = font();
+    captionFont.setBold(true);
+    setFont(captionFont);
+    if (entry.action)
+        connect(this, &QToolButton::clicked, this, entry.action);
+}
+
+void MenuButton::mousePressEvent(QMouseEvent *event)
+{
+    setIconSize(QSize(kPressedSize, kPressedSize));
+    QToolButton::mousePressEvent(event);
+}
+
+void MenuButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    setIconSize(QSize(kPictureSize, kPictureSize));
+    QToolButton::mouseReleaseEvent(event);
+}
+
+void MenuButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QToolButton::keyPressEvent(event);
+}
+
+MenuBar::MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(objectName);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(2);
+    for (const MenuEntry &entry : entries) {
+        auto *button = new MenuButton(entry, this);
+        m_buttons << button;
+        layout->addWidget(button);
+    }
+    setFixedWidth(132);
+}
+
+QToolButton *MenuBar::entry(const QString &objectName) const
+{
+    for (QToolButton *button : m_buttons)
+        if (button->objectName() == objectName)
+            return button;
+    return nullptr;
+}
+
+void MenuBar::closeFromMenu()
+{
+    m_closePermitted = true;
+    done(Accepted);
+}
+
+void MenuBar::closeEvent(QCloseEvent *event)
+{
+    // Every close request uses up the permission, given or not.
+    const bool permitted = m_closePermitted;
+    m_closePermitted = false;
+    if (permitted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MenuBar::reject()
+{
+    // Esc does not close a menu: only its own entries do.
+}
+
+void MenuBar::keyPressEvent(QKeyEvent *event)
+{
+    const int current = static_cast<int>(m_buttons.indexOf(qobject_cast<QToolButton *>(focusWidget())));
+    int next = current;
+    switch (event->key()) {
+    case Qt::Key_Down:
+        next = (current + 1) % m_buttons.size();
+        break;
+    case Qt::Key_Up:
+        next = (current - 1 + m_buttons.size()) % m_buttons.size();
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = static_cast<int>(m_buttons.size()) - 1;
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    if (next >= 0 && next < m_buttons.size())
+        m_buttons[next]->setFocus();
+}
+
+void MenuBar::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_closePermitted = false;
+    adjustSize();
+    // On the right of the screen, as a right-to-left program's menu belongs.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.right() - width() - 16, area.top() + (area.height() - height()) / 2);
+    }
+    if (!m_buttons.isEmpty() && !m_buttons.contains(focusWidget()))
+        m_buttons.first()->setFocus();
+}
+
+} // namespace bazarnova

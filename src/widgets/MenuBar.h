@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QToolButton>
+
+#include <functional>
+
+namespace bazarnova {
+
+// One entry of a menu: a large picture over a short Persian caption.
+struct MenuEntry {
+    QString objectName;
+    QString caption;  // lines separated by "\n"
+    QString picture;  // an emoji of the colour emoji font, drawn as the entry's picture
+    std::function<void()> action; // empty: the screen is not there yet, and the entry does nothing
+};
+
+// A menu entry whose picture shrinks a little while it is held down.
+class MenuButton : public QToolButton {
+    Q_OBJECT
+public:
+    MenuButton(const MenuEntry &entry, QWidget *parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+};
+
+// A picture of the colour emoji font, drawn at the given size.
+QPixmap menuPicture(const QString &emoji, int size);
+
+// A narrow, borderless vertical bar of menu entries. It closes only through
+// closeFromMenu() (its back or exit entry); the window's close command is refused.
+// The arrow keys move between entries and Enter or Space chooses one.
+class MenuBar : public QDialog {
+    Q_OBJECT
+public:
+    MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWidget *parent = nullptr);
+
+    void closeFromMenu();
+    QToolButton *entry(const QString &objectName) const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QList<QToolButton *> m_buttons;
+    bool m_closePermitted = false;
+};
+
+} // namespace bazarnova
