@@ -5,30 +5,33 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
+
+// The pictures are compiled into this static library; the linker keeps them only when asked.
+static void loadPictures()
+{
+    static const bool loaded = [] {
+        Q_INIT_RESOURCE(pictures);
+        return true;
+    }();
+    Q_UNUSED(loaded);
+}
 
 namespace bazarnova {
 
 namespace {
 
-constexpr int kPictureSize = 56;
-constexpr int kPressedSize = 46;
+constexpr int kPictureSize = 44;
+constexpr int kPressedSize = 36;
 
 } // namespace
 
-QPixmap menuPicture(const QString &emoji, int size)
+QPixmap menuPicture(const QString &name, int size)
 {
-    QPixmap picture(size, size);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QFont font(QStringLiteral("Noto Color Emoji"));
-    font.setPixelSize(size * 4 / 5);
-    painter.setFont(font);
-    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, emoji);
-    return picture;
+    loadPictures();
+    const QPixmap picture(QStringLiteral(":/pictures/%1.png").arg(name));
+    return picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 MenuButton::MenuButton(const MenuEntry &entry, QWidget *parent) : QToolButton(parent)
@@ -78,7 +81,7 @@ MenuBar::MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWi
     paintScreenColour(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     for (const MenuEntry &entry : entries) {
         auto *button = new MenuButton(entry, this);
         m_buttons << button;

@@ -12,7 +12,7 @@ namespace bazarnova {
 struct MenuEntry {
     QString objectName;
     QString caption;  // lines separated by "\n"
-    QString picture;  // an emoji of the colour emoji font, drawn as the entry's picture
+    QString picture;  // the name of one of the program's pictures (resources/pictures.txt)
     std::function<void()> action; // empty: the screen is not there yet, and the entry does nothing
 };
 
@@ -28,8 +28,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
 
-// A picture of the colour emoji font, drawn at the given size.
-QPixmap menuPicture(const QString &emoji, int size);
+// One of the program's pictures at the given size.
+QPixmap menuPicture(const QString &name, int size);
 
 // A narrow, borderless vertical bar of menu entries. It closes only through
 // closeFromMenu() (its back or exit entry); the window's close command is refused.

@@ -38,7 +38,7 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     auto *banner = new QHBoxLayout;
     auto *picture = new QLabel(this);
-    picture->setPixmap(menuPicture(QStringLiteral("🏪"), 64));
+    picture->setPixmap(menuPicture(QStringLiteral("shop"), 64));
     auto *title = new QLabel(QStringLiteral("بازارنوا"), this);
     QFont titleFont = title->font();
     titleFont.setPointSize(titleFont.pointSize() + 8);

@@ -12,48 +12,48 @@ namespace bazarnova {
 namespace {
 
 const QString kBack = QStringLiteral("بازگشت");
-const QString kBackPicture = QStringLiteral("🔙");
+const QString kBackPicture = QStringLiteral("back");
 
 } // namespace
 
 Menus::Menus(AppContext &context) : m_context(context)
 {
     m_invoices = makeSubMenu(QStringLiteral("invoiceMenu"),
-                             {{"invoicePurchase", "خريد", "🛒", {}},
-                              {"invoicePurchaseReturn", "برگشت از\nخريد", "📤", {}},
-                              {"invoiceSale", "فروش", "💰", {}},
-                              {"invoiceSaleReturn", "برگشت از\nفروش", "📥", {}}});
+                             {{"invoicePurchase", "خريد", "purchase", {}},
+                              {"invoicePurchaseReturn", "برگشت از\nخريد", "purchase-return", {}},
+                              {"invoiceSale", "فروش", "sale", {}},
+                              {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return", {}}});
     m_reports = makeSubMenu(QStringLiteral("reportMenu"),
-                            {{"reportPurchasesAccount", "حساب\nخريدها", "📒", {}},
-                             {"reportCustomerAccount", "حساب\nمشتري", "📇", {}},
-                             {"reportInvoices", "فاکتور", "🧾", {}},
-                             {"reportInvoiceDetails", "جزئيات\nفاکتور", "🔍", {}}});
+                            {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account", {}},
+                             {"reportCustomerAccount", "حساب\nمشتري", "customer-account", {}},
+                             {"reportInvoices", "فاکتور", "invoice", {}},
+                             {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", {}}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
-                                       {{"cheques", "چک", "🏦", {}}, {"expenses", "هزينه", "💸", {}}});
+                                       {{"cheques", "چک", "cheque", {}}, {"expenses", "هزينه", "expense", {}}});
     m_charts = makeSubMenu(QStringLiteral("chartMenu"),
-                           {{"monthlyChart", "نمودار\nماهانه", "📊", {}},
-                            {"yearlyChart", "نمودار\nسالانه", "📈", {}}});
+                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", {}},
+                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", {}}});
     m_persons = makeSubMenu(QStringLiteral("personsMenu"),
-                            {{"customerCoding", "کد گذاري\nمشتري", "🧑‍💼", {}},
-                             {"sellerCoding", "کد گذاري\nفروشنده", "🚚", {}}});
+                            {{"customerCoding", "کد گذاري\nمشتري", "customer", {}},
+                             {"sellerCoding", "کد گذاري\nفروشنده", "seller", {}}});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"),
-                               {{"settings", "تنظيمات", "⚙️", [this] { openSettings(); }},
-                                {"goodsCoding", "کد گذاري\nکالا", "🏷️", {}},
-                                {"personsCoding", "کدگذاري\nاشخاص", "👥",
+                               {{"settings", "تنظيمات", "settings", [this] { openSettings(); }},
+                                {"goodsCoding", "کد گذاري\nکالا", "goods", {}},
+                                {"personsCoding", "کدگذاري\nاشخاص", "persons",
                                  [this] { openSubMenu(*m_facilities, *m_persons); }},
-                                {"passwords", "رمز\nگذاري", "🔑", [this] { openUsers(); }},
-                                {"about", "درباره\nبرنامه", "ℹ️", {}}});
+                                {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }},
+                                {"about", "درباره\nبرنامه", "about", {}}});
 
     m_main = std::make_unique<MenuBar>(
         QStringLiteral("mainMenu"),
         QList<MenuEntry>{
-            {"mainInvoice", "فاکتور", "🧾", [this] { openSubMenu(*m_main, *m_invoices); }},
-            {"mainStock", "موجودي\nانبار", "📦", {}},
-            {"mainChequeExpense", "چک\nو\nهزينه", "💵", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
-            {"mainReport", "گزارش", "📋", [this] { openSubMenu(*m_main, *m_reports); }},
-            {"mainChart", "نمودار", "📊", [this] { openSubMenu(*m_main, *m_charts); }},
-            {"mainFacilities", "ساير\nامکانات", "🧰", [this] { openSubMenu(*m_main, *m_facilities); }},
-            {"mainExit", "خروج", "🚪", [this] { exitSequence(); }},
+            {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
+            {"mainStock", "موجودي\nانبار", "stock", {}},
+            {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
+            {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
+            {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
+            {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
+            {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
         });
 }
 

@@ -1,0 +1,155 @@
+#include "money/DueCheques.h"
+#include "shell/Accounts.h"
+#include "shell/Passwords.h"
+#include "shell/ShopSettings.h"
+#include "support/AppFixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+class AccountsAndSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void logInChecksNameAndPassword_data();
+    void logInChecksNameAndPassword();
+    void legacyPasswordIsRewrittenHashed();
+    void createRefusesDuplicatesAndEmptiness();
+    void changedPasswordReplacesTheOld();
+    void deletingYourselfIsRefused();
+    void loginCacheReadsZeroRowsAsFifteen();
+    void saveAddsTheRowAndKeepsOrReplacesTheSignature();
+    void chequesDueToday();
+};
+
+void AccountsAndSettingsTest::logInChecksNameAndPassword_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("right") << AppFixture::Admin << AppFixture::AdminPassword << true;
+    QTest::newRow("wrong password") << AppFixture::Admin << "12345" << false;
+    QTest::newRow("empty password") << AppFixture::Admin << "" << false;
+    QTest::newRow("unknown name") << "کسي" << AppFixture::AdminPassword << false;
+    QTest::newRow("name with Persian yeh is another name") << QStringLiteral("مدیر") << AppFixture::AdminPassword
+                                                           << false;
+    QTest::newRow("an apostrophe is only text") << "' OR '1'='1" << "' OR '1'='1" << false;
+}
+
+void AccountsAndSettingsTest::logInChecksNameAndPassword()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(bool, ok);
+    AppFixture app;
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    QCOMPARE(accounts.logIn(name, password), ok);
+}
+
+void AccountsAndSettingsTest::legacyPasswordIsRewrittenHashed()
+{
+    AppFixture app;
+    QSqlQuery query(app.db());
+    query.prepare("INSERT INTO System (R, UserName, PassWord) VALUES (2, 'قديمي', :P0)");
+    query.bindValue(":P0", Passwords::legacyForm("abc", AppFixture::kLegacyShift));
+    QVERIFY(query.exec());
+    QCOMPARE(Passwords::legacyForm("abc", 5), QStringLiteral("fgh"));
+
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    QVERIFY(!accounts.logIn("قديمي", "abd"));
+    QCOMPARE(accounts.find("قديمي")->storedPassword, QStringLiteral("fgh")); // untouched by a failure
+    QVERIFY(accounts.logIn("قديمي", "abc"));
+    const QString stored = accounts.find("قديمي")->storedPassword;
+    QVERIFY(Passwords::isHashed(stored));
+    QVERIFY(accounts.logIn("قديمي", "abc"));
+    QVERIFY(!accounts.logIn("قديمي", "fgh"));
+}
+
+void AccountsAndSettingsTest::createRefusesDuplicatesAndEmptiness()
+{
+    AppFixture app;
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    QCOMPARE(accounts.create("  " + AppFixture::Admin + " ", "x").error(), AccountTexts::DuplicateName);
+    QCOMPARE(accounts.create("   ", "x").error(), AccountTexts::Incomplete);
+    QCOMPARE(accounts.create("رضا", "").error(), AccountTexts::Incomplete);
+    QVERIFY(accounts.create(" رضا ", "x").ok()); // one character is enough
+    const QList<Account> all = accounts.list();
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all[1].userName, QStringLiteral("رضا"));
+    QCOMPARE(all[1].r, 2);
+    QVERIFY(accounts.logIn("رضا", "x"));
+    QVERIFY(!all[1].storedPassword.contains('x'));
+}
+
+void AccountsAndSettingsTest::changedPasswordReplacesTheOld()
+{
+    AppFixture app;
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    QVERIFY(accounts.create("رضا", "old").ok());
+    QVERIFY(accounts.changePassword(accounts.find("رضا")->r, "new").ok());
+    QVERIFY(!accounts.logIn("رضا", "old"));
+    QVERIFY(accounts.logIn("رضا", "new"));
+    QVERIFY(accounts.logIn(AppFixture::Admin, AppFixture::AdminPassword)); // others unchanged
+}
+
+void AccountsAndSettingsTest::deletingYourselfIsRefused()
+{
+    AppFixture app;
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    QVERIFY(accounts.create("رضا", "1").ok());
+    QCOMPARE(accounts.remove(1, AppFixture::Admin).error(), AccountTexts::CannotDeleteYourself);
+    QVERIFY(accounts.remove(2, AppFixture::Admin).ok());
+    QCOMPARE(accounts.list().size(), 1);
+}
+
+void AccountsAndSettingsTest::loginCacheReadsZeroRowsAsFifteen()
+{
+    AppFixture app;
+    app.exec("UPDATE Settings SET RowF = 0, CompanyName = '  فروشگاه نمونه  ', InsK = NULL");
+    SettingsStore store(app.db());
+    QCOMPARE(store.load()->rowF, 0);
+    const ShopSettings cache = store.loginCache();
+    QCOMPARE(cache.rowF, 15);
+    QCOMPARE(cache.companyName, QStringLiteral("فروشگاه نمونه"));
+    QCOMPARE(cache.insK, 0);
+    app.exec("UPDATE Settings SET RowF = 7");
+    QCOMPARE(store.loginCache().rowF, 7);
+}
+
+void AccountsAndSettingsTest::saveAddsTheRowAndKeepsOrReplacesTheSignature()
+{
+    AppFixture app;
+    app.exec("DELETE FROM Settings");
+    SettingsStore store(app.db());
+    QVERIFY(!store.load());
+    ShopSettings settings;
+    settings.companyName = " فروشگاه 'نور' ";
+    settings.rowF = 20;
+    settings.vEmza = 1;
+    QVERIFY(store.save(settings, QByteArray("BMpicture")).ok());
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
+    QCOMPARE(store.load()->companyName, QStringLiteral("فروشگاه 'نور'"));
+    QCOMPARE(store.signature(), QByteArray("BMpicture"));
+
+    settings.vEmza = 0;
+    QVERIFY(store.save(settings).ok()); // no new picture: the stored one stays
+    QCOMPARE(store.signature(), QByteArray("BMpicture"));
+    QCOMPARE(store.load()->vEmza, 0);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
+}
+
+void AccountsAndSettingsTest::chequesDueToday()
+{
+    AppFixture app;
+    QCOMPARE(chequesDueOn(app.db(), 14050924), 0);
+    app.exec("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (1, '1405/09/24', 14050924)");
+    app.exec("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (2, '1405/09/25', 14050925)");
+    app.exec("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (3, '1405/09/24', 14050924)");
+    QCOMPARE(chequesDueOn(app.db(), 14050924), 2);
+    QCOMPARE(chequesDueOn(app.db(), 14050923), 0);
+}
+
+QTEST_GUILESS_MAIN(AccountsAndSettingsTest)
+#include "tst_accounts_and_settings.moc"

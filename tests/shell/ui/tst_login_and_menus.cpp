@@ -1,0 +1,288 @@
+#include "data/ui/BackupRestoreScreen.h"
+#include "shell/Accounts.h"
+#include "shell/Passwords.h"
+#include "shell/ui/LoginScreen.h"
+#include "shell/ui/Menus.h"
+#include "support/AppFixture.h"
+#include "support/KeyTyping.h"
+#include "support/ModalDriver.h"
+#include "widgets/ApplicationLook.h"
+#include "widgets/MenuBar.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+struct LoginScene : AppFixture {
+    LoginScreen login{context};
+    QLineEdit *userName = login.findChild<QLineEdit *>("userName");
+    QLineEdit *password = login.findChild<QLineEdit *>("password");
+
+    bool start()
+    {
+        if (!showActive(&login))
+            return false;
+        return QTest::qWaitFor([this] { return userName->hasFocus(); }, 2000);
+    }
+    void type(const QString &name, const QString &secret)
+    {
+        userName->setFocus();
+        typeText(userName, name);
+        QTest::keyClick(userName, Qt::Key_Return);
+        typeText(password, secret);
+    }
+    // Runs inside the main menu once it is up.
+    void whenMainMenuUp(std::function<void(MenuBar *)> action)
+    {
+        whenModalShown([action](QWidget *modal) { action(qobject_cast<MenuBar *>(modal)); });
+    }
+};
+
+// Leaves through the main menu's exit entry: yes to leaving, the given answer to the backup.
+void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
+{
+    messages.answerYes();
+    messages.answer(backup);
+    menu->entry("mainExit")->click();
+}
+
+} // namespace
+
+class LoginAndMenusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyApplicationLook(*qApp); }
+    void wrongLoginStays();
+    void rightLoginShowsTheMenuAndExitEndsTheProgram();
+    void legacyPasswordLogsInAndIsRewritten();
+    void reminderOnlyForTodaysCheques_data();
+    void reminderOnlyForTodaysCheques();
+    void cancelAnsweredNoKeepsTheLogin();
+    void closeCommandIsRefused();
+    void exitWithBackupOpensTheBackupScreenFirst();
+    void subMenusReplaceTheMainMenu();
+    void settingsCacheLoadedWhenShown();
+};
+
+void LoginAndMenusTest::wrongLoginStays()
+{
+    LoginScene scene;
+    QVERIFY(scene.start());
+    scene.login.grab().save(outputPath("login-screen.png"));
+    scene.type(AppFixture::Admin, "wrong");
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{AccountTexts::WrongLogin});
+    QVERIFY(scene.login.isVisible());
+    QVERIFY(scene.userName->hasFocus());
+    QCOMPARE(scene.userName->selectedText(), AppFixture::Admin);
+    QVERIFY(scene.session.currentUser() == AppFixture::Admin); // the fixture's; login did not change it
+
+    // Ctrl in the password box goes back to the user name with it selected.
+    scene.password->setFocus();
+    QTest::keyPress(scene.password, Qt::Key_Control);
+    QVERIFY(scene.userName->hasFocus());
+    QCOMPARE(scene.userName->selectedText(), AppFixture::Admin);
+}
+
+void LoginAndMenusTest::rightLoginShowsTheMenuAndExitEndsTheProgram()
+{
+    LoginScene scene;
+    scene.session.setCurrentUser(QString());
+    QVERIFY(scene.start());
+    QSignalSpy finished(&scene.login, &LoginScreen::finished);
+    bool loginHidden = false;
+    bool menuShown = false;
+    scene.whenMainMenuUp([&](MenuBar *menu) {
+        menuShown = menu && menu->objectName() == "mainMenu";
+        loginHidden = !scene.login.isVisible();
+        menu->grab().save(outputPath("main-menu.png"));
+        // The close command leaves the menu where it is.
+        menu->close();
+        QVERIFY(menu->isVisible());
+        // Leaving, keyboard only: End goes to the exit entry, Enter chooses it.
+        QTest::keyClick(menu, Qt::Key_End);
+        scene.messages.answerYes();
+        scene.messages.answerNo();
+        QTest::keyClick(menu->focusWidget(), Qt::Key_Return);
+    });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+
+    QVERIFY(menuShown);
+    QVERIFY(loginHidden);
+    QCOMPARE(scene.session.currentUser(), AppFixture::Admin);
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(scene.messages.texts(), (QStringList{MenuTexts::AskExit, MenuTexts::AskBackupBeforeExit}));
+    QCOMPARE(scene.messages.shown()[0].kind, ScriptedMessages::Kind::Deletion);
+    QVERIFY(!scene.database.isOpen()); // closed with the program
+}
+
+void LoginAndMenusTest::legacyPasswordLogsInAndIsRewritten()
+{
+    LoginScene scene;
+    scene.exec(QStringLiteral("UPDATE System SET PassWord = '%1'").arg(Passwords::legacyForm("1234", 5)));
+    QVERIFY(scene.start());
+    scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
+    scene.type(AppFixture::Admin, "1234");
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QVERIFY(!scene.messages.texts().contains(AccountTexts::WrongLogin));
+    scene.database.reopen();
+    const QString stored = scalar(scene.db(), "SELECT PassWord FROM System").toString();
+    QVERIFY(Passwords::isHashed(stored));
+    QVERIFY(Passwords::matchesHash(stored, "1234"));
+}
+
+void LoginAndMenusTest::reminderOnlyForTodaysCheques_data()
+{
+    QTest::addColumn<QStringList>("dueDates");
+    QTest::addColumn<bool>("reminded");
+    QTest::newRow("none") << QStringList{} << false;
+    QTest::newRow("yesterday and tomorrow") << QStringList{"1405/09/23", "1405/09/25"} << false;
+    QTest::newRow("two today") << QStringList{"1405/09/24", "1405/09/24", "1405/10/24"} << true;
+}
+
+void LoginAndMenusTest::reminderOnlyForTodaysCheques()
+{
+    QFETCH(QStringList, dueDates);
+    QFETCH(bool, reminded);
+    LoginScene scene;
+    int r = 0;
+    for (const QString &due : dueDates)
+        scene.exec(QStringLiteral("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (%1, '%2', %3)")
+                       .arg(++r)
+                       .arg(due)
+                       .arg(QString(due).remove('/')));
+    QVERIFY(scene.start());
+    int textsWhenMenuCameUp = -1;
+    scene.whenMainMenuUp([&](MenuBar *menu) {
+        textsWhenMenuCameUp = static_cast<int>(scene.messages.shown().size());
+        leaveFrom(menu, scene.messages, false);
+    });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    const QStringList expected = reminded ? QStringList{LoginTexts::ChequesDueToday} : QStringList{};
+    QCOMPARE(scene.messages.texts().mid(0, textsWhenMenuCameUp), expected); // once, before the menu
+    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+}
+
+void LoginAndMenusTest::cancelAnsweredNoKeepsTheLogin()
+{
+    LoginScene scene;
+    QVERIFY(scene.start());
+    QSignalSpy finished(&scene.login, &LoginScreen::finished);
+    typeText(scene.userName, "علي");
+    scene.messages.answerNo();
+    scene.login.findChild<QPushButton *>("cancel")->click();
+    QCOMPARE(scene.messages.texts(), QStringList{LoginTexts::AskExit});
+    QVERIFY(scene.login.isVisible());
+    QCOMPARE(scene.userName->text(), QStringLiteral("علي"));
+    QCOMPARE(finished.count(), 0);
+
+    scene.messages.answerYes();
+    QTest::keyClick(scene.userName, Qt::Key_Escape); // Esc is the cancel button
+    QCOMPARE(finished.count(), 1);
+}
+
+void LoginAndMenusTest::closeCommandIsRefused()
+{
+    LoginScene scene;
+    QVERIFY(scene.start());
+    QSignalSpy finished(&scene.login, &LoginScreen::finished);
+    scene.login.close();
+    QVERIFY(scene.login.isVisible());
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(scene.database.isOpen());
+}
+
+void LoginAndMenusTest::exitWithBackupOpensTheBackupScreenFirst()
+{
+    LoginScene scene;
+    QTemporaryDir usb;
+    scene.drives.add(usb.path(), "USB");
+    QVERIFY(scene.start());
+    QSignalSpy finished(&scene.login, &LoginScreen::finished);
+    bool backupScreenShown = false;
+    scene.whenMainMenuUp([&](MenuBar *menu) {
+        whenModalShown([&](QWidget *modal) {
+            backupScreenShown = qobject_cast<BackupRestoreScreen *>(modal) != nullptr;
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Escape); // no backup after all
+        });
+        leaveFrom(menu, scene.messages, true);
+    });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QVERIFY(backupScreenShown);
+    QTRY_COMPARE(finished.count(), 1); // the program ends whether or not a backup was made
+}
+
+void LoginAndMenusTest::subMenusReplaceTheMainMenu()
+{
+    AppFixture app;
+    Menus menus(app.context);
+    MenuBar &main = menus.mainMenu();
+    const QList<std::pair<QString, QString>> subMenus{{"mainInvoice", "invoiceMenu"},
+                                                      {"mainChequeExpense", "chequeExpenseMenu"},
+                                                      {"mainReport", "reportMenu"},
+                                                      {"mainChart", "chartMenu"},
+                                                      {"mainFacilities", "facilitiesMenu"}};
+    QStringList seen;
+    whenModalShown([&](QWidget *) {
+        for (const auto &[entry, expected] : subMenus) {
+            whenModalShown([&, expected = expected](QWidget *sub) {
+                seen << sub->objectName();
+                QVERIFY(!main.isVisible()); // the sub-menu replaces the main menu
+                sub->grab().save(outputPath(expected + ".png"));
+                sub->close(); // refused
+                QVERIFY(sub->isVisible());
+                if (expected == "facilitiesMenu") {
+                    auto *facilities = qobject_cast<MenuBar *>(sub);
+                    whenModalShown([&](QWidget *persons) {
+                        seen << persons->objectName();
+                        QVERIFY(!facilities->isVisible());
+                        persons->grab().save(outputPath("personsMenu.png"));
+                        qobject_cast<MenuBar *>(persons)->entry("back")->click();
+                    });
+                    facilities->entry("personsCoding")->click();
+                    QVERIFY(facilities->isVisible()); // back where it came from
+                }
+                qobject_cast<MenuBar *>(sub)->entry("back")->click();
+            });
+            main.entry(entry)->click();
+            QVERIFY(main.isVisible());
+        }
+        // Entries whose screens are not there yet do nothing.
+        main.entry("mainStock")->click();
+        QVERIFY(main.isVisible());
+        app.messages.answerNo(); // not leaving
+        main.entry("mainExit")->click();
+        QVERIFY(main.isVisible());
+        app.messages.answerYes();
+        app.messages.answerNo();
+        main.entry("mainExit")->click();
+    });
+    menus.runMainMenu();
+    QCOMPARE(seen, (QStringList{"invoiceMenu", "chequeExpenseMenu", "reportMenu", "chartMenu", "facilitiesMenu",
+                                "personsMenu"}));
+    QVERIFY(app.session.exitPermitted());
+}
+
+void LoginAndMenusTest::settingsCacheLoadedWhenShown()
+{
+    LoginScene scene;
+    scene.exec("UPDATE Settings SET RowF = 0, CompanyName = ' نور ', Darsad = 1");
+    QVERIFY(scene.start());
+    QCOMPARE(scene.session.settings().rowF, 15);
+    QCOMPARE(scene.session.settings().companyName, QStringLiteral("نور"));
+    QCOMPARE(scene.session.settings().darsad, 1);
+}
+
+QTEST_MAIN(LoginAndMenusTest)
+#include "tst_login_and_menus.moc"

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "data/YearDatabase.h"
+#include "shell/FileChooser.h"
+#include "shell/Session.h"
+#include "shell/ui/AppContext.h"
+#include "support/ScreenFixtures.h"
+#include "support/ScriptedMessages.h"
+#include "support/YearFileFixtures.h"
+
+#include <QQueue>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace bazarnova::test {
+
+// Answers file questions from a queue (cancel when it is empty).
+class ScriptedFiles : public FileChooser {
+public:
+    QString chooseFileToOpen(const QString &, const QString &filter) override
+    {
+        lastFilter = filter;
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+    QQueue<QString> answers;
+    QString lastFilter;
+};
+
+// A running program's world for screen tests: this year's file, made as a new
+// installation makes it (account "مدير" with the password "1234"), open exclusively,
+// with scripted boxes, drives, files and a configuration store of its own.
+struct AppFixture {
+    static inline const QString Admin = QStringLiteral("مدير");
+    static inline const QString AdminPassword = QStringLiteral("1234");
+    static constexpr int kLegacyShift = 5;
+
+    FixedClock clock{testToday()};
+    TempYearFolder folder;
+    QTemporaryDir program;
+    QTemporaryDir config;
+    QSettings settings{config.filePath(QStringLiteral("Bazarnova.conf")), QSettings::IniFormat};
+    Session session{program.path(), folder.path(), clock};
+    YearDatabase database;
+    ScriptedMessages messages;
+    FolderDrives drives;
+    ScriptedFiles files;
+    AppContext context{session, database, messages, drives, settings, files, kLegacyShift};
+
+    AppFixture();
+    QSqlDatabase db() const { return database.connection(); }
+    void exec(const QString &sql) const { execOrFail(db(), sql); }
+};
+
+} // namespace bazarnova::test
