@@ -66,7 +66,7 @@ void MenuButton::mouseReleaseEvent(QMouseEvent *event)
 void MenuButton::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
+        click();
         return;
     }
     QToolButton::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #include "support/ModalDriver.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 namespace bazarnova::test {
@@ -11,7 +12,15 @@ void poll(std::function<void(QWidget *)> action, int triesLeft)
 {
     QWidget *modal = QApplication::activeModalWidget();
     if ((modal && modal->isVisible()) || triesLeft == 0) {
+        if (modal) {
+            QApplication::setActiveWindow(modal);
+            QTest::qWaitForWindowActive(modal);
+        }
         action(modal);
+        // An action that failed part-way leaves its window up: take it down, so that the
+        // test reports the failure instead of waiting for ever.
+        if (modal && modal->isVisible() && QApplication::activeModalWidget() == modal)
+            modal->hide();
         return;
     }
     QTimer::singleShot(10, [action = std::move(action), triesLeft] { poll(action, triesLeft - 1); });

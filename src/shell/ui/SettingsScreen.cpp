@@ -56,6 +56,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_rows = new QSpinBox(this);
     m_rows->setObjectName(QStringLiteral("rows"));
     m_rows->setRange(SettingsLimits::MinRows, SettingsLimits::MaxRows);
+    m_rows->setLocale(QLocale::c()); // Latin digits, like every other number box
     m_paper = list(QStringLiteral("paper"), {QStringLiteral("بزرگ"), QStringLiteral("کوچک")}, this);
     m_printStatus = list(QStringLiteral("printStatus"), {QStringLiteral("پيش نمايش"), QStringLiteral("چاپ")}, this);
     m_heading = textBox(QStringLiteral("heading"), this);

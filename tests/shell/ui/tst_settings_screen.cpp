@@ -1,0 +1,174 @@
+#include "shell/ShopSettings.h"
+#include "shell/ui/SettingsScreen.h"
+#include "support/AppFixture.h"
+#include "support/KeyTyping.h"
+#include "widgets/ApplicationLook.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+// A small BMP picture on disk under the given name.
+QString bitmapFile(const QTemporaryDir &dir, const QString &name)
+{
+    QImage image(60, 30, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int x = 5; x < 55; ++x)
+        image.setPixel(x, 15 + (x % 7) - 3, qRgb(0, 0, 160));
+    const QString path = dir.filePath(name);
+    image.save(path, "BMP");
+    return path;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QStringList kEnterOrder{"companyName", "rows",  "paper",          "printStatus",     "heading",
+                              "message",     "discountKind", "webSite", "goodsInsertion", "goodsRepetition",
+                              "sms",         "email", "address"};
+
+} // namespace
+
+class SettingsScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyApplicationLook(*qApp); }
+    void emptyRowOpensWithFirstEntriesAndOneRow();
+    void enterWalksEveryFieldAndTheLastSaves();
+    void savedValuesReachTheCacheAtOnce();
+    void signatureFilesByExtension_data();
+    void signatureFilesByExtension();
+    void removedSignatureIsNoLongerPrinted();
+};
+
+void SettingsScreenTest::emptyRowOpensWithFirstEntriesAndOneRow()
+{
+    AppFixture app;
+    app.exec("DELETE FROM Settings");
+    app.exec("INSERT INTO Settings (CompanyName) VALUES (NULL)");
+    SettingsScreen screen(app.context);
+    QCOMPARE(screen.findChild<QSpinBox *>("rows")->value(), 1);
+    for (const char *list : {"paper", "printStatus", "discountKind", "goodsInsertion", "goodsRepetition"})
+        QCOMPARE(screen.findChild<SelectOnlyComboBox *>(list)->currentIndex(), 0);
+    QVERIFY(screen.findChild<QLabel *>("signature")->pixmap().isNull());
+}
+
+void SettingsScreenTest::enterWalksEveryFieldAndTheLastSaves()
+{
+    AppFixture app;
+    SettingsScreen screen(app.context);
+    QVERIFY(showActive(&screen));
+    screen.grab().save(outputPath("settings-screen.png"));
+    QStringList visited;
+    for (int i = 0; i < kEnterOrder.size(); ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        // A spin box's own line edit has the focus on its behalf.
+        if (focused && focused->parentWidget() && qobject_cast<QSpinBox *>(focused->parentWidget()))
+            focused = focused->parentWidget();
+        QVERIFY(focused);
+        visited << focused->objectName();
+        if (focused->objectName() == "companyName")
+            typeText(focused, QStringLiteral("فروشگاه نور"));
+        if (focused->objectName() == "sms")
+            typeText(focused, QStringLiteral("۰۹۱۲abc"));
+        QTest::keyClick(focused, Qt::Key_Return);
+    }
+    QCOMPARE(visited, kEnterOrder);
+    QCOMPARE(screen.result(), int(QDialog::Accepted)); // Enter in the last field saved
+    QCOMPARE(SettingsStore(app.db()).load()->companyName, QStringLiteral("فروشگاه نور"));
+    QCOMPARE(SettingsStore(app.db()).load()->sms, QStringLiteral("0912"));
+
+    // Ctrl goes back one field in the same order.
+    SettingsScreen again(app.context);
+    QVERIFY(showActive(&again));
+    auto *email = again.findChild<QLineEdit *>("email");
+    email->setFocus();
+    QTest::keyPress(email, Qt::Key_Control);
+    QVERIFY(again.findChild<NumericEdit *>("sms")->hasFocus());
+}
+
+void SettingsScreenTest::savedValuesReachTheCacheAtOnce()
+{
+    AppFixture app;
+    app.session.setSettings(SettingsStore(app.db()).loginCache());
+    SettingsScreen screen(app.context);
+    QVERIFY(showActive(&screen));
+    auto *rows = screen.findChild<QSpinBox *>("rows");
+    rows->setValue(150); // brought to the upper limit
+    QCOMPARE(rows->value(), 98);
+    rows->setValue(7);
+    auto *discount = screen.findChild<SelectOnlyComboBox *>("discountKind");
+    discount->setFocus();
+    QTest::keyClick(discount, Qt::Key_Down);
+    screen.findChild<QLineEdit *>("webSite")->setText("  shop.example  ");
+    screen.findChild<QPushButton *>("save")->click();
+    QCOMPARE(app.session.settings().rowF, 7);
+    QCOMPARE(app.session.settings().darsad, 1);
+    QCOMPARE(app.session.settings().sait, QStringLiteral("shop.example"));
+    QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), 7);
+}
+
+void SettingsScreenTest::signatureFilesByExtension_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("lower case") << "sign.bmp" << true;
+    QTest::newRow("upper case") << "SIGN.BMP" << true;
+    QTest::newRow("another picture type") << "sign.png" << false;
+}
+
+void SettingsScreenTest::signatureFilesByExtension()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, taken);
+    AppFixture app;
+    QTemporaryDir dir;
+    const QString file = bitmapFile(dir, fileName);
+    app.files.answers.enqueue(file);
+    SettingsScreen screen(app.context);
+    screen.findChild<QPushButton *>("addSignature")->click();
+    QCOMPARE(app.files.lastFilter, SettingsTexts::SignatureFilter);
+    QCOMPARE(!screen.findChild<QLabel *>("signature")->pixmap().isNull(), taken);
+    screen.save();
+    QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), taken ? 1 : 0);
+    // The picture is stored as it was loaded, byte for byte.
+    QCOMPARE(SettingsStore(app.db()).signature(), taken ? bytesOf(file) : QByteArray());
+}
+
+void SettingsScreenTest::removedSignatureIsNoLongerPrinted()
+{
+    AppFixture app;
+    QTemporaryDir dir;
+    app.files.answers.enqueue(bitmapFile(dir, "sign.bmp"));
+    {
+        SettingsScreen screen(app.context);
+        screen.addSignature();
+        screen.save();
+    }
+    SettingsScreen screen(app.context);
+    QVERIFY(!screen.findChild<QLabel *>("signature")->pixmap().isNull()); // shown again when opened
+    screen.findChild<QPushButton *>("removeSignature")->click();
+    QVERIFY(screen.findChild<QLabel *>("signature")->pixmap().isNull());
+    screen.save();
+    QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), 0);
+    QCOMPARE(app.session.settings().vEmza, 0);
+    QVERIFY(!SettingsStore(app.db()).signature().isEmpty()); // kept, just not printed
+}
+
+QTEST_MAIN(SettingsScreenTest)
+#include "tst_settings_screen.moc"
