@@ -80,7 +80,7 @@ void AccountsAndSettingsTest::createRefusesDuplicatesAndEmptiness()
     QCOMPARE(all[1].userName, QStringLiteral("رضا"));
     QCOMPARE(all[1].r, 2);
     QVERIFY(accounts.logIn("رضا", "x"));
-    QVERIFY(!all[1].storedPassword.contains('x'));
+    QVERIFY(Passwords::isHashed(all[1].storedPassword));
 }
 
 void AccountsAndSettingsTest::changedPasswordReplacesTheOld()
