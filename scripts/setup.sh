@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite
   zlib1g-dev libsodium-dev libbenchmark-dev
   fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
+  xvfb xauth xdotool x11-apps netpbm
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -80,7 +80,8 @@ int main(int argc, char *argv[])
     AppContext context{session, database, messages, drives, settings, fileChooser,
                        InstallSettings::legacyPasswordShift(settings)};
     LoginScreen login(context);
-    QObject::connect(&login, &LoginScreen::finished, &app, &QApplication::quit);
+    // exit(), not quit(): quit() asks every window to close, and the menus refuse.
+    QObject::connect(&login, &LoginScreen::finished, &app, [] { QApplication::exit(0); });
     login.show();
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "widgets/ScreenColours.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
@@ -44,6 +45,9 @@ MenuButton::MenuButton(const MenuEntry &entry, QWidget *parent) : QToolButton(pa
     setAutoRaise(true);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    // The entry the keyboard is on stands out in the focus colour.
+    setStyleSheet(QStringLiteral("QToolButton:focus { background-color: %1; border-radius: 8px; }")
+                      .arg(kFocusColour.name()));
     QFont captionFont = font();
     captionFont.setBold(true);
     setFont(captionFont);
@@ -76,6 +80,7 @@ MenuBar::MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWi
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(objectName);
+    setWindowTitle(objectName); // never shown (the bar has no frame); it names the window for the system
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     paintScreenColour(this);
@@ -98,10 +103,21 @@ QToolButton *MenuBar::entry(const QString &objectName) const
     return nullptr;
 }
 
+void MenuBar::run()
+{
+    QEventLoop loop;
+    m_loop = &loop;
+    show();
+    loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+}
+
 void MenuBar::closeFromMenu()
 {
     m_closePermitted = true;
-    done(Accepted);
+    hide();
+    if (m_loop)
+        m_loop->quit();
 }
 
 void MenuBar::closeEvent(QCloseEvent *event)

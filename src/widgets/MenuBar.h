@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QList>
 #include <QToolButton>
 
@@ -39,6 +40,9 @@ class MenuBar : public QDialog {
 public:
     MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWidget *parent = nullptr);
 
+    // Shows the bar and returns once closeFromMenu() was called. Hiding the bar while a
+    // sub-menu replaces it does not end it (a dialog's exec() would).
+    void run();
     void closeFromMenu();
     QToolButton *entry(const QString &objectName) const;
 
@@ -51,6 +55,7 @@ protected:
 private:
     QList<QToolButton *> m_buttons;
     bool m_closePermitted = false;
+    QEventLoop *m_loop = nullptr;
 };
 
 } // namespace bazarnova

@@ -17,10 +17,6 @@ void poll(std::function<void(QWidget *)> action, int triesLeft)
             QTest::qWaitForWindowActive(modal);
         }
         action(modal);
-        // An action that failed part-way leaves its window up: take it down, so that the
-        // test reports the failure instead of waiting for ever.
-        if (modal && modal->isVisible() && QApplication::activeModalWidget() == modal)
-            modal->hide();
         return;
     }
     QTimer::singleShot(10, [action = std::move(action), triesLeft] { poll(action, triesLeft - 1); });

@@ -72,13 +72,13 @@ std::unique_ptr<MenuBar> Menus::makeSubMenu(const QString &name, QList<MenuEntry
 void Menus::openSubMenu(MenuBar &from, MenuBar &sub)
 {
     from.hide();
-    sub.exec();
+    sub.run();
     from.show();
 }
 
 void Menus::runMainMenu()
 {
-    m_main->exec();
+    m_main->run();
 }
 
 void Menus::exitSequence()

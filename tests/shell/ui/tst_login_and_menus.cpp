@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -69,6 +70,7 @@ private slots:
     void closeCommandIsRefused();
     void exitWithBackupOpensTheBackupScreenFirst();
     void subMenusReplaceTheMainMenu();
+    void mainMenuOutlivesItsSubMenus();
     void settingsCacheLoadedWhenShown();
 };
 
@@ -272,6 +274,29 @@ void LoginAndMenusTest::subMenusReplaceTheMainMenu()
     QCOMPARE(seen, (QStringList{"invoiceMenu", "chequeExpenseMenu", "reportMenu", "chartMenu", "facilitiesMenu",
                                 "personsMenu"}));
     QVERIFY(app.session.exitPermitted());
+}
+
+void LoginAndMenusTest::mainMenuOutlivesItsSubMenus()
+{
+    // The main menu hides while a sub-menu replaces it; that must not end the main menu.
+    AppFixture app;
+    Menus menus(app.context);
+    MenuBar &main = menus.mainMenu();
+    bool upAfterSubMenu = false;
+    whenModalShown([&](QWidget *) {
+        whenModalShown([](QWidget *sub) { qobject_cast<MenuBar *>(sub)->entry("back")->click(); });
+        main.entry("mainChart")->click();
+        // Back in the main menu's own loop before leaving.
+        QTimer::singleShot(50, [&] {
+            upAfterSubMenu = main.isVisible();
+            app.messages.answerYes();
+            app.messages.answerNo();
+            main.entry("mainExit")->click();
+        });
+    });
+    menus.runMainMenu();
+    QVERIFY(upAfterSubMenu);
+    QVERIFY(app.session.exitPermitted()); // it ended through the exit entry, not before
 }
 
 void LoginAndMenusTest::settingsCacheLoadedWhenShown()
