@@ -5,7 +5,6 @@
 
 #include "data/YearDatabase.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +39,3 @@ static void UpgradeOnOpenFile(benchmark::State &state)
     }
 }
 BENCHMARK(UpgradeOnOpenFile)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,12 +15,6 @@ using namespace bazarnova::test;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -69,9 +63,9 @@ void BackupTest::backupDecompressesToTheSameBytes()
 
     const QString unpacked = scene.drive.filePath("unpacked");
     QVERIFY(Backup::decompressFile(scene.backupFile(), unpacked).ok());
-    QCOMPARE(bytesOf(unpacked), bytesOf(scene.yearFile()));
+    QCOMPARE(fileBytes(unpacked), fileBytes(scene.yearFile()));
     // One zlib stream at the fastest level: header 0x78 0x01.
-    QCOMPARE(bytesOf(scene.backupFile()).left(2), QByteArray("\x78\x01", 2));
+    QCOMPARE(fileBytes(scene.backupFile()).left(2), QByteArray("\x78\x01", 2));
 }
 
 void BackupTest::secondBackupOfTheYearReplacesTheFirst()
@@ -105,10 +99,10 @@ void BackupTest::restoreLooksOnlyForThisYearsName()
 {
     BackupScene scene;
     QVERIFY(Backup::backUp({scene.yearFile(), 1389, scene.workingFolder(), scene.drive.path(), {}}).ok());
-    const QByteArray before = bytesOf(scene.yearFile());
+    const QByteArray before = fileBytes(scene.yearFile());
     const Status restored = Backup::restore(scene.restoreRequest());
     QCOMPARE(restored.error(), BackupTexts::NoBackupFile);
-    QCOMPARE(bytesOf(scene.yearFile()), before);
+    QCOMPARE(fileBytes(scene.yearFile()), before);
 }
 
 void BackupTest::restoreWritesTheDatabaseFolderInUse()
@@ -120,7 +114,7 @@ void BackupTest::restoreWritesTheDatabaseFolderInUse()
     scalar(otherFolder.pathFor(1390), "DELETE FROM Data_Anbar");
 
     QVERIFY(Backup::restore({otherFolder.pathFor(1390), 1390, scene.drive.path()}).ok());
-    QCOMPARE(bytesOf(otherFolder.pathFor(1390)), bytesOf(scene.yearFile()));
+    QCOMPARE(fileBytes(otherFolder.pathFor(1390)), fileBytes(scene.yearFile()));
     QCOMPARE(QDir(otherFolder.path()).entryList(QDir::Files), QStringList{"1390.sqlite"});
 }
 
@@ -128,14 +122,14 @@ void BackupTest::notEnoughRoomWritesNothingToTheDrive()
 {
     BackupScene scene;
     QVERIFY(Backup::backUp(scene.backupRequest()).ok());
-    const QByteArray previous = bytesOf(scene.backupFile());
+    const QByteArray previous = fileBytes(scene.backupFile());
     scalar(scene.yearFile(), "UPDATE Data_Anbar SET Name = 'تغيير'");
 
     Backup::BackupRequest request = scene.backupRequest();
     request.bytesAvailable = [](const QString &) { return qint64(100); };
     QCOMPARE(Backup::backUp(request).error(), BackupTexts::NoRoom);
     QCOMPARE(scene.driveFiles(), QStringList{"BackupShop_1390.Zip"}); // no temporary file left either
-    QCOMPARE(bytesOf(scene.backupFile()), previous);
+    QCOMPARE(fileBytes(scene.backupFile()), previous);
 }
 
 void BackupTest::damagedBackupsAreRefused_data()
@@ -153,7 +147,7 @@ void BackupTest::damagedBackupsAreRefused()
     QFETCH(QString, damage);
     BackupScene scene;
     QVERIFY(Backup::backUp(scene.backupRequest()).ok());
-    QByteArray backup = bytesOf(scene.backupFile());
+    QByteArray backup = fileBytes(scene.backupFile());
     if (damage == "truncated") {
         backup.chop(backup.size() / 3);
     } else if (damage == "checksum") {
@@ -176,9 +170,9 @@ void BackupTest::damagedBackupsAreRefused()
     writeBytes(scene.backupFile(), backup);
 
     scalar(scene.yearFile(), "UPDATE Data_Anbar SET Name = 'بعد از پشتيبان'");
-    const QByteArray before = bytesOf(scene.yearFile());
+    const QByteArray before = fileBytes(scene.yearFile());
     QCOMPARE(Backup::restore(scene.restoreRequest()).error(), BackupTexts::Failed);
-    QCOMPARE(bytesOf(scene.yearFile()), before);
+    QCOMPARE(fileBytes(scene.yearFile()), before);
     QCOMPARE(QDir(scene.database.path()).entryList(QDir::Files), QStringList{"1390.sqlite"});
 }
 
@@ -194,7 +188,7 @@ void BackupTest::standardToolsReadTheBackup()
     unzip.start(pigz, {"-dz"});
     QVERIFY(unzip.waitForFinished(30000));
     QCOMPARE(unzip.exitCode(), 0);
-    QCOMPARE(unzip.readAllStandardOutput(), bytesOf(scene.yearFile()));
+    QCOMPARE(unzip.readAllStandardOutput(), fileBytes(scene.yearFile()));
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

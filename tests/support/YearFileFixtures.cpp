@@ -3,6 +3,7 @@
 #include "data/Transaction.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -131,6 +132,12 @@ void makeLegacyYearFile(const QString &path)
     };
     for (const QString &statement : statements)
         execOrFail(db, statement);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString outputPath(const QString &fileName)

@@ -37,6 +37,9 @@ QVariant scalar(const QString &filePath, const QString &sql);
 QVariant scalar(const QSqlDatabase &db, const QString &sql);
 void execOrFail(const QSqlDatabase &db, const QString &sql);
 
+// The whole content of a file (empty when it cannot be read).
+QByteArray fileBytes(const QString &path);
+
 // Where a test writes what a person should look at (screenshots, PDF pages).
 QString outputPath(const QString &fileName);
 

@@ -6,6 +6,7 @@
 #include "shell/Messages.h"
 #include "shell/Session.h"
 #include "widgets/BackgroundWork.h"
+#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/ScreenColours.h"
 #include "widgets/SelectOnlyComboBox.h"
@@ -72,18 +73,9 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     m_progress->setValue(0);
     layout->addWidget(m_progress);
 
-    auto *buttons = new QHBoxLayout;
-    m_confirm = new QPushButton(QStringLiteral("تاييد"), frame);
-    m_confirm->setObjectName(QStringLiteral("confirm"));
-    m_cancel = new QPushButton(QStringLiteral("انصراف"), frame);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *button : {m_confirm, m_cancel})
-        button->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_confirm);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    m_confirm = screenButton(QStringLiteral("تاييد"), QStringLiteral("confirm"), frame);
+    m_cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), frame);
+    layout->addLayout(centredRow({m_confirm, m_cancel}));
     setMinimumWidth(460);
 
     connect(m_driveList, &QComboBox::currentIndexChanged, this, &BackupRestoreScreen::showBackupPath);

@@ -5,6 +5,7 @@
 #include "shell/DatabaseStartup.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
+#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/ScreenColours.h"
 
@@ -67,18 +68,9 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
     m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_folder);
 
-    auto *buttons = new QHBoxLayout;
-    m_register = new QPushButton(QStringLiteral("ثبت"), this);
-    m_register->setObjectName(QStringLiteral("register"));
-    m_cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *button : {m_register, m_cancel})
-        button->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_register);
-    buttons->addWidget(m_cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    m_register = screenButton(QStringLiteral("ثبت"), QStringLiteral("register"), this);
+    m_cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({m_register, m_cancel}));
 
     // The panel follows what the user does in the tree (a click, a double-click, a key
     // released), not the tree's own choice of a current row when it takes the focus.

@@ -10,6 +10,7 @@
 #include "shell/Session.h"
 #include "shell/ShopSettings.h"
 #include "shell/ui/Menus.h"
+#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/MenuBar.h"
@@ -59,18 +60,9 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
     form->addRow(QStringLiteral("کلمه عبور:"), m_password);
     layout->addLayout(form);
 
-    auto *buttons = new QHBoxLayout;
-    auto *confirm = new QPushButton(QStringLiteral("تاييد"), this);
-    confirm->setObjectName(QStringLiteral("confirm"));
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *button : {confirm, cancel})
-        button->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    QPushButton *confirm = screenButton(QStringLiteral("تاييد"), QStringLiteral("confirm"), this);
+    QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({confirm, cancel}));
     setFixedWidth(400);
 
     connect(confirm, &QPushButton::clicked, this, &LoginScreen::confirmLogin);

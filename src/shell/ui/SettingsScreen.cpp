@@ -4,6 +4,7 @@
 #include "shell/FileChooser.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
+#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -99,10 +100,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_signature->setAlignment(Qt::AlignCenter);
     m_signature->setFrameShape(QFrame::Box);
     m_signature->setStyleSheet(QStringLiteral("background: white"));
-    auto *add = new QPushButton(QStringLiteral("افزودن"), signatureBox);
-    add->setObjectName(QStringLiteral("addSignature"));
-    auto *remove = new QPushButton(QStringLiteral("حذف"), signatureBox);
-    remove->setObjectName(QStringLiteral("removeSignature"));
+    QPushButton *add = screenButton(QStringLiteral("افزودن"), QStringLiteral("addSignature"), signatureBox);
+    QPushButton *remove = screenButton(QStringLiteral("حذف"), QStringLiteral("removeSignature"), signatureBox);
     auto *signatureButtons = new QHBoxLayout;
     signatureButtons->addWidget(add);
     signatureButtons->addWidget(remove);
@@ -112,18 +111,9 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     columns->addWidget(signatureBox);
     layout->addLayout(columns);
 
-    auto *buttons = new QHBoxLayout;
-    m_save = new QPushButton(QStringLiteral("ثبت اطلاعات"), this);
-    m_save->setObjectName(QStringLiteral("save"));
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *button : {add, remove, m_save, cancel})
-        button->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({m_save, cancel}));
     setMinimumWidth(640);
 
     connect(add, &QPushButton::clicked, this, &SettingsScreen::addSignature);

@@ -3,6 +3,7 @@
 #include "data/YearDatabase.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
+#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ScreenColours.h"
@@ -62,18 +63,9 @@ UserEditDialog::UserEditDialog(AppContext &context, const std::optional<Account>
     form->addRow(QStringLiteral("كلمه عبور جديد:"), m_newPassword);
     form->addRow(QStringLiteral("تكرار كلمه عبور جديد:"), m_repeat);
     layout->addLayout(form);
-    auto *buttons = new QHBoxLayout;
-    m_save = new QPushButton(caption, this);
-    m_save->setObjectName(QStringLiteral("save"));
-    auto *cancel = new QPushButton(UserTexts::Cancel, this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    for (QPushButton *button : {m_save, cancel})
-        button->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_save);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    m_save = screenButton(caption, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(UserTexts::Cancel, QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({m_save, cancel}));
     setMinimumWidth(380);
     connect(m_save, &QPushButton::clicked, this, &UserEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

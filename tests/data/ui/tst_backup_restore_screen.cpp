@@ -22,12 +22,6 @@ using namespace bazarnova::test;
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // This year's file, open as the program holds it, two drives and the scripted boxes.
 struct Scene {
     FixedClock clock{testToday()};
@@ -99,7 +93,7 @@ void BackupRestoreScreenTest::backupByKeys()
 void BackupRestoreScreenTest::cancelTouchesNothing()
 {
     Scene scene;
-    const QByteArray before = bytesOf(scene.session.yearFilePath());
+    const QByteArray before = fileBytes(scene.session.yearFilePath());
     BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
     QVERIFY(showActive(&screen));
     // Answering no to the question does nothing either.
@@ -110,7 +104,7 @@ void BackupRestoreScreenTest::cancelTouchesNothing()
     QVERIFY(!screen.isVisible());
     QVERIFY(scene.connection.isOpen());
     scene.connection.closeDatabase();
-    QCOMPARE(bytesOf(scene.session.yearFilePath()), before);
+    QCOMPARE(fileBytes(scene.session.yearFilePath()), before);
     QVERIFY(QDir(scene.usb.path()).isEmpty());
 }
 

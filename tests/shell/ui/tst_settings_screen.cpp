@@ -32,12 +32,6 @@ QString bitmapFile(const QTemporaryDir &dir, const QString &name)
     return path;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QStringList kEnterOrder{"companyName", "rows",  "paper",          "printStatus",     "heading",
                               "message",     "discountKind", "webSite", "goodsInsertion", "goodsRepetition",
                               "sms",         "email", "address"};
@@ -147,7 +141,7 @@ void SettingsScreenTest::signatureFilesByExtension()
     screen.save();
     QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), taken ? 1 : 0);
     // The picture is stored as it was loaded, byte for byte.
-    QCOMPARE(SettingsStore(app.db()).signature(), taken ? bytesOf(file) : QByteArray());
+    QCOMPARE(SettingsStore(app.db()).signature(), taken ? fileBytes(file) : QByteArray());
 }
 
 void SettingsScreenTest::removedSignatureIsNoLongerPrinted()

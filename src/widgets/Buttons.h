@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace bazarnova {
+
+// A button of an entry screen. Enter reaches buttons through the screen's focus chain,
+// so no button is the dialog's default that Enter would press from any box.
+QPushButton *screenButton(const QString &caption, const QString &objectName, QWidget *parent);
+
+// Widgets side by side in the middle of a row.
+QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets);
+
+} // namespace bazarnova
