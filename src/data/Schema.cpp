@@ -39,6 +39,11 @@ QString quoted(const QString &identifier)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+QString searchKey(const QString &column)
+{
+    return QStringLiteral("replace(replace(replace(%1, 'ي', 'ی'), 'ى', 'ی'), 'ك', 'ک')").arg(quoted(column));
+}
+
 const QList<TableDefinition> &tables()
 {
     static const QList<TableDefinition> all{
@@ -108,7 +113,12 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_Key ON Data_FactKh2 (Type, Code, R)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_Goods ON Data_FactKh2 (N1)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
-        "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK)",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_GroupName ON Data_Anbar (GroupK, " + searchKey("Name") + ")",
+        "CREATE INDEX IF NOT EXISTS Data_cust_Name ON Data_cust (" + searchKey("Name") + ")",
+        "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ")",
+        "CREATE INDEX IF NOT EXISTS Group_Anbar_Name ON Group_Anbar (Name)",
         "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
         "CREATE INDEX IF NOT EXISTS Tasvehesab_Invoice ON Tasvehesab (Type, Code)",
         "CREATE INDEX IF NOT EXISTS Hazeneh_Date ON Hazeneh (DD)",

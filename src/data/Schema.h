@@ -32,6 +32,11 @@ const QStringList &indexStatements();
 // Identifiers quoted for SQL ("add" and "Desc" are column names here).
 QString quoted(const QString &identifier);
 
+// The form of a name column that searches compare: Arabic yeh, alef maksura and kaf
+// read as their Persian letters (the same as normalizeForSearch). Indexes are built on
+// exactly this expression, so a search must use it as it stands.
+QString searchKey(const QString &column);
+
 // The steps that bring a file of an older installation up to the current tables.
 struct AddColumns {
     QString table;

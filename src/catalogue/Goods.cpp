@@ -1,0 +1,221 @@
+#include "catalogue/Goods.h"
+
+#include "data/Amount.h"
+#include "data/Transaction.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace bazarnova {
+
+namespace {
+
+constexpr int kNameLimit = 255;
+constexpr int kGroupLimit = 50;
+const QString kColumns = QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH FROM Data_Anbar");
+
+std::optional<qint64> parseCode(const QString &text)
+{
+    bool ok = false;
+    const qint64 code = text.trimmed().toLongLong(&ok);
+    if (!ok || code < 1 || code > kAmountLimit)
+        return std::nullopt;
+    return code;
+}
+
+} // namespace
+
+QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
+{
+    BoundStatement statement(kColumns);
+    statement.where(QStringLiteral("GroupK = %1").arg(statement.bind(request.group)));
+    statement.where(PrefixSearch::codeCondition(statement, QStringLiteral("Code"), request.codePrefix));
+    statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), request.namePrefix));
+    if (request.caller != GoodsCaller::Catalogue) {
+        QStringList excluded;
+        for (const QString &name : request.excludedNames)
+            if (!name.isEmpty())
+                excluded << statement.bind(name);
+        if (!excluded.isEmpty())
+            statement.where(QStringLiteral("Name NOT IN (%1)").arg(excluded.join(QLatin1String(", "))));
+        // Only goods in stock can be sold or returned to a seller.
+        if (request.caller == GoodsCaller::Sale || request.caller == GoodsCaller::PurchaseReturn)
+            statement.where(QStringLiteral("NumberK > 0"));
+    }
+    if (request.orderedByCode)
+        statement.append(QStringLiteral("ORDER BY Code"));
+    return statement.run(m_db);
+}
+
+GoodsItem GoodsCatalogue::itemFromRow(const QSqlQuery &row)
+{
+    GoodsItem item;
+    item.code = row.value(0).toLongLong();
+    item.name = row.value(1).toString();
+    item.stock = Quantity::fromStored(row.value(2).toDouble());
+    item.priceView = row.value(3).toString();
+    item.r = row.value(4).toLongLong();
+    item.group = row.value(5).toString();
+    item.price = row.value(6).toLongLong();
+    item.purchasePrice = row.value(7).toLongLong();
+    return item;
+}
+
+std::optional<GoodsItem> GoodsCatalogue::byCode(qint64 code) const
+{
+    BoundStatement statement(kColumns);
+    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
+    QSqlQuery query = statement.run(m_db);
+    if (!query.next())
+        return std::nullopt;
+    return itemFromRow(query);
+}
+
+std::optional<GoodsItem> GoodsCatalogue::byName(const QString &name) const
+{
+    BoundStatement statement(kColumns);
+    statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
+    QSqlQuery query = statement.run(m_db);
+    if (!query.next())
+        return std::nullopt;
+    return itemFromRow(query);
+}
+
+bool GoodsCatalogue::codeUsed(const QString &codeText) const
+{
+    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_Anbar"));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(codeText.trimmed().toLongLong())));
+    QSqlQuery query = statement.run(m_db);
+    return query.next();
+}
+
+qint64 GoodsCatalogue::nextCode() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT R FROM Data_Anbar ORDER BY R DESC LIMIT 1")) || !query.next())
+        return 1;
+    return query.value(0).toLongLong() + 1;
+}
+
+Status GoodsCatalogue::checkName(const QString &name, std::optional<qint64> exceptR) const
+{
+    if (name.size() > kNameLimit)
+        return failed(GoodsTexts::NameTooLong);
+    BoundStatement statement(QStringLiteral("SELECT R FROM Data_Anbar"));
+    statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
+    if (exceptR)
+        statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptR)));
+    QSqlQuery query = statement.run(m_db);
+    // Invoice lines find their goods by name, so two items may not share one.
+    return query.next() ? failed(GoodsTexts::NameUsed) : succeeded();
+}
+
+Status GoodsCatalogue::add(const QString &codeText, const QString &name, const QString &priceText,
+                           const QString &group)
+{
+    if (name.isEmpty() || priceText.trimmed().isEmpty())
+        return failed(GoodsTexts::Incomplete);
+    const std::optional<qint64> code = parseCode(codeText);
+    if (!code)
+        return failed(GoodsTexts::BadCode);
+    if (codeUsed(codeText))
+        return failed(GoodsTexts::CodeUsed);
+    const Outcome<qint64> price = parseAmount(priceText);
+    if (!price)
+        return failed(price.error());
+    if (Status named = checkName(name, std::nullopt); !named)
+        return named;
+
+    BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
+                                            "Price, PriceView, PKH) VALUES ("));
+    const QStringList values{statement.bind(*code), statement.bind(*code), statement.bind(name),
+                             statement.bind(group), statement.bind(0.0), statement.bind(0.0),
+                             statement.bind(price.value()), statement.bind(priceText.trimmed()),
+                             statement.bind(0)};
+    statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
+    QSqlQuery query = statement.run(m_db);
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+}
+
+Status GoodsCatalogue::change(qint64 r, const QString &name, const QString &priceText)
+{
+    if (name.isEmpty() || priceText.trimmed().isEmpty())
+        return failed(GoodsTexts::Incomplete);
+    const Outcome<qint64> price = parseAmount(priceText);
+    if (!price)
+        return failed(price.error());
+    if (Status named = checkName(name, r); !named)
+        return named;
+    BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
+    const QString priceValue = statement.bind(price.value());
+    const QString priceView = statement.bind(priceText.trimmed());
+    const QString nameValue = statement.bind(name);
+    statement.append(QStringLiteral("Price = %1, PriceView = %2, Name = %3").arg(priceValue, priceView, nameValue));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    QSqlQuery query = statement.run(m_db);
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+}
+
+Status GoodsCatalogue::remove(qint64 code)
+{
+    const std::optional<GoodsItem> item = byCode(code);
+    if (!item)
+        return failed(GoodsTexts::Failed);
+    // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
+    if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
+        return failed(GoodsTexts::InStock);
+    BoundStatement statement(QStringLiteral("DELETE FROM Data_Anbar"));
+    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
+    QSqlQuery query = statement.run(m_db);
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+}
+
+QStringList GoodsGroups::find(const QString &typedPrefix) const
+{
+    BoundStatement statement(QStringLiteral("SELECT Name FROM Group_Anbar"));
+    statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), typedPrefix.trimmed()));
+    QSqlQuery query = statement.run(m_db);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    // Persian alphabetical order: code-point order would put پ چ ژ ک گ ی last.
+    QCollator persian(QLocale(QLocale::Persian, QLocale::Iran));
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return persian.compare(a, b) < 0; });
+    return names;
+}
+
+Status GoodsGroups::add(const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return failed(GoodsTexts::GroupMissing);
+    if (name.size() > kGroupLimit)
+        return failed(GoodsTexts::GroupTooLong);
+    BoundStatement exists(QStringLiteral("SELECT 1 FROM Group_Anbar"));
+    exists.where(QStringLiteral("Name = %1").arg(exists.bind(name)));
+    if (exists.run(m_db).next())
+        return failed(GoodsTexts::GroupUsed);
+    BoundStatement insert(QStringLiteral("INSERT INTO Group_Anbar (Name) VALUES ("));
+    insert.append(insert.bind(name) + QLatin1Char(')'));
+    return insert.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+}
+
+Status GoodsGroups::remove(const QString &typedName)
+{
+    const QString name = typedName.trimmed();
+    BoundStatement used(QStringLiteral("SELECT 1 FROM Data_Anbar"));
+    used.where(QStringLiteral("GroupK = %1").arg(used.bind(name)));
+    if (used.run(m_db).next())
+        return failed(GoodsTexts::GroupInUse);
+    BoundStatement statement(QStringLiteral("DELETE FROM Group_Anbar"));
+    statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
+    return statement.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "catalogue/PrefixSearch.h"
+#include "data/Outcome.h"
+#include "data/Quantity.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace bazarnova {
+
+namespace GoodsTexts {
+inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+inline const QString InStock = QStringLiteral("اين كالا قابل حذف نميباشد چون در انبار موجوداست");
+inline const QString CodeUsed = QStringLiteral("اين کد قبلا استفاده شده");
+inline const QString NameMissing = QStringLiteral("لطفا نام كالا را وارد نماييد");
+inline const QString Incomplete = QStringLiteral("لطفا اطلاعات را بطور كامل وارد نماييد");
+inline const QString NameUsed = QStringLiteral("کالايي با اين نام قبلا ثبت شده است");
+inline const QString BadCode = QStringLiteral("کد کالا بايد عددي از 1 تا 2,147,483,647 باشد");
+inline const QString NameTooLong = QStringLiteral("نام کالا بيش از 255 حرف است");
+inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات");
+inline const QString GroupInUse = QStringLiteral("اين گروه قابل حذف نميباشد چون داراي اطلاعات ميباشد");
+inline const QString GroupMissing = QStringLiteral("لطفا گروه کالا را وارد نماييد");
+inline const QString GroupUsed = QStringLiteral("اين گروه کالا قبلا ثبت شده است");
+inline const QString GroupTooLong = QStringLiteral("نام گروه کالا بيش از 50 حرف است");
+} // namespace GoodsTexts
+
+// Who opened the goods list: the catalogue itself, or an invoice entry screen picking
+// goods for one of its lines (the invoice kinds).
+enum class GoodsCaller { Catalogue = 0, Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4 };
+
+struct GoodsItem {
+    qint64 r = 0;
+    qint64 code = 0;
+    QString name;
+    QString group;
+    Quantity stock;
+    qint64 price = 0;
+    QString priceView;
+    qint64 purchasePrice = 0; // PKH
+};
+
+// What the goods list shows: one group's goods, found by code or name prefix, and for
+// an invoice the goods it may still take.
+struct GoodsQuery {
+    QString group;
+    GoodsCaller caller = GoodsCaller::Catalogue;
+    QStringList excludedNames; // goods already on the invoice (empty slots exclude nothing)
+    QString codePrefix;
+    QString namePrefix;
+    bool orderedByCode = true;
+};
+
+// The goods of Data_Anbar: lists, searches, and the add, change and delete rules.
+class GoodsCatalogue {
+public:
+    explicit GoodsCatalogue(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH.
+    QSqlQuery find(const GoodsQuery &query) const;
+    static GoodsItem itemFromRow(const QSqlQuery &row);
+
+    std::optional<GoodsItem> byCode(qint64 code) const;
+    std::optional<GoodsItem> byName(const QString &name) const;
+    bool codeUsed(const QString &codeText) const;
+    // The last R in R order plus one; 1 for an empty table.
+    qint64 nextCode() const;
+
+    // A new item of the group with stock 0. Refused: a code in use or not a number, a
+    // missing name or price, a name another item has, a text too long for its column.
+    Status add(const QString &codeText, const QString &name, const QString &priceText, const QString &group);
+    // Name and price of the item with this R; code, stock and group stay.
+    Status change(qint64 r, const QString &name, const QString &priceText);
+    // Refused while the stock, rounded to a whole number (halves to even), is not 0.
+    Status remove(qint64 code);
+
+private:
+    Status checkName(const QString &name, std::optional<qint64> exceptR) const;
+    QSqlDatabase m_db;
+};
+
+// The goods groups of Group_Anbar.
+class GoodsGroups {
+public:
+    explicit GoodsGroups(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Group names beginning with the typed text (all for an empty one), in Persian order.
+    QStringList find(const QString &typedPrefix = QString()) const;
+    // A new group; its name trimmed, refused when empty, too long or already there.
+    Status add(const QString &name);
+    // Refused while goods belong to the group.
+    Status remove(const QString &name);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,144 @@
+#include "catalogue/Parties.h"
+
+#include "catalogue/PrefixSearch.h"
+
+#include <QSqlError>
+#include <QVariant>
+
+namespace bazarnova {
+
+namespace {
+
+constexpr int kTextLimit = 255;
+
+QString columns(const QString &table)
+{
+    return QStringLiteral("SELECT Code, Name, Family, R, mob, tel, bank, \"add\" FROM %1").arg(table);
+}
+
+Status checkFields(const Party &party)
+{
+    if (party.name.isEmpty() || party.family.isEmpty())
+        return failed(PartyTexts::Incomplete);
+    for (const QString &text : {party.name, party.family, party.mobile, party.telephone, party.bank, party.address})
+        if (text.size() > kTextLimit)
+            return failed(PartyTexts::TooLong);
+    return succeeded();
+}
+
+} // namespace
+
+QString Parties::table() const
+{
+    return m_kind == PartyKind::Customer ? QStringLiteral("Data_cust") : QStringLiteral("Data_Person");
+}
+
+QSqlQuery Parties::all() const
+{
+    return BoundStatement(columns(table())).append(QStringLiteral("ORDER BY Code")).run(m_db);
+}
+
+QSqlQuery Parties::findByCode(const QString &typedCode) const
+{
+    BoundStatement statement(columns(table()));
+    statement.where(PrefixSearch::codeCondition(statement, QStringLiteral("Code"), typedCode));
+    return statement.run(m_db);
+}
+
+QSqlQuery Parties::findByName(const QString &typedName) const
+{
+    BoundStatement statement(columns(table()));
+    statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), typedName));
+    return statement.run(m_db);
+}
+
+QSqlQuery Parties::findByNameAndFamily(const QString &typedName, const QString &typedFamily) const
+{
+    BoundStatement statement(columns(table()));
+    statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), typedName));
+    statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Family"), typedFamily));
+    return statement.run(m_db);
+}
+
+Party Parties::partyFromRow(const QSqlQuery &row)
+{
+    Party party;
+    party.code = row.value(0).toLongLong();
+    party.name = row.value(1).toString();
+    party.family = row.value(2).toString();
+    party.r = row.value(3).toLongLong();
+    party.mobile = row.value(4).toString();
+    party.telephone = row.value(5).toString();
+    party.bank = row.value(6).toString();
+    party.address = row.value(7).toString();
+    return party;
+}
+
+std::optional<Party> Parties::byR(qint64 r) const
+{
+    BoundStatement statement(columns(table()));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    QSqlQuery query = statement.run(m_db);
+    if (!query.next())
+        return std::nullopt;
+    return partyFromRow(query);
+}
+
+qint64 Parties::nextCode() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT Code FROM %1 ORDER BY R DESC LIMIT 1").arg(table())) || !query.next())
+        return 1;
+    bool ok = false;
+    const qint64 last = query.value(0).toString().toLongLong(&ok);
+    return (ok ? last : 0) + 1;
+}
+
+Outcome<qint64> Parties::add(const Party &party)
+{
+    if (Status checked = checkFields(party); !checked)
+        return Outcome<qint64>::failure(checked.error());
+    const qint64 code = nextCode();
+    BoundStatement statement(
+        QStringLiteral("INSERT INTO %1 (R, Code, Name, Family, mob, tel, bank, \"add\") VALUES (").arg(table()));
+    const QStringList values{statement.bind(code),         statement.bind(code),
+                             statement.bind(party.name),   statement.bind(party.family),
+                             statement.bind(party.mobile), statement.bind(party.telephone),
+                             statement.bind(party.bank),   statement.bind(party.address)};
+    statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
+    if (statement.run(m_db).lastError().isValid())
+        return Outcome<qint64>::failure(PartyTexts::Failed);
+    return Outcome<qint64>::success(code);
+}
+
+Status Parties::change(qint64 r, const Party &party)
+{
+    if (Status checked = checkFields(party); !checked)
+        return checked;
+    BoundStatement statement(QStringLiteral("UPDATE %1 SET").arg(table()));
+    const QStringList values{statement.bind(party.name), statement.bind(party.family), statement.bind(party.mobile),
+                             statement.bind(party.telephone), statement.bind(party.bank),
+                             statement.bind(party.address)};
+    statement.append(QStringLiteral("Name = %1, Family = %2, mob = %3, tel = %4, bank = %5, \"add\" = %6")
+                         .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed) : succeeded();
+}
+
+Status Parties::remove(qint64 code)
+{
+    // Sales and sale returns name customers; purchases and purchase returns name sellers.
+    const QString kinds = m_kind == PartyKind::Customer ? QStringLiteral("(3, 4)") : QStringLiteral("(1, 2)");
+    BoundStatement open(QStringLiteral("SELECT 1 FROM Data_FactKh1"));
+    open.where(QStringLiteral("Type IN %1").arg(kinds));
+    open.where(QStringLiteral("CodeF = %1").arg(open.bind(code)));
+    open.where(QStringLiteral("Rem <> 0"));
+    if (open.run(m_db).next())
+        return failed(PartyTexts::NotSettled);
+    BoundStatement statement(QStringLiteral("DELETE FROM %1").arg(table()));
+    statement.where(QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE Code = %2 LIMIT 1)")
+                        .arg(table(), statement.bind(code)));
+    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed) : succeeded();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,350 @@
+#include "catalogue/Goods.h"
+#include "catalogue/Parties.h"
+#include "data/Amount.h"
+#include "support/AppFixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+QList<qint64> codesOf(QSqlQuery query)
+{
+    QList<qint64> codes;
+    while (query.next())
+        codes << query.value(0).toLongLong();
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+// Goods in two groups; stock 0 for items 3 and 12.
+void addGoods(AppFixture &app)
+{
+    struct Row { int code; const char *name; const char *group; double stock; };
+    const QList<Row> rows{{1, "شير", "لبنيات", 5}, {2, "ماست", "لبنيات", 2.5}, {3, "كره", "لبنيات", 0},
+                          {10, "پنير", "لبنيات", 1}, {12, "دوغ", "لبنيات", 0},  {100, "خامه", "لبنيات", 3},
+                          {7, "برنج", "غلات", 40},   {21, "شيرين عسل", "لبنيات", 2}};
+    for (const Row &row : rows)
+        app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
+                                "PKH) VALUES (%1, %1, '%2', '%3', %4, %4, 1000, '1,000', 800)")
+                     .arg(row.code).arg(row.name).arg(row.group).arg(row.stock));
+}
+
+Party person(const QString &name, const QString &family)
+{
+    Party party;
+    party.name = name;
+    party.family = family;
+    return party;
+}
+
+} // namespace
+
+class CatalogueTest : public QObject {
+    Q_OBJECT
+private slots:
+    void nextGoodsCode_data();
+    void nextGoodsCode();
+    void goodsAddAndChange();
+    void goodsAddRefusals_data();
+    void goodsAddRefusals();
+    void pickerListsByCaller_data();
+    void pickerListsByCaller();
+    void goodsSearches_data();
+    void goodsSearches();
+    void stockDecidesDeletion_data();
+    void stockDecidesDeletion();
+    void groups();
+    void nextPartyCode();
+    void partySearches_data();
+    void partySearches();
+    void partyDeletionFollowsItsOwnInvoices();
+    void partyChangeKeepsCode();
+};
+
+void CatalogueTest::nextGoodsCode_data()
+{
+    QTest::addColumn<QList<int>>("codes");
+    QTest::addColumn<int>("deleted");
+    QTest::addColumn<qint64>("next");
+    QTest::newRow("empty") << QList<int>{} << 0 << qint64(1);
+    QTest::newRow("1, 2, 7") << QList<int>{1, 2, 7} << 0 << qint64(8);
+    QTest::newRow("highest deleted") << QList<int>{1, 2, 7} << 7 << qint64(3);
+}
+
+void CatalogueTest::nextGoodsCode()
+{
+    QFETCH(QList<int>, codes);
+    QFETCH(int, deleted);
+    QFETCH(qint64, next);
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    for (int code : codes)
+        QVERIFY(goods.add(QString::number(code), QStringLiteral("کالا %1").arg(code), "1000", "گروه").ok());
+    if (deleted)
+        QVERIFY(goods.remove(deleted).ok());
+    QCOMPARE(goods.nextCode(), next);
+}
+
+void CatalogueTest::goodsAddAndChange()
+{
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add(" 5 ", "چاي", "1,234,567", "نوشيدني").ok());
+    GoodsItem item = *goods.byCode(5);
+    QCOMPARE(item.r, 5);
+    QCOMPARE(item.price, 1234567);
+    QCOMPARE(item.priceView, QStringLiteral("1,234,567"));
+    QCOMPARE(item.stock, Quantity());
+    QCOMPARE(item.group, QStringLiteral("نوشيدني"));
+    app.exec("UPDATE Data_Anbar SET NumberK = 4.5, BNumberK = 4.5, PKH = 900 WHERE R = 5");
+
+    QVERIFY(goods.change(5, "چاي سبز", "2,000").ok());
+    item = *goods.byCode(5);
+    QCOMPARE(item.name, QStringLiteral("چاي سبز"));
+    QCOMPARE(item.price, 2000);
+    QCOMPARE(item.code, 5); // code, stock and group stay
+    QCOMPARE(item.stock.toText(), QStringLiteral("4.5"));
+    QCOMPARE(item.group, QStringLiteral("نوشيدني"));
+    QCOMPARE(item.purchasePrice, 900);
+}
+
+void CatalogueTest::goodsAddRefusals_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("code in use") << "1" << "نو" << "10" << GoodsTexts::CodeUsed;
+    QTest::newRow("name in use") << "2" << "شير" << "10" << GoodsTexts::NameUsed;
+    QTest::newRow("no name") << "2" << "" << "10" << GoodsTexts::Incomplete;
+    QTest::newRow("no price") << "2" << "نو" << "  " << GoodsTexts::Incomplete;
+    QTest::newRow("code not a number") << "2a" << "نو" << "10" << GoodsTexts::BadCode;
+    QTest::newRow("code beyond the limit") << "2147483648" << "نو" << "10" << GoodsTexts::BadCode;
+    QTest::newRow("price beyond the limit") << "2" << "نو" << "3,000,000,000" << AmountTexts::BeyondLimit;
+    QTest::newRow("name too long") << "2" << QString(256, QChar(0x0628)) << "10" << GoodsTexts::NameTooLong;
+}
+
+void CatalogueTest::goodsAddRefusals()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, price);
+    QFETCH(QString, error);
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add("1", "شير", "10", "لبنيات").ok());
+    QCOMPARE(goods.add(code, name, price, "لبنيات").error(), error);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_Anbar").toInt(), 1);
+    // Changing to another item's name is refused the same way.
+    QVERIFY(goods.add("3", "ماست", "10", "لبنيات").ok());
+    QCOMPARE(goods.change(3, "شير", "10").error(), GoodsTexts::NameUsed);
+    QVERIFY(goods.change(3, "ماست", "20").ok()); // its own name is fine
+}
+
+void CatalogueTest::pickerListsByCaller_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<QStringList>("onInvoice");
+    QTest::addColumn<QList<qint64>>("listed");
+    const QList<qint64> all{1, 2, 3, 10, 12, 21, 100};
+    QTest::newRow("catalogue") << int(GoodsCaller::Catalogue) << QStringList{"شير"} << all;
+    QTest::newRow("purchase shows stock 0") << int(GoodsCaller::Purchase) << QStringList{} << all;
+    QTest::newRow("sale return shows stock 0") << int(GoodsCaller::SaleReturn) << QStringList{} << all;
+    QTest::newRow("sale leaves out stock 0") << int(GoodsCaller::Sale) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
+    QTest::newRow("purchase return leaves out stock 0")
+        << int(GoodsCaller::PurchaseReturn) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
+    QTest::newRow("sale leaves out goods on the invoice")
+        << int(GoodsCaller::Sale) << QStringList{"", "ماست", "", "شير"} << QList<qint64>{10, 21, 100};
+    QTest::newRow("purchase leaves out goods on the invoice")
+        << int(GoodsCaller::Purchase) << QStringList{"كره"} << QList<qint64>{1, 2, 10, 12, 21, 100};
+}
+
+void CatalogueTest::pickerListsByCaller()
+{
+    QFETCH(int, caller);
+    QFETCH(QStringList, onInvoice);
+    QFETCH(QList<qint64>, listed);
+    AppFixture app;
+    addGoods(app);
+    GoodsQuery request;
+    request.group = "لبنيات";
+    request.caller = GoodsCaller(caller);
+    request.excludedNames = onInvoice;
+    QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
+}
+
+void CatalogueTest::goodsSearches_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<qint64>>("listed");
+    QTest::newRow("code 1: 1, 10–19, 100…") << "1" << "" << QList<qint64>{1, 10, 12, 100};
+    QTest::newRow("code 10") << "10" << "" << QList<qint64>{10, 100};
+    QTest::newRow("code with spaces") << " 2 " << "" << QList<qint64>{2, 21};
+    QTest::newRow("code not digits") << "1.5" << "" << QList<qint64>{};
+    QTest::newRow("name prefix") << "" << "شير" << QList<qint64>{1, 21};
+    QTest::newRow("Arabic kaf finds Persian kaf") << "" << QStringLiteral("كره") << QList<qint64>{3};
+    QTest::newRow("Persian kaf finds Arabic kaf") << "" << QStringLiteral("کره") << QList<qint64>{3};
+    QTest::newRow("Persian yeh finds Arabic yeh") << "" << QStringLiteral("شیر") << QList<qint64>{1, 21};
+    QTest::newRow("apostrophe is a letter") << "" << "ش'" << QList<qint64>{};
+    QTest::newRow("percent is a letter") << "" << "%" << QList<qint64>{};
+    QTest::newRow("empty matches the group") << "" << "" << QList<qint64>{1, 2, 3, 10, 12, 21, 100};
+}
+
+void CatalogueTest::goodsSearches()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QList<qint64>, listed);
+    AppFixture app;
+    addGoods(app);
+    app.exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK) VALUES (500, 500, 'ش''ب', 'غلات', 1)");
+    GoodsQuery request;
+    request.group = "لبنيات";
+    request.codePrefix = code;
+    request.namePrefix = name;
+    request.orderedByCode = false;
+    QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
+}
+
+void CatalogueTest::stockDecidesDeletion_data()
+{
+    QTest::addColumn<double>("stock");
+    QTest::addColumn<bool>("deletable");
+    QTest::newRow("0.4") << 0.4 << true;
+    QTest::newRow("0.5 rounds to the even 0") << 0.5 << true;
+    QTest::newRow("0.6") << 0.6 << false;
+    QTest::newRow("1.5 rounds to 2") << 1.5 << false;
+    QTest::newRow("0") << 0.0 << true;
+}
+
+void CatalogueTest::stockDecidesDeletion()
+{
+    QFETCH(double, stock);
+    QFETCH(bool, deletable);
+    AppFixture app;
+    app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK) VALUES (4, 4, 'نمک', 'ادويه', %1)")
+                 .arg(stock));
+    // Goods on stored invoices can still go once their stock is gone.
+    app.exec("INSERT INTO Data_FactKh2 (Code, Type, R, N1) VALUES (1, 3, 1, 'نمک')");
+    const Status removed = GoodsCatalogue(app.db()).remove(4);
+    QCOMPARE(removed.ok(), deletable);
+    if (!deletable)
+        QCOMPARE(removed.error(), GoodsTexts::InStock);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_Anbar").toInt(), deletable ? 0 : 1);
+}
+
+void CatalogueTest::groups()
+{
+    AppFixture app;
+    GoodsGroups groups(app.db());
+    for (const char *name : {"ياقوت", "پوشاک", "بهداشتي", "چاي", "جو", "ژله", "زرشک", "کاغذ", "گوشت", "آجيل"})
+        QVERIFY(groups.add(name).ok());
+    QCOMPARE(groups.find(), (QStringList{"آجيل", "بهداشتي", "پوشاک", "جو", "چاي", "زرشک", "ژله", "کاغذ", "گوشت",
+                                         "ياقوت"}));
+    QCOMPARE(groups.add("  چاي ").error(), GoodsTexts::GroupUsed);
+    QCOMPARE(groups.add("   ").error(), GoodsTexts::GroupMissing);
+    QCOMPARE(groups.add(QString(51, QChar(0x0628))).error(), GoodsTexts::GroupTooLong);
+    QCOMPARE(groups.find("چ"), QStringList{"چاي"});
+    QCOMPARE(groups.find(QStringLiteral("چای")), QStringList{"چاي"}); // either yeh
+
+    app.exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK) VALUES (1, 1, 'چاي سبز', 'چاي')");
+    QCOMPARE(groups.remove("چاي").error(), GoodsTexts::GroupInUse);
+    QVERIFY(groups.remove(" جو ").ok());
+    QVERIFY(!groups.find().contains("جو"));
+}
+
+void CatalogueTest::nextPartyCode()
+{
+    AppFixture app;
+    Parties customers(app.db(), PartyKind::Customer);
+    Parties sellers(app.db(), PartyKind::Seller);
+    for (int i = 1; i <= 7; ++i)
+        QCOMPARE(customers.add(person("نام", QStringLiteral("فاميلي %1").arg(i))).value(), i);
+    QCOMPARE(sellers.nextCode(), 1); // counted apart from customers
+    QVERIFY(customers.remove(3).ok());
+    QCOMPARE(customers.nextCode(), 8);
+    QVERIFY(customers.remove(7).ok());
+    QCOMPARE(customers.nextCode(), 7); // the highest deleted: its code comes again
+    QCOMPARE(customers.add(person("", "فاميلي")).error(), PartyTexts::Incomplete);
+    QCOMPARE(customers.add(person("نام", "")).error(), PartyTexts::Incomplete);
+    QVERIFY(customers.add(person(" ", " ")).ok()); // blanks pass, as typed
+}
+
+void CatalogueTest::partySearches_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QList<qint64>>("listed");
+    QTest::newRow("code 1") << "1" << "" << "" << QList<qint64>{1, 10, 11, 12};
+    QTest::newRow("code empty: everyone") << "" << "" << "" << QList<qint64>{1, 2, 3, 10, 11, 12};
+    QTest::newRow("name") << "" << "علي" << "" << QList<qint64>{1, 2, 10};
+    QTest::newRow("name with Persian yeh") << "" << QStringLiteral("علی") << "" << QList<qint64>{1, 2, 10};
+    QTest::newRow("name and family") << "" << "علي" << "رض" << QList<qint64>{1, 10};
+    QTest::newRow("family alone") << "" << "" << "کريم" << QList<qint64>{2, 3};
+    QTest::newRow("apostrophe") << "" << "O'" << "" << QList<qint64>{11};
+    QTest::newRow("apostrophe alone") << "" << "'" << "" << QList<qint64>{};
+}
+
+void CatalogueTest::partySearches()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QFETCH(QList<qint64>, listed);
+    AppFixture app;
+    Parties customers(app.db(), PartyKind::Customer);
+    const QList<std::pair<const char *, const char *>> people{{"علي", "رضايي"},    {"علي", "کريمي"},  {"حسن", "کريم"},
+                                                             {"مريم", "احمدي"}, {"زهرا", "نوري"}, {"سارا", "اميني"},
+                                                             {"مينا", "صادقي"}, {"رضا", "شريفي"}, {"نرگس", "موسوي"},
+                                                             {"علي", "رضواني"}, {"O'Neil", "Pat"}, {"مهدي", "يزدي"}};
+    for (const auto &[given, familyName] : people)
+        QVERIFY(customers.add(person(given, familyName)).ok());
+    app.exec("DELETE FROM Data_cust WHERE Code BETWEEN 4 AND 9");
+    const QList<qint64> found = !code.isEmpty() || (name.isEmpty() && family.isEmpty())
+                                    ? codesOf(customers.findByCode(code))
+                                : family.isEmpty() ? codesOf(customers.findByName(name))
+                                                   : codesOf(customers.findByNameAndFamily(name, family));
+    QCOMPARE(found, listed);
+}
+
+void CatalogueTest::partyDeletionFollowsItsOwnInvoices()
+{
+    AppFixture app;
+    Parties customers(app.db(), PartyKind::Customer);
+    Parties sellers(app.db(), PartyKind::Seller);
+    QVERIFY(customers.add(person("علي", "رضايي")).ok());
+    QVERIFY(sellers.add(person("حسن", "کريمي")).ok());
+    // An unsettled purchase of seller 1 and a settled sale of customer 1.
+    app.exec("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, Rem) VALUES (1, 1, 1, 1, 5000)");
+    app.exec("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, Rem) VALUES (1, 1, 3, 1, 0)");
+    QCOMPARE(sellers.remove(1).error(), PartyTexts::NotSettled);
+    app.exec("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, Rem) VALUES (2, 2, 4, 1, 300)");
+    QCOMPARE(customers.remove(1).error(), PartyTexts::NotSettled);
+    app.exec("UPDATE Data_FactKh1 SET Rem = 0 WHERE Type = 4");
+    QVERIFY(customers.remove(1).ok()); // the seller's purchase of the same code does not block
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_cust").toInt(), 0);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 3); // invoices stay
+}
+
+void CatalogueTest::partyChangeKeepsCode()
+{
+    AppFixture app;
+    Parties sellers(app.db(), PartyKind::Seller);
+    QVERIFY(sellers.add({0, 0, "حسن", "کريمي", "0912", "021", "6037", "تهران"}).ok());
+    QVERIFY(sellers.change(1, {0, 0, "حسين", "کريمي", "0935", "", "", "کرج"}).ok());
+    const Party changed = *sellers.byR(1);
+    QCOMPARE(changed.code, 1);
+    QCOMPARE(changed.name, QStringLiteral("حسين"));
+    QCOMPARE(changed.address, QStringLiteral("کرج"));
+    QVERIFY(sellers.change(99, person("x", "y")).ok()); // gone meanwhile: nothing written
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_Person").toInt(), 1);
+}
+
+QTEST_GUILESS_MAIN(CatalogueTest)
+#include "tst_catalogue.moc"
