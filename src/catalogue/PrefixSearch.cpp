@@ -30,7 +30,6 @@ BoundStatement &BoundStatement::append(const QString &sql)
 QSqlQuery BoundStatement::run(const QSqlDatabase &db) const
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
     query.prepare(m_sql);
     for (int i = 0; i < m_values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), m_values[i]);

@@ -21,7 +21,7 @@ public:
 
     QString sql() const { return m_sql; }
     const QVariantList &values() const { return m_values; }
-    // Runs it; the query is forward-only, ready to be read or handed to a model.
+    // Runs it; the query can be read or handed to a list model (which refuses forward-only ones).
     QSqlQuery run(const QSqlDatabase &db) const;
 
 private:

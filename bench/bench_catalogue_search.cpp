@@ -1,0 +1,174 @@
+// Search as you type on a large catalogue: one key release is a query and a refresh
+// of the list's model (the rows a list shows first). Also opening a big group.
+//   BAZARNOVA_BENCH_GOODS       goods in the catalogue (200 groups); default 100,000
+//   BAZARNOVA_BENCH_CUSTOMERS   customers; default 100,000
+#include "BulkYearFile.h"
+
+#include "catalogue/Goods.h"
+#include "catalogue/Parties.h"
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+using namespace bazarnova;
+
+namespace {
+
+// Persian given and family names, combined into many people and goods names.
+const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس",
+                         "کاوه", "پريسا", "ژيلا", "گلناز", "يوسف", "چنگيز", "بهرام", "شيرين", "تينا", "اميد"};
+const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري",
+                          "پاکزاد", "گلستاني", "چراغي", "ژرف", "يزداني", "کياني", "شريفي", "طاهري", "قاسمي"};
+const QStringList kGoods{"شير", "ماست", "پنير", "برنج", "روغن", "چاي", "قند", "نمک", "مرغ", "گوشت",
+                         "ماکاروني", "لوبيا", "عدس", "کره", "خامه", "دوغ", "آب معدني", "نوشابه", "صابون", "شامپو"};
+
+void run(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        throw std::runtime_error(("catalogue statement failed: " + sql).toStdString());
+}
+
+struct Catalogue {
+    QString path;
+    YearDatabase database{QStringLiteral("bench-catalogue")};
+    QString bigGroup = QStringLiteral("گروه بزرگ");
+};
+
+Catalogue &catalogue()
+{
+    static Catalogue *made = [] {
+        auto *c = new Catalogue;
+        const int goods = bench::sizeFromEnvironment("BAZARNOVA_BENCH_GOODS", 100'000);
+        const int customers = bench::sizeFromEnvironment("BAZARNOVA_BENCH_CUSTOMERS", 100'000);
+        const QString folder = QDir(bench::benchDataFolder()).filePath(QStringLiteral("catalogue-%1-%2").arg(goods).arg(customers));
+        const YearFiles files(folder);
+        c->path = files.pathFor(1405);
+        if (!files.exists(1405)) {
+            QDir().mkpath(folder);
+            if (!files.createFresh(1405, QStringLiteral("مدير"), QStringLiteral("unused")))
+                throw std::runtime_error("catalogue file not made");
+            YearDatabase maker(QStringLiteral("catalogue-maker"));
+            maker.open(c->path);
+            QSqlQuery query(maker.connection());
+            run(query, "BEGIN");
+            // 5,000 goods in one big group, the rest spread over 199 groups.
+            query.prepare("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+                          "VALUES (:P0, :P0, :P1, :P2, :P3, :P3, :P4, '', :P5)");
+            for (int x = 1; x <= goods; ++x) {
+                query.bindValue(":P0", x);
+                query.bindValue(":P1", kGoods[x % kGoods.size()] + QStringLiteral(" %1").arg(x));
+                query.bindValue(":P2", x <= 5000 ? c->bigGroup : QStringLiteral("گروه %1").arg(x % 199));
+                query.bindValue(":P3", x % 13);
+                query.bindValue(":P4", 1000 * (x % 900));
+                query.bindValue(":P5", 900 * (x % 900));
+                if (!query.exec())
+                    throw std::runtime_error("goods not written");
+            }
+            query.prepare("INSERT INTO Data_cust (R, Code, Name, Family, mob) VALUES (:P0, :P0, :P1, :P2, :P3)");
+            for (int x = 1; x <= customers; ++x) {
+                query.bindValue(":P0", x);
+                query.bindValue(":P1", kGiven[x % kGiven.size()]);
+                query.bindValue(":P2", kFamily[(x / 20) % kFamily.size()] + QStringLiteral(" %1").arg(x % 97));
+                query.bindValue(":P3", QStringLiteral("0912%1").arg(x));
+                if (!query.exec())
+                    throw std::runtime_error("customer not written");
+            }
+            run(query, "INSERT INTO Group_Anbar (Name) SELECT DISTINCT GroupK FROM Data_Anbar");
+            run(query, "COMMIT");
+            query.finish();
+            maker.upgradeSchema(); // builds the indexes
+        }
+        if (c->database.open(c->path) != YearDatabase::OpenStatus::Opened || !c->database.upgradeSchema().ok)
+            throw std::runtime_error("catalogue file did not open");
+        return c;
+    }();
+    return *made;
+}
+
+// What a list does on a key release: a new query, and the model refreshed with it.
+void refresh(QSqlQueryModel &model, QSqlQuery &&query)
+{
+    model.setQuery(std::move(query));
+    benchmark::DoNotOptimize(model.rowCount());
+}
+
+double worst(const std::vector<double> &times)
+{
+    return *std::max_element(times.begin(), times.end());
+}
+
+template <typename Search>
+void keyRelease(benchmark::State &state, Search search)
+{
+    QSqlQueryModel model;
+    for (auto _ : state)
+        refresh(model, search());
+}
+
+} // namespace
+
+static void CustomerNamePrefix(benchmark::State &state)
+{
+    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    keyRelease(state, [&] { return customers.findByName(QStringLiteral("عل")); });
+}
+
+static void CustomerNameAndFamilyPrefix(benchmark::State &state)
+{
+    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    keyRelease(state, [&] { return customers.findByNameAndFamily(QStringLiteral("علی"), QStringLiteral("کر")); });
+}
+
+static void CustomerCodePrefix(benchmark::State &state)
+{
+    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    keyRelease(state, [&] { return customers.findByCode(QStringLiteral("12")); });
+}
+
+static void GoodsNamePrefix(benchmark::State &state)
+{
+    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Catalogue, {}, {}, QStringLiteral("مر"), false};
+    keyRelease(state, [&] { return goods.find(request); });
+}
+
+static void GoodsCodePrefix(benchmark::State &state)
+{
+    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Catalogue, {}, QStringLiteral("1"), {}, false};
+    keyRelease(state, [&] { return goods.find(request); });
+}
+
+static void OpenBigGroup(benchmark::State &state)
+{
+    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Sale, {}, {}, {}, true};
+    QSqlQueryModel model;
+    for (auto _ : state) {
+        model.setQuery(goods.find(request));
+        while (model.canFetchMore())
+            model.fetchMore(); // every row of the group, not only the first screenful
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = model.rowCount();
+    if (model.rowCount() == 0)
+        state.SkipWithError("the group is empty");
+}
+
+#define SEARCH_BENCHMARK(name)                                                                          \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true)->ComputeStatistics("max", worst)
+
+SEARCH_BENCHMARK(CustomerNamePrefix);
+SEARCH_BENCHMARK(CustomerNameAndFamilyPrefix);
+SEARCH_BENCHMARK(CustomerCodePrefix);
+SEARCH_BENCHMARK(GoodsNamePrefix);
+SEARCH_BENCHMARK(GoodsCodePrefix);
+SEARCH_BENCHMARK(OpenBigGroup);
