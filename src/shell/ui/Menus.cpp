@@ -1,5 +1,7 @@
 #include "shell/ui/Menus.h"
 
+#include "catalogue/ui/GoodsScreens.h"
+#include "catalogue/ui/PartiesScreen.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
@@ -34,11 +36,13 @@ Menus::Menus(AppContext &context) : m_context(context)
                            {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", {}},
                             {"yearlyChart", "نمودار\nسالانه", "yearly-chart", {}}});
     m_persons = makeSubMenu(QStringLiteral("personsMenu"),
-                            {{"customerCoding", "کد گذاري\nمشتري", "customer", {}},
-                             {"sellerCoding", "کد گذاري\nفروشنده", "seller", {}}});
+                            {{"customerCoding", "کد گذاري\nمشتري", "customer",
+                              [this] { openParties(PartyKind::Customer); }},
+                             {"sellerCoding", "کد گذاري\nفروشنده", "seller",
+                              [this] { openParties(PartyKind::Seller); }}});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"),
                                {{"settings", "تنظيمات", "settings", [this] { openSettings(); }},
-                                {"goodsCoding", "کد گذاري\nکالا", "goods", {}},
+                                {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
                                 {"personsCoding", "کدگذاري\nاشخاص", "persons",
                                  [this] { openSubMenu(*m_facilities, *m_persons); }},
                                 {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }},
@@ -97,6 +101,18 @@ void Menus::exitSequence()
 void Menus::openSettings()
 {
     SettingsScreen screen(m_context, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openGoodsGroups()
+{
+    GroupsScreen screen(m_context, GoodsCaller::Catalogue, {}, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openParties(PartyKind kind)
+{
+    PartiesScreen screen(m_context, kind, PartyCaller::Menu, m_persons.get());
     screen.exec();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/Parties.h"
 #include "shell/ui/AppContext.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ private:
     void exitSequence();
     void openSettings();
     void openUsers();
+    void openGoodsGroups();
+    void openParties(PartyKind kind);
 
     AppContext &m_context;
     std::unique_ptr<MenuBar> m_main;

@@ -1,0 +1,421 @@
+#include "catalogue/ui/GoodsScreens.h"
+
+#include "data/YearDatabase.h"
+#include "shell/Messages.h"
+#include "shell/Session.h"
+#include "widgets/AmountEdit.h"
+#include "widgets/Buttons.h"
+#include "widgets/FocusChain.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/ListGrid.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ScreenColours.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+const QString kAdd = QStringLiteral("افزودن");
+const QString kChange = QStringLiteral("اصلاح");
+const QString kDelete = QStringLiteral("حذف");
+const QString kCancel = QStringLiteral("انصراف");
+const QString kSaveNew = QStringLiteral("ثبت اطلاعات");
+
+void setUpScreen(QDialog *screen, const QString &name, const QString &title)
+{
+    screen->setObjectName(name);
+    screen->setWindowTitle(title);
+    screen->setModal(true);
+    screen->setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(screen);
+}
+
+// The command buttons of a list screen; the keys of its context menu do the same.
+QList<QPushButton *> listButtons(QDialog *screen, QVBoxLayout *layout, const QList<std::pair<QString, QString>> &captions)
+{
+    QList<QPushButton *> buttons;
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    for (const auto &[caption, name] : captions) {
+        QPushButton *button = screenButton(caption, name, screen);
+        button->setFocusPolicy(Qt::NoFocus);
+        row->addWidget(button);
+        buttons << button;
+    }
+    row->addStretch();
+    layout->addLayout(row);
+    return buttons;
+}
+
+} // namespace
+
+GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, const std::optional<GoodsItem> &changing,
+                                 QWidget *parent)
+    : QDialog(parent), m_context(context), m_goods(context.database.connection()), m_group(group), m_changing(changing)
+{
+    setUpScreen(this, QStringLiteral("goodsEditDialog"), changing ? kChange : kAdd);
+    m_code = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
+    m_code->setObjectName(QStringLiteral("code"));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("name"));
+    m_name->setMaxLength(255);
+    m_price = new AmountEdit(this);
+    m_price->setObjectName(QStringLiteral("price"));
+    m_stock = new QLineEdit(QStringLiteral("0"), this);
+    m_stock->setObjectName(QStringLiteral("stock"));
+    m_stock->setReadOnly(true);
+    m_stock->setFocusPolicy(Qt::NoFocus);
+    m_stock->setStyleSheet(QStringLiteral("background: #e8e8e8"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("كد كالا:"), m_code);
+    form->addRow(QStringLiteral("نام كالا:"), m_name);
+    form->addRow(QStringLiteral("قيمت فروش يك واحد كالا:"), m_price);
+    form->addRow(QStringLiteral("تعداد/کيلو:"), m_stock);
+    layout->addLayout(form);
+    QPushButton *saveButton =
+        screenButton(changing ? QStringLiteral("اصلاح اطلاعات") : kSaveNew, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({saveButton, cancel}));
+    setMinimumWidth(420);
+    connect(saveButton, &QPushButton::clicked, this, &GoodsEditDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    (new KeyboardLayout(this))->attach(m_name, InputLanguage::Farsi);
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_code, m_name, m_price});
+    chain->setEnterHandler(m_code, [this] { return enterInCode(); });
+    chain->setEnterHandler(m_name, [this] { return enterInName(); });
+    chain->setOnLastEnter([this] { GoodsEditDialog::save(); });
+    chain->setOnEscape([this] { reject(); });
+
+    if (m_changing) {
+        m_code->setText(QString::number(m_changing->code));
+        m_code->setEnabled(false);
+        m_price->setAmount(m_changing->price);
+        m_name->setText(m_changing->name);
+        m_stock->setText(m_changing->stock.toText());
+        m_name->setFocus();
+    } else {
+        m_code->setText(QString::number(m_goods.nextCode()));
+        m_code->setFocus();
+        m_code->selectAll();
+    }
+}
+
+bool GoodsEditDialog::enterInCode()
+{
+    if (m_goods.codeUsed(m_code->text()))
+        m_context.messages.showInfo(GoodsTexts::CodeUsed);
+    else
+        m_name->setFocus();
+    return true;
+}
+
+bool GoodsEditDialog::enterInName()
+{
+    if (m_name->text().isEmpty())
+        m_context.messages.showInfo(GoodsTexts::NameMissing);
+    else
+        m_price->setFocus();
+    return true;
+}
+
+void GoodsEditDialog::save()
+{
+    const Status saved = m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text())
+                                    : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group);
+    if (!saved) {
+        m_context.messages.showInfo(saved.error());
+        return;
+    }
+    accept();
+}
+
+GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, GoodsCaller caller,
+                                 const QStringList &invoiceGoodsNames, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_goods(context.database.connection())
+    , m_group(group)
+    , m_caller(caller)
+    // With goods allowed to repeat on an invoice, nothing on it is left out.
+    , m_invoiceGoodsNames(context.session.settings().yn == 0 ? QStringList{} : invoiceGoodsNames)
+{
+    setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
+    m_codeSearch = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
+    m_codeSearch->setObjectName(QStringLiteral("codeSearch"));
+    m_nameSearch = new QLineEdit(this);
+    m_nameSearch->setObjectName(QStringLiteral("nameSearch"));
+    m_grid = new ListGrid({QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("تعداد/کيلو"),
+                           QStringLiteral("قيمت كالا")},
+                          this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *searches = new QHBoxLayout;
+    auto *byCode = new QGroupBox(QStringLiteral("جستجو سريع براساس"), this);
+    (new QFormLayout(byCode))->addRow(QStringLiteral("كد كالا:"), m_codeSearch);
+    auto *byName = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
+    (new QFormLayout(byName))->addRow(QStringLiteral("نام كالا:"), m_nameSearch);
+    searches->addWidget(byCode);
+    searches->addWidget(byName, 2);
+    layout->addLayout(searches);
+    layout->addWidget(m_grid, 1);
+    const QList<QPushButton *> buttons = listButtons(
+        this, layout, {{kAdd, "add"}, {kChange, "change"}, {kDelete, "delete"}, {kCancel, "close"}});
+    connect(buttons[0], &QPushButton::clicked, this, &GoodsListScreen::addItem);
+    connect(buttons[1], &QPushButton::clicked, this, &GoodsListScreen::changeItem);
+    connect(buttons[2], &QPushButton::clicked, this, &GoodsListScreen::deleteItem);
+    connect(buttons[3], &QPushButton::clicked, this, &QDialog::reject);
+    resize(680, 500);
+
+    const QList<QWidget *> menuOn{m_grid, m_codeSearch, m_nameSearch};
+    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد كالا"), Qt::Key_F1, [this] {
+        m_codeSearch->clear();
+        m_nameSearch->clear();
+        m_codeSearch->setFocus();
+    });
+    addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام كالا"), Qt::Key_F2, [this] {
+        m_codeSearch->clear();
+        m_nameSearch->clear();
+        m_nameSearch->setFocus();
+    });
+    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addItem(); });
+    addScreenAction(this, menuOn, kChange, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeItem(); });
+    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteItem(); });
+    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+
+    (new KeyboardLayout(this))->attach(m_nameSearch, InputLanguage::Farsi);
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_codeSearch, m_nameSearch, m_grid});
+    chain->setNext(m_codeSearch, m_grid);
+    chain->setEnterHandler(m_grid, [this] {
+        pickCurrent();
+        return true;
+    });
+    m_codeSearch->installEventFilter(this);
+    m_nameSearch->installEventFilter(this);
+    connect(m_grid, &ListGrid::typed, this, &GoodsListScreen::pickCurrent);
+
+    refresh();
+    if (m_caller == GoodsCaller::Catalogue) {
+        m_grid->setFocus();
+    } else {
+        m_codeSearch->setFocus();
+        m_codeSearch->selectAll();
+    }
+}
+
+void GoodsListScreen::refresh()
+{
+    GoodsQuery request;
+    request.group = m_group;
+    request.caller = m_caller;
+    request.excludedNames = m_invoiceGoodsNames;
+    m_grid->show(m_goods.find(request));
+}
+
+void GoodsListScreen::search(bool byCode)
+{
+    GoodsQuery request;
+    request.group = m_group;
+    request.caller = m_caller;
+    // The searches consult only the invoice's first fifteen lines.
+    request.excludedNames = m_invoiceGoodsNames.mid(0, 15);
+    (byCode ? request.codePrefix : request.namePrefix) = byCode ? m_codeSearch->text() : m_nameSearch->text().trimmed();
+    request.orderedByCode = false;
+    m_grid->show(m_goods.find(request));
+}
+
+bool GoodsListScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyRelease && (watched == m_codeSearch || watched == m_nameSearch))
+        search(watched == m_codeSearch);
+    return QDialog::eventFilter(watched, event);
+}
+
+std::optional<GoodsItem> GoodsListScreen::currentItem() const
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty() || record.value(0).toString().trimmed().isEmpty())
+        return std::nullopt;
+    return m_goods.byCode(record.value(0).toLongLong());
+}
+
+void GoodsListScreen::pickCurrent()
+{
+    if (m_caller == GoodsCaller::Catalogue)
+        return; // typing in the catalogue's list does nothing
+    if (const std::optional<GoodsItem> item = currentItem()) {
+        m_picked = item;
+        accept();
+    }
+}
+
+void GoodsListScreen::addItem()
+{
+    GoodsEditDialog edit(m_context, m_group, std::nullopt, this);
+    if (edit.exec() == QDialog::Accepted)
+        refresh();
+    m_grid->setFocus();
+}
+
+void GoodsListScreen::changeItem()
+{
+    const std::optional<GoodsItem> item = currentItem();
+    if (!item)
+        return;
+    GoodsEditDialog edit(m_context, m_group, item, this);
+    if (edit.exec() == QDialog::Accepted)
+        refresh();
+    m_grid->setFocus();
+}
+
+void GoodsListScreen::deleteItem()
+{
+    const std::optional<GoodsItem> item = currentItem();
+    if (!item || !m_context.messages.askYesNo(GoodsTexts::AskDelete, Messages::Variant::Deletion))
+        return;
+    if (const Status removed = m_goods.remove(item->code); !removed)
+        m_context.messages.showInfo(removed.error());
+    refresh();
+    m_grid->setFocus();
+}
+
+GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStringList &invoiceGoodsNames,
+                           QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_groups(context.database.connection())
+    , m_caller(caller)
+    , m_invoiceGoodsNames(invoiceGoodsNames)
+{
+    setUpScreen(this, QStringLiteral("groupsScreen"), QStringLiteral("گروه بندي کالا"));
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("groupSearch"));
+    m_grid = new ListGrid({QStringLiteral("گروه كالا")}, this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    auto *layout = new QVBoxLayout(this);
+    auto *bySearch = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
+    (new QFormLayout(bySearch))->addRow(QStringLiteral("گروه كالا:"), m_search);
+    layout->addWidget(bySearch);
+    layout->addWidget(m_grid, 1);
+    const QList<QPushButton *> buttons = listButtons(
+        this, layout, {{QStringLiteral("جزئيات کالا"), "details"}, {kAdd, "add"}, {kDelete, "delete"}, {kCancel, "close"}});
+    connect(buttons[0], &QPushButton::clicked, this, &GroupsScreen::openGoods);
+    connect(buttons[1], &QPushButton::clicked, this, &GroupsScreen::addGroup);
+    connect(buttons[2], &QPushButton::clicked, this, &GroupsScreen::deleteGroup);
+    connect(buttons[3], &QPushButton::clicked, this, &QDialog::reject);
+    resize(420, 480);
+
+    const QList<QWidget *> menuOn{m_grid, m_search};
+    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس گروه كالا"), Qt::Key_F1, [this] {
+        m_search->clear();
+        m_search->setFocus();
+    });
+    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addGroup(); });
+    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteGroup(); });
+    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+
+    (new KeyboardLayout(this))->attach(m_search, InputLanguage::Farsi);
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_search, m_grid});
+    chain->setEnterHandler(m_grid, [this] {
+        openGoods();
+        return true;
+    });
+    m_search->installEventFilter(this);
+    connect(m_grid, &ListGrid::typed, this, &GroupsScreen::openGoods);
+    list();
+    m_grid->setFocus();
+}
+
+std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsCaller caller,
+                                                 const QStringList &invoiceGoodsNames, QWidget *parent)
+{
+    GroupsScreen screen(context, caller, invoiceGoodsNames, parent);
+    screen.exec();
+    return screen.picked();
+}
+
+void GroupsScreen::list()
+{
+    m_grid->showTexts(m_groups.find(m_search->text()));
+}
+
+bool GroupsScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyRelease)
+        list();
+    return QDialog::eventFilter(watched, event);
+}
+
+void GroupsScreen::openGoods()
+{
+    const QString group = m_grid->currentText().trimmed();
+    if (group.isEmpty())
+        return;
+    GoodsListScreen goods(m_context, group, m_caller, m_invoiceGoodsNames, this);
+    goods.exec();
+    if (goods.picked()) {
+        m_picked = goods.picked(); // a pick closes both lists
+        accept();
+    }
+}
+
+void GroupsScreen::addGroup()
+{
+    QDialog add(this);
+    setUpScreen(&add, QStringLiteral("groupAddDialog"), kAdd);
+    auto *name = new QLineEdit(&add);
+    name->setObjectName(QStringLiteral("groupName"));
+    name->setMaxLength(50);
+    (new KeyboardLayout(&add))->attach(name, InputLanguage::Farsi);
+    auto *layout = new QVBoxLayout(&add);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("گروه كالا:"), name);
+    layout->addLayout(form);
+    QPushButton *saveButton = screenButton(kSaveNew, QStringLiteral("save"), &add);
+    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), &add);
+    layout->addLayout(centredRow({saveButton, cancel}));
+    const auto save = [&] {
+        if (const Status added = m_groups.add(name->text()); !added) {
+            m_context.messages.showInfo(added.error());
+            return;
+        }
+        add.accept();
+    };
+    connect(saveButton, &QPushButton::clicked, &add, save);
+    connect(cancel, &QPushButton::clicked, &add, &QDialog::reject);
+    FocusChain chain;
+    chain.setOrder({name});
+    chain.setOnLastEnter(save);
+    name->setFocus();
+    if (add.exec() == QDialog::Accepted)
+        list();
+    m_grid->setFocus();
+}
+
+void GroupsScreen::deleteGroup()
+{
+    const QString group = m_grid->currentText().trimmed();
+    if (group.isEmpty() || !m_context.messages.askYesNo(GoodsTexts::AskDelete, Messages::Variant::Deletion))
+        return;
+    if (const Status removed = m_groups.remove(group); !removed)
+        m_context.messages.showInfo(removed.error());
+    list();
+    m_grid->setFocus();
+}
+
+} // namespace bazarnova

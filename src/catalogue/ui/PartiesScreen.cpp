@@ -1,0 +1,314 @@
+#include "catalogue/ui/PartiesScreen.h"
+
+#include "data/YearDatabase.h"
+#include "shell/Messages.h"
+#include "widgets/Buttons.h"
+#include "widgets/FocusChain.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/ListGrid.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/ScreenColours.h"
+
+#include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+const QString kAdd = QStringLiteral("افزودن");
+const QString kChange = QStringLiteral("اصلاح");
+const QString kSaveNew = QStringLiteral("ثبت اطلاعات");
+const QString kSaveChange = QStringLiteral("اصلاح اطلاعات");
+const QString kDelete = QStringLiteral("حذف");
+const QString kCancel = QStringLiteral("انصراف");
+
+QLineEdit *textBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    return box;
+}
+
+NumericEdit *numberBox(const QString &name, QWidget *parent)
+{
+    // Digits and the point, as phone and account numbers are typed.
+    auto *box = new NumericEdit(NumericEdit::Kind::Decimal, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+} // namespace
+
+PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std::optional<Party> &changing,
+                                 QWidget *parent)
+    : QDialog(parent), m_context(context), m_parties(context.database.connection(), kind), m_changing(changing)
+{
+    setObjectName(QStringLiteral("partyEditDialog"));
+    setWindowTitle(changing ? kChange : kAdd);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+
+    m_code = textBox(QStringLiteral("code"), this);
+    m_code->setReadOnly(true);
+    m_code->setFocusPolicy(Qt::NoFocus);
+    m_code->setInputMask(QStringLiteral("9999999999"));
+    m_name = textBox(QStringLiteral("name"), this);
+    m_family = textBox(QStringLiteral("family"), this);
+    m_mobile = numberBox(QStringLiteral("mobile"), this);
+    m_telephone = numberBox(QStringLiteral("telephone"), this);
+    m_bank = numberBox(QStringLiteral("bank"), this);
+    m_address = textBox(QStringLiteral("address"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("كد:"), m_code);
+    form->addRow(QStringLiteral("نام:"), m_name);
+    form->addRow(QStringLiteral("فاميلي:"), m_family);
+    form->addRow(QStringLiteral("همراه:"), m_mobile);
+    form->addRow(QStringLiteral("تلفن تماس:"), m_telephone);
+    form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
+    form->addRow(QStringLiteral("آدرس:"), m_address);
+    layout->addLayout(form);
+    QPushButton *saveButton = screenButton(changing ? kSaveChange : kSaveNew, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({saveButton, cancel}));
+    setMinimumWidth(420);
+    connect(saveButton, &QPushButton::clicked, this, &PartyEditDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *keyboard = new KeyboardLayout(this);
+    for (QLineEdit *persian : {m_name, m_family, m_address})
+        keyboard->attach(persian, InputLanguage::Farsi);
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_name, m_family, m_mobile, m_telephone, m_bank, m_address});
+    chain->setEnterHandler(m_name, [this] { return enterInName(); });
+    chain->setEnterHandler(m_family, [this] { return enterInFamily(); });
+    chain->setOnLastEnter([this] { PartyEditDialog::save(); });
+    chain->setOnEscape([this] { reject(); });
+
+    if (m_changing) {
+        m_code->setText(QString::number(m_changing->code));
+        m_name->setText(m_changing->name);
+        m_family->setText(m_changing->family);
+        m_mobile->setText(m_changing->mobile);
+        m_telephone->setText(m_changing->telephone);
+        m_bank->setText(m_changing->bank);
+        m_address->setText(m_changing->address);
+    } else {
+        m_code->setText(QString::number(m_parties.nextCode()));
+    }
+    m_name->setFocus();
+}
+
+bool PartyEditDialog::enterInName()
+{
+    if (m_name->text().isEmpty())
+        m_context.messages.showInfo(PartyTexts::NameMissing);
+    else
+        m_family->setFocus();
+    return true;
+}
+
+bool PartyEditDialog::enterInFamily()
+{
+    if (m_family->text().isEmpty())
+        m_context.messages.showInfo(PartyTexts::FamilyMissing);
+    else
+        m_mobile->setFocus();
+    return true;
+}
+
+void PartyEditDialog::save()
+{
+    Party party;
+    party.name = m_name->text();
+    party.family = m_family->text();
+    party.mobile = m_mobile->text();
+    party.telephone = m_telephone->text();
+    party.bank = m_bank->text();
+    party.address = m_address->text();
+    Status saved = succeeded();
+    if (m_changing) {
+        saved = m_parties.change(m_changing->r, party);
+    } else if (const Outcome<qint64> added = m_parties.add(party); !added) {
+        saved = failed(added.error());
+    }
+    if (!saved) {
+        m_context.messages.showInfo(saved.error());
+        return;
+    }
+    accept();
+}
+
+PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller caller, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+    , m_kind(kind)
+    , m_caller(caller)
+    , m_parties(context.database.connection(), kind)
+{
+    setObjectName(kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"));
+    setWindowTitle(kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+
+    m_codeSearch = new NumericEdit(NumericEdit::Kind::Decimal, this);
+    m_codeSearch->setObjectName(QStringLiteral("codeSearch"));
+    m_nameSearch = textBox(QStringLiteral("nameSearch"), this);
+    m_familySearch = textBox(QStringLiteral("familySearch"), this);
+    m_grid = new ListGrid({QStringLiteral("كد"), QStringLiteral("نام"), QStringLiteral("فاميلي")}, this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+
+    auto *layout = new QVBoxLayout(this);
+    auto *searches = new QHBoxLayout;
+    auto *byCode = new QGroupBox(QStringLiteral("جستجو سريع براساس"), this);
+    auto *codeForm = new QFormLayout(byCode);
+    codeForm->addRow(QStringLiteral("كد:"), m_codeSearch);
+    auto *byName = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
+    auto *nameForm = new QHBoxLayout(byName);
+    auto *names = new QFormLayout;
+    names->addRow(QStringLiteral("نام:"), m_nameSearch);
+    auto *families = new QFormLayout;
+    families->addRow(QStringLiteral("فاميلي:"), m_familySearch);
+    nameForm->addLayout(names);
+    nameForm->addLayout(families);
+    searches->addWidget(byCode);
+    searches->addWidget(byName, 2);
+    layout->addLayout(searches);
+    layout->addWidget(m_grid, 1);
+
+    QPushButton *add = screenButton(kAdd, QStringLiteral("add"), this);
+    QPushButton *change = screenButton(kChange, QStringLiteral("change"), this);
+    QPushButton *remove = screenButton(kDelete, QStringLiteral("delete"), this);
+    QPushButton *close = screenButton(kCancel, QStringLiteral("close"), this);
+    for (QPushButton *button : {add, change, remove, close})
+        button->setFocusPolicy(Qt::NoFocus);
+    layout->addLayout(centredRow({add, change, remove, close}));
+    resize(620, 480);
+    connect(add, &QPushButton::clicked, this, &PartiesScreen::addParty);
+    connect(change, &QPushButton::clicked, this, &PartiesScreen::changeParty);
+    connect(remove, &QPushButton::clicked, this, &PartiesScreen::deleteParty);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    const QList<QWidget *> menuOn{m_grid, m_codeSearch, m_nameSearch, m_familySearch};
+    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد"), Qt::Key_F1, [this] { m_codeSearch->setFocus(); });
+    addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام وفاميلي"), Qt::Key_F2,
+                    [this] { m_nameSearch->setFocus(); });
+    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addParty(); });
+    addScreenAction(this, menuOn, kChange, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeParty(); });
+    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteParty(); });
+    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+
+    auto *keyboard = new KeyboardLayout(this);
+    keyboard->attach(m_nameSearch, InputLanguage::Farsi);
+    keyboard->attach(m_familySearch, InputLanguage::Farsi);
+    m_chain = new FocusChain(this);
+    // Enter: code box → list; name → family → list. Ctrl in the family box goes back to the name.
+    m_chain->setOrder({m_codeSearch, m_nameSearch, m_familySearch, m_grid});
+    m_chain->setNext(m_codeSearch, m_grid);
+    m_chain->setEnterHandler(m_grid, [this] {
+        choose();
+        return true;
+    });
+    connect(m_grid, &ListGrid::doubleClicked, this, &PartiesScreen::choose);
+    for (QLineEdit *box : {static_cast<QLineEdit *>(m_codeSearch), m_nameSearch, m_familySearch})
+        box->installEventFilter(this);
+
+    listAll();
+    // An invoice that asks for a customer starts in the family box; everything else in the list.
+    const bool invoiceCaller = m_caller != PartyCaller::Menu && m_caller != PartyCaller::InvoiceLines;
+    if (m_kind == PartyKind::Customer && invoiceCaller)
+        m_familySearch->setFocus();
+    else
+        m_grid->setFocus();
+}
+
+std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, PartyCaller caller, QWidget *parent)
+{
+    PartiesScreen screen(context, kind, caller, parent);
+    screen.exec();
+    return screen.picked();
+}
+
+bool PartiesScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    // Each key released in a search box replaces the list.
+    if (event->type() == QEvent::KeyRelease) {
+        if (watched == m_codeSearch)
+            m_grid->show(m_parties.findByCode(m_codeSearch->text()));
+        else if (watched == m_nameSearch)
+            m_grid->show(m_parties.findByName(m_nameSearch->text()));
+        else if (watched == m_familySearch)
+            m_grid->show(m_parties.findByNameAndFamily(m_nameSearch->text(), m_familySearch->text()));
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PartiesScreen::listAll()
+{
+    m_codeSearch->clear();
+    m_nameSearch->clear();
+    m_familySearch->clear();
+    m_grid->show(m_parties.all());
+}
+
+std::optional<Party> PartiesScreen::currentParty() const
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty() || record.value(0).toString().trimmed().isEmpty())
+        return std::nullopt;
+    return m_parties.byR(record.value(3).toLongLong());
+}
+
+void PartiesScreen::choose()
+{
+    if (m_caller == PartyCaller::Menu)
+        return;
+    m_picked = currentParty().value_or(Party{}); // an empty list hands over empty texts
+    accept();
+}
+
+void PartiesScreen::addParty()
+{
+    PartyEditDialog edit(m_context, m_kind, std::nullopt, this);
+    if (edit.exec() == QDialog::Accepted)
+        listAll();
+    m_grid->setFocus();
+}
+
+void PartiesScreen::changeParty()
+{
+    const std::optional<Party> party = currentParty();
+    if (!party)
+        return;
+    PartyEditDialog edit(m_context, m_kind, party, this);
+    if (edit.exec() == QDialog::Accepted)
+        listAll();
+    m_grid->setFocus();
+}
+
+void PartiesScreen::deleteParty()
+{
+    const std::optional<Party> party = currentParty();
+    if (!party || !m_context.messages.askYesNo(PartyTexts::AskDelete, Messages::Variant::Deletion))
+        return;
+    if (const Status removed = m_parties.remove(party->code); !removed) {
+        m_context.messages.showInfo(removed.error());
+        if (removed.error() == PartyTexts::NotSettled)
+            m_context.messages.showInfo(PartyTexts::CannotDelete);
+        return;
+    }
+    listAll();
+    m_grid->setFocus();
+}
+
+} // namespace bazarnova

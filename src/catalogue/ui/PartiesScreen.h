@@ -1,0 +1,83 @@
+#pragma once
+
+#include "catalogue/Parties.h"
+#include "shell/ui/AppContext.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+
+namespace bazarnova {
+
+class FocusChain;
+class ListGrid;
+class NumericEdit;
+
+// Who opened the customers or sellers screen: the menu, an invoice entry screen
+// (the invoice kinds) or the invoice-line report.
+enum class PartyCaller { Menu = 0, Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4, InvoiceLines = 5 };
+
+// Adds one customer or seller, or changes one.
+class PartyEditDialog : public QDialog {
+    Q_OBJECT
+public:
+    PartyEditDialog(AppContext &context, PartyKind kind, const std::optional<Party> &changing,
+                    QWidget *parent = nullptr);
+    void save();
+
+private:
+    bool enterInName();
+    bool enterInFamily();
+
+    AppContext &m_context;
+    Parties m_parties;
+    std::optional<Party> m_changing;
+    QLineEdit *m_code;
+    QLineEdit *m_name;
+    QLineEdit *m_family;
+    NumericEdit *m_mobile;
+    NumericEdit *m_telephone;
+    NumericEdit *m_bank;
+    QLineEdit *m_address;
+};
+
+// The customers ("مشتري") or sellers ("فروشنده") screen: finds parties while the user
+// types, adds, changes and deletes them, and as a picker hands the chosen one back.
+class PartiesScreen : public QDialog {
+    Q_OBJECT
+public:
+    PartiesScreen(AppContext &context, PartyKind kind, PartyCaller caller = PartyCaller::Menu,
+                  QWidget *parent = nullptr);
+
+    // Opens the screen as a picker and returns the party chosen with Enter or a double-click.
+    static std::optional<Party> pick(AppContext &context, PartyKind kind, PartyCaller caller,
+                                     QWidget *parent = nullptr);
+    std::optional<Party> picked() const { return m_picked; }
+
+    void addParty();
+    void changeParty();
+    void deleteParty();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void listAll();
+    void choose();
+    std::optional<Party> currentParty() const;
+
+    AppContext &m_context;
+    PartyKind m_kind;
+    PartyCaller m_caller;
+    Parties m_parties;
+    NumericEdit *m_codeSearch;
+    QLineEdit *m_nameSearch;
+    QLineEdit *m_familySearch;
+    ListGrid *m_grid;
+    FocusChain *m_chain;
+    std::optional<Party> m_picked;
+};
+
+} // namespace bazarnova
