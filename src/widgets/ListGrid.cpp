@@ -15,6 +15,7 @@ ListGrid::ListGrid(const QStringList &headings, QWidget *parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAlternatingRowColors(true);
+    setLocale(QLocale::c()); // numbers in Latin digits, as the entry boxes write them
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
