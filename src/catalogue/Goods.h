@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Messages.h"
+
 #include "catalogue/PrefixSearch.h"
 #include "data/Outcome.h"
 #include "data/Quantity.h"
@@ -13,7 +15,7 @@
 namespace bazarnova {
 
 namespace GoodsTexts {
-inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+inline const QString AskDelete = MessageTexts::AskDelete;
 inline const QString InStock = QStringLiteral("اين كالا قابل حذف نميباشد چون در انبار موجوداست");
 inline const QString CodeUsed = QStringLiteral("اين کد قبلا استفاده شده");
 inline const QString NameMissing = QStringLiteral("لطفا نام كالا را وارد نماييد");

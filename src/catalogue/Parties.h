@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Messages.h"
+
 #include "data/Outcome.h"
 
 #include <QSqlDatabase>
@@ -11,7 +13,7 @@
 namespace bazarnova {
 
 namespace PartyTexts {
-inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+inline const QString AskDelete = MessageTexts::AskDelete;
 inline const QString NotSettled = QStringLiteral("حساب اين شخص تسويه نشده");
 inline const QString CannotDelete = QStringLiteral("شما قادر به حذف آن نميباشيد");
 inline const QString Incomplete = QStringLiteral("لطفا اطلاعات را بطور كامل وارد نماييد");

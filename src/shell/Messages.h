@@ -4,6 +4,11 @@
 
 namespace bazarnova {
 
+namespace MessageTexts {
+// The question before any deletion.
+inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+} // namespace MessageTexts
+
 // The program's two message boxes, as the screens see them. The program passes the
 // real boxes; tests pass a scripted stand-in that records the texts and answers.
 class Messages {

@@ -24,12 +24,6 @@ namespace bazarnova {
 
 namespace {
 
-const QString kAdd = QStringLiteral("افزودن");
-const QString kChange = QStringLiteral("اصلاح");
-const QString kDelete = QStringLiteral("حذف");
-const QString kCancel = QStringLiteral("انصراف");
-const QString kSaveNew = QStringLiteral("ثبت اطلاعات");
-
 void setUpScreen(QDialog *screen, const QString &name, const QString &title)
 {
     screen->setObjectName(name);
@@ -62,7 +56,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
                                  QWidget *parent)
     : QDialog(parent), m_context(context), m_goods(context.database.connection()), m_group(group), m_changing(changing)
 {
-    setUpScreen(this, QStringLiteral("goodsEditDialog"), changing ? kChange : kAdd);
+    setUpScreen(this, QStringLiteral("goodsEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
     m_code = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
     m_code->setObjectName(QStringLiteral("code"));
     m_name = new QLineEdit(this);
@@ -84,8 +78,8 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     form->addRow(QStringLiteral("تعداد/کيلو:"), m_stock);
     layout->addLayout(form);
     QPushButton *saveButton =
-        screenButton(changing ? QStringLiteral("اصلاح اطلاعات") : kSaveNew, QStringLiteral("save"), this);
-    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), this);
+        screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
     layout->addLayout(centredRow({saveButton, cancel}));
     setMinimumWidth(420);
     connect(saveButton, &QPushButton::clicked, this, &GoodsEditDialog::save);
@@ -173,7 +167,7 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     layout->addLayout(searches);
     layout->addWidget(m_grid, 1);
     const QList<QPushButton *> buttons = listButtons(
-        this, layout, {{kAdd, "add"}, {kChange, "change"}, {kDelete, "delete"}, {kCancel, "close"}});
+        this, layout, {{CommandTexts::Add, "add"}, {CommandTexts::Change, "change"}, {CommandTexts::Delete, "delete"}, {CommandTexts::Cancel, "close"}});
     connect(buttons[0], &QPushButton::clicked, this, &GoodsListScreen::addItem);
     connect(buttons[1], &QPushButton::clicked, this, &GoodsListScreen::changeItem);
     connect(buttons[2], &QPushButton::clicked, this, &GoodsListScreen::deleteItem);
@@ -191,10 +185,10 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
         m_nameSearch->clear();
         m_nameSearch->setFocus();
     });
-    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addItem(); });
-    addScreenAction(this, menuOn, kChange, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeItem(); });
-    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteItem(); });
-    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addItem(); });
+    addScreenAction(this, menuOn, CommandTexts::Change, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeItem(); });
+    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteItem(); });
+    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
 
     (new KeyboardLayout(this))->attach(m_nameSearch, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
@@ -312,7 +306,7 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStrin
     layout->addWidget(bySearch);
     layout->addWidget(m_grid, 1);
     const QList<QPushButton *> buttons = listButtons(
-        this, layout, {{QStringLiteral("جزئيات کالا"), "details"}, {kAdd, "add"}, {kDelete, "delete"}, {kCancel, "close"}});
+        this, layout, {{QStringLiteral("جزئيات کالا"), "details"}, {CommandTexts::Add, "add"}, {CommandTexts::Delete, "delete"}, {CommandTexts::Cancel, "close"}});
     connect(buttons[0], &QPushButton::clicked, this, &GroupsScreen::openGoods);
     connect(buttons[1], &QPushButton::clicked, this, &GroupsScreen::addGroup);
     connect(buttons[2], &QPushButton::clicked, this, &GroupsScreen::deleteGroup);
@@ -324,9 +318,9 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStrin
         m_search->clear();
         m_search->setFocus();
     });
-    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addGroup(); });
-    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteGroup(); });
-    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addGroup(); });
+    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteGroup(); });
+    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
 
     (new KeyboardLayout(this))->attach(m_search, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
@@ -377,7 +371,7 @@ void GroupsScreen::openGoods()
 void GroupsScreen::addGroup()
 {
     QDialog add(this);
-    setUpScreen(&add, QStringLiteral("groupAddDialog"), kAdd);
+    setUpScreen(&add, QStringLiteral("groupAddDialog"), CommandTexts::Add);
     auto *name = new QLineEdit(&add);
     name->setObjectName(QStringLiteral("groupName"));
     name->setMaxLength(50);
@@ -386,8 +380,8 @@ void GroupsScreen::addGroup()
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("گروه كالا:"), name);
     layout->addLayout(form);
-    QPushButton *saveButton = screenButton(kSaveNew, QStringLiteral("save"), &add);
-    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), &add);
+    QPushButton *saveButton = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), &add);
+    QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), &add);
     layout->addLayout(centredRow({saveButton, cancel}));
     const auto save = [&] {
         if (const Status added = m_groups.add(name->text()); !added) {

@@ -22,13 +22,6 @@ namespace bazarnova {
 
 namespace {
 
-const QString kAdd = QStringLiteral("افزودن");
-const QString kChange = QStringLiteral("اصلاح");
-const QString kSaveNew = QStringLiteral("ثبت اطلاعات");
-const QString kSaveChange = QStringLiteral("اصلاح اطلاعات");
-const QString kDelete = QStringLiteral("حذف");
-const QString kCancel = QStringLiteral("انصراف");
-
 QLineEdit *textBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -51,7 +44,7 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     : QDialog(parent), m_context(context), m_parties(context.database.connection(), kind), m_changing(changing)
 {
     setObjectName(QStringLiteral("partyEditDialog"));
-    setWindowTitle(changing ? kChange : kAdd);
+    setWindowTitle(changing ? CommandTexts::Change : CommandTexts::Add);
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     paintScreenColour(this);
@@ -77,8 +70,8 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
     form->addRow(QStringLiteral("آدرس:"), m_address);
     layout->addLayout(form);
-    QPushButton *saveButton = screenButton(changing ? kSaveChange : kSaveNew, QStringLiteral("save"), this);
-    QPushButton *cancel = screenButton(kCancel, QStringLiteral("cancel"), this);
+    QPushButton *saveButton = screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
     layout->addLayout(centredRow({saveButton, cancel}));
     setMinimumWidth(420);
     connect(saveButton, &QPushButton::clicked, this, &PartyEditDialog::save);
@@ -186,10 +179,10 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
     layout->addLayout(searches);
     layout->addWidget(m_grid, 1);
 
-    QPushButton *add = screenButton(kAdd, QStringLiteral("add"), this);
-    QPushButton *change = screenButton(kChange, QStringLiteral("change"), this);
-    QPushButton *remove = screenButton(kDelete, QStringLiteral("delete"), this);
-    QPushButton *close = screenButton(kCancel, QStringLiteral("close"), this);
+    QPushButton *add = screenButton(CommandTexts::Add, QStringLiteral("add"), this);
+    QPushButton *change = screenButton(CommandTexts::Change, QStringLiteral("change"), this);
+    QPushButton *remove = screenButton(CommandTexts::Delete, QStringLiteral("delete"), this);
+    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
     for (QPushButton *button : {add, change, remove, close})
         button->setFocusPolicy(Qt::NoFocus);
     layout->addLayout(centredRow({add, change, remove, close}));
@@ -203,10 +196,10 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
     addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد"), Qt::Key_F1, [this] { m_codeSearch->setFocus(); });
     addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام وفاميلي"), Qt::Key_F2,
                     [this] { m_nameSearch->setFocus(); });
-    addScreenAction(this, menuOn, kAdd, Qt::Key_Insert, [this] { addParty(); });
-    addScreenAction(this, menuOn, kChange, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeParty(); });
-    addScreenAction(this, menuOn, kDelete, Qt::Key_Delete, [this] { deleteParty(); });
-    addScreenAction(this, menuOn, kCancel, Qt::Key_Escape, [this] { reject(); });
+    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addParty(); });
+    addScreenAction(this, menuOn, CommandTexts::Change, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeParty(); });
+    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteParty(); });
+    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
 
     auto *keyboard = new KeyboardLayout(this);
     keyboard->attach(m_nameSearch, InputLanguage::Farsi);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Messages.h"
+
 #include "shell/Accounts.h"
 #include "shell/ui/AppContext.h"
 
@@ -19,7 +21,7 @@ inline const QString Create = QStringLiteral("ايجاد کاربر");
 inline const QString Change = QStringLiteral("اصلاح کاربر");
 inline const QString Delete = QStringLiteral("حذف کاربر");
 inline const QString Cancel = QStringLiteral("انصراف");
-inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+inline const QString AskDelete = MessageTexts::AskDelete;
 inline const QString CreateCaption = QStringLiteral("ايجاد كاربر");
 inline const QString ChangeCaption = QStringLiteral("اصلاح كاربر");
 inline const QString PasswordHint = QStringLiteral("رمزعبور بايستي بيش از 6 كاراكتر باشد");
