@@ -1,0 +1,96 @@
+#pragma once
+
+#include "data/Outcome.h"
+#include "data/Quantity.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace bazarnova {
+
+// The four kinds of invoice, as the Type column stores them.
+enum class InvoiceKind { Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4 };
+
+// Purchase returns and sales take goods out of stock; purchases and sale returns bring them in.
+inline bool isOutgoing(InvoiceKind kind)
+{
+    return kind == InvoiceKind::PurchaseReturn || kind == InvoiceKind::Sale;
+}
+
+namespace InvoiceTexts {
+inline const QString EmptyInvoice =
+    QStringLiteral("در اين فاكتور هيچ كالايي درج نشده آيا ميخواهيد آن را حذف نماييد؟");
+inline const QString Stored = QStringLiteral("اطلاعات به درستي ثبت شد");
+inline const QString Changed = QStringLiteral("اطلاعات اين فاكتور به درستي اصلاح شد");
+inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات");
+inline const QString Unreadable = QStringLiteral("اشتباه در محاسبه");
+} // namespace InvoiceTexts
+
+// One row of an open invoice's grid: the texts as shown, and the stock on hand of its
+// goods when they were picked (for the count check of the outgoing kinds).
+struct GridLine {
+    QString n1; // goods name
+    QString n2; // purchase price (purchases and purchase returns)
+    QString n3; // sale price (purchases, sales and sale returns)
+    QString n4; // count or weight
+    QString n5; // line total
+    Quantity stockOnHand;
+
+    bool isEmpty() const { return n1.isEmpty(); }
+};
+
+// What a removed line leaves behind, so that a stored change can give its goods back.
+struct DeletedLine {
+    QString goods;
+    QString count;
+};
+
+// The in-memory lines of the invoice open on an entry screen, in row order; the grid
+// always keeps its row count, empty rows included.
+class LineGrid {
+public:
+    static constexpr int kNameSlots = 97;
+
+    LineGrid(InvoiceKind kind, int rowCount);
+
+    InvoiceKind kind() const { return m_kind; }
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    GridLine &row(int index) { return m_rows[index]; }
+    const GridLine &row(int index) const { return m_rows[index]; }
+    void setRowCount(int rowCount);
+
+    bool hasGoods() const;
+    // A row that moves stock: goods name and count (and, on a purchase, the sale price) given.
+    bool isStockRow(int index) const;
+    // The price the line total comes from: the sale price for sales and sale returns,
+    // the purchase price for purchases and purchase returns.
+    QString unitPrice(int index) const;
+
+    // count × unit price, rounded half to even, into the row (the price regrouped too).
+    Status computeLineTotal(int index);
+
+    struct Totals {
+        QString count;           // sum of the counts, plain decimal text
+        qint64 price = 0;        // sum of the line totals
+        QList<int> unreadable;   // rows left out because a value is not a number
+    };
+    Outcome<Totals> totals() const;
+
+    // The goods names by row, one slot a row for the first 97 rows.
+    QStringList goodsNameSlots() const;
+
+    // Removes a row: the rows below move up and an empty row is added at the end; the
+    // goods and count go to the log (at most 97 entries are kept).
+    void removeLine(int index, QList<DeletedLine> &log);
+
+private:
+    InvoiceKind m_kind;
+    QList<GridLine> m_rows;
+};
+
+// The discount step: the total after a percentage (rounded half to even on the exact
+// value) or an amount taken off the sum of the line totals.
+Outcome<qint64> netTotal(qint64 lineTotalSum, const QString &discount, bool discountIsAmount);
+
+} // namespace bazarnova

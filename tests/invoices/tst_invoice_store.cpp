@@ -1,0 +1,366 @@
+#include "invoices/InvoiceStore.h"
+#include "data/Amount.h"
+#include "support/AppFixture.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+struct Shop : AppFixture {
+    Shop() : store(db())
+    {
+        exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+             "VALUES (1, 1, 'X', 'g', 10, 10, 1000, '1,000', 700)");
+        exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+             "VALUES (2, 2, 'Y', 'g', 4, 4, 3333, '3,333', 3000)");
+    }
+    QString stock(const QString &goods, const char *column = "NumberK") const
+    {
+        return Quantity::fromStored(scalar(db(), QStringLiteral("SELECT %1 FROM Data_Anbar WHERE Name = '%2'")
+                                                     .arg(column, goods))
+                                        .toDouble())
+            .toText();
+    }
+    InvoiceStore store;
+};
+
+InvoiceHeader header(InvoiceKind kind, qint64 code, const QString &total = "0", const QString &paid = "0")
+{
+    InvoiceHeader h;
+    h.kind = kind;
+    h.code = code;
+    h.number = code;
+    h.date = "1405/09/24";
+    h.name = "علي";
+    h.family = "رضايي";
+    h.party = 1;
+    h.discount = "0";
+    h.total = total;
+    h.paid = paid;
+    h.remainder = amountText(parseAmount(total).value() - parseAmount(paid).value());
+    h.count = "0";
+    return h;
+}
+
+// A grid with these (goods, count, price) lines from row 1 on.
+LineGrid grid(InvoiceKind kind, int rows, const QList<std::tuple<QString, QString, QString>> &lines)
+{
+    LineGrid g(kind, rows);
+    for (int i = 0; i < lines.size(); ++i) {
+        auto &[goods, count, price] = lines[i];
+        GridLine &line = g.row(i);
+        line.n1 = goods;
+        line.n4 = count;
+        if (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn) {
+            line.n3 = price;
+        } else {
+            line.n2 = price;
+            line.n3 = kind == InvoiceKind::Purchase ? price : QString();
+        }
+        g.computeLineTotal(i);
+    }
+    return g;
+}
+
+QString dump(const QSqlDatabase &db)
+{
+    QString text;
+    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Data_Anbar"}) {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        while (query.next())
+            for (int c = 0; c < query.record().count(); ++c)
+                text += query.value(c).toString() + '|';
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace
+
+class InvoiceStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void lineTotalsAndSums();
+    void discountStep_data();
+    void discountStep();
+    void newSaleStoresEveryRow();
+    void removingALineKeepsTheRowCount();
+    void workingStockSequences_data();
+    void workingStockSequences();
+    void stockNeverBelowZero();
+    void purchaseSetsPricesAndPurchaseReturnKeepsThem();
+    void goodsNotInTheCatalogue();
+    void numberingAfterDeletingTheLast();
+    void emptiedChangeGivesStockBack();
+    void failedStoreLeavesTheFileAsItWas_data();
+    void failedStoreLeavesTheFileAsItWas();
+};
+
+void InvoiceStoreTest::lineTotalsAndSums()
+{
+    LineGrid g = grid(InvoiceKind::Sale, 5, {{"X", "1.5", "3333"}, {"Y", "2", "1,001"}});
+    QCOMPARE(g.row(0).n5, QStringLiteral("5,000"));
+    QCOMPARE(g.row(0).n3, QStringLiteral("3,333"));
+    QCOMPARE(g.row(1).n5, QStringLiteral("2,002"));
+    const LineGrid::Totals totals = g.totals().value();
+    QCOMPARE(totals.count, QStringLiteral("3.5"));
+    QCOMPARE(totals.price, 7002);
+    g.row(3).n1 = "Z";
+    g.row(3).n4 = "abc";
+    QCOMPARE(g.totals().value().unreadable, QList<int>{3});
+    LineGrid purchase = grid(InvoiceKind::Purchase, 2, {{"X", "2.5", "1001"}});
+    QCOMPARE(purchase.row(0).n5, QStringLiteral("2,502"));
+    LineGrid big(InvoiceKind::Sale, 2);
+    big.row(0) = {"X", {}, "1,000,000,000", "3", {}, {}};
+    QCOMPARE(big.computeLineTotal(0).error(), AmountTexts::BeyondLimit); // never wrapped
+    big.row(0).n5 = "1,500,000,000";
+    big.row(1) = {"Y", {}, "1,500,000,000", "1", "1,500,000,000", {}};
+    QCOMPARE(big.totals().error(), AmountTexts::BeyondLimit);
+}
+
+void InvoiceStoreTest::discountStep_data()
+{
+    QTest::addColumn<qint64>("sum");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<bool>("amount");
+    QTest::addColumn<qint64>("net");
+    QTest::newRow("percent 10 of 1,005") << qint64(1005) << "10" << false << qint64(904);
+    QTest::newRow("percent 10 of 120,000") << qint64(120000) << "10" << false << qint64(108000);
+    QTest::newRow("zero") << qint64(5000) << "0" << false << qint64(5000);
+    QTest::newRow("empty counts 0") << qint64(5000) << "" << true << qint64(5000);
+    QTest::newRow("amount") << qint64(120000) << "12,000" << true << qint64(108000);
+}
+
+void InvoiceStoreTest::discountStep()
+{
+    QFETCH(qint64, sum);
+    QFETCH(QString, discount);
+    QFETCH(bool, amount);
+    QFETCH(qint64, net);
+    QCOMPARE(netTotal(sum, discount, amount).value(), net);
+}
+
+void InvoiceStoreTest::newSaleStoresEveryRow()
+{
+    Shop shop;
+    const LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1.5", "3333"}, {"X", "1", "1000"}});
+    QVERIFY(g.hasGoods());
+    QVERIFY(!LineGrid(InvoiceKind::Sale, 15).hasGoods()); // the empty-invoice question comes first
+    InvoiceHeader h = header(InvoiceKind::Sale, 1, "8,000", "5,000");
+    h.count = g.totals().value().count;
+    QVERIFY(shop.store.storeNew(h, g).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 15);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = '' AND N6 IS NULL").toInt(), 12);
+    QCOMPARE(scalar(shop.db(), "SELECT group_concat(R) FROM Data_FactKh2 WHERE N1 <> ''").toString(), QStringLiteral("1,2,3"));
+    QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").toDouble(), 5000.0);
+    QCOMPARE(shop.stock("X"), QStringLiteral("7"));
+    QCOMPARE(shop.stock("X", "BNumberK"), QStringLiteral("7"));
+    QCOMPARE(shop.stock("Y"), QStringLiteral("2.5"));
+    QSqlQuery q(shop.db());
+    QVERIFY(q.exec("SELECT R, DS, Mah, Roz, SumP, SumPView, PP, Rem, RemView, SumT, MainSum, CodeF FROM Data_FactKh1"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("1"));
+    QCOMPARE(q.value(1).toInt(), 14050924);
+    QCOMPARE(q.value(2).toInt(), 9);
+    QCOMPARE(q.value(3).toInt(), 24);
+    QCOMPARE(q.value(4).toLongLong(), 8000);
+    QCOMPARE(q.value(5).toString(), QStringLiteral("8,000"));
+    QCOMPARE(q.value(6).toLongLong(), 5000);
+    QCOMPARE(q.value(7).toLongLong(), 3000);
+    QCOMPARE(q.value(8).toString(), QStringLiteral("3,000"));
+    QCOMPARE(q.value(9).toDouble(), 4.5);
+    QCOMPARE(q.value(10).toLongLong(), 2 * 700 + 4500 + 700); // PKH × count, 1.5 × 3,000 = 4,500
+    QCOMPARE(q.value(11).toLongLong(), 1);
+}
+
+void InvoiceStoreTest::removingALineKeepsTheRowCount()
+{
+    LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "", "3333"}, {"Z", "1", "10"}});
+    QList<DeletedLine> log;
+    g.removeLine(1, log);
+    QCOMPARE(g.rowCount(), 15);
+    QCOMPARE(g.row(0).n1, QStringLiteral("X"));
+    QCOMPARE(g.row(1).n1, QStringLiteral("Z"));
+    QVERIFY(g.row(2).isEmpty());
+    QCOMPARE(log.size(), 1);
+    QCOMPARE(log[0].goods, QStringLiteral("Y"));
+    QCOMPARE(log[0].count, QStringLiteral("0"));
+    QCOMPARE(g.goodsNameSlots().mid(0, 3), (QStringList{"X", "Z", ""}));
+    QCOMPARE(g.goodsNameSlots().size(), 97);
+}
+
+void InvoiceStoreTest::workingStockSequences_data()
+{
+    // kind, stored lines, stock before the store, then the change: new lines or "removed"/"abandon",
+    // expected BNumberK after opening and stock after the change.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("counts"); // counts of X on rows 1, 2, …
+    QTest::addColumn<QString>("stockBefore");
+    QTest::addColumn<QString>("stockAfterStore"); // "" when it is what the store gives
+    QTest::addColumn<QStringList>("changedCounts"); // empty list: every row removed; "abandon": not stored
+    QTest::addColumn<QString>("working");
+    QTest::addColumn<QString>("after");
+    const int sale = int(InvoiceKind::Sale);
+    const int purchase = int(InvoiceKind::Purchase);
+    QTest::newRow("sale 2 of 10, unchanged") << sale << QStringList{"2"} << "12" << "10" << QStringList{"2"} << "12" << "10";
+    QTest::newRow("sale 2 of 10, changed to 5") << sale << QStringList{"2"} << "12" << "10" << QStringList{"5"} << "12" << "7";
+    QTest::newRow("sale 2 of 10, row removed") << sale << QStringList{"2"} << "12" << "10" << QStringList{""} << "12" << "12";
+    QTest::newRow("sale 2 of 10, abandoned") << sale << QStringList{"2"} << "12" << "10" << QStringList{"abandon"} << "12" << "10";
+    QTest::newRow("sale on two rows, row 2 removed") << sale << QStringList{"2", "1"} << "10" << "7" << QStringList{"2", ""} << "10" << "8";
+    QTest::newRow("purchase 5, changed to 20") << purchase << QStringList{"5"} << "10" << "" << QStringList{"20"} << "10" << "30";
+    QTest::newRow("purchase 5, stock fell to 2, unchanged") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"5"} << "-3" << "2";
+    QTest::newRow("purchase 5, stock fell to 2, count 1") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"1"} << "-3" << "0";
+}
+
+void InvoiceStoreTest::workingStockSequences()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, counts);
+    QFETCH(QString, stockBefore);
+    QFETCH(QString, stockAfterStore);
+    QFETCH(QStringList, changedCounts);
+    QFETCH(QString, working);
+    QFETCH(QString, after);
+    Shop shop;
+    shop.exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE Name = 'X'").arg(stockBefore));
+    QList<std::tuple<QString, QString, QString>> lines;
+    for (const QString &count : counts)
+        lines.append({"X", count, "1000"});
+    const InvoiceKind k = InvoiceKind(kind);
+    QVERIFY(shop.store.storeNew(header(k, 1), grid(k, 15, lines)).ok());
+    if (!stockAfterStore.isEmpty())
+        shop.exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE Name = 'X'").arg(stockAfterStore));
+    const QString stored = shop.stock("X");
+
+    LoadedInvoice loaded = shop.store.load(k, 1, 15, true).value();
+    QCOMPARE(Quantity::fromStored(scalar(shop.db(), "SELECT BNumberK FROM Data_Anbar WHERE Name = 'X'").toDouble()).toText(),
+             working);
+    if (changedCounts == QStringList{"abandon"}) {
+        QCOMPARE(shop.stock("X"), stored); // abandoning leaves the stock
+        QCOMPARE(stored, after);
+        return;
+    }
+    QList<DeletedLine> log;
+    for (int row = changedCounts.size() - 1; row >= 0; --row) {
+        if (changedCounts[row].isEmpty())
+            loaded.grid.removeLine(row, log);
+        else
+            loaded.grid.row(row).n4 = changedCounts[row];
+    }
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(shop.stock("X"), after);
+    QCOMPARE(shop.stock("X", "BNumberK"), after);
+}
+
+void InvoiceStoreTest::stockNeverBelowZero()
+{
+    Shop shop;
+    shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}})).ok());
+    QCOMPARE(shop.stock("X"), QStringLiteral("0"));
+}
+
+void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
+{
+    Shop shop;
+    LineGrid purchase(InvoiceKind::Purchase, 3);
+    purchase.row(0) = {"Y", "2,500", "4,000", "10", {}, {}};
+    purchase.row(1) = {"X", "800", "", "3", {}, {}}; // no sale price: stored, no stock, no prices
+    purchase.computeLineTotal(0);
+    purchase.computeLineTotal(1);
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), purchase).ok());
+    QCOMPARE(shop.stock("Y"), QStringLiteral("14"));
+    QCOMPARE(scalar(shop.db(), "SELECT PKH FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 2500);
+    QCOMPARE(scalar(shop.db(), "SELECT Price FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 4000);
+    QCOMPARE(scalar(shop.db(), "SELECT PriceView FROM Data_Anbar WHERE Name = 'Y'").toString(), QStringLiteral("4,000"));
+    QCOMPARE(shop.stock("X"), QStringLiteral("10"));
+    QCOMPARE(scalar(shop.db(), "SELECT PKH FROM Data_Anbar WHERE Name = 'X'").toLongLong(), 700);
+    QVERIFY(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").isNull()); // purchases keep no cost
+
+    LineGrid back(InvoiceKind::PurchaseReturn, 2);
+    back.row(0) = {"Y", "2,500", "9,999", "4", {}, {}};
+    back.computeLineTotal(0);
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::PurchaseReturn, 1), back).ok());
+    QCOMPARE(shop.stock("Y"), QStringLiteral("10"));
+    QCOMPARE(scalar(shop.db(), "SELECT N3 FROM Data_FactKh2 WHERE Type = 2 AND R = 1").toString(), QString());
+    QCOMPARE(scalar(shop.db(), "SELECT Price FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 4000);
+}
+
+void InvoiceStoreTest::goodsNotInTheCatalogue()
+{
+    Shop shop;
+    const QString before = dump(shop.db()).section('\n', 2, 2);
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 2, {{"ناشناس", "2", "50"}})).ok());
+    QCOMPARE(dump(shop.db()).section('\n', 2, 2), before); // no goods row changed
+    QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 0);
+    QCOMPARE(shop.store.costOfGoods("ناشناس", "2"), 0);
+    QCOMPARE(shop.store.costOfGoods(" X ", "1.5"), 1050);
+}
+
+void InvoiceStoreTest::numberingAfterDeletingTheLast()
+{
+    Shop shop;
+    QCOMPARE(shop.store.nextCode(InvoiceKind::Sale), 1);
+    for (int code = 1; code <= 3; ++code)
+        QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, code), grid(InvoiceKind::Sale, 2, {{"X", "1", "1000"}})).ok());
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 2, {{"X", "1", "1000"}})).ok());
+    QCOMPARE(shop.store.nextCode(InvoiceKind::Sale), 4);
+    QCOMPARE(shop.store.nextCode(InvoiceKind::Purchase), 2); // numbered per kind
+    QCOMPARE(shop.store.nextNumber(InvoiceKind::Sale), 4.0);
+    QVERIFY(shop.store.deleteInvoice(InvoiceKind::Sale, 3, 9, 24).ok());
+    QCOMPARE(shop.store.nextCode(InvoiceKind::Sale), 3);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE Type = 3 AND Code = 3").toInt(), 0);
+}
+
+void InvoiceStoreTest::emptiedChangeGivesStockBack()
+{
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
+    const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 15, true).value();
+    QCOMPARE(loaded.grid.rowCount(), 15); // the larger of the setting and the stored lines
+    QVERIFY(shop.store.deleteLoaded(loaded).ok());
+    QCOMPARE(shop.stock("X"), QStringLiteral("10"));
+    QCOMPARE(shop.stock("Y"), QStringLiteral("4"));
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 0);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 0);
+}
+
+void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<int>("failAt");
+    for (int at : {0, 1, 5, 16, 17}) {
+        QTest::addRow("new, statement %d", at) << false << at;
+        QTest::addRow("change, statement %d", at) << true << at;
+    }
+}
+
+void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
+{
+    QFETCH(bool, change);
+    QFETCH(int, failAt);
+    Shop shop;
+    const LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1", "10"}});
+    if (change)
+        QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), g).ok());
+    LoadedInvoice loaded;
+    if (change) {
+        loaded = shop.store.load(InvoiceKind::Sale, 1, 15, true).value();
+        loaded.grid.row(0).n4 = "5";
+    }
+    const QString before = dump(shop.db());
+    shop.store.failAtStatement(failAt);
+    const Status stored = change ? shop.store.storeChange(loaded.header, loaded.grid, loaded)
+                                 : shop.store.storeNew(header(InvoiceKind::Sale, 1), g);
+    QCOMPARE(stored.error(), InvoiceTexts::Failed);
+    QCOMPARE(dump(shop.db()), before);
+}
+
+QTEST_GUILESS_MAIN(InvoiceStoreTest)
+#include "tst_invoice_store.moc"
