@@ -3,6 +3,7 @@
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "demo/DemoYear.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/InstallSettings.h"
 #include "shell/Session.h"
@@ -16,13 +17,32 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QProgressDialog>
 #include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 using namespace bazarnova;
 
 namespace {
 
 enum ExitCode { Normal = 0, OpenFailed = 1, AlreadyRunning = 2, InstallCancelled = 3 };
+
+// Fills the new demo year file, with a progress box while it works.
+bool makeDemoYear(YearDatabase &database, int year)
+{
+    QProgressDialog progress(QStringLiteral("ساختن يک سال نمونه از فروشگاه…"), QString(), 0, 100);
+    progress.setLayoutDirection(Qt::RightToLeft);
+    progress.setMinimumDuration(0);
+    progress.setWindowModality(Qt::ApplicationModal);
+    QSqlQuery(database.connection()).exec(QStringLiteral("PRAGMA synchronous=OFF")); // made-up data: speed first
+    const Status filled = fillDemoYear(database.connection(), year, DemoYearSize{}, [&](int percent) {
+        progress.setValue(percent);
+        QCoreApplication::processEvents();
+    });
+    QSqlQuery(database.connection()).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    return filled.ok();
+}
 
 } // namespace
 
@@ -43,16 +63,20 @@ int main(int argc, char *argv[])
                                             QStringLiteral("Use the year files of this folder."),
                                             QStringLiteral("folder"));
     options.addOption(databaseFolder);
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Start on a made-up year of a shop, in a temporary folder."));
+    options.addOption(demo);
     options.process(app);
 
     MessageBoxes messages;
     QSettings settings;
     const SystemClock clock;
     const QString programFolder = QApplication::applicationDirPath();
-    Session session(programFolder,
-                    options.isSet(databaseFolder) ? QDir(options.value(databaseFolder)).absolutePath()
-                                                  : Session::defaultDatabaseFolder(programFolder),
-                    clock);
+    QTemporaryDir demoFolder; // removed when the program ends
+    const QString folder = options.isSet(demo)           ? demoFolder.path()
+                           : options.isSet(databaseFolder) ? QDir(options.value(databaseFolder)).absolutePath()
+                                                           : Session::defaultDatabaseFolder(programFolder);
+    Session session(programFolder, folder, clock);
     QDir().mkpath(session.databaseFolder());
 
     YearDatabase database;
@@ -71,6 +95,11 @@ int main(int argc, char *argv[])
     case StartupStatus::Cancelled:
         return InstallCancelled;
     case StartupStatus::Failed:
+        messages.showInfo(StartupTexts::OpenFailed);
+        return OpenFailed;
+    }
+
+    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear())) {
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }

@@ -1,0 +1,188 @@
+#include "demo/DemoYear.h"
+
+#include "catalogue/Goods.h"
+#include "catalogue/Parties.h"
+#include "catalogue/PrefixSearch.h"
+#include "data/Amount.h"
+#include "data/Dates.h"
+#include "invoices/InvoiceStore.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <random>
+
+namespace bazarnova {
+
+namespace {
+
+const QStringList kGroups{"لبنيات", "غلات", "حبوبات", "نوشيدني", "تنقلات", "شوينده", "بهداشتي", "کنسرو",
+                          "ادويه", "روغن", "شيريني", "ميوه خشک", "منجمد", "نان", "چاي و قهوه"};
+const QStringList kGoods{"شير", "ماست", "پنير", "کره", "برنج", "ماکاروني", "عدس", "لوبيا", "نخود", "آب معدني",
+                         "دوغ", "نوشابه", "پفک", "چيپس", "بيسکويت", "مايع ظرفشويي", "پودر لباسشويي", "صابون",
+                         "شامپو", "کنسرو ماهي", "رب گوجه", "زردچوبه", "فلفل", "روغن آفتابگردان", "شکلات",
+                         "کشمش", "خرما", "گردو", "نان تست", "چاي"};
+const QStringList kBrands{"ممتاز", "اعلا", "خانواده", "ويژه", "طلايي", "سبز", "نمونه", "محلي", "صادراتي", "اقتصادي"};
+const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس",
+                         "کاوه", "پريسا", "ژيلا", "گلناز", "يوسف", "بهرام", "شيرين", "تينا", "اميد", "ليلا"};
+const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري",
+                          "پاکزاد", "گلستاني", "چراغي", "يزداني", "کياني", "شريفي", "طاهري", "قاسمي", "اميني"};
+const QStringList kExpenses{"اجاره مغازه", "قبض برق", "قبض آب", "قبض گاز", "حقوق فروشنده", "کرايه حمل",
+                            "تعمير يخچال", "خريد کيسه", "اينترنت"};
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : m_engine(seed) {}
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
+    const QString &pick(const QStringList &list) { return list[between(0, int(list.size()) - 1)]; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+QString dateOf(int year, int dayOfYear)
+{
+    const QDate first = *solarHijriDate(year, 1, 1);
+    return formatDate(first.addDays(dayOfYear));
+}
+
+} // namespace
+
+Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
+                    const std::function<void(int percent)> &progress)
+{
+    Dice dice(size.seed);
+    GoodsGroups groups(db);
+    GoodsCatalogue goods(db);
+    for (const QString &group : kGroups)
+        groups.add(group);
+
+    // Goods: purchase prices from 5,000 to 2,000,000 rials, sold at a margin of 10–35 %.
+    struct Item {
+        QString name;
+        qint64 purchasePrice;
+        qint64 salePrice;
+    };
+    QList<Item> items;
+    for (int code = 1; code <= size.goods; ++code) {
+        const QString name = QStringLiteral("%1 %2 %3").arg(dice.pick(kGoods), dice.pick(kBrands)).arg(code);
+        const qint64 purchase = qint64(dice.between(5, 2000)) * 1000;
+        const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
+        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()]))
+            return failed(InvoiceTexts::Failed);
+        items.append({name, purchase, sale});
+    }
+    for (const auto &[kind, count] : {std::pair{PartyKind::Customer, size.customers}, std::pair{PartyKind::Seller, size.sellers}}) {
+        Parties parties(db, kind);
+        for (int i = 0; i < count; ++i) {
+            Party party;
+            party.name = dice.pick(kGiven);
+            party.family = dice.pick(kFamily);
+            party.mobile = QStringLiteral("0912%1").arg(dice.between(1000000, 9999999));
+            party.address = QStringLiteral("تهران، خيابان %1").arg(dice.pick(kFamily));
+            if (!parties.add(party))
+                return failed(InvoiceTexts::Failed);
+        }
+    }
+
+    // A quarter of the invoices are purchases that keep the shelves full; most of the rest are sales.
+    InvoiceStore store(db);
+    const int daysInYear = 365;
+    int cheque = 0;
+    int payment = 0;
+    for (int n = 0; n < size.invoices; ++n) {
+        const int roll = dice.between(1, 100);
+        const InvoiceKind kind = roll <= 25 ? InvoiceKind::Purchase
+                                 : roll <= 28 ? InvoiceKind::PurchaseReturn
+                                 : roll <= 96 ? InvoiceKind::Sale
+                                              : InvoiceKind::SaleReturn;
+        const bool withSeller = kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
+        LineGrid grid(kind, size.gridRows);
+        const int lines = std::min(size.gridRows, dice.between(1, size.linesPerInvoice * 2 - 1));
+        for (int row = 0; row < lines; ++row) {
+            const Item &item = items[dice.between(0, int(items.size()) - 1)];
+            GridLine &line = grid.row(row);
+            line.n1 = item.name;
+            line.n4 = QString::number(kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4));
+            line.n2 = withSeller ? amountText(item.purchasePrice) : QString();
+            line.n3 = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(item.salePrice);
+            if (!grid.computeLineTotal(row))
+                return failed(InvoiceTexts::Failed);
+        }
+        const Outcome<LineGrid::Totals> totals = grid.totals();
+        if (!totals)
+            return failed(totals.error());
+        InvoiceHeader header;
+        header.kind = kind;
+        header.code = store.nextCode(kind);
+        header.number = store.nextNumber(kind);
+        header.date = dateOf(year, n * daysInYear / std::max(1, size.invoices));
+        const int partyCount = withSeller ? size.sellers : size.customers;
+        const qint64 partyCode = dice.between(1, std::max(1, partyCount));
+        const std::optional<Party> party = Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byR(partyCode);
+        header.party = party ? std::optional<qint64>(party->code) : std::nullopt;
+        header.name = party ? party->name : QString();
+        header.family = party ? party->family : QString();
+        header.discount = dice.between(1, 10) == 1 ? QStringLiteral("5") : QStringLiteral("0");
+        const qint64 net = netTotal(totals.value().price, header.discount, false).valueOr(totals.value().price);
+        // Most bills are paid at once; some leave a remainder that is settled later.
+        const qint64 paid = dice.between(1, 5) == 1 ? net / 2 / 1000 * 1000 : net;
+        header.total = amountText(net);
+        header.paid = amountText(paid);
+        header.remainder = amountText(net - paid);
+        header.count = totals.value().count;
+        if (Status stored = store.storeNew(header, grid); !stored)
+            return stored;
+
+        if (paid < net) {
+            BoundStatement settle(QStringLiteral("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, TypeCh, NF_Ch, NumCh, "
+                                                 "DateChD, Priced, PricedView, \"Desc\") VALUES ("));
+            const qint64 part = (net - paid) / 2;
+            const QStringList values{settle.bind(++payment), settle.bind(header.code), settle.bind(int(kind)),
+                                     settle.bind(QStringLiteral("نقدي")), settle.bind(QString("")),
+                                     settle.bind(QString("")), settle.bind(QString("")),
+                                     settle.bind(dateOf(year, std::min(daysInYear - 1, n * daysInYear / std::max(1, size.invoices) + 10))),
+                                     settle.bind(part), settle.bind(amountText(part)), settle.bind(QString(""))};
+            settle.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
+            settle.run(db);
+            BoundStatement lower(QStringLiteral("UPDATE Data_FactKh1 SET"));
+            const QString rem = lower.bind(net - paid - part);
+            const QString remView = lower.bind(amountText(net - paid - part));
+            lower.append(QStringLiteral("Rem = %1, RemView = %2").arg(rem, remView));
+            lower.where(QStringLiteral("Type = %1").arg(lower.bind(int(kind))));
+            lower.where(QStringLiteral("Code = %1").arg(lower.bind(header.code)));
+            lower.run(db);
+        }
+        if (dice.between(1, 40) == 1) {
+            const QString due = dateOf(year, dice.between(0, daysInYear - 1));
+            BoundStatement check(QStringLiteral("INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, "
+                                                "PricedView, \"Desc\") VALUES ("));
+            const qint64 amount = qint64(dice.between(100, 5000)) * 10000;
+            const QStringList values{check.bind(++cheque), check.bind(2),
+                                     check.bind(withSeller ? QStringLiteral("صادره") : QStringLiteral("وارده")),
+                                     check.bind(header.name + QLatin1Char(' ') + header.family),
+                                     check.bind(QString::number(dice.between(100000, 999999))), check.bind(due),
+                                     check.bind(DateKey(due)), check.bind(amount), check.bind(amountText(amount)),
+                                     check.bind(QString(""))};
+            check.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
+            check.run(db);
+        }
+        if (progress && n % 100 == 0)
+            progress(n * 100 / size.invoices);
+    }
+
+    for (int day = 0; day < daysInYear; day += 7) {
+        const QString date = dateOf(year, day);
+        const qint64 amount = qint64(dice.between(50, 3000)) * 10000;
+        BoundStatement expense(QStringLiteral("INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ("));
+        const QStringList values{expense.bind(date), expense.bind(DateKey(date)), expense.bind(amount),
+                                 expense.bind(amountText(amount)), expense.bind(dice.pick(kExpenses))};
+        expense.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
+        expense.run(db);
+    }
+    if (progress)
+        progress(100);
+    return succeeded();
+}
+
+} // namespace bazarnova

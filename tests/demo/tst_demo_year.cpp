@@ -1,0 +1,47 @@
+#include "demo/DemoYear.h"
+#include "support/AppFixture.h"
+
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+class DemoYearTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aSmallYearLooksLikeAShop();
+};
+
+void DemoYearTest::aSmallYearLooksLikeAShop()
+{
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 300;
+    size.goods = 60;
+    size.customers = 30;
+    size.sellers = 5;
+    QList<int> seen;
+    QVERIFY(fillDemoYear(app.db(), 1405, size, [&](int percent) { seen << percent; }).ok());
+    QCOMPARE(seen.last(), 100);
+    const QSqlDatabase db = app.db();
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 300);
+    for (int kind = 1; kind <= 4; ++kind)
+        QVERIFY2(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Data_FactKh1 WHERE Type = %1").arg(kind)).toInt() > 0,
+                 qPrintable(QString::number(kind)));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 300 * size.gridRows);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 60);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK < 0 OR NumberK <> BNumberK").toInt(), 0);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt() > 0);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Hazeneh").toInt() >= 52);
+    QVERIFY(scalar(db, "SELECT MIN(DS) FROM Data_FactKh1").toInt() < 14050301);
+    QVERIFY(scalar(db, "SELECT MAX(DS) FROM Data_FactKh1").toInt() > 14051001);
+    // Every header's total is what its lines make, less a discount of at most 5 %.
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1 h WHERE SumP > (SELECT SUM(N6) FROM Data_FactKh2 l "
+                        "WHERE l.Type = h.Type AND l.Code = h.Code) OR SumP < 0.95 * (SELECT SUM(N6) FROM "
+                        "Data_FactKh2 l WHERE l.Type = h.Type AND l.Code = h.Code) - 1")
+                 .toInt(),
+             0);
+}
+
+QTEST_GUILESS_MAIN(DemoYearTest)
+#include "tst_demo_year.moc"
