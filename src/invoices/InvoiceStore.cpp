@@ -270,7 +270,9 @@ Status InvoiceStore::writeHeader(Writer &writer, const InvoiceHeader &header, qi
     }
     statement.append(parts.join(QLatin1String(", ")) + (change ? QString() : QStringLiteral(")")));
     if (change) {
+        // Found by Type and R; R always equals Code, and naming Code too lets the key index serve.
         statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(header.kind))));
+        statement.where(QStringLiteral("Code = %1").arg(statement.bind(header.code)));
         statement.where(QStringLiteral("R = %1").arg(statement.bind(header.code)));
     }
     return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed);

@@ -34,6 +34,16 @@ QString LineGrid::unitPrice(int index) const
     return m_kind == InvoiceKind::Sale || m_kind == InvoiceKind::SaleReturn ? line.n3 : line.n2;
 }
 
+bool LineGrid::limitCountToStock(int index)
+{
+    GridLine &line = m_rows[index];
+    const std::optional<Quantity> count = Quantity::parse(line.n4);
+    if (!isOutgoing(m_kind) || !count || *count <= line.stockOnHand)
+        return false;
+    line.n4 = line.stockOnHand.toText();
+    return true;
+}
+
 Status LineGrid::computeLineTotal(int index)
 {
     GridLine &line = m_rows[index];

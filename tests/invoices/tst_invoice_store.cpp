@@ -260,6 +260,16 @@ void InvoiceStoreTest::workingStockSequences()
 
 void InvoiceStoreTest::stockNeverBelowZero()
 {
+    // On the grid a sale of 5 with 3 in stock becomes 3; a purchase takes any count.
+    LineGrid sale(InvoiceKind::Sale, 2);
+    sale.row(0) = {"X", {}, "1000", "5", {}, Quantity::fromWhole(3)};
+    QVERIFY(sale.limitCountToStock(0));
+    QCOMPARE(sale.row(0).n4, QStringLiteral("3"));
+    QVERIFY(!sale.limitCountToStock(0));
+    LineGrid purchase(InvoiceKind::Purchase, 1);
+    purchase.row(0) = {"X", "1000", "1200", "5", {}, Quantity::fromWhole(3)};
+    QVERIFY(!purchase.limitCountToStock(0));
+    // Had the stock dropped meanwhile, the store writes 0, never a negative stock.
     Shop shop;
     shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}})).ok());
