@@ -83,6 +83,21 @@ double InvoiceStore::nextNumber(InvoiceKind kind) const
     return query.next() ? query.value(0).toDouble() + 1 : 1;
 }
 
+LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QString &today) const
+{
+    LoadedInvoice fresh;
+    fresh.grid = LineGrid(kind, rowCount > 0 ? rowCount : 15);
+    InvoiceHeader &header = fresh.header;
+    header.kind = kind;
+    header.code = nextCode(kind);
+    header.number = nextNumber(kind);
+    header.date = today;
+    header.discount = header.total = header.paid = header.remainder = header.count = QStringLiteral("0");
+    fresh.storedMonth = DateMonth(today);
+    fresh.storedDay = DateDay(today);
+    return fresh;
+}
+
 qint64 InvoiceStore::costOfGoods(const QString &goods, const QString &count) const
 {
     const std::optional<Quantity> quantity = Quantity::parse(count);

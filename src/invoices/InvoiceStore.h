@@ -46,6 +46,10 @@ public:
     qint64 nextCode(InvoiceKind kind) const;
     double nextNumber(InvoiceKind kind) const;
 
+    // A new invoice: the next code, the proposed number, today's date, rowCount empty rows
+    // (a row count of 0, as an unset setting reads, is 15).
+    LoadedInvoice prepareNew(InvoiceKind kind, int rowCount, const QString &today) const;
+
     // The invoice's header and lines; the grid has at least rowCount rows. For a change
     // the goods' working stock (BNumberK) is prepared: their stock without this invoice.
     Outcome<LoadedInvoice> load(InvoiceKind kind, qint64 code, int rowCount, bool forChange);

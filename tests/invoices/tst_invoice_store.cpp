@@ -317,6 +317,11 @@ void InvoiceStoreTest::numberingAfterDeletingTheLast()
 {
     Shop shop;
     QCOMPARE(shop.store.nextCode(InvoiceKind::Sale), 1);
+    const LoadedInvoice fresh = shop.store.prepareNew(InvoiceKind::Sale, 0, "1405/09/24");
+    QCOMPARE(fresh.grid.rowCount(), 15);
+    QCOMPARE(fresh.header.code, 1);
+    QCOMPARE(fresh.header.number, 1.0);
+    QCOMPARE(fresh.header.date, QStringLiteral("1405/09/24"));
     for (int code = 1; code <= 3; ++code)
         QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, code), grid(InvoiceKind::Sale, 2, {{"X", "1", "1000"}})).ok());
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 2, {{"X", "1", "1000"}})).ok());
