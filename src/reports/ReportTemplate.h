@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace bazarnova {
+
+// What a printed report is made of, as data. Lengths are millimetres; a band's objects
+// are placed relative to the band's top left corner.
+struct ReportText {
+    QString name;            // unique within the template (Memo1, Memo3, …)
+    QRectF rect;
+    QString content;         // plain text with [expressions]: [D."Field"], [Line#], [Page#], sums
+    Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
+    double fontSize = 10;    // points
+    bool bold = false;
+    bool framed = false;
+    bool thousands = false;  // the "%2.0n" format: a whole number grouped by three
+};
+
+struct ReportLine {
+    QRectF rect; // from top left to bottom right; a flat rect is a horizontal line
+};
+
+struct ReportShade {
+    QRectF rect;
+    QColor colour = QColor(220, 220, 220);
+};
+
+struct ReportBand {
+    double height = 0;
+    QList<ReportText> texts;
+    QList<ReportLine> lines;
+    QList<ReportShade> shades;
+};
+
+struct ReportTemplate {
+    QSizeF paper{210, 297};
+    double marginLeft = 1, marginRight = 1, marginTop = 1, marginBottom = 1;
+    QString alias = QStringLiteral("D");
+    ReportBand pageHeader;
+    ReportBand masterData;   // once per row
+    ReportBand columnFooter; // at the bottom of every page
+    ReportBand summary;      // once, after the last row
+
+    ReportText *text(const QString &name);
+};
+
+// The rows a report prints: named fields, values in order.
+struct ReportRows {
+    QStringList fields;
+    QList<QVariantList> rows;
+    QVariant value(int row, const QString &field) const;
+};
+
+} // namespace bazarnova
