@@ -22,29 +22,36 @@ QPageSize pageSizeOf(const ReportPage &page)
 void paintPage(const ReportPage &page, QPainter &painter)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     for (const ReportShade &shade : page.shades)
         painter.fillRect(shade.rect, shade.colour);
     painter.setPen(QPen(Qt::black, 0.2));
     for (const QRectF &line : page.lines)
         painter.drawLine(line.topLeft(), line.bottomRight());
+
+    // Texts are drawn in a unit of one point, where a font's pixel size of n is n points
+    // on any device; one font is made for each size and weight the page uses.
+    painter.scale(1 / kPointsPerMm, 1 / kPointsPerMm);
+    painter.setPen(QPen(Qt::black, 0.2 * kPointsPerMm));
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    int fontPixels = -1;
+    bool fontBold = false;
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
     for (const PlacedText &text : page.texts) {
-        QFont font(QStringLiteral("Noto Sans Arabic"));
-        // Font sizes are points: drawn in a unit of one point, a pixel size of n is n points
-        // on any device.
-        font.setPixelSize(qMax(1, qRound(text.fontSize)));
-        font.setBold(text.bold);
-        painter.save();
-        painter.scale(1 / kPointsPerMm, 1 / kPointsPerMm);
-        painter.setFont(font);
+        const int pixels = qMax(1, qRound(text.fontSize));
+        if (pixels != fontPixels || text.bold != fontBold) {
+            fontPixels = pixels;
+            fontBold = text.bold;
+            font.setPixelSize(pixels);
+            font.setBold(fontBold);
+            painter.setFont(font);
+        }
         const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
         if (text.framed)
             painter.drawRect(box);
-        QTextOption option(text.alignment);
-        option.setTextDirection(Qt::RightToLeft);
-        option.setWrapMode(QTextOption::WordWrap);
+        option.setAlignment(text.alignment);
         painter.drawText(box.adjusted(2, 0, -2, 0), text.text, option);
-        painter.restore();
     }
     painter.restore();
 }
