@@ -48,10 +48,16 @@ struct ReportLayout::Sums {
 
 namespace {
 
-// A value read as a number: amounts with separators, counts with a point; anything else 0.
+// A value read as a number: amounts with separators, counts with a point, a sign in
+// front (a month's loss); anything else 0.
 Quantity numberOf(const QVariant &value)
 {
-    return Quantity::parse(StripThousands(value.toString().trimmed())).value_or(Quantity());
+    QString text = StripThousands(value.toString().trimmed());
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
+    const Quantity magnitude = Quantity::parse(text).value_or(Quantity());
+    return negative ? Quantity() - magnitude : magnitude;
 }
 
 QString numberText(Quantity sum, bool thousands)
@@ -141,6 +147,14 @@ QList<ReportPage> ReportLayout::pages() const
             page.shades.append({shade.rect.translated(0, top), shade.colour});
         for (const ReportLine &line : band.lines)
             page.lines.append(line.rect.translated(0, top));
+        for (const ReportChart &chart : band.charts) {
+            PlacedChart placed{chart, {}};
+            placed.chart.rect.translate(0, top);
+            for (int r = 0; r < m_rows.rows.size(); ++r)
+                placed.points.append({m_rows.value(r, chart.labelField).toString(),
+                                      numberOf(m_rows.value(r, chart.valueField)).toStored()});
+            page.charts.append(placed);
+        }
         for (const ReportText &box : band.texts) {
             QString text = m_literal.contains(box.name) ? m_literal.value(box.name)
                                                         : evaluate(box.content, sums, row, pageIndex);
@@ -151,7 +165,7 @@ QList<ReportPage> ReportLayout::pages() const
         }
     };
     const auto startPage = [&](int firstRow) {
-        pages.append(ReportPage{t.paper, {}, {}, {}});
+        pages.append(ReportPage{t.paper, {}, {}, {}, {}});
         sums.firstRow = sums.endRow = firstRow;
         place(t.pageHeader, t.marginTop, firstRow);
         y = t.marginTop + t.pageHeader.height;

@@ -17,11 +17,17 @@ struct PlacedText {
     bool framed;
 };
 
+struct PlacedChart {
+    ReportChart chart;
+    QList<std::pair<QString, double>> points; // label and value, in row order
+};
+
 struct ReportPage {
     QSizeF paper;
     QList<PlacedText> texts;
     QList<QRectF> lines;
     QList<ReportShade> shades;
+    QList<PlacedChart> charts;
 
     // The texts of the boxes with this name, top to bottom (a band's box repeats per row).
     QStringList textsOf(const QString &name) const;

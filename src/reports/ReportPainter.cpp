@@ -1,6 +1,9 @@
 #include "reports/ReportPainter.h"
 
+#include "data/Amount.h"
+
 #include <QFont>
+#include <QPolygonF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -19,9 +22,66 @@ QPageSize pageSizeOf(const ReportPage &page)
 
 } // namespace
 
+namespace {
+
+// One red pyramid a row, standing on the zero line in row order from left to right.
+void paintChart(const PlacedChart &placed, QPainter &painter)
+{
+    const ReportChart &chart = placed.chart;
+    painter.fillRect(chart.rect, Qt::white);
+    if (placed.points.isEmpty())
+        return;
+    double highest = 0;
+    double lowest = 0;
+    for (const auto &point : placed.points) {
+        highest = std::max(highest, point.second);
+        lowest = std::min(lowest, point.second);
+    }
+    const double span = highest - lowest > 0 ? highest - lowest : 1;
+    const QRectF area = chart.rect.adjusted(14, 8, -4, -12); // room for captions, labels and values
+    const double zeroY = area.bottom() - (0 - lowest) / span * area.height();
+    const double slot = area.width() / placed.points.size();
+    painter.setPen(QPen(Qt::black, 0.2));
+    painter.drawLine(QPointF(area.left(), zeroY), QPointF(area.right(), zeroY));
+    painter.drawLine(QPointF(area.left(), area.top()), QPointF(area.left(), area.bottom()));
+
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setPixelSize(3); // millimetres: the painter's unit here
+    painter.setFont(font);
+    for (qsizetype i = 0; i < placed.points.size(); ++i) {
+        const auto &[label, value] = placed.points[i];
+        const double centre = area.left() + slot * (i + 0.5);
+        const double top = area.bottom() - (value - lowest) / span * area.height();
+        QPolygonF pyramid;
+        pyramid << QPointF(centre - slot * 0.35, zeroY) << QPointF(centre, top) << QPointF(centre + slot * 0.35, zeroY);
+        painter.setBrush(QColor(220, 30, 30));
+        painter.setPen(Qt::NoPen);
+        painter.drawPolygon(pyramid);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(centre - slot / 2, area.bottom() + 1, slot, 5), Qt::AlignCenter, label);
+        if (chart.showValues)
+            painter.drawText(QRectF(centre - slot / 2, std::min(top, zeroY) - 5, slot, 4), Qt::AlignCenter,
+                             InsertThousands(QString::number(qRound64(value))));
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (!chart.xCaption.isEmpty())
+        painter.drawText(QRectF(area.left(), chart.rect.bottom() - 5, area.width(), 5), Qt::AlignCenter, chart.xCaption);
+    if (!chart.yCaption.isEmpty()) {
+        painter.save();
+        painter.translate(chart.rect.left() + 4, area.center().y());
+        painter.rotate(-90);
+        painter.drawText(QRectF(-area.height() / 2, -4, area.height(), 5), Qt::AlignCenter, chart.yCaption);
+        painter.restore();
+    }
+}
+
+} // namespace
+
 void paintPage(const ReportPage &page, QPainter &painter)
 {
     painter.save();
+    for (const PlacedChart &chart : page.charts)
+        paintChart(chart, painter);
     for (const ReportShade &shade : page.shades)
         painter.fillRect(shade.rect, shade.colour);
     painter.setPen(QPen(Qt::black, 0.2));

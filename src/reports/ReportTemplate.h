@@ -32,11 +32,23 @@ struct ReportShade {
     QColor colour = QColor(220, 220, 220);
 };
 
+// A bar chart of the bound rows: one bar a row, in row order, its label and value from
+// two fields. Red pyramid-shaped bars on white, no legend, no frame.
+struct ReportChart {
+    QRectF rect;
+    QString labelField;
+    QString valueField;
+    bool showValues = true;
+    QString xCaption;
+    QString yCaption;
+};
+
 struct ReportBand {
     double height = 0;
     QList<ReportText> texts;
     QList<ReportLine> lines;
     QList<ReportShade> shades;
+    QList<ReportChart> charts;
 };
 
 struct ReportTemplate {

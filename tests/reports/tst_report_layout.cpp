@@ -54,6 +54,7 @@ private slots:
     void receiptHeight_data();
     void receiptHeight();
     void writesAPdfToLookAt();
+    void barChartTakesItsPointsInRowOrder();
 };
 
 void ReportLayoutTest::onePageCarriesNothing()
@@ -178,6 +179,41 @@ void ReportLayoutTest::writesAPdfToLookAt()
     QCOMPARE(toPng.exitCode(), 0);
     QVERIFY(QFile::exists(outputPath("list-report-1.png")));
     QVERIFY(QFile::exists(outputPath("list-report-2.png")));
+}
+
+void ReportLayoutTest::barChartTakesItsPointsInRowOrder()
+{
+    ReportTemplate t;
+    t.paper = QSizeF(280, 210);
+    t.pageHeader.height = 20;
+    ReportText title;
+    title.name = "Memo3";
+    title.rect = QRectF(5, 2, 270, 10);
+    title.alignment = Qt::AlignCenter;
+    title.fontSize = 14;
+    t.pageHeader.texts << title;
+    t.summary.height = 180;
+    t.summary.charts << ReportChart{QRectF(10, 0, 260, 175), "Mah", "Sod", true, "ماه", "سود (ريال)"};
+    const QStringList months{"فروردين", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
+                             "مهر", "آبان", "آذر", "دي", "بهمن", "اسفند"};
+    ReportRows rows;
+    rows.fields = {"Mah", "Sod"};
+    for (int m = 0; m < 12; ++m)
+        rows.rows.append({months[m], (m - 2) * 1500000});
+    ReportLayout layout(t, rows);
+    layout.setText("Memo3", "نمودار سود سالانه");
+    const QList<ReportPage> pages = layout.pages();
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages[0].charts.size(), 1);
+    QCOMPARE(pages[0].charts[0].points.size(), 12);
+    QCOMPARE(pages[0].charts[0].points.first().first, QStringLiteral("فروردين"));
+    QCOMPARE(pages[0].charts[0].points.first().second, -3000000.0);
+    QCOMPARE(pages[0].charts[0].points.last().second, 13500000.0);
+    const QString pdf = outputPath("chart-report.pdf");
+    QVERIFY(ReportPainter::writePdf(pages, pdf).ok());
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (!pdftoppm.isEmpty())
+        QProcess::execute(pdftoppm, {"-png", "-r", "50", pdf, outputPath("chart-report")});
 }
 
 QTEST_MAIN(ReportLayoutTest)
