@@ -16,6 +16,15 @@ ReportText *ReportTemplate::text(const QString &name)
     return nullptr;
 }
 
+ReportPicture *ReportTemplate::picture(const QString &name)
+{
+    for (ReportBand *band : {&pageHeader, &masterData, &columnFooter, &summary})
+        for (ReportPicture &picture : band->pictures)
+            if (picture.name == name)
+                return &picture;
+    return nullptr;
+}
+
 QVariant ReportRows::value(int row, const QString &field) const
 {
     const qsizetype column = fields.indexOf(field);
@@ -147,6 +156,9 @@ QList<ReportPage> ReportLayout::pages() const
             page.shades.append({shade.rect.translated(0, top), shade.colour});
         for (const ReportLine &line : band.lines)
             page.lines.append(line.rect.translated(0, top));
+        for (const ReportPicture &picture : band.pictures)
+            if (!picture.image.isNull())
+                page.pictures.append({picture.name, picture.rect.translated(0, top), picture.image});
         for (const ReportChart &chart : band.charts) {
             PlacedChart placed{chart, {}};
             placed.chart.rect.translate(0, top);
@@ -165,7 +177,7 @@ QList<ReportPage> ReportLayout::pages() const
         }
     };
     const auto startPage = [&](int firstRow) {
-        pages.append(ReportPage{t.paper, {}, {}, {}, {}});
+        pages.append(ReportPage{t.paper, {}, {}, {}, {}, {}});
         sums.firstRow = sums.endRow = firstRow;
         place(t.pageHeader, t.marginTop, firstRow);
         y = t.marginTop + t.pageHeader.height;

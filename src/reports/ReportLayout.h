@@ -28,6 +28,7 @@ struct ReportPage {
     QList<QRectF> lines;
     QList<ReportShade> shades;
     QList<PlacedChart> charts;
+    QList<ReportPicture> pictures;
 
     // The texts of the boxes with this name, top to bottom (a band's box repeats per row).
     QStringList textsOf(const QString &name) const;

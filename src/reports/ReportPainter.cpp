@@ -82,6 +82,11 @@ void paintPage(const ReportPage &page, QPainter &painter)
     painter.save();
     for (const PlacedChart &chart : page.charts)
         paintChart(chart, painter);
+    for (const ReportPicture &picture : page.pictures) {
+        const QSizeF fitted = QSizeF(picture.image.size()).scaled(picture.rect.size(), Qt::KeepAspectRatio);
+        const QRectF target(picture.rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+        painter.drawImage(target, picture.image);
+    }
     for (const ReportShade &shade : page.shades)
         painter.fillRect(shade.rect, shade.colour);
     painter.setPen(QPen(Qt::black, 0.2));

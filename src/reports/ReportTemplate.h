@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -43,12 +44,20 @@ struct ReportChart {
     QString yCaption;
 };
 
+// A picture printed in its box, keeping its proportions (the signature of an invoice).
+struct ReportPicture {
+    QString name;
+    QRectF rect;
+    QImage image;
+};
+
 struct ReportBand {
     double height = 0;
     QList<ReportText> texts;
     QList<ReportLine> lines;
     QList<ReportShade> shades;
     QList<ReportChart> charts;
+    QList<ReportPicture> pictures;
 };
 
 struct ReportTemplate {
@@ -61,6 +70,7 @@ struct ReportTemplate {
     ReportBand summary;      // once, after the last row
 
     ReportText *text(const QString &name);
+    ReportPicture *picture(const QString &name);
 };
 
 // The rows a report prints: named fields, values in order.

@@ -209,6 +209,13 @@ void ReportLayoutTest::barChartTakesItsPointsInRowOrder()
     QCOMPARE(pages[0].charts[0].points.first().first, QStringLiteral("فروردين"));
     QCOMPARE(pages[0].charts[0].points.first().second, -3000000.0);
     QCOMPARE(pages[0].charts[0].points.last().second, 13500000.0);
+    // A picture set before the layout prints in its box; without one nothing is placed.
+    QImage signature(40, 20, QImage::Format_RGB32);
+    signature.fill(Qt::blue);
+    t.pageHeader.pictures << ReportPicture{"Signature", QRectF(240, 2, 30, 15), {}};
+    QCOMPARE(ReportLayout(t, rows).pages()[0].pictures.size(), 0);
+    t.picture("Signature")->image = signature;
+    QCOMPARE(ReportLayout(t, rows).pages()[0].pictures.size(), 1);
     const QString pdf = outputPath("chart-report.pdf");
     QVERIFY(ReportPainter::writePdf(pages, pdf).ok());
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
