@@ -8,7 +8,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace bazarnova::bench {
 
@@ -19,6 +21,21 @@ QString benchDataFolder()
         folder = QDir::temp().filePath(QStringLiteral("bazarnova-bench"));
     QDir().mkpath(folder);
     return folder;
+}
+
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakMemoryMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
 }
 
 int sizeFromEnvironment(const char *name, int fallback)

@@ -11,6 +11,10 @@ QString bulkYearFile(const QString &folder, int invoices);
 
 // Where benchmark data is kept: $BAZARNOVA_BENCH_DATA, else a folder under the temp folder.
 QString benchDataFolder();
+// The process's peak resident memory is reset, and read (in MiB) after the work.
+void resetPeakMemory();
+double peakMemoryMiB();
+
 // An integer from the environment, else the fallback.
 int sizeFromEnvironment(const char *name, int fallback);
 

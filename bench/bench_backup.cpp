@@ -40,22 +40,6 @@ Files &files()
     return *made;
 }
 
-// The process's peak resident memory is reset before an operation and read after it.
-void resetPeakMemory()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-double peakMemoryMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
 void runShell(benchmark::State &state, const QString &command)
 {
     if (std::system(command.toLocal8Bit().constData()) != 0)
@@ -74,12 +58,12 @@ static void Backup_ZlibLevel1(benchmark::State &state)
 {
     double peak = 0;
     for (auto _ : state) {
-        resetPeakMemory();
+        bench::resetPeakMemory();
         if (!Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}})) {
             state.SkipWithError("backup failed");
             break;
         }
-        peak = std::max(peak, peakMemoryMiB());
+        peak = std::max(peak, bench::peakMemoryMiB());
     }
     state.counters["peak_MiB"] = peak;
     label(state);
@@ -100,12 +84,12 @@ static void Restore_CheckedZlib(benchmark::State &state)
         Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}});
     double peak = 0;
     for (auto _ : state) {
-        resetPeakMemory();
+        bench::resetPeakMemory();
         if (!Backup::restore({files().restoreTarget(), 1405, files().drive()})) {
             state.SkipWithError("restore failed");
             break;
         }
-        peak = std::max(peak, peakMemoryMiB());
+        peak = std::max(peak, bench::peakMemoryMiB());
     }
     state.counters["peak_MiB"] = peak;
     label(state);

@@ -11,24 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <string>
 
 using namespace bazarnova;
-
-namespace {
-
-double peakMemoryMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
-
-} // namespace
 
 static void ListReportToPdf(benchmark::State &state)
 {
@@ -42,7 +26,7 @@ static void ListReportToPdf(benchmark::State &state)
                                             {"تعداد", "Count", 30, true}, {"مبلغ", "Price", 50, true}});
     const QString pdf = QDir(bench::benchDataFolder()).filePath(QStringLiteral("list-report.pdf"));
     int pages = 0;
-    std::ofstream("/proc/self/clear_refs") << "5";
+    bench::resetPeakMemory();
     for (auto _ : state) {
         ReportLayout layout(templ, rows);
         layout.setText("Memo1", "فروشگاه نور");
@@ -55,7 +39,7 @@ static void ListReportToPdf(benchmark::State &state)
         }
     }
     state.counters["pages"] = pages;
-    state.counters["peak_MiB"] = peakMemoryMiB();
+    state.counters["peak_MiB"] = bench::peakMemoryMiB();
     state.counters["pdf_MiB"] = double(QFile(pdf).size()) / (1 << 20);
 }
 BENCHMARK(ListReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);

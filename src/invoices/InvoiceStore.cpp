@@ -319,66 +319,61 @@ bool InvoiceStore::moveStock(Writer &writer, const QString &goods, StockBase bas
 
 Status InvoiceStore::storeNew(const InvoiceHeader &header, const LineGrid &grid)
 {
-    Transaction transaction(m_db);
-    if (!transaction.isActive())
-        return failed(InvoiceTexts::Failed);
-    Writer writer(m_db, m_failAt);
-    m_failAt = -1;
-    qint64 cost = 0;
-    const bool purchase = header.kind == InvoiceKind::Purchase;
-    // A purchase writes its header before its lines.
-    if (purchase)
-        if (Status written = writeHeader(writer, header, 0, false); !written)
-            return written;
-    if (Status written = writeLines(writer, header, grid, false, nullptr, cost); !written)
-        return written;
-    for (int index = 0; index < grid.rowCount(); ++index) {
-        if (!grid.isStockRow(index))
-            continue;
-        const GridLine &line = grid.row(index);
-        const Quantity count = Quantity::parse(line.n4).value_or(Quantity());
-        if (!moveStock(writer, line.n1, StockBase::OnHand, header.kind, count, purchase ? &line : nullptr))
-            return failed(InvoiceTexts::Failed);
-    }
-    if (!purchase)
-        if (Status written = writeHeader(writer, header, cost, false); !written)
-            return written;
-    return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed);
+    return write(header, grid, nullptr);
 }
 
 Status InvoiceStore::storeChange(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice &loaded)
+{
+    return write(header, grid, &loaded);
+}
+
+Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing)
 {
     Transaction transaction(m_db);
     if (!transaction.isActive())
         return failed(InvoiceTexts::Failed);
     Writer writer(m_db, m_failAt);
     m_failAt = -1;
-    qint64 cost = 0;
+    const bool change = changing != nullptr;
     const bool purchase = header.kind == InvoiceKind::Purchase;
+    qint64 cost = 0;
+    // A purchase writes its header before its lines.
     if (purchase)
-        if (Status written = writeHeader(writer, header, 0, true); !written)
+        if (Status written = writeHeader(writer, header, 0, change); !written)
             return written;
-    if (Status written = writeLines(writer, header, grid, true, &loaded, cost); !written)
+    if (Status written = writeLines(writer, header, grid, change, changing, cost); !written)
         return written;
 
-    // Each goods of the loaded or stored stock rows: its stock without the invoice, moved
-    // by its counts on the rows being stored (0 for goods that left the invoice).
-    const QHash<QString, Quantity> counts = stockCounts(grid);
-    QStringList goods = loaded.stockGoods;
-    for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
-        if (!goods.contains(it.key()))
-            goods << it.key();
-    for (const QString &name : std::as_const(goods)) {
-        const GridLine *prices = nullptr;
-        if (purchase)
-            for (int index = 0; index < grid.rowCount(); ++index)
-                if (grid.isStockRow(index) && grid.row(index).n1 == name)
-                    prices = &grid.row(index); // the last row of the goods gives the prices
-        if (!moveStock(writer, name, StockBase::WithoutInvoice, header.kind, counts.value(name), prices))
-            return failed(InvoiceTexts::Failed);
+    if (!change) {
+        // Each stock row in row order moves its goods' stock.
+        for (int index = 0; index < grid.rowCount(); ++index) {
+            if (!grid.isStockRow(index))
+                continue;
+            const GridLine &line = grid.row(index);
+            const Quantity count = Quantity::parse(line.n4).value_or(Quantity());
+            if (!moveStock(writer, line.n1, StockBase::OnHand, header.kind, count, purchase ? &line : nullptr))
+                return failed(InvoiceTexts::Failed);
+        }
+    } else {
+        // Each goods of the loaded or stored stock rows: its stock without the invoice,
+        // moved by its counts on the rows being stored (0 for goods that left the invoice).
+        const QHash<QString, Quantity> counts = stockCounts(grid);
+        QStringList goods = changing->stockGoods;
+        for (auto it = counts.constBegin(); it != counts.constEnd(); ++it)
+            if (!goods.contains(it.key()))
+                goods << it.key();
+        for (const QString &name : std::as_const(goods)) {
+            const GridLine *prices = nullptr;
+            if (purchase)
+                for (int index = 0; index < grid.rowCount(); ++index)
+                    if (grid.isStockRow(index) && grid.row(index).n1 == name)
+                        prices = &grid.row(index); // the last row of the goods gives the prices
+            if (!moveStock(writer, name, StockBase::WithoutInvoice, header.kind, counts.value(name), prices))
+                return failed(InvoiceTexts::Failed);
+        }
     }
     if (!purchase)
-        if (Status written = writeHeader(writer, header, cost, true); !written)
+        if (Status written = writeHeader(writer, header, cost, change); !written)
             return written;
     return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed);
 }

@@ -71,6 +71,8 @@ public:
 
 private:
     class Writer;
+    // A new invoice (changing empty) or a change of the loaded one, in one transaction.
+    Status write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing);
     enum class StockBase { OnHand, WithoutInvoice };
     bool moveStock(Writer &writer, const QString &goods, StockBase base, InvoiceKind kind, Quantity count,
                    const GridLine *pricesFrom);
