@@ -20,7 +20,7 @@ inline const QString Incomplete = QStringLiteral("لطفا اطلاعات را �
 inline const QString NameMissing = QStringLiteral("لطفا نام  را وارد نماييد");
 inline const QString FamilyMissing = QStringLiteral("لطفا فاميلي  را وارد نماييد");
 inline const QString TooLong = QStringLiteral("متن يکي از خانه ها بيش از 255 حرف است");
-inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات");
+inline const QString Failed = MessageTexts::OperationFailed;
 } // namespace PartyTexts
 
 // Customers (Data_cust) and sellers (Data_Person) have the same columns and rules; only

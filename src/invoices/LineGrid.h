@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Messages.h"
+
 #include "data/Outcome.h"
 #include "data/Quantity.h"
 
@@ -23,7 +25,7 @@ inline const QString EmptyInvoice =
     QStringLiteral("در اين فاكتور هيچ كالايي درج نشده آيا ميخواهيد آن را حذف نماييد؟");
 inline const QString Stored = QStringLiteral("اطلاعات به درستي ثبت شد");
 inline const QString Changed = QStringLiteral("اطلاعات اين فاكتور به درستي اصلاح شد");
-inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات");
+inline const QString Failed = MessageTexts::OperationFailed;
 inline const QString Unreadable = QStringLiteral("اشتباه در محاسبه");
 } // namespace InvoiceTexts
 

@@ -1,6 +1,7 @@
 #include "reports/ReportPainter.h"
 
 #include "data/Amount.h"
+#include "shell/Messages.h"
 
 #include <QFont>
 #include <QPolygonF>
@@ -149,7 +150,7 @@ Status writePdf(const QList<ReportPage> &pages, const QString &path)
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Bazarnova"));
-    return paintPages(pages, writer) ? succeeded() : failed(QStringLiteral("اشتباه در انجام عمليات"));
+    return paintPages(pages, writer) ? succeeded() : failed(MessageTexts::OperationFailed);
 }
 
 } // namespace bazarnova::ReportPainter

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/Messages.h"
+
 #include "data/Outcome.h"
 
 #include <QList>
@@ -18,7 +20,7 @@ inline const QString Incomplete = QStringLiteral("لطفا اطلاعات را �
 inline const QString DuplicateName = QStringLiteral("اين نام کاربر تکراري ميباشد");
 inline const QString EmptyPassword = QStringLiteral("رمزعبور بايستي بيش از 1 كاراكتر باشد");
 inline const QString Mismatch = QStringLiteral("اشتباه");
-inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات");
+inline const QString Failed = MessageTexts::OperationFailed;
 } // namespace AccountTexts
 
 struct Account {

@@ -7,6 +7,8 @@ namespace bazarnova {
 namespace MessageTexts {
 // The question before any deletion.
 inline const QString AskDelete = QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟");
+// What a store, change or deletion that did not go through says.
+inline const QString OperationFailed = QStringLiteral("اشتباه در انجام عمليات");
 } // namespace MessageTexts
 
 // The program's two message boxes, as the screens see them. The program passes the

@@ -1,18 +1,13 @@
 #include "shell/ShopSettings.h"
 
 #include "data/Transaction.h"
+#include "shell/Messages.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
 
 namespace bazarnova {
-
-namespace {
-
-const QString kSaveFailed = QStringLiteral("اشتباه در انجام عمليات");
-
-} // namespace
 
 std::optional<ShopSettings> SettingsStore::load() const
 {
@@ -62,11 +57,11 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     Transaction transaction(m_db);
     QSqlQuery query(m_db);
     if (!transaction.isActive() || !query.exec(QStringLiteral("SELECT COUNT(*) FROM Settings")) || !query.next())
-        return failed(kSaveFailed);
+        return failed(MessageTexts::OperationFailed);
     const bool hasRow = query.value(0).toInt() > 0;
     query.finish();
     if (!hasRow && !query.exec(QStringLiteral("INSERT INTO Settings (RowF) VALUES (0)")))
-        return failed(kSaveFailed);
+        return failed(MessageTexts::OperationFailed);
 
     // The first row is the one the program reads.
     query.prepare(QStringLiteral(
@@ -81,15 +76,15 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), values[i]);
     if (!query.exec())
-        return failed(kSaveFailed);
+        return failed(MessageTexts::OperationFailed);
     if (newSignature) {
         query.prepare(QStringLiteral("UPDATE Settings SET Emza = :P0 WHERE rowid = (SELECT MIN(rowid) FROM Settings)"));
         query.bindValue(QStringLiteral(":P0"), *newSignature);
         if (!query.exec())
-            return failed(kSaveFailed);
+            return failed(MessageTexts::OperationFailed);
     }
     query.finish();
-    return transaction.commit() ? succeeded() : failed(kSaveFailed);
+    return transaction.commit() ? succeeded() : failed(MessageTexts::OperationFailed);
 }
 
 } // namespace bazarnova
