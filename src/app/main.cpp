@@ -4,6 +4,7 @@
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
+#include "reports/ui/ReportPreview.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/InstallSettings.h"
 #include "shell/Session.h"
@@ -106,7 +107,8 @@ int main(int argc, char *argv[])
 
     const MountedDrives drives;
     FileDialogChooser fileChooser;
-    AppContext context{session, database, messages, drives, settings, fileChooser,
+    ReportPreview reports;
+    AppContext context{session, database, messages, drives, settings, fileChooser, reports,
                        InstallSettings::legacyPasswordShift(settings)};
     LoginScreen login(context);
     // exit(), not quit(): quit() asks every window to close, and the menus refuse.

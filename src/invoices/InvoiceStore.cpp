@@ -408,4 +408,13 @@ Status InvoiceStore::deleteInvoice(InvoiceKind kind, qint64 code, int month, int
     return deleteLoaded(nothing);
 }
 
+Status InvoiceStore::deleteSettlements(InvoiceKind kind, qint64 code)
+{
+    BoundStatement statement(QStringLiteral("DELETE FROM Tasvehesab"));
+    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
+    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
+    Writer writer(m_db, -1);
+    return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed);
+}
+
 } // namespace bazarnova

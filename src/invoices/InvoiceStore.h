@@ -61,6 +61,9 @@ public:
     // The changed invoice emptied and deleted: its goods get back their stock without it.
     Status deleteLoaded(const LoadedInvoice &loaded);
     Status deleteInvoice(InvoiceKind kind, qint64 code, int month, int day);
+    // Drops the payments recorded on an invoice (its cheques stay in the cheque book):
+    // a sale whose lines change no longer matches what was settled.
+    Status deleteSettlements(InvoiceKind kind, qint64 code);
 
     // The purchase cost of a count of goods: PKH × count, rounded half to even; 0 for
     // goods not in the catalogue or an empty count.

@@ -3,6 +3,7 @@
 #include "data/Amount.h"
 #include "data/Quantity.h"
 
+#include <algorithm>
 #include <QRegularExpression>
 
 namespace bazarnova {
@@ -92,6 +93,12 @@ void ReportLayout::setExpression(const QString &name, const QString &expression)
     m_literal.remove(name);
     if (ReportText *box = m_template.text(name))
         box->content = expression;
+}
+
+void ReportLayout::setPicture(const QString &name, const QImage &image)
+{
+    if (ReportPicture *box = m_template.picture(name))
+        box->image = image;
 }
 
 QString ReportLayout::formatThousands(const QVariant &value)
@@ -207,7 +214,7 @@ QList<ReportPage> ReportLayout::pages() const
 
 double receiptHeight(int lines)
 {
-    return 70 + 5 * (lines - 4);
+    return 70 + 5 * std::max(0, lines - 4); // 70 mm holds up to four lines
 }
 
 } // namespace bazarnova

@@ -45,6 +45,8 @@ public:
     // brackets and quotes included; an expression is evaluated like template content.
     void setText(const QString &name, const QString &text);
     void setExpression(const QString &name, const QString &expression);
+    // The picture printed in a picture box; an empty image leaves the box empty.
+    void setPicture(const QString &name, const QImage &image);
 
     QList<ReportPage> pages() const;
 

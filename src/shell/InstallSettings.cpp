@@ -16,4 +16,9 @@ int legacyPasswordShift(const QSettings &settings)
     return ok ? shift : DefaultLegacyPasswordShift;
 }
 
+QString defaultWebAddress(const QSettings &settings)
+{
+    return settings.value(DefaultWebAddressKey, DefaultWebAddress).toString();
+}
+
 } // namespace bazarnova::InstallSettings

@@ -22,5 +22,10 @@ inline const QString LegacyPasswordShiftKey = QStringLiteral("Install/LegacyPass
 inline constexpr int DefaultLegacyPasswordShift = 5;
 int legacyPasswordShift(const QSettings &settings);
 
+// The web address a receipt prints when the shop has not given its own.
+inline const QString DefaultWebAddressKey = QStringLiteral("Install/DefaultWebAddress");
+inline const QString DefaultWebAddress = QStringLiteral("www.bazarnova.ir");
+QString defaultWebAddress(const QSettings &settings);
+
 } // namespace InstallSettings
 } // namespace bazarnova

@@ -56,6 +56,24 @@ void ListGrid::afterFill()
         setCurrentIndex(model()->index(0, 0));
 }
 
+bool ListGrid::selectRow(int row)
+{
+    while (row >= model()->rowCount() && model()->canFetchMore({}))
+        model()->fetchMore({});
+    if (row < 0 || row >= model()->rowCount())
+        return false;
+    setCurrentIndex(model()->index(row, 0));
+    scrollTo(currentIndex());
+    return true;
+}
+
+bool ListGrid::selectLastRow()
+{
+    while (model()->canFetchMore({}))
+        model()->fetchMore({});
+    return selectRow(model()->rowCount() - 1);
+}
+
 int ListGrid::rowCountShown() const
 {
     return model()->rowCount();

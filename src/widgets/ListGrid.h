@@ -22,6 +22,10 @@ public:
     void show(QSqlQuery &&rows);
     void showTexts(const QStringList &texts); // a list of plain texts (one column)
     int rowCountShown() const;
+    // Makes a row current, fetching rows up to it; false (nothing changed) past the end.
+    bool selectRow(int row);
+    // The last row current, every row fetched; false for an empty list.
+    bool selectLastRow();
     // The current row's values, or an empty record when the list is empty.
     QSqlRecord currentRecord() const;
     QString currentText(int column = 0) const;

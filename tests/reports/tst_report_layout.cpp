@@ -149,6 +149,7 @@ void ReportLayoutTest::receiptHeight_data()
 {
     QTest::addColumn<int>("lines");
     QTest::addColumn<double>("height");
+    QTest::newRow("3 lines") << 3 << 70.0;
     QTest::newRow("4 lines") << 4 << 70.0;
     QTest::newRow("6 lines") << 6 << 80.0;
     QTest::newRow("98 lines") << 98 << 540.0;

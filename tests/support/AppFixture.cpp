@@ -6,7 +6,7 @@
 
 namespace bazarnova::test {
 
-AppFixture::AppFixture()
+AppFixture::AppFixture(QDate today) : clock(today)
 {
     if (!folder.files().createFresh(session.currentYear(), Admin, Passwords::hash(AdminPassword)))
         throw std::runtime_error("fixture year file not made");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/YearDatabase.h"
+#include "reports/ReportOutput.h"
 #include "shell/FileChooser.h"
 #include "shell/Session.h"
 #include "shell/ui/AppContext.h"
@@ -26,6 +27,27 @@ public:
     QString lastFilter;
 };
 
+// Keeps the pages a screen sends to the preview or the printer.
+class RecordedReports : public ReportOutput {
+public:
+    void preview(const QList<ReportPage> &pages, double zoom) override
+    {
+        previewed = pages;
+        previewZoom = zoom;
+        ++previews;
+    }
+    void print(const QList<ReportPage> &pages) override
+    {
+        printed = pages;
+        ++prints;
+    }
+    QList<ReportPage> previewed;
+    QList<ReportPage> printed;
+    double previewZoom = 0;
+    int previews = 0;
+    int prints = 0;
+};
+
 // A running program's world for screen tests: this year's file, made as a new
 // installation makes it (account "مدير" with the password "1234"), open exclusively,
 // with scripted boxes, drives, files and a configuration store of its own.
@@ -44,9 +66,11 @@ struct AppFixture {
     ScriptedMessages messages;
     FolderDrives drives;
     ScriptedFiles files;
-    AppContext context{session, database, messages, drives, settings, files, kLegacyShift};
+    RecordedReports reports;
+    AppContext context{session, database, messages, drives, settings, files, reports, kLegacyShift};
 
-    AppFixture();
+    // Today is the screen tests' day unless a test needs another.
+    explicit AppFixture(QDate today = testToday());
     QSqlDatabase db() const { return database.connection(); }
     void exec(const QString &sql) const { execOrFail(db(), sql); }
 };

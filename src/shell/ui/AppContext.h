@@ -7,6 +7,7 @@ namespace bazarnova {
 class DriveList;
 class FileChooser;
 class Messages;
+class ReportOutput;
 class Session;
 class YearDatabase;
 
@@ -19,6 +20,7 @@ struct AppContext {
     const DriveList &drives;
     QSettings &settings;   // the per-user configuration store
     FileChooser &files;
+    ReportOutput &reports; // preview and printing of invoices and reports
     int legacyPasswordShift;
 };
 

@@ -3,6 +3,7 @@
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/ui/BackupRestoreScreen.h"
+#include "invoices/ui/InvoiceRegister.h"
 #include "shell/Messages.h"
 #include "shell/Session.h"
 #include "shell/ui/SettingsScreen.h"
@@ -21,10 +22,12 @@ const QString kBackPicture = QStringLiteral("back");
 Menus::Menus(AppContext &context) : m_context(context)
 {
     m_invoices = makeSubMenu(QStringLiteral("invoiceMenu"),
-                             {{"invoicePurchase", "خريد", "purchase", {}},
-                              {"invoicePurchaseReturn", "برگشت از\nخريد", "purchase-return", {}},
-                              {"invoiceSale", "فروش", "sale", {}},
-                              {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return", {}}});
+                             {{"invoicePurchase", "خريد", "purchase", [this] { openRegister(InvoiceKind::Purchase); }},
+                              {"invoicePurchaseReturn", "برگشت از\nخريد", "purchase-return",
+                               [this] { openRegister(InvoiceKind::PurchaseReturn); }},
+                              {"invoiceSale", "فروش", "sale", [this] { openRegister(InvoiceKind::Sale); }},
+                              {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return",
+                               [this] { openRegister(InvoiceKind::SaleReturn); }}});
     m_reports = makeSubMenu(QStringLiteral("reportMenu"),
                             {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account", {}},
                              {"reportCustomerAccount", "حساب\nمشتري", "customer-account", {}},
@@ -113,6 +116,12 @@ void Menus::openGoodsGroups()
 void Menus::openParties(PartyKind kind)
 {
     PartiesScreen screen(m_context, kind, PartyCaller::Menu, m_persons.get());
+    screen.exec();
+}
+
+void Menus::openRegister(InvoiceKind kind)
+{
+    InvoiceRegister screen(m_context, kind, m_invoices.get());
     screen.exec();
 }
 

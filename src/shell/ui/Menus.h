@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/Parties.h"
+#include "invoices/LineGrid.h"
 #include "shell/ui/AppContext.h"
 
 #include <QString>
@@ -36,6 +37,7 @@ private:
     void exitSequence();
     void openSettings();
     void openUsers();
+    void openRegister(InvoiceKind kind);
     void openGoodsGroups();
     void openParties(PartyKind kind);
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "catalogue/PrefixSearch.h"
+#include "invoices/LineGrid.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <functional>
+
+namespace bazarnova {
+
+// The invoices of one kind in a date range, as a register lists them: ordered by date
+// and code, found by a code prefix or by the party's name and family prefixes.
+// Columns: Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, then R, PP, SumP.
+class InvoiceList {
+public:
+    InvoiceList(QSqlDatabase db, InvoiceKind kind) : m_db(std::move(db)), m_kind(kind) {}
+
+    static constexpr int kShownColumns = 8;
+    enum Column { Code = 0, NameF = 2, FamilyF = 3, R = 8, PP = 9, SumP = 10 };
+
+    // fromKey and toKey are DateKeys (yyyymmdd), both included.
+    QSqlQuery inRange(int fromKey, int toKey) const;
+    QSqlQuery byCode(int fromKey, int toKey, const QString &typedCode) const;
+    QSqlQuery byName(int fromKey, int toKey, const QString &name) const;
+    QSqlQuery byNameAndFamily(int fromKey, int toKey, const QString &name, const QString &family) const;
+
+private:
+    QSqlQuery run(int fromKey, int toKey, const std::function<void(BoundStatement &)> &condition) const;
+
+    QSqlDatabase m_db;
+    InvoiceKind m_kind;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "invoices/LineGrid.h"
+#include "reports/ReportLayout.h"
+#include "shell/ShopSettings.h"
+
+#include <QImage>
+
+namespace bazarnova {
+
+// What a printed sale shows: the header and total boxes of the entry screen as they
+// stand, and the grid's lines.
+struct SalePrint {
+    QString code;
+    QString date;
+    QString name;
+    QString family;
+    QString countTotal;
+    QString total;      // total after discount
+    QString discount;
+    QString paid;
+    QString remainder;
+    bool discountIsAmount = false;
+    LineGrid grid{InvoiceKind::Sale, 0};
+};
+
+namespace SalePrintTexts {
+inline const QString Number = QStringLiteral("شماره : ");
+inline const QString Date = QStringLiteral("تاريخ : ");
+inline const QString Buyer = QStringLiteral("نام خريدار: ");
+inline const QString Sum = QStringLiteral(":جمع");
+inline const QString AmountDiscount = QStringLiteral("مبلغ تخفيف: ");
+inline const QString PercentDiscount = QStringLiteral("%درصد تخفيف: ");
+inline const QString Paid = QStringLiteral("پرداخت شده: ");
+inline const QString Remainder = QStringLiteral("مانده: ");
+inline const QString CustomerSignature = QStringLiteral("امضاء مشتري");
+inline const QString SellerSignature = QStringLiteral("امضاء فروشنده");
+inline const QString ReceiptTotal = QStringLiteral(":جمع خريد با تخفيف");
+} // namespace SalePrintTexts
+
+// The A5 invoice (148 × 210 mm) and the 57 mm receipt roll, as templates.
+ReportTemplate saleInvoiceTemplate();
+ReportTemplate saleReceiptTemplate(int lines);
+
+// The laid-out pages of a sale in the paper the settings choose (TypePrint): only the
+// rows with goods, numbered again from 1. The signature prints when one is given (the
+// caller passes it only under V_Emza = 1); an empty web site prints the default address.
+QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings, const QImage &signature,
+                            const QString &defaultWebAddress);
+// The preview zoom of each paper.
+double salePreviewZoom(const ShopSettings &settings);
+
+} // namespace bazarnova

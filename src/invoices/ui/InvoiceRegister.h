@@ -1,0 +1,57 @@
+#pragma once
+
+#include "invoices/InvoiceEntry.h"
+#include "invoices/InvoiceList.h"
+#include "shell/ui/AppContext.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace bazarnova {
+
+class JalaliDateEdit;
+class ListGrid;
+class NumericEdit;
+
+// The invoices of one kind ("فاكتورهاي فروش" and its three siblings) in a date range,
+// found by code or by the party's name while the user types; the way into the kind's
+// entry screen and into the settlement of an invoice.
+class InvoiceRegister : public QDialog {
+    Q_OBJECT
+public:
+    InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent = nullptr);
+
+    void refresh();
+    void addInvoice();
+    void viewInvoice();
+    void changeInvoice();
+    void settle();
+    EntryMode lastMode() const { return m_mode; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // On showing and on every return from an entry or settlement screen.
+    void becomeActive();
+    void clearSearches();
+    // The current row's code, when it holds an invoice.
+    std::optional<qint64> currentCode() const;
+    void openEntry(EntryMode mode, qint64 code);
+
+    AppContext &m_context;
+    InvoiceKind m_kind;
+    InvoiceList m_list;
+    EntryMode m_mode = EntryMode::None;
+    int m_rememberedRow = 0; // 1 = first row
+    JalaliDateEdit *m_from;
+    JalaliDateEdit *m_to;
+    NumericEdit *m_codeSearch;
+    QLineEdit *m_nameSearch;
+    QLineEdit *m_familySearch;
+    ListGrid *m_grid;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,343 @@
+#include "invoices/ui/LineGridView.h"
+
+#include "data/NumericInput.h"
+#include "shell/Messages.h"
+#include "widgets/ScreenColours.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+
+namespace bazarnova {
+
+LineGridPolicy saleGridPolicy(bool namesTyped)
+{
+    return {{{GridField::Row, QStringLiteral("رديف"), 50},
+             {GridField::Name, QStringLiteral("نام كالا(براي ادامه اينتربزنيد)"), 0},
+             {GridField::Count, QStringLiteral("تعداد/کيلو"), 90},
+             {GridField::SalePrice, QStringLiteral("مبلغ"), 120},
+             {GridField::Total, QStringLiteral("قيمت كل(ريال)"), 140}},
+            namesTyped,
+            QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد")};
+}
+
+LineGridModel::LineGridModel(LineGrid &grid, QList<GridColumn> columns, QObject *parent)
+    : QAbstractTableModel(parent), m_grid(grid), m_columns(std::move(columns))
+{
+}
+
+int LineGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid.rowCount();
+}
+
+int LineGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+int LineGridModel::columnOf(GridField field) const
+{
+    for (int column = 0; column < m_columns.size(); ++column)
+        if (m_columns[column].field == field)
+            return column;
+    return -1;
+}
+
+QString *LineGridModel::slot(int row, GridField field)
+{
+    GridLine &line = m_grid.row(row);
+    switch (field) {
+    case GridField::Name:
+        return &line.n1;
+    case GridField::Count:
+        return &line.n4;
+    case GridField::PurchasePrice:
+        return &line.n2;
+    case GridField::SalePrice:
+        return &line.n3;
+    case GridField::Total:
+        return &line.n5;
+    case GridField::Row:
+        break;
+    }
+    return nullptr;
+}
+
+QString LineGridModel::text(int row, GridField field) const
+{
+    if (field == GridField::Row)
+        return QString::number(row + 1);
+    return *const_cast<LineGridModel *>(this)->slot(row, field);
+}
+
+void LineGridModel::setText(int row, GridField field, const QString &text)
+{
+    if (QString *value = slot(row, field)) {
+        *value = text;
+        const QModelIndex cell = index(row, columnOf(field));
+        emit dataChanged(cell, cell);
+    }
+}
+
+void LineGridModel::refresh()
+{
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QVariant LineGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const GridField field = m_columns[index.column()].field;
+    if (role == Qt::DisplayRole)
+        return text(index.row(), field);
+    if (role == Qt::TextAlignmentRole)
+        return int(field == GridField::Name ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+    return {};
+}
+
+QVariant LineGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return m_columns[section].heading;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+LineGridView::LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &messages, QWidget *parent)
+    : QTableView(parent), m_grid(grid), m_policy(std::move(policy)), m_messages(messages)
+{
+    m_model = new LineGridModel(grid, m_policy.columns, this);
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setLocale(QLocale::c());
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(26);
+    for (int column = 0; column < m_policy.columns.size(); ++column) {
+        const int width = m_policy.columns[column].width;
+        if (width > 0)
+            setColumnWidth(column, width);
+        else
+            horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
+    // The cell under the cursor in the focus colour, as every entry box is.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Highlight, kFocusColour);
+    colours.setColor(QPalette::HighlightedText, Qt::black);
+    setPalette(colours);
+    moveTo(0, GridField::Name);
+}
+
+int LineGridView::currentLine() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : 0;
+}
+
+void LineGridView::moveTo(int row, GridField field)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const QModelIndex cell = m_model->index(row, m_model->columnOf(field));
+    setCurrentIndex(cell);
+    scrollTo(cell);
+    m_typing = false;
+}
+
+void LineGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    m_typing = false;
+    if (current.row() != previous.row())
+        m_nameTyped = false;
+}
+
+bool LineGridView::isEditableField(GridField field) const
+{
+    switch (field) {
+    case GridField::Row:
+    case GridField::Total:
+        return false;
+    case GridField::Name:
+        return m_policy.namesTyped;
+    default:
+        return true;
+    }
+}
+
+GridField LineGridView::lastPriceField() const
+{
+    GridField last = GridField::Count;
+    for (const GridColumn &column : m_policy.columns)
+        if (column.field == GridField::PurchasePrice || column.field == GridField::SalePrice)
+            last = column.field;
+    return last;
+}
+
+void LineGridView::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (!(event->modifiers() & ~Qt::KeypadModifier)) {
+            enter();
+            return;
+        }
+        event->ignore(); // Ctrl+Enter and the like are the screen's
+        return;
+    }
+    if (key == Qt::Key_Control) {
+        back();
+        return;
+    }
+    if (key == Qt::Key_Backspace) {
+        backspace();
+        return;
+    }
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        event->ignore();
+        return;
+    }
+    const QString text = event->text();
+    if (!text.isEmpty() && text[0].isPrint()) {
+        type(text);
+        return;
+    }
+    // Arrows, Insert, Page keys, Home and End do not move the cursor; function keys and
+    // Esc belong to the screen.
+    event->ignore();
+}
+
+void LineGridView::type(const QString &text)
+{
+    const int row = currentLine();
+    const GridField field = m_model->field(currentIndex().column());
+    if (!m_editable || !isEditableField(field))
+        return;
+    QString accepted;
+    if (field == GridField::Name) {
+        accepted = text;
+    } else {
+        for (const QChar c : text)
+            if (const std::optional<QChar> kept = NumericKeyFilter(c); kept && (kept->isDigit() || *kept == '.'))
+                accepted += *kept;
+    }
+    if (accepted.isEmpty())
+        return;
+    // The first key in a cell replaces what it held; the next ones add to it.
+    const QString before = m_typing ? m_model->text(row, field) : QString();
+    m_model->setText(row, field, before + accepted);
+    m_typing = true;
+    if (field == GridField::Name)
+        m_nameTyped = true;
+}
+
+void LineGridView::backspace()
+{
+    const int row = currentLine();
+    const GridField field = m_model->field(currentIndex().column());
+    if (!m_editable || !isEditableField(field))
+        return;
+    m_model->setText(row, field, m_model->text(row, field).chopped(std::min<qsizetype>(1, m_model->text(row, field).size())));
+    m_typing = true;
+    if (field == GridField::Name)
+        m_nameTyped = true;
+}
+
+bool LineGridView::countWithinStock(int row)
+{
+    if (m_policy.overStockMessage.isEmpty() || !m_grid.row(row).n5.trimmed().isEmpty())
+        return true;
+    if (!m_grid.limitCountToStock(row))
+        return true;
+    m_messages.showInfo(m_policy.overStockMessage);
+    m_model->refresh();
+    return false;
+}
+
+void LineGridView::enter()
+{
+    if (!m_editable)
+        return;
+    const int row = currentLine();
+    const GridField field = m_model->field(currentIndex().column());
+    const GridLine &line = m_grid.row(row);
+    switch (field) {
+    case GridField::Row:
+    case GridField::Name:
+        if (line.n1.trimmed().isEmpty()) {
+            m_model->setText(row, GridField::Name, QString());
+            emit goodsWanted(row);
+            return;
+        }
+        if (m_nameTyped && m_typedName && !m_typedName(row)) {
+            m_typing = false; // the next key replaces the refused name
+            return;
+        }
+        m_nameTyped = false;
+        moveTo(row, GridField::Count);
+        return;
+    case GridField::Count:
+        if (line.n4.trimmed().isEmpty())
+            return;
+        if (!countWithinStock(row)) {
+            moveTo(row, GridField::Count);
+            return;
+        }
+        moveTo(row, m_model->field(currentIndex().column() + 1));
+        return;
+    case GridField::PurchasePrice:
+    case GridField::SalePrice: {
+        const QString price = field == GridField::SalePrice ? line.n3 : line.n2;
+        if (price.trimmed().isEmpty()) {
+            if (line.n4.trimmed().isEmpty())
+                moveTo(row, GridField::Count);
+            return;
+        }
+        if (field != lastPriceField()) {
+            moveTo(row, lastPriceField());
+            return;
+        }
+        if (line.n4.trimmed().isEmpty() || !countWithinStock(row)) {
+            moveTo(row, GridField::Count);
+            return;
+        }
+        if (const Status computed = m_grid.computeLineTotal(row); !computed) {
+            m_messages.showInfo(computed.error());
+            return;
+        }
+        m_model->refresh();
+        emit lineCompleted(row);
+        afterLastColumn(row);
+        return;
+    }
+    case GridField::Total:
+        afterLastColumn(row);
+        return;
+    }
+}
+
+void LineGridView::afterLastColumn(int row)
+{
+    if (row + 1 < m_model->rowCount())
+        moveTo(row + 1, GridField::Name);
+    else
+        emit leftForward();
+}
+
+void LineGridView::back()
+{
+    const int row = currentLine();
+    const int column = currentIndex().column();
+    const int nameColumn = m_model->columnOf(GridField::Name);
+    if (column > nameColumn) {
+        setCurrentIndex(m_model->index(row, column - 1));
+        return;
+    }
+    if (row > 0)
+        setCurrentIndex(m_model->index(row - 1, m_model->columnCount() - 1));
+    else
+        emit leftBackward();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "invoices/LineGrid.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include <functional>
+
+namespace bazarnova {
+
+class Messages;
+
+// The columns an invoice grid can show, each one a text of the grid's rows.
+enum class GridField { Row, Name, Count, PurchasePrice, SalePrice, Total };
+
+struct GridColumn {
+    GridField field;
+    QString heading;
+    int width = 0; // 0: takes the width left over
+};
+
+// What differs between the four entry screens' grids: their columns (the last price
+// column is where a line is completed), whether goods names are typed, and the message
+// that refuses a count above the stock (empty for the kinds that bring goods in).
+struct LineGridPolicy {
+    QList<GridColumn> columns;
+    bool namesTyped = false;
+    QString overStockMessage;
+};
+
+// The sale's grid: row, goods name, count, unit price, line total.
+LineGridPolicy saleGridPolicy(bool namesTyped);
+
+// The rows of an open invoice as a table; the row number and texts come from the
+// LineGrid, which stays the one place the lines live.
+class LineGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    LineGridModel(LineGrid &grid, QList<GridColumn> columns, QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    GridField field(int column) const { return m_columns[column].field; }
+    int columnOf(GridField field) const;
+    QString text(int row, GridField field) const;
+    void setText(int row, GridField field, const QString &text);
+    // Everything may have changed (a line removed, goods picked).
+    void refresh();
+
+private:
+    QString *slot(int row, GridField field);
+
+    LineGrid &m_grid;
+    QList<GridColumn> m_columns;
+};
+
+// The line grid of an entry screen. It moves only by Enter (forward, with the checks of
+// each column) and by the Ctrl key alone (back); arrows and Insert do nothing. Number
+// columns take digits, "." and Backspace; the goods name takes any text when names are typed.
+class LineGridView : public QTableView {
+    Q_OBJECT
+public:
+    LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &messages, QWidget *parent = nullptr);
+
+    LineGridModel *lineModel() const { return m_model; }
+    void setEditable(bool editable) { m_editable = editable; }
+    int currentLine() const;
+    // Puts the cursor on a row's cell and the focus in the grid.
+    void moveTo(int row, GridField field);
+    // Called when Enter leaves a typed goods name: true when the row may go on to the count
+    // (the handler filled its price and stock), false to stay.
+    void setTypedNameHandler(std::function<bool(int row)> handler) { m_typedName = std::move(handler); }
+
+signals:
+    // Enter on an empty goods name: the screen opens the goods picker for this row.
+    void goodsWanted(int row);
+    // A line total was computed: the screen recomputes its totals.
+    void lineCompleted(int row);
+    // Enter after the last row, and Ctrl before the first column of row 1.
+    void leftForward();
+    void leftBackward();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+
+private:
+    void enter();
+    void back();
+    void type(const QString &text);
+    void backspace();
+    bool isEditableField(GridField field) const;
+    GridField lastPriceField() const;
+    void afterLastColumn(int row);
+    // The stock check of the outgoing kinds, on a row whose line total is still empty.
+    bool countWithinStock(int row);
+
+    LineGrid &m_grid;
+    LineGridPolicy m_policy;
+    Messages &m_messages;
+    LineGridModel *m_model;
+    std::function<bool(int)> m_typedName;
+    bool m_editable = true;
+    bool m_typing = false;    // the current cell has been typed into since the cursor came
+    bool m_nameTyped = false; // the goods name of the current row was typed, not picked
+};
+
+} // namespace bazarnova

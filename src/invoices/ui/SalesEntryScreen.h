@@ -1,0 +1,83 @@
+#pragma once
+
+#include "invoices/InvoiceEntry.h"
+#include "invoices/InvoiceStore.h"
+#include "shell/ui/AppContext.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace bazarnova {
+
+class FocusChain;
+class InvoiceDateEdit;
+class LineGridView;
+class NumericEdit;
+class AmountEdit;
+
+// The sales invoice ("فاكتورفروش"): customer, date, goods lines, discount and the amount
+// received, entered from the keyboard; stored, changed or only viewed, and printed.
+class SalesEntryScreen : public QDialog {
+    Q_OBJECT
+public:
+    // Add: a new sale. View and change: the stored sale with this code.
+    SalesEntryScreen(AppContext &context, EntryMode mode, qint64 code = 0, QWidget *parent = nullptr);
+
+    // False when the stored sale could not be read (the message has been shown).
+    bool isReady() const { return m_ready; }
+    EntryMode mode() const { return m_mode; }
+
+    void goToDiscount();
+    void save();
+    void removeLine();
+    void print();
+    void reject() override; // Esc and "انصراف": asks first in add mode
+
+private:
+    void buildScreen();
+    void showInvoice(const LoadedInvoice &invoice);
+    bool enterInDate();
+    bool enterInName();
+    bool enterInDescription();
+    bool enterInDiscount();
+    bool enterInReceived();
+    void pickCustomer(bool forSale);
+    void pickGoods(int row);
+    bool lookUpTypedGoods(int row);
+    void recomputeTotals();
+    bool discountStep(); // the total box becomes the total after discount
+    void updateRemainder();
+    InvoiceHeader headerFromFields() const;
+    void storeAndClose();
+    void offerPrint();
+
+    AppContext &m_context;
+    EntryMode m_mode;
+    InvoiceStore m_store;
+    LoadedInvoice m_invoice;
+    QList<DeletedLine> m_deletedLines;
+    bool m_discountIsAmount = false;
+    bool m_ready = true;
+
+    QLineEdit *m_code = nullptr;
+    NumericEdit *m_number = nullptr;
+    InvoiceDateEdit *m_date = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLineEdit *m_family = nullptr;
+    QLineEdit *m_description = nullptr;
+    LineGridView *m_grid = nullptr;
+    QLabel *m_discountCaption = nullptr;
+    QLabel *m_percentSign = nullptr;
+    NumericEdit *m_discount = nullptr;
+    AmountEdit *m_received = nullptr;
+    QLineEdit *m_total = nullptr;
+    QLineEdit *m_remainder = nullptr;
+    QLineEdit *m_countTotal = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_remove = nullptr;
+};
+
+} // namespace bazarnova

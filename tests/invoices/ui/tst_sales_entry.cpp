@@ -1,0 +1,393 @@
+#include "invoices/InvoiceEntry.h"
+#include "invoices/ui/LineGridView.h"
+#include "invoices/ui/SalesEntryScreen.h"
+#include "support/KeyTyping.h"
+#include "support/ModalDriver.h"
+#include "support/SaleScene.h"
+#include "widgets/AmountEdit.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/ListGrid.h"
+#include "widgets/NumericEdit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+// Keys go where the focus is, as they do for a person at the keyboard.
+void press(QDialog &screen, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget *target = screen.focusWidget() ? screen.focusWidget() : &screen;
+    QTest::keyClick(target, key, modifiers);
+}
+
+void type(QDialog &screen, const QString &text)
+{
+    typeText(screen.focusWidget(), text);
+}
+
+QString focusName(QDialog &screen)
+{
+    return screen.focusWidget() ? screen.focusWidget()->objectName() : QString();
+}
+
+// The goods picker comes up on Enter in an empty goods name: the one group is chosen,
+// the goods found by its code and picked.
+void pickGoodsWhenAsked(const QString &code)
+{
+    whenModalShown([code](QWidget *groups) {
+        whenModalShown([code](QWidget *list) {
+            auto *search = list->findChild<NumericEdit *>("codeSearch");
+            typeText(search, code);
+            QTest::keyClick(search, Qt::Key_Return);
+            QTest::keyClick(list->findChild<ListGrid *>("grid"), Qt::Key_Return);
+        });
+        QTest::keyClick(groups->findChild<ListGrid *>("grid"), Qt::Key_Return);
+    });
+}
+
+// One line typed on the grid from its goods-name cell: pick, count, Enter through the price.
+void typeLine(QDialog &screen, const QString &goodsCode, const QString &count)
+{
+    pickGoodsWhenAsked(goodsCode);
+    press(screen, Qt::Key_Return);
+    type(screen, count);
+    press(screen, Qt::Key_Return); // to the unit price
+    press(screen, Qt::Key_Return); // line total, then the next row's goods name
+}
+
+// Number, date, name, family and description by Enter, then the three lines that make
+// 120,000: 2 × 20,000 + 5 × 10,000 + 1 × 30,000.
+void typeHeaderAndLines(QDialog &screen, const QString &name = QStringLiteral("حسن"),
+                        const QString &family = QStringLiteral("كريمي"))
+{
+    QCOMPARE(focusName(screen), QStringLiteral("number"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("date"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("name"));
+    type(screen, name);
+    press(screen, Qt::Key_Return);
+    type(screen, family);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("description"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("grid"));
+    typeLine(screen, "1", "2");
+    typeLine(screen, "2", "5");
+    typeLine(screen, "3", "1");
+}
+
+} // namespace
+
+class SalesEntryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeSaleTypedByKeys_data();
+    void wholeSaleTypedByKeys();
+    void overReceiptIsRefused();
+    void dateOfLastYearIsRefused();
+    void handTypedCustomerHasNoCode();
+    void changeKeepsCustomerCodeAndMovesStock();
+    void countAboveStockIsSetBack();
+    void ctrlMovesBackThroughTheGrid();
+    void lineRemovalDropsSettlementAtOnce();
+    void emptySaleAsksBeforeAnything();
+    void typedGoodsNamesAreLookedUp();
+    void viewModeStoresNothing();
+};
+
+void SalesEntryTest::wholeSaleTypedByKeys_data()
+{
+    QTest::addColumn<QString>("received"); // empty: the proposed amount is taken
+    QTest::addColumn<qint64>("pp");
+    QTest::addColumn<qint64>("rem");
+    QTest::addColumn<QString>("remView");
+    QTest::newRow("whole total received") << QString() << qint64(108000) << qint64(0) << QStringLiteral("0");
+    QTest::newRow("50,000 received") << QStringLiteral("50000") << qint64(50000) << qint64(58000)
+                                     << QStringLiteral("58,000");
+}
+
+void SalesEntryTest::wholeSaleTypedByKeys()
+{
+    QFETCH(QString, received);
+    QFETCH(qint64, pp);
+    QFETCH(qint64, rem);
+    QFETCH(QString, remView);
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("افزودن فاكتورفروش"));
+    QCOMPARE(screen.findChild<QLineEdit *>("code")->text(), QStringLiteral("1"));
+    typeHeaderAndLines(screen);
+    auto *total = screen.findChild<QLineEdit *>("total");
+    QCOMPARE(total->text(), QStringLiteral("120,000"));
+    QCOMPARE(screen.findChild<QLineEdit *>("countTotal")->text(), QStringLiteral("8"));
+
+    QVERIFY(showActive(&screen));
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F2); // go to discount
+    QCOMPARE(focusName(screen), QStringLiteral("discount"));
+    type(screen, "10");
+    press(screen, Qt::Key_Return);
+    QCOMPARE(total->text(), QStringLiteral("108,000"));
+    auto *receivedBox = screen.findChild<AmountEdit *>("received");
+    QCOMPARE(receivedBox->text(), QStringLiteral("108,000")); // proposed as received
+    QCOMPARE(focusName(screen), QStringLiteral("received"));
+    if (received.isEmpty())
+        QVERIFY(screen.grab().save(outputPath(QStringLiteral("sales-entry.png"))));
+    if (!received.isEmpty())
+        type(screen, received); // replaces the selected proposal
+    scene.messages.answerNo(); // no print
+    press(screen, Qt::Key_Return);
+
+    QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, SaleTexts::AskPrint}));
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    QCOMPARE(scene.value("SELECT PP FROM Data_FactKh1 WHERE Type = 3 AND Code = 1").toLongLong(), pp);
+    QCOMPARE(scene.value("SELECT Rem FROM Data_FactKh1").toLongLong(), rem);
+    QCOMPARE(scene.value("SELECT RemView FROM Data_FactKh1").toString(), remView);
+    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(108000));
+    QCOMPARE(scene.value("SELECT SumPView FROM Data_FactKh1").toString(), QStringLiteral("108,000"));
+    QCOMPARE(scene.value("SELECT DT FROM Data_FactKh1").toString(), QStringLiteral("10"));
+    QCOMPARE(scene.value("SELECT SumT FROM Data_FactKh1").toDouble(), 8.0);
+    QCOMPARE(scene.value("SELECT NameF || ' ' || FamilyF FROM Data_FactKh1").toString(), QStringLiteral("حسن كريمي"));
+    QVERIFY(scene.value("SELECT CodeF FROM Data_FactKh1").isNull());
+    // Cost: 2 × 15,000 + 5 × 7,500 + 1 × 22,500.
+    QCOMPARE(scene.value("SELECT MainSum FROM Data_FactKh1").toLongLong(), qint64(90000));
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 3 AND Code = 1").toInt(), 15);
+    QCOMPARE(scene.value("SELECT group_concat(N1 || ':' || N4 || ':' || N3 || ':' || N5, '|') FROM "
+                         "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
+                 .toString(),
+             QStringLiteral("دفتر:2:20,000:40,000|قلم:5:10,000:50,000|مداد:1:30,000:30,000"));
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
+    QCOMPARE(scene.stockOf("قلم"), QStringLiteral("0"));
+    QCOMPARE(scene.stockOf("مداد"), QStringLiteral("2"));
+}
+
+void SalesEntryTest::overReceiptIsRefused()
+{
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    typeHeaderAndLines(screen);
+    QVERIFY(showActive(&screen));
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
+    type(screen, "10");
+    press(screen, Qt::Key_Return);
+    type(screen, "200000");
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::OverReceipt});
+    QVERIFY(screen.isVisible());
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("10"));
+}
+
+void SalesEntryTest::dateOfLastYearIsRefused()
+{
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    press(screen, Qt::Key_Return);
+    auto *date = screen.findChild<InvoiceDateEdit *>("date");
+    date->setCursorPosition(0);
+    type(screen, "04/09/24"); // the century digits are fixed: 1404/09/24
+    QCOMPARE(date->dateText(), QStringLiteral("1404/09/24"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("date")); // Enter does not move on
+    screen.findChild<QLineEdit *>("name")->setText("حسن");
+    screen.findChild<QPushButton *>("save")->click();
+    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::Incomplete});
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
+}
+
+void SalesEntryTest::handTypedCustomerHasNoCode()
+{
+    SaleScene scene;
+    {
+        // First sale: Enter in the empty name opens the customers list; customer 2 is picked.
+        SalesEntryScreen screen(scene.context, EntryMode::Add);
+        QVERIFY(showActive(&screen));
+        press(screen, Qt::Key_Return);
+        press(screen, Qt::Key_Return);
+        whenModalShown([](QWidget *customers) {
+            auto *code = customers->findChild<NumericEdit *>("codeSearch");
+            typeText(code, "2");
+            QTest::keyClick(code, Qt::Key_Return);
+            QTest::keyClick(customers->findChild<ListGrid *>("grid"), Qt::Key_Return);
+        });
+        press(screen, Qt::Key_Return);
+        QCOMPARE(screen.findChild<QLineEdit *>("family")->text(), QStringLiteral("احمدي"));
+        QCOMPARE(focusName(screen), QStringLiteral("description"));
+        press(screen, Qt::Key_Return);
+        typeLine(screen, "1", "1");
+        scene.messages.answerNo();
+        screen.findChild<QPushButton *>("save")->click();
+        QCOMPARE(scene.messages.texts().first(), InvoiceTexts::Stored);
+    }
+    {
+        SalesEntryScreen screen(scene.context, EntryMode::Add);
+        QVERIFY(showActive(&screen));
+        typeHeaderAndLines(screen, QStringLiteral("مريم"), QStringLiteral("احمدي"));
+        scene.messages.answerNo();
+        screen.findChild<QPushButton *>("save")->click();
+    }
+    QCOMPARE(scene.value("SELECT group_concat(Code || ':' || ifnull(CodeF, ''), '|') FROM Data_FactKh1").toString(),
+             QStringLiteral("1:2|2:"));
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Code = 1 AND CodeF = 2").toInt(), 15);
+}
+
+void SalesEntryTest::changeKeepsCustomerCodeAndMovesStock()
+{
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
+    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("اصلاح فاكتور فروش"));
+    QCOMPARE(screen.findChild<QLineEdit *>("family")->text(), QStringLiteral("رضايي"));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    grid->moveTo(0, GridField::Count);
+    type(screen, "5"); // replaces the 2
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("100,000"));
+    scene.messages.answerNo();
+    screen.findChild<QPushButton *>("save")->click();
+    QCOMPARE(scene.messages.texts().first(), InvoiceTexts::Changed);
+    QCOMPARE(scene.value("SELECT CodeF FROM Data_FactKh1").toLongLong(), qint64(1));
+    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(100000));
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("5"));
+}
+
+void SalesEntryTest::countAboveStockIsSetBack()
+{
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    pickGoodsWhenAsked("1");
+    press(screen, Qt::Key_Return);
+    type(screen, "12");
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::OverStock});
+    QCOMPARE(grid->lineModel()->text(0, GridField::Count), QStringLiteral("10"));
+    QCOMPARE(grid->currentIndex().column(), grid->lineModel()->columnOf(GridField::Count));
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(grid->lineModel()->text(0, GridField::Total), QStringLiteral("200,000"));
+}
+
+void SalesEntryTest::ctrlMovesBackThroughTheGrid()
+{
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    typeLine(screen, "1", "2");
+    QCOMPARE(grid->currentIndex().row(), 1);
+    press(screen, Qt::Key_Control); // row 2's name → row 1's line total
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, grid->lineModel()->columnOf(GridField::Total)));
+    press(screen, Qt::Key_Control);
+    press(screen, Qt::Key_Control);
+    press(screen, Qt::Key_Control);
+    QCOMPARE(grid->currentIndex().column(), grid->lineModel()->columnOf(GridField::Name));
+    press(screen, Qt::Key_Control);
+    QCOMPARE(focusName(screen), QStringLiteral("description"));
+    press(screen, Qt::Key_Up); // arrows do not move the cursor
+    grid->setFocus();
+    press(screen, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void SalesEntryTest::lineRemovalDropsSettlementAtOnce()
+{
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
+                                        {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}});
+    scene.exec("INSERT INTO Tasvehesab (Type, Code) VALUES (3, 1), (3, 1), (1, 1)");
+    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    grid->moveTo(0, GridField::Count);
+    scene.messages.answerYes();
+    QTest::keyClick(grid, Qt::Key_F8);
+    QCOMPARE(scene.messages.texts(), QStringList{MessageTexts::AskDelete});
+    QCOMPARE(grid->lineModel()->text(0, GridField::Name), QStringLiteral("قلم"));
+    QCOMPARE(grid->model()->rowCount(), 15);
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("10,000"));
+    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 0);
+    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 1").toInt(), 1);
+    QTest::keyClick(grid, Qt::Key_Escape); // a change closes at once, storing nothing
+    QVERIFY(!screen.isVisible());
+    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 0);
+    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(50000));
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
+}
+
+void SalesEntryTest::emptySaleAsksBeforeAnything()
+{
+    SaleScene scene;
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    screen.findChild<QLineEdit *>("name")->setText("حسن");
+    scene.messages.answerNo();
+    screen.findChild<QPushButton *>("save")->click();
+    QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::EmptyInvoice});
+    QVERIFY(screen.isVisible());
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
+    scene.messages.answerNo(); // "do you give up?" no: the screen stays
+    QTest::keyClick(screen.focusWidget(), Qt::Key_Escape);
+    QVERIFY(screen.isVisible());
+    QCOMPARE(scene.messages.lastText(), SaleTexts::AskCancel);
+}
+
+void SalesEntryTest::typedGoodsNamesAreLookedUp()
+{
+    SaleScene scene;
+    ShopSettings settings;
+    settings.insK = 0; // goods names typed by hand
+    scene.session.setSettings(settings);
+    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    type(screen, "خودكار");
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::UnknownGoods});
+    QCOMPARE(grid->currentIndex().column(), grid->lineModel()->columnOf(GridField::Name));
+    type(screen, "مداد"); // the first key replaces the refused name
+    press(screen, Qt::Key_Return);
+    QCOMPARE(grid->lineModel()->text(0, GridField::SalePrice), QStringLiteral("30,000"));
+    type(screen, "4");
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.lastText(), SaleTexts::OverStock); // its stock came along: 3
+    QCOMPARE(grid->lineModel()->text(0, GridField::Count), QStringLiteral("3"));
+}
+
+void SalesEntryTest::viewModeStoresNothing()
+{
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}}, "40000");
+    SalesEntryScreen screen(scene.context, EntryMode::View, code);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("مشاهده فاكتورفروش"));
+    QVERIFY(!screen.findChild<QPushButton *>("save")->isEnabled());
+    QVERIFY(!screen.findChild<QPushButton *>("remove")->isEnabled());
+    QCOMPARE(screen.findChild<QLineEdit *>("received")->text(), QStringLiteral("40,000"));
+    QCOMPARE(screen.findChild<LineGridView *>("grid")->lineModel()->text(0, GridField::Total), QStringLiteral("40,000"));
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
+    QCOMPARE(focusName(screen), QStringLiteral("number")); // no discount in view mode
+    QCOMPARE(scene.value("SELECT BNumberK FROM Data_Anbar WHERE Name = 'دفتر'").toDouble(), 8.0);
+}
+
+QTEST_MAIN(SalesEntryTest)
+#include "tst_sales_entry.moc"

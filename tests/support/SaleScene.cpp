@@ -1,0 +1,67 @@
+#include "support/SaleScene.h"
+
+#include "data/Amount.h"
+#include "invoices/InvoiceEntry.h"
+
+#include <stdexcept>
+
+namespace bazarnova::test {
+
+SaleScene::SaleScene(QDate today)
+    : AppFixture(today)
+    , goods(db())
+    , groups(db())
+    , customers(db(), PartyKind::Customer)
+    , store(db())
+{
+    groups.add(QStringLiteral("نوشت افزار"));
+    // Prices as the goods edit box writes them, with separators.
+    const QList<std::tuple<int, QString, int, int>> items{
+        {1, "دفتر", 20000, 10}, {2, "قلم", 10000, 5}, {3, "مداد", 30000, 3}};
+    for (const auto &[code, name, price, stock] : items) {
+        if (!goods.add(QString::number(code), name, amountText(price), QStringLiteral("نوشت افزار")))
+            throw std::runtime_error("scene goods not added");
+        exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1, PKH = %2 WHERE R = %3")
+                 .arg(stock)
+                 .arg(price * 3 / 4)
+                 .arg(code));
+    }
+    for (const auto &[name, family] : QList<std::pair<QString, QString>>{{"علي", "رضايي"}, {"مريم", "احمدي"}}) {
+        Party party;
+        party.name = name;
+        party.family = family;
+        if (!customers.add(party))
+            throw std::runtime_error("scene customer not added");
+    }
+}
+
+qint64 SaleScene::storeSale(const QString &date, const QString &name, const QString &family,
+                            std::optional<qint64> party, const QList<Line> &lines, const QString &paid)
+{
+    LoadedInvoice sale = store.prepareNew(InvoiceKind::Sale, 15, date);
+    for (int row = 0; row < lines.size(); ++row) {
+        GridLine &line = sale.grid.row(row);
+        line.n1 = lines[row].goods;
+        line.n3 = lines[row].price;
+        line.n4 = lines[row].count;
+        sale.grid.computeLineTotal(row);
+    }
+    InvoiceHeader &header = sale.header;
+    header.name = name;
+    header.family = family;
+    header.party = party;
+    header.count = gridSums(sale.grid).value().count;
+    header.total = gridSums(sale.grid).value().price;
+    header.paid = paid;
+    header.remainder = amountText(parseAmount(header.total).value() - parseAmount(paid).value());
+    if (!store.storeNew(header, sale.grid))
+        throw std::runtime_error("scene sale not stored");
+    return header.code;
+}
+
+QString SaleScene::stockOf(const QString &name) const
+{
+    return goods.byName(name)->stock.toText();
+}
+
+} // namespace bazarnova::test
