@@ -1,0 +1,218 @@
+#include "invoices/ui/InvoiceRegister.h"
+#include "support/KeyTyping.h"
+#include "support/ModalDriver.h"
+#include "support/SaleScene.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/ListGrid.h"
+#include "widgets/NumericEdit.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+// Today is 1405/09/17.
+const QDate kSeventeenth(2026, 12, 8);
+
+// Sales 1 to 12 dated the 1st to the 12th of this month, sale 13 of last month and
+// sale 14 after today. Buyers: 1 "علي رضايي", 2 "O'Neil Smith", 3 "علی رضوي" (Persian
+// yeh), the others "مريم احمدي".
+struct RegisterScene : SaleScene {
+    RegisterScene() : SaleScene(kSeventeenth)
+    {
+        for (int day = 1; day <= 12; ++day) {
+            const auto [name, family] = day == 1   ? std::pair{"علي", "رضايي"}
+                                        : day == 2 ? std::pair{"O'Neil", "Smith"}
+                                        : day == 3 ? std::pair{"علی", "رضوي"}
+                                                   : std::pair{"مريم", "احمدي"};
+            storeSale(QStringLiteral("1405/09/%1").arg(day, 2, 10, QLatin1Char('0')), name, family, std::nullopt,
+                      {{"دفتر", "1", "1,000"}});
+        }
+        storeSale("1405/08/28", "مريم", "احمدي", std::nullopt, {{"دفتر", "1", "1,000"}});
+        storeSale("1405/09/20", "مريم", "احمدي", std::nullopt, {{"دفتر", "1", "1,000"}});
+    }
+};
+
+QStringList codesShown(InvoiceRegister &screen)
+{
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    while (grid->model()->canFetchMore({}))
+        grid->model()->fetchMore({});
+    QStringList codes;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        codes << grid->model()->index(row, 0).data().toString();
+    return codes;
+}
+
+int currentRow(InvoiceRegister &screen)
+{
+    return screen.findChild<ListGrid *>("grid")->currentIndex().row();
+}
+
+const QStringList kThisMonth{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+
+} // namespace
+
+class InvoiceRegisterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensOnThisMonthWithTheLastRowCurrent();
+    void returnsToTheRememberedRow();
+    void searches_data();
+    void searches();
+    void eachKindHasItsOwnLook_data();
+    void eachKindHasItsOwnLook();
+};
+
+void InvoiceRegisterTest::opensOnThisMonthWithTheLastRowCurrent()
+{
+    RegisterScene scene;
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("فاكتورهاي فروش"));
+    QCOMPARE(screen.findChild<JalaliDateEdit *>("fromDate")->dateText(), QStringLiteral("1405/09/01"));
+    QCOMPARE(screen.findChild<JalaliDateEdit *>("toDate")->dateText(), QStringLiteral("1405/09/17"));
+    QCOMPARE(codesShown(screen), kThisMonth);
+    QCOMPARE(currentRow(screen), 11);
+    QVERIFY(screen.findChild<ListGrid *>("grid")->hasFocus());
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("علي"));
+    QCOMPARE(grid->model()->index(0, 7).data().toString(), QStringLiteral("1,000"));
+    QVERIFY(screen.grab().save(outputPath(QStringLiteral("sales-register.png"))));
+
+    // A wider range by the date pickers.
+    screen.findChild<JalaliDateEdit *>("fromDate")->setDateText("1405/08/01");
+    QCOMPARE(codesShown(screen).first(), QStringLiteral("13"));
+}
+
+void InvoiceRegisterTest::returnsToTheRememberedRow()
+{
+    RegisterScene scene;
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    grid->selectRow(2);
+    QString title;
+    whenModalShown([&](QWidget *entry) {
+        title = entry->windowTitle();
+        QTest::keyClick(entry->focusWidget(), Qt::Key_Escape); // a change closes at once
+    });
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("اصلاح فاكتور فروش"));
+    QCOMPARE(screen.lastMode(), EntryMode::Change);
+    QCOMPARE(currentRow(screen), 2);
+
+    // Back from an add: the last row again.
+    QVERIFY(showActive(&screen));
+    whenModalShown([&](QWidget *entry) {
+        title = entry->windowTitle();
+        scene.messages.answerYes(); // give up the new sale
+        QTest::keyClick(entry->focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QCOMPARE(title, QStringLiteral("افزودن فاكتورفروش"));
+    QCOMPARE(currentRow(screen), 11);
+
+    // A view of row 5 by Ctrl+Enter, then a range too short for the remembered row.
+    QVERIFY(showActive(&screen));
+    grid->selectRow(4);
+    whenModalShown([&](QWidget *entry) {
+        title = entry->windowTitle();
+        QTest::keyClick(entry->focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(title, QStringLiteral("مشاهده فاكتورفروش"));
+    QCOMPARE(currentRow(screen), 4);
+    screen.findChild<JalaliDateEdit *>("toDate")->setDateText("1405/09/02");
+    QCOMPARE(currentRow(screen), 0);
+}
+
+void InvoiceRegisterTest::searches_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("name"); // typed into the name box first, for the family search
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("code prefix 1") << "codeSearch" << QString() << "1" << QStringList{"1", "10", "11", "12"};
+    QTest::newRow("code prefix 12") << "codeSearch" << QString() << "12" << QStringList{"12"};
+    QTest::newRow("code of last month") << "codeSearch" << QString() << "13" << QStringList{};
+    QTest::newRow("name, either yeh") << "nameSearch" << QString() << "علي" << QStringList{"1", "3"};
+    QTest::newRow("name with an apostrophe") << "nameSearch" << QString() << "O'" << QStringList{"2"};
+    QTest::newRow("name and family") << "familySearch" << "علي" << "رضا" << QStringList{"1"};
+    QTest::newRow("family alone") << "familySearch" << QString() << "رض" << QStringList{"1", "3"};
+    QTest::newRow("nothing begins so") << "nameSearch" << QString() << "%" << QStringList{};
+}
+
+void InvoiceRegisterTest::searches()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, name);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, codes);
+    RegisterScene scene;
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    screen.findChild<QLineEdit *>("nameSearch")->setText(name);
+    auto *search = screen.findChild<QLineEdit *>(box);
+    search->setFocus();
+    // Pasted (the name boxes type Persian from the keys), then the key released searches.
+    search->insert(typed);
+    QTest::keyRelease(search, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(codesShown(screen), codes);
+    if (!codes.isEmpty())
+        QCOMPARE(currentRow(screen), 0);
+
+    // F1 empties the searches; the list stays until it is asked again.
+    QTest::keyClick(search, Qt::Key_F1);
+    QVERIFY(search->text().isEmpty());
+    QVERIFY(screen.findChild<JalaliDateEdit *>("fromDate")->hasFocus());
+    QTest::keyClick(screen.findChild<JalaliDateEdit *>("fromDate"), Qt::Key_Return);
+    QCOMPARE(codesShown(screen), kThisMonth);
+}
+
+void InvoiceRegisterTest::eachKindHasItsOwnLook_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("partyHeading");
+    QTest::addColumn<QString>("addButton");
+    QTest::newRow("sales") << 3 << "فاكتورهاي فروش" << "نام خريدار" << "فروش كالا";
+    QTest::newRow("sale returns") << 4 << "فاكتورهاي برگشت از فروش" << "نام خريدار" << "فاكتوربرگشتي";
+    QTest::newRow("purchases") << 1 << "فاكتورهاي خريد" << "نام فروشنده" << "خريد كالا";
+    QTest::newRow("purchase returns") << 2 << "فاكتورهاي برگشت از خريد" << "فاميلي فروشنده" << "برگشت ازخريد";
+}
+
+void InvoiceRegisterTest::eachKindHasItsOwnLook()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(QString, partyHeading);
+    QFETCH(QString, addButton);
+    RegisterScene scene;
+    InvoiceRegister screen(scene.context, InvoiceKind(kind));
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), caption);
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    const QStringList headings{grid->model()->headerData(2, Qt::Horizontal).toString(),
+                               grid->model()->headerData(3, Qt::Horizontal).toString()};
+    QVERIFY2(headings.contains(partyHeading), qPrintable(headings.join(',')));
+    QCOMPARE(screen.findChild<QPushButton *>("add")->text(), addButton);
+    // Only sales are in this year so far.
+    QCOMPARE(codesShown(screen).size(), kind == 3 ? 12 : 0);
+    // Commands that need an invoice do nothing on an empty list, and Insert opens nothing
+    // for the kinds whose entry screens are not there yet.
+    if (kind != 3) {
+        QTest::keyClick(grid, Qt::Key_Insert);
+        QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+        QVERIFY(screen.isVisible());
+        QCOMPARE(screen.lastMode(), EntryMode::None);
+    }
+}
+
+QTEST_MAIN(InvoiceRegisterTest)
+#include "tst_invoice_register.moc"
