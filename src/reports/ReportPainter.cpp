@@ -116,7 +116,8 @@ void paintPage(const ReportPage &page, QPainter &painter)
         const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
         if (text.framed)
             painter.drawRect(box);
-        option.setAlignment(text.alignment);
+        // A template's left and right are the page's, not mirrored by the right-to-left text.
+        option.setAlignment(text.alignment | Qt::AlignAbsolute);
         painter.drawText(box.adjusted(2, 0, -2, 0), text.text, option);
     }
     painter.restore();

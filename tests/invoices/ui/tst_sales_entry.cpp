@@ -10,6 +10,7 @@
 #include "widgets/NumericEdit.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,6 +102,8 @@ private slots:
     void emptySaleAsksBeforeAnything();
     void typedGoodsNamesAreLookedUp();
     void viewModeStoresNothing();
+    void printFollowsTheSettings_data();
+    void printFollowsTheSettings();
 };
 
 void SalesEntryTest::wholeSaleTypedByKeys_data()
@@ -387,6 +390,55 @@ void SalesEntryTest::viewModeStoresNothing()
     QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
     QCOMPARE(focusName(screen), QStringLiteral("number")); // no discount in view mode
     QCOMPARE(scene.value("SELECT BNumberK FROM Data_Anbar WHERE Name = 'دفتر'").toDouble(), 8.0);
+}
+
+void SalesEntryTest::printFollowsTheSettings_data()
+{
+    QTest::addColumn<int>("typePrint");
+    QTest::addColumn<int>("stPrint");
+    QTest::addColumn<int>("vEmza");
+    QTest::addColumn<double>("zoom"); // 0: printed without a preview
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("A5 preview with signature") << 0 << 0 << 1 << 1.25 << 1;
+    QTest::newRow("A5 preview, no signature") << 0 << 0 << 0 << 1.25 << 0;
+    QTest::newRow("receipt preview") << 1 << 0 << 1 << 2.0 << 0;
+    QTest::newRow("A5 straight to the printer") << 0 << 1 << 0 << 0.0 << 0;
+}
+
+void SalesEntryTest::printFollowsTheSettings()
+{
+    QFETCH(int, typePrint);
+    QFETCH(int, stPrint);
+    QFETCH(int, vEmza);
+    QFETCH(double, zoom);
+    QFETCH(int, pictures);
+    SaleScene scene;
+    ShopSettings settings;
+    settings.typePrint = typePrint;
+    settings.stPrint = stPrint;
+    settings.vEmza = vEmza;
+    QImage signature(60, 30, QImage::Format_RGB32);
+    signature.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    signature.save(&buffer, "PNG");
+    QVERIFY(SettingsStore(scene.db()).save(settings, png).ok());
+    scene.session.setSettings(settings);
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"", "", ""},
+                                                                         {"قلم", "1", "10,000"}});
+
+    SalesEntryScreen screen(scene.context, EntryMode::View, code);
+    QVERIFY(showActive(&screen));
+    scene.messages.answerYes();
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F9);
+    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::AskPrint});
+    QVERIFY(!screen.isVisible()); // printing from a stored sale closes the screen
+    const QList<ReportPage> &pages = stPrint == 0 ? scene.reports.previewed : scene.reports.printed;
+    QCOMPARE(scene.reports.previews + scene.reports.prints, 1);
+    QCOMPARE(scene.reports.previewZoom, zoom);
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().pictures.size(), pictures);
+    QCOMPARE(pages.first().textsOf(typePrint == 1 ? "Field0" : "Field1"), (QStringList{"دفتر", "قلم"}));
 }
 
 QTEST_MAIN(SalesEntryTest)

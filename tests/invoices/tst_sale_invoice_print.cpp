@@ -1,0 +1,196 @@
+#include "invoices/SaleInvoicePrint.h"
+#include "reports/ReportPainter.h"
+#include "support/YearFileFixtures.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+ShopSettings shop(int typePrint = 0)
+{
+    ShopSettings settings;
+    settings.titr = QStringLiteral("  فاكتور فروش  ");
+    settings.companyName = QStringLiteral("فروشگاه نور");
+    settings.msg1 = QStringLiteral("از خريد شما سپاسگزاريم");
+    settings.msg2 = QStringLiteral("تهران، خيابان آزادي، تلفن 66001122");
+    settings.sait = QStringLiteral("www.noor-shop.ir");
+    settings.email = QStringLiteral("info@noor-shop.ir");
+    settings.sms = QStringLiteral("30001234");
+    settings.typePrint = typePrint;
+    return settings;
+}
+
+// A sale of `lines` goods on a 15-row grid, the goods on every other row.
+SalePrint saleOf(int lines, const QString &name = QStringLiteral("علي"))
+{
+    SalePrint sale;
+    sale.code = QStringLiteral("7");
+    sale.date = QStringLiteral("1405/09/24");
+    sale.name = name;
+    sale.family = QStringLiteral("رضايي");
+    sale.countTotal = QString::number(lines * 2);
+    sale.total = QStringLiteral("108,000");
+    sale.discount = QStringLiteral("10");
+    sale.paid = QStringLiteral("50,000");
+    sale.remainder = QStringLiteral("58,000");
+    sale.grid = LineGrid(InvoiceKind::Sale, 15);
+    for (int line = 0; line < lines; ++line) {
+        GridLine &row = sale.grid.row(line * 2);
+        row.n1 = QStringLiteral("دفتر \"%1\" برگ").arg(40 + line);
+        row.n3 = QStringLiteral("12,500");
+        row.n4 = QStringLiteral("2");
+        row.n5 = QStringLiteral("25,000");
+    }
+    return sale;
+}
+
+QString only(const ReportPage &page, const QString &box)
+{
+    const QStringList texts = page.textsOf(box);
+    return texts.size() == 1 ? texts.first() : QStringLiteral("<%1 boxes>").arg(texts.size());
+}
+
+void writeToLookAt(const QList<ReportPage> &pages, const QString &name)
+{
+    const QString pdf = outputPath(name + QStringLiteral(".pdf"));
+    QVERIFY(ReportPainter::writePdf(pages, pdf).ok());
+    QVERIFY(QFile(pdf).size() > 1000);
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (!pdftoppm.isEmpty())
+        QCOMPARE(QProcess::execute(pdftoppm, {"-png", "-r", "100", pdf, outputPath(name)}), 0);
+}
+
+} // namespace
+
+class SaleInvoicePrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void a5InvoiceBoxes();
+    void buyerLine_data();
+    void buyerLine();
+    void discountFollowsTheSetting();
+    void signatureOnlyWhenGiven();
+    void receipt_data();
+    void receipt();
+    void pdfsToLookAt();
+};
+
+void SaleInvoicePrintTest::a5InvoiceBoxes()
+{
+    const QList<ReportPage> pages = salePages(saleOf(3), shop(), {}, QStringLiteral("www.bazarnova.ir"));
+    QCOMPARE(pages.size(), 1);
+    const ReportPage &page = pages.first();
+    QCOMPARE(page.paper, QSizeF(148, 210));
+    QCOMPARE(only(page, "Memo3"), QStringLiteral("فاكتور فروش")); // settings are trimmed
+    QCOMPARE(only(page, "Memo2"), QStringLiteral("شماره : 7"));
+    // Only the rows with goods, numbered from 1; quotes in a name print as typed.
+    QCOMPARE(page.textsOf("Field0"), (QStringList{"1", "2", "3"}));
+    QCOMPARE(page.textsOf("Field1").first(), QStringLiteral("دفتر \"40\" برگ"));
+    QCOMPARE(page.textsOf("Field3").first(), QStringLiteral("12,500"));
+    QCOMPARE(page.textsOf("Field4").first(), QStringLiteral("25,000"));
+    QCOMPARE(only(page, "Memo12"), QStringLiteral("6"));
+    QCOMPARE(only(page, "Memo13"), QStringLiteral("108,000"));
+    QCOMPARE(only(page, "Memo16"), QStringLiteral("پرداخت شده: 50,000"));
+    QCOMPARE(only(page, "Memo19"), QStringLiteral("مانده: 58,000"));
+    QCOMPARE(only(page, "Memo18"), QStringLiteral("از خريد شما سپاسگزاريم"));
+    QCOMPARE(only(page, "Memo17"), QStringLiteral("تهران، خيابان آزادي، تلفن 66001122"));
+    QCOMPARE(only(page, "Memo21"), QStringLiteral("Sait:www.noor-shop.ir Email:info@noor-shop.ir SMS:30001234"));
+    QVERIFY(page.textsOf("Memo22").contains(SalePrintTexts::CustomerSignature));
+}
+
+void SaleInvoicePrintTest::buyerLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("dateLine");
+    QTest::addColumn<QString>("buyerLine");
+    QTest::newRow("with a name") << "علي" << "تاريخ : 1405/09/24" << "نام خريدار: رضايي علي";
+    QTest::newRow("without a name") << "" << "" << "تاريخ : 1405/09/24";
+}
+
+void SaleInvoicePrintTest::buyerLine()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, dateLine);
+    QFETCH(QString, buyerLine);
+    const ReportPage page = salePages(saleOf(2, name), shop(), {}, {}).first();
+    QCOMPARE(only(page, "Memo5"), dateLine);
+    QCOMPARE(only(page, "Memo10"), buyerLine);
+}
+
+void SaleInvoicePrintTest::discountFollowsTheSetting()
+{
+    SalePrint sale = saleOf(1);
+    QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("%درصد تخفيف: 10"));
+    sale.discountIsAmount = true;
+    sale.discount = QStringLiteral("5,000");
+    QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("مبلغ تخفيف: 5,000"));
+}
+
+void SaleInvoicePrintTest::signatureOnlyWhenGiven()
+{
+    QImage signature(120, 60, QImage::Format_RGB32);
+    signature.fill(Qt::darkBlue);
+    QVERIFY(salePages(saleOf(2), shop(), {}, {}).first().pictures.isEmpty());
+    const QList<ReportPicture> pictures = salePages(saleOf(2), shop(), signature, {}).first().pictures;
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.first().image.size(), signature.size());
+}
+
+void SaleInvoicePrintTest::receipt_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("lastLine");
+    QTest::newRow("6 lines") << 6 << "www.noor-shop.ir" << 80.0 << "www.noor-shop.ir";
+    QTest::newRow("3 lines, no site") << 3 << "" << 70.0 << "www.bazarnova.ir";
+}
+
+void SaleInvoicePrintTest::receipt()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, site);
+    QFETCH(double, height);
+    QFETCH(QString, lastLine);
+    ShopSettings settings = shop(1);
+    settings.sait = site;
+    const QList<ReportPage> pages = salePages(saleOf(lines), settings, {}, QStringLiteral(" www.bazarnova.ir "));
+    QCOMPARE(pages.size(), 1);
+    const ReportPage &page = pages.first();
+    QCOMPARE(page.paper, QSizeF(57, height));
+    QCOMPARE(only(page, "Memo3"), QStringLiteral("فاكتور فروش"));
+    QCOMPARE(only(page, "Memo4"), QStringLiteral("فروشگاه نور"));
+    QCOMPARE(page.textsOf("Heading0"), QStringList{"كالا"});
+    QCOMPARE(page.textsOf("Field2").size(), lines);
+    QCOMPARE(page.textsOf("Field2").first(), QStringLiteral("25,000"));
+    QCOMPARE(only(page, "Memo13"), QStringLiteral("108,000"));
+    QCOMPARE(only(page, "Memo6"), lastLine);
+    // Everything fits on the roll: nothing below the page.
+    for (const PlacedText &text : page.texts)
+        QVERIFY2(text.rect.bottom() <= height, qPrintable(text.name));
+}
+
+void SaleInvoicePrintTest::pdfsToLookAt()
+{
+    QImage signature(200, 90, QImage::Format_ARGB32);
+    signature.fill(Qt::transparent);
+    {
+        QPainter pen(&signature);
+        pen.setPen(QPen(Qt::darkBlue, 4));
+        pen.drawLine(10, 70, 80, 15);
+        pen.drawLine(80, 15, 120, 75);
+        pen.drawLine(120, 75, 190, 20);
+    }
+    writeToLookAt(salePages(saleOf(6), shop(), signature, {}), QStringLiteral("sale-a5"));
+    writeToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt"));
+}
+
+QTEST_MAIN(SaleInvoicePrintTest)
+#include "tst_sale_invoice_print.moc"
