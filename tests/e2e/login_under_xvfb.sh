@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program on a real X server (Xvfb) as a new installation, logs in as
-# "مدير" by typing on the keyboard, walks the menus, opens the settings and users
-# screens, takes a screenshot of each, and leaves through the exit entry.
+# "مدير" by typing on the keyboard, walks the menus, opens the sales register and a new
+# sale, the settings and users screens, takes a screenshot of each, and leaves through
+# the exit entry.
 # Usage: login_under_xvfb.sh <bazarnova executable> <screenshot folder>
 set -euo pipefail
 
@@ -55,6 +56,22 @@ shot e2e-2-main-menu
 key Return                      # فاکتور
 window invoiceMenu
 shot e2e-3-invoice-menu
+key Home Down Down Return       # فروش
+window "فاكتورهاي فروش"
+shot e2e-3a-sales-register
+key Insert                      # a new sale
+window "افزودن فاكتورفروش"
+key Return Return               # number, date
+xdotool type --delay 80 "Ali"
+key Return
+xdotool type --delay 80 "Rezaei"
+shot e2e-3b-sales-entry
+key Escape                      # give up the new sale?
+window "اخطار"
+key Return                      # yes
+window "فاكتورهاي فروش"
+key Escape
+window invoiceMenu
 key End Return                  # بازگشت
 window mainMenu
 key Home Down Down Down Down Down Return   # ساير امکانات
