@@ -60,6 +60,18 @@ Status LineGrid::computeLineTotal(int index)
     return succeeded();
 }
 
+void LineGrid::recomputeLineTotals()
+{
+    for (int index = 0; index < m_rows.size(); ++index) {
+        const GridLine &line = m_rows[index];
+        if (!line.n1.isEmpty() && !line.n4.trimmed().isEmpty() && !unitPrice(index).trimmed().isEmpty()) {
+            const GridLine before = line;
+            if (!computeLineTotal(index))
+                m_rows[index] = before;
+        }
+    }
+}
+
 Outcome<LineGrid::Totals> LineGrid::totals() const
 {
     Totals totals;

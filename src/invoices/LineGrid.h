@@ -75,6 +75,10 @@ public:
 
     // count × unit price, rounded half to even, into the row (the price regrouped too).
     Status computeLineTotal(int index);
+    // Every line with goods, count and unit price computed again, so that a count or price
+    // changed on a finished line without Enter through its price is not stored with the
+    // old total; lines whose values cannot be read keep theirs (the totals report them).
+    void recomputeLineTotals();
 
     struct Totals {
         QString count;           // sum of the counts, plain decimal text

@@ -311,6 +311,9 @@ bool SalesEntryScreen::discountStep()
 {
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
+    m_invoice.grid.recomputeLineTotals();
+    m_grid->lineModel()->refresh();
+    recomputeTotals();
     const Outcome<QString> total = totalAfterDiscount(m_invoice.grid, m_discount->text(), m_discountIsAmount);
     if (!total) {
         m_context.messages.showInfo(total.error());

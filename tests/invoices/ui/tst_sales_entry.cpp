@@ -97,6 +97,7 @@ private slots:
     void handTypedCustomerHasNoCode();
     void changeKeepsCustomerCodeAndMovesStock();
     void countAboveStockIsSetBack();
+    void countChangedWithoutEnterIsNotStoredStale();
     void ctrlMovesBackThroughTheGrid();
     void lineRemovalDropsSettlementAtOnce();
     void emptySaleAsksBeforeAnything();
@@ -285,6 +286,28 @@ void SalesEntryTest::countAboveStockIsSetBack()
     press(screen, Qt::Key_Return);
     press(screen, Qt::Key_Return);
     QCOMPARE(grid->lineModel()->text(0, GridField::Total), QStringLiteral("200,000"));
+}
+
+void SalesEntryTest::countChangedWithoutEnterIsNotStoredStale()
+{
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
+    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    grid->moveTo(0, GridField::Count);
+    type(screen, "3"); // no Enter through the price: the line total still says 40,000
+    QTest::keyClick(grid, Qt::Key_F2);
+    QCOMPARE(focusName(screen), QStringLiteral("discount"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("60,000"));
+    QCOMPARE(screen.findChild<QLineEdit *>("countTotal")->text(), QStringLiteral("3"));
+    scene.messages.answerNo();
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.value("SELECT N5 FROM Data_FactKh2 WHERE R = 1").toString(), QStringLiteral("60,000"));
+    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(60000));
+    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("7"));
 }
 
 void SalesEntryTest::ctrlMovesBackThroughTheGrid()
