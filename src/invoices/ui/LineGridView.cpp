@@ -81,6 +81,8 @@ void LineGridModel::setText(int row, GridField field, const QString &text)
 
 void LineGridModel::refresh()
 {
+    if (rowCount() == 0)
+        return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
