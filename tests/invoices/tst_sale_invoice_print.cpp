@@ -190,6 +190,18 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     }
     writeToLookAt(salePages(saleOf(6), shop(), signature, {}), QStringLiteral("sale-a5"));
     writeToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt"));
+    // A long sale runs over pages: headings and the web line on each, the totals once at the end.
+    SalePrint longSale = saleOf(7);
+    longSale.grid = LineGrid(InvoiceKind::Sale, 30);
+    for (int row = 0; row < 30; ++row)
+        longSale.grid.row(row) = {QStringLiteral("کالاي %1").arg(row + 1), {}, "1,000", "1", "1,000", {}};
+    const QList<ReportPage> pages = salePages(longSale, shop(), {}, {});
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.last().textsOf("Field0").last(), QStringLiteral("30"));
+    QCOMPARE(pages.last().textsOf("Heading0"), QStringList{"رديف"});
+    QVERIFY(pages.first().textsOf("Memo13").isEmpty());
+    QCOMPARE(pages.first().textsOf("Memo21").size(), 1);
+    writeToLookAt(pages, QStringLiteral("sale-a5-long"));
 }
 
 QTEST_MAIN(SaleInvoicePrintTest)
