@@ -3,6 +3,7 @@
 #include "data/YearDatabase.h"
 #include "shell/Messages.h"
 #include "widgets/Buttons.h"
+#include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ListGrid.h"
@@ -163,17 +164,10 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
 
     auto *layout = new QVBoxLayout(this);
     auto *searches = new QHBoxLayout;
-    auto *byCode = new QGroupBox(QStringLiteral("جستجو سريع براساس"), this);
-    auto *codeForm = new QFormLayout(byCode);
-    codeForm->addRow(QStringLiteral("كد:"), m_codeSearch);
-    auto *byName = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
-    auto *nameForm = new QHBoxLayout(byName);
-    auto *names = new QFormLayout;
-    names->addRow(QStringLiteral("نام:"), m_nameSearch);
-    auto *families = new QFormLayout;
-    families->addRow(QStringLiteral("فاميلي:"), m_familySearch);
-    nameForm->addLayout(names);
-    nameForm->addLayout(families);
+    QGroupBox *byCode = fieldGroup(QStringLiteral("جستجو سريع براساس"), {{QStringLiteral("كد:"), m_codeSearch}}, this);
+    QGroupBox *byName = fieldGroup(QStringLiteral("جستجوي سريع براساس"),
+                                   {{QStringLiteral("نام:"), m_nameSearch}, {QStringLiteral("فاميلي:"), m_familySearch}},
+                                   this);
     searches->addWidget(byCode);
     searches->addWidget(byName, 2);
     layout->addLayout(searches);

@@ -5,6 +5,7 @@
 #include "invoices/ui/SalesEntryScreen.h"
 #include "shell/Session.h"
 #include "widgets/Buttons.h"
+#include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/KeyboardLayout.h"
@@ -98,25 +99,12 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
 
     auto *layout = new QVBoxLayout(this);
     auto *filters = new QHBoxLayout;
-    auto *dates = new QGroupBox(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), this);
-    auto *dateForm = new QHBoxLayout(dates);
-    auto *fromForm = new QFormLayout;
-    fromForm->addRow(QStringLiteral("ازتاريخ:"), m_from);
-    auto *toForm = new QFormLayout;
-    toForm->addRow(QStringLiteral("تاتاريخ:"), m_to);
-    dateForm->addLayout(fromForm);
-    dateForm->addLayout(toForm);
-    auto *byCode = new QGroupBox(QStringLiteral("جستجو سريع براساس"), this);
-    auto *codeForm = new QFormLayout(byCode);
-    codeForm->addRow(QStringLiteral("كد:"), m_codeSearch);
-    auto *byName = new QGroupBox(look.nameGroup, this);
-    auto *nameForm = new QHBoxLayout(byName);
-    auto *names = new QFormLayout;
-    names->addRow(QStringLiteral("نام:"), m_nameSearch);
-    auto *families = new QFormLayout;
-    families->addRow(QStringLiteral("فاميلي:"), m_familySearch);
-    nameForm->addLayout(names);
-    nameForm->addLayout(families);
+    QGroupBox *dates = fieldGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"),
+                                  {{QStringLiteral("ازتاريخ:"), m_from}, {QStringLiteral("تاتاريخ:"), m_to}}, this);
+    QGroupBox *byCode = fieldGroup(QStringLiteral("جستجو سريع براساس"), {{QStringLiteral("كد:"), m_codeSearch}}, this);
+    QGroupBox *byName = fieldGroup(look.nameGroup,
+                                   {{QStringLiteral("نام:"), m_nameSearch}, {QStringLiteral("فاميلي:"), m_familySearch}},
+                                   this);
     filters->addWidget(dates, 2);
     filters->addWidget(byCode, 1);
     filters->addWidget(byName, 2);
