@@ -25,7 +25,7 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
     line.n1 = goods.name.trimmed();
     if (grid.kind() == InvoiceKind::Sale || grid.kind() == InvoiceKind::SaleReturn)
         line.n3 = goods.priceView.trimmed();
-    else
+    else if (grid.kind() == InvoiceKind::PurchaseReturn)
         line.n2 = amountText(goods.purchasePrice);
     line.stockOnHand = goods.stock;
 }

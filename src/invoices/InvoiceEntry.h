@@ -33,8 +33,8 @@ bool isDateOfYear(const QString &date, int year);
 QString remainderAfter(const QString &total, const QString &paid, const QString &shownRemainder);
 
 // The picked goods on a grid row: its name and price as the catalogue shows them, and
-// its stock on hand for the count check. Sales and sale returns take the sale price,
-// the purchase kinds their purchase price.
+// its stock on hand for the count check. Sales and sale returns take the sale price, a
+// purchase return the purchase price; a purchase takes only the name (prices are typed).
 void placeGoods(LineGrid &grid, int row, const GoodsItem &goods);
 
 // What Save finds wrong with a sale's header, in the order it checks; nothing when it

@@ -38,7 +38,7 @@ bool LineGrid::limitCountToStock(int index)
 {
     GridLine &line = m_rows[index];
     const std::optional<Quantity> count = Quantity::parse(line.n4);
-    if (!isOutgoing(m_kind) || !count || *count <= line.stockOnHand)
+    if (!isOutgoing(m_kind) || !line.n5.trimmed().isEmpty() || !count || *count <= line.stockOnHand)
         return false;
     line.n4 = line.stockOnHand.toText();
     return true;

@@ -69,8 +69,9 @@ public:
     // the purchase price for purchases and purchase returns.
     QString unitPrice(int index) const;
 
-    // For the outgoing kinds: a count above the stock on hand when the goods were picked
-    // becomes that stock; true when it did (the screen shows its kind's stock message).
+    // For the outgoing kinds, on a line whose total is still empty: a count above the stock
+    // on hand when the goods were picked becomes that stock; true when it did (the screen
+    // shows its kind's stock message).
     bool limitCountToStock(int index);
 
     // count × unit price, rounded half to even, into the row (the price regrouped too).

@@ -173,7 +173,8 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     layout.setText(QStringLiteral("Memo21"), QStringLiteral("Sait:") + settings.sait.trimmed()
                                                  + QStringLiteral(" Email:") + settings.email.trimmed()
                                                  + QStringLiteral(" SMS:") + settings.sms.trimmed());
-    layout.setPicture(QStringLiteral("Picture1"), signature);
+    if (settings.vEmza == 1)
+        layout.setPicture(QStringLiteral("Picture1"), signature);
     return layout.pages();
 }
 

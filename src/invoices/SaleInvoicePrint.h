@@ -43,8 +43,8 @@ ReportTemplate saleInvoiceTemplate();
 ReportTemplate saleReceiptTemplate(int lines);
 
 // The laid-out pages of a sale in the paper the settings choose (TypePrint): only the
-// rows with goods, numbered again from 1. The signature prints when one is given (the
-// caller passes it only under V_Emza = 1); an empty web site prints the default address.
+// rows with goods, numbered again from 1. The signature picture prints on the A5 invoice
+// only under V_Emza = 1; an empty web site prints the default address.
 QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings, const QImage &signature,
                             const QString &defaultWebAddress);
 // The preview zoom of each paper.

@@ -90,6 +90,10 @@ void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()
     placeGoods(purchaseReturn, 0, goods);
     QCOMPARE(purchaseReturn.row(0).n2, QStringLiteral("15,000"));
     QVERIFY(purchaseReturn.row(0).n3.isEmpty());
+    LineGrid purchase(InvoiceKind::Purchase, 3);
+    placeGoods(purchase, 0, goods);
+    QCOMPARE(purchase.row(0).n1, QStringLiteral("دفتر"));
+    QVERIFY(purchase.row(0).n2.isEmpty() && purchase.row(0).n3.isEmpty());
 }
 
 void InvoiceEntryTest::discountOnTheGrid()

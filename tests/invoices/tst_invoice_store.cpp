@@ -266,6 +266,8 @@ void InvoiceStoreTest::stockNeverBelowZero()
     QVERIFY(sale.limitCountToStock(0));
     QCOMPARE(sale.row(0).n4, QStringLiteral("3"));
     QVERIFY(!sale.limitCountToStock(0));
+    sale.row(1) = {"X", {}, "1000", "5", "5,000", Quantity::fromWhole(3)};
+    QVERIFY(!sale.limitCountToStock(1)); // a finished line is not checked again
     LineGrid purchase(InvoiceKind::Purchase, 1);
     purchase.row(0) = {"X", "1000", "1200", "5", {}, Quantity::fromWhole(3)};
     QVERIFY(!purchase.limitCountToStock(0));

@@ -137,8 +137,11 @@ void SaleInvoicePrintTest::signatureOnlyWhenGiven()
 {
     QImage signature(120, 60, QImage::Format_RGB32);
     signature.fill(Qt::darkBlue);
-    QVERIFY(salePages(saleOf(2), shop(), {}, {}).first().pictures.isEmpty());
-    const QList<ReportPicture> pictures = salePages(saleOf(2), shop(), signature, {}).first().pictures;
+    ShopSettings signing = shop();
+    signing.vEmza = 1;
+    QVERIFY(salePages(saleOf(2), signing, {}, {}).first().pictures.isEmpty());
+    QVERIFY(salePages(saleOf(2), shop(), signature, {}).first().pictures.isEmpty()); // V_Emza 0
+    const QList<ReportPicture> pictures = salePages(saleOf(2), signing, signature, {}).first().pictures;
     QCOMPARE(pictures.size(), 1);
     QCOMPARE(pictures.first().image.size(), signature.size());
 }
@@ -188,7 +191,9 @@ void SaleInvoicePrintTest::pdfsToLookAt()
         pen.drawLine(80, 15, 120, 75);
         pen.drawLine(120, 75, 190, 20);
     }
-    writeToLookAt(salePages(saleOf(6), shop(), signature, {}), QStringLiteral("sale-a5"));
+    ShopSettings signing = shop();
+    signing.vEmza = 1;
+    writeToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5"));
     writeToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt"));
     // A long sale runs over pages: headings and the web line on each, the totals once at the end.
     SalePrint longSale = saleOf(7);

@@ -13,7 +13,6 @@
 #include "widgets/NumericEdit.h"
 #include "widgets/ScreenColours.h"
 
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>

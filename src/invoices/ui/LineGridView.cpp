@@ -1,6 +1,7 @@
 #include "invoices/ui/LineGridView.h"
 
 #include "data/NumericInput.h"
+#include "invoices/InvoiceEntry.h"
 #include "shell/Messages.h"
 #include "widgets/ScreenColours.h"
 
@@ -17,7 +18,7 @@ LineGridPolicy saleGridPolicy(bool namesTyped)
              {GridField::SalePrice, QStringLiteral("مبلغ"), 120},
              {GridField::Total, QStringLiteral("قيمت كل(ريال)"), 140}},
             namesTyped,
-            QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد")};
+            SaleTexts::OverStock};
 }
 
 LineGridModel::LineGridModel(LineGrid &grid, QList<GridColumn> columns, QObject *parent)
@@ -210,12 +211,22 @@ void LineGridView::keyPressEvent(QKeyEvent *event)
     event->ignore();
 }
 
-void LineGridView::type(const QString &text)
+void LineGridView::editCell(const std::function<QString(const QString &)> &change)
 {
     const int row = currentLine();
     const GridField field = m_model->field(currentIndex().column());
     if (!m_editable || !isEditableField(field))
         return;
+    // The first key in a cell replaces what it held; the next ones change what was typed.
+    m_model->setText(row, field, change(m_typing ? m_model->text(row, field) : QString()));
+    m_typing = true;
+    if (field == GridField::Name)
+        m_nameTyped = true;
+}
+
+void LineGridView::type(const QString &text)
+{
+    const GridField field = m_model->field(currentIndex().column());
     QString accepted;
     if (field == GridField::Name) {
         accepted = text;
@@ -224,32 +235,17 @@ void LineGridView::type(const QString &text)
             if (const std::optional<QChar> kept = NumericKeyFilter(c); kept && (kept->isDigit() || *kept == '.'))
                 accepted += *kept;
     }
-    if (accepted.isEmpty())
-        return;
-    // The first key in a cell replaces what it held; the next ones add to it.
-    const QString before = m_typing ? m_model->text(row, field) : QString();
-    m_model->setText(row, field, before + accepted);
-    m_typing = true;
-    if (field == GridField::Name)
-        m_nameTyped = true;
+    if (!accepted.isEmpty())
+        editCell([&](const QString &before) { return before + accepted; });
 }
 
 void LineGridView::backspace()
 {
-    const int row = currentLine();
-    const GridField field = m_model->field(currentIndex().column());
-    if (!m_editable || !isEditableField(field))
-        return;
-    m_model->setText(row, field, m_model->text(row, field).chopped(std::min<qsizetype>(1, m_model->text(row, field).size())));
-    m_typing = true;
-    if (field == GridField::Name)
-        m_nameTyped = true;
+    editCell([](const QString &before) { return before.chopped(before.isEmpty() ? 0 : 1); });
 }
 
 bool LineGridView::countWithinStock(int row)
 {
-    if (m_policy.overStockMessage.isEmpty() || !m_grid.row(row).n5.trimmed().isEmpty())
-        return true;
     if (!m_grid.limitCountToStock(row))
         return true;
     m_messages.showInfo(m_policy.overStockMessage);

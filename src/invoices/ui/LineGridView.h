@@ -22,7 +22,7 @@ struct GridColumn {
 
 // What differs between the four entry screens' grids: their columns (the last price
 // column is where a line is completed), whether goods names are typed, and the message
-// that refuses a count above the stock (empty for the kinds that bring goods in).
+// that refuses a count above the stock (only the kinds that take goods out check it).
 struct LineGridPolicy {
     QList<GridColumn> columns;
     bool namesTyped = false;
@@ -92,11 +92,12 @@ private:
     void enter();
     void back();
     void type(const QString &text);
+    void editCell(const std::function<QString(const QString &)> &change);
     void backspace();
     bool isEditableField(GridField field) const;
     GridField lastPriceField() const;
     void afterLastColumn(int row);
-    // The stock check of the outgoing kinds, on a row whose line total is still empty.
+    // The stock check of the outgoing kinds; shows the kind's message when it set the count back.
     bool countWithinStock(int row);
 
     LineGrid &m_grid;

@@ -18,7 +18,6 @@
 #include "widgets/ScreenColours.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -187,16 +186,16 @@ void SalesEntryScreen::buildScreen()
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
-    auto *header_chain = new FocusChain(this);
-    header_chain->setOrder({m_number, m_date, m_name, m_family, m_description});
-    header_chain->setEnterHandler(m_date, [this] { return enterInDate(); });
-    header_chain->setEnterHandler(m_name, [this] { return enterInName(); });
-    header_chain->setEnterHandler(m_description, [this] { return enterInDescription(); });
-    auto *amount_chain = new FocusChain(this);
-    amount_chain->setOrder({m_discount, m_received});
-    amount_chain->setPrevious(m_discount, m_grid);
-    amount_chain->setEnterHandler(m_discount, [this] { return enterInDiscount(); });
-    amount_chain->setEnterHandler(m_received, [this] { return enterInReceived(); });
+    auto *headerChain = new FocusChain(this);
+    headerChain->setOrder({m_number, m_date, m_name, m_family, m_description});
+    headerChain->setEnterHandler(m_date, [this] { return enterInDate(); });
+    headerChain->setEnterHandler(m_name, [this] { return enterInName(); });
+    headerChain->setEnterHandler(m_description, [this] { return enterInDescription(); });
+    auto *amountChain = new FocusChain(this);
+    amountChain->setOrder({m_discount, m_received});
+    amountChain->setPrevious(m_discount, m_grid);
+    amountChain->setEnterHandler(m_discount, [this] { return enterInDiscount(); });
+    amountChain->setEnterHandler(m_received, [this] { return enterInReceived(); });
 
     resize(860, 640);
 }
@@ -320,8 +319,6 @@ bool SalesEntryScreen::discountStep()
         return false;
     }
     m_total->setText(total.value());
-    if (m_received->text().trimmed().isEmpty())
-        m_received->setText(QStringLiteral("0"));
     updateRemainder();
     return true;
 }
@@ -338,13 +335,10 @@ bool SalesEntryScreen::enterInDiscount()
 {
     if (m_mode == EntryMode::View)
         return true;
-    const QString received = m_received->text();
     if (!discountStep())
         return true;
     if (m_mode == EntryMode::Add)
         m_received->setText(m_remainder->text()); // at the first discount the whole total counts as received
-    else
-        m_received->setText(received.trimmed().isEmpty() ? QStringLiteral("0") : received);
     m_received->setFocus();
     m_received->selectAll();
     return true;
@@ -387,10 +381,8 @@ void SalesEntryScreen::save()
         m_name->setFocus();
         return;
     }
-    const QString received = m_received->text();
     if (!discountStep())
         return;
-    m_received->setText(received); // the discount step here leaves the amount received as typed
     if (const std::optional<SaleProblem> problem = checkSale(headerFromFields(), m_context.session.currentYear())) {
         m_context.messages.showInfo(saleProblemText(*problem));
         return;
@@ -469,9 +461,7 @@ void SalesEntryScreen::offerPrint()
     sale.remainder = m_remainder->text();
     sale.discountIsAmount = m_discountIsAmount;
     sale.grid = m_invoice.grid;
-    QImage signature;
-    if (settings.vEmza == 1)
-        signature = QImage::fromData(SettingsStore(m_context.database.connection()).signature());
+    const QImage signature = QImage::fromData(SettingsStore(m_context.database.connection()).signature());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (settings.stPrint == 0)
