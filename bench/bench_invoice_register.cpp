@@ -9,9 +9,9 @@
 #include "data/YearDatabase.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "reports/ReportOutput.h"
-#include "shell/FileChooser.h"
-#include "shell/Messages.h"
-#include "shell/Session.h"
+#include "kernel/FileChooser.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
 #include "widgets/ListGrid.h"
 
 #include <QCalendar>

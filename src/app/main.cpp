@@ -6,9 +6,10 @@
 #include "demo/DemoYear.h"
 #include "reports/ui/ReportPreview.h"
 #include "shell/DatabaseStartup.h"
-#include "shell/InstallSettings.h"
-#include "shell/Session.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/InstallSettings.h"
+#include "kernel/Session.h"
+#include "data/ProgramLog.h"
+#include "kernel/AppContext.h"
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/LoginScreen.h"
 #include "shell/ui/MessageBoxes.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
                                                            : Session::defaultDatabaseFolder(programFolder);
     Session session(programFolder, folder, clock);
     QDir().mkpath(session.databaseFolder());
+    installProgramLog(QDir(session.databaseFolder()).filePath(QStringLiteral("bazarnova.log")));
 
     YearDatabase database;
     const YearFiles files(session.databaseFolder());

@@ -140,7 +140,7 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &name, const Q
                              statement.bind(0)};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
 Status GoodsCatalogue::change(qint64 r, const QString &name, const QString &priceText)
@@ -159,21 +159,21 @@ Status GoodsCatalogue::change(qint64 r, const QString &name, const QString &pric
     statement.append(QStringLiteral("Price = %1, PriceView = %2, Name = %3").arg(priceValue, priceView, nameValue));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
 Status GoodsCatalogue::remove(qint64 code)
 {
     const std::optional<GoodsItem> item = byCode(code);
     if (!item)
-        return failed(GoodsTexts::Failed);
+        return failed(GoodsTexts::Failed, Problem::Failed);
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);
     BoundStatement statement(QStringLiteral("DELETE FROM Data_Anbar"));
     statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
 QStringList GoodsGroups::find(const QString &typedPrefix) const
@@ -203,7 +203,7 @@ Status GoodsGroups::add(const QString &typedName)
         return failed(GoodsTexts::GroupUsed);
     BoundStatement insert(QStringLiteral("INSERT INTO Group_Anbar (Name) VALUES ("));
     insert.append(insert.bind(name) + QLatin1Char(')'));
-    return insert.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+    return insert.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
 Status GoodsGroups::remove(const QString &typedName)
@@ -215,7 +215,7 @@ Status GoodsGroups::remove(const QString &typedName)
         return failed(GoodsTexts::GroupInUse);
     BoundStatement statement(QStringLiteral("DELETE FROM Group_Anbar"));
     statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
-    return statement.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed) : succeeded();
+    return statement.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
 } // namespace bazarnova

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 #include "data/Outcome.h"
 #include "data/Quantity.h"
 

@@ -1,6 +1,6 @@
 #include "catalogue/Parties.h"
 
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 
 #include <QSqlError>
 #include <QVariant>
@@ -122,7 +122,7 @@ Status Parties::change(qint64 r, const Party &party)
     statement.append(QStringLiteral("Name = %1, Family = %2, mob = %3, tel = %4, bank = %5, \"add\" = %6")
                          .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
-    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed) : succeeded();
+    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed, Problem::Failed) : succeeded();
 }
 
 Status Parties::remove(qint64 code)
@@ -134,11 +134,11 @@ Status Parties::remove(qint64 code)
     open.where(QStringLiteral("CodeF = %1").arg(open.bind(code)));
     open.where(QStringLiteral("Rem <> 0"));
     if (open.run(m_db).next())
-        return failed(PartyTexts::NotSettled);
+        return failed(PartyTexts::NotSettled, Problem::InUse);
     BoundStatement statement(QStringLiteral("DELETE FROM %1").arg(table()));
     statement.where(QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE Code = %2 LIMIT 1)")
                         .arg(table(), statement.bind(code)));
-    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed) : succeeded();
+    return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed, Problem::Failed) : succeeded();
 }
 
 } // namespace bazarnova

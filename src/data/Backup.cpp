@@ -67,23 +67,23 @@ Status copyFileSafely(const QString &source, const QString &target, const Progre
     QFile in(source);
     QSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     const qint64 total = in.size();
     std::vector<char> block(kBlockSize);
     qint64 done = 0;
     while (true) {
         const qint64 read = in.read(block.data(), kBlockSize);
         if (read < 0)
-            return failed(BackupTexts::Failed);
+            return failed(BackupTexts::Failed, Problem::Failed);
         if (read == 0)
             break;
         if (out.write(block.data(), read) != read)
-            return failed(BackupTexts::Failed); // QSaveFile drops its temporary file
+            return failed(BackupTexts::Failed, Problem::Failed); // QSaveFile drops its temporary file
         done += read;
         report(progress, from, to, done, total);
     }
     if (!flushToDisk(out) || !out.commit())
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     restrictToOwner(target);
     return succeeded();
 }
@@ -110,11 +110,11 @@ Status compressFile(const QString &source, const QString &target, const Progress
     QFile in(source);
     QSaveFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
 
     z_stream stream{};
     if (deflateInit(&stream, 1) != Z_OK)
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, deflateEnd);
 
     const qint64 total = in.size();
@@ -125,7 +125,7 @@ Status compressFile(const QString &source, const QString &target, const Progress
     while (flush != Z_FINISH) {
         const qint64 read = in.read(reinterpret_cast<char *>(input.data()), kBlockSize);
         if (read < 0)
-            return failed(BackupTexts::Failed);
+            return failed(BackupTexts::Failed, Problem::Failed);
         flush = in.atEnd() || read == 0 ? Z_FINISH : Z_NO_FLUSH;
         stream.next_in = input.data();
         stream.avail_in = static_cast<uInt>(read);
@@ -133,16 +133,16 @@ Status compressFile(const QString &source, const QString &target, const Progress
             stream.next_out = output.data();
             stream.avail_out = static_cast<uInt>(output.size());
             if (deflate(&stream, flush) == Z_STREAM_ERROR)
-                return failed(BackupTexts::Failed);
+                return failed(BackupTexts::Failed, Problem::Failed);
             const qint64 produced = static_cast<qint64>(output.size() - stream.avail_out);
             if (out.write(reinterpret_cast<const char *>(output.data()), produced) != produced)
-                return failed(BackupTexts::Failed);
+                return failed(BackupTexts::Failed, Problem::Failed);
         } while (stream.avail_out == 0);
         done += read;
         report(progress, from, to, done, total);
     }
     if (!flushToDisk(out) || !out.commit())
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     restrictToOwner(target);
     return succeeded();
 }
@@ -152,12 +152,12 @@ Status decompressFile(const QString &source, const QString &target, const Progre
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     restrictToOwner(target);
 
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, inflateEnd);
 
     const qint64 total = in.size();
@@ -168,7 +168,7 @@ Status decompressFile(const QString &source, const QString &target, const Progre
     while (status != Z_STREAM_END) {
         const qint64 read = in.read(reinterpret_cast<char *>(input.data()), kBlockSize);
         if (read <= 0)
-            return failed(BackupTexts::Failed); // the stream ends before its trailer
+            return failed(BackupTexts::Failed, Problem::Failed); // the stream ends before its trailer
         stream.next_in = input.data();
         stream.avail_in = static_cast<uInt>(read);
         do {
@@ -176,17 +176,17 @@ Status decompressFile(const QString &source, const QString &target, const Progre
             stream.avail_out = static_cast<uInt>(output.size());
             status = inflate(&stream, Z_NO_FLUSH);
             if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-                return failed(BackupTexts::Failed); // damaged data or a wrong Adler-32 sum
+                return failed(BackupTexts::Failed, Problem::Failed); // damaged data or a wrong Adler-32 sum
             const qint64 produced = static_cast<qint64>(output.size() - stream.avail_out);
             if (out.write(reinterpret_cast<const char *>(output.data()), produced) != produced)
-                return failed(BackupTexts::Failed);
+                return failed(BackupTexts::Failed, Problem::Failed);
         } while (stream.avail_out == 0 && status != Z_STREAM_END);
         done += read;
         report(progress, from, to, done, total);
     }
     // Anything after the stream's end is not part of a backup.
     if (stream.avail_in != 0 || !in.atEnd() || !out.flush())
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     return succeeded();
 }
 
@@ -211,13 +211,13 @@ Status checkYearFile(const QString &path)
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return sound ? succeeded() : failed(BackupTexts::Failed);
+    return sound ? succeeded() : failed(BackupTexts::Failed, Problem::Failed);
 }
 
 Status backUp(const BackupRequest &request, const Progress &progress)
 {
     if (!QDir().mkpath(request.workingFolder))
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     const QString workingCopy = workingCopyPath(request.workingFolder, request.year);
     if (Status compressed = compressFile(request.yearFile, workingCopy, progress, 0, 60); !compressed)
         return compressed;
@@ -249,14 +249,14 @@ Status restore(const RestoreRequest &request, const Progress &progress)
     });
     const Status checked = checkYearFile(restored);
     if (!onDisk.get())
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     if (!checked)
         return checked;
     // Leftover journal files of the old year file must not be applied to the restored one.
     QFile::remove(request.yearFile + QLatin1String("-wal"));
     QFile::remove(request.yearFile + QLatin1String("-shm"));
     if (!replaceFile(restored, request.yearFile))
-        return failed(BackupTexts::Failed);
+        return failed(BackupTexts::Failed, Problem::Failed);
     cleanUp.keep();
     if (progress)
         progress(100);

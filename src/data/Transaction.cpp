@@ -1,16 +1,51 @@
 #include "data/Transaction.h"
 
+#include <QHash>
+
 namespace bazarnova {
+
+namespace {
+
+// The open transaction of each connection: how many guards hold it, and whether one of
+// them was left without commit(). The program has one thread, as its connections do.
+struct Held {
+    int depth = 0;
+    bool doomed = false;
+};
+
+QHash<QString, Held> &heldTransactions()
+{
+    static QHash<QString, Held> held;
+    return held;
+}
+
+} // namespace
 
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
+    Held &held = heldTransactions()[m_db.connectionName()];
+    if (held.depth > 0) {
+        ++held.depth;
+        m_active = m_joined = true;
+        return;
+    }
     m_active = m_db.isOpen() && m_db.transaction();
+    if (m_active)
+        held = Held{1, false};
 }
 
 Transaction::~Transaction()
 {
-    if (m_active)
-        m_db.rollback();
+    if (!m_active)
+        return;
+    Held &held = heldTransactions()[m_db.connectionName()];
+    if (m_joined) {
+        --held.depth;
+        held.doomed = true;
+        return;
+    }
+    held = Held{};
+    m_db.rollback();
 }
 
 bool Transaction::commit()
@@ -18,7 +53,14 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    if (m_db.commit())
+    Held &held = heldTransactions()[m_db.connectionName()];
+    if (m_joined) {
+        --held.depth;
+        return !held.doomed;
+    }
+    const bool doomed = held.doomed;
+    held = Held{};
+    if (!doomed && m_db.commit())
         return true;
     m_db.rollback();
     return false;

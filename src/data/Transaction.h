@@ -6,6 +6,10 @@ namespace bazarnova {
 
 // Runs a multi-row write whole or not at all: commit() makes it stick, and leaving
 // the scope without commit() (an early return, a failed statement) rolls it back.
+//
+// A caller may hold a transaction and call stores that open their own: theirs join the
+// caller's (one change, one commit). A joined transaction left without commit() dooms
+// the whole change, so the outer commit() rolls everything back and reports failure.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db);
@@ -14,11 +18,14 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     bool isActive() const { return m_active; }
+    // True when this one joined a transaction a caller holds.
+    bool isJoined() const { return m_joined; }
     bool commit();
 
 private:
     QSqlDatabase m_db;
     bool m_active = false;
+    bool m_joined = false;
 };
 
 } // namespace bazarnova

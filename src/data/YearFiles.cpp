@@ -156,4 +156,13 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
     return succeeded();
 }
 
+bool openYearFileShared(YearDatabase &database, const QString &folder, int year)
+{
+    database.closeDatabase();
+    const YearFiles files(folder);
+    if (!files.exists(year) && !files.rollOverYear(year))
+        return false;
+    return database.open(files.pathFor(year), YearDatabase::Access::Shared) == YearDatabase::OpenStatus::Opened;
+}
+
 } // namespace bazarnova

@@ -11,6 +11,7 @@ namespace bazarnova {
 namespace YearFileTexts {
 inline const QString NoSourceYear = QStringLiteral("فايل هيچ سالي در پوشه بانک اطلاعاتي نيست");
 inline const QString CopyFailed = QStringLiteral("ساختن بانک اطلاعاتي سال جديد ممکن نشد");
+inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
 inline const QString CreateFailed = QStringLiteral("ساختن بانک اطلاعاتي ممکن نشد");
 } // namespace YearFileTexts
 
@@ -43,5 +44,12 @@ private:
 
 // Year files and their companions are readable and writable by their owner only.
 void restrictToOwner(const QString &filePath);
+
+class YearDatabase;
+
+// OpenYearFileShared: the folder's year file (made from the nearest other year's file
+// when missing) is opened shared, so that other programs may open it too. The caller
+// makes the folder the database folder for the rest of the run.
+bool openYearFileShared(YearDatabase &database, const QString &folder, int year);
 
 } // namespace bazarnova

@@ -2,7 +2,7 @@
 
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 #include "data/Amount.h"
 #include "data/Dates.h"
 #include "invoices/InvoiceStore.h"
@@ -69,7 +69,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const qint64 purchase = qint64(dice.between(5, 2000)) * 1000;
         const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
         if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()]))
-            return failed(InvoiceTexts::Failed);
+            return failed(InvoiceTexts::Failed, Problem::Failed);
         items.append({name, purchase, sale});
     }
     for (const auto &[kind, count] : {std::pair{PartyKind::Customer, size.customers}, std::pair{PartyKind::Seller, size.sellers}}) {
@@ -81,7 +81,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             party.mobile = QStringLiteral("0912%1").arg(dice.between(1000000, 9999999));
             party.address = QStringLiteral("تهران، خيابان %1").arg(dice.pick(kFamily));
             if (!parties.add(party))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
     }
 
@@ -107,7 +107,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             line.n2 = withSeller ? amountText(item.purchasePrice) : QString();
             line.n3 = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(item.salePrice);
             if (!grid.computeLineTotal(row))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
         const Outcome<LineGrid::Totals> totals = grid.totals();
         if (!totals)

@@ -1,6 +1,6 @@
 #include "invoices/InvoiceList.h"
 
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 
 namespace bazarnova {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 #include "invoices/LineGrid.h"
 
 #include <QSqlDatabase>

@@ -1,6 +1,6 @@
 #include "invoices/InvoiceStore.h"
 
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 #include "data/Amount.h"
 #include "data/Dates.h"
 #include "data/Transaction.h"
@@ -215,7 +215,7 @@ Status InvoiceStore::writeLines(Writer &writer, const InvoiceHeader &header, con
             statement.where(QStringLiteral("Mah = %1").arg(statement.bind(loaded->storedMonth)));
             statement.where(QStringLiteral("Roz = %1").arg(statement.bind(loaded->storedDay)));
             if (!writer.run(statement))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         } else {
             const QString plainTotal = StripThousands(line.n5.trimmed());
             BoundStatement statement(QStringLiteral(
@@ -228,7 +228,7 @@ Status InvoiceStore::writeLines(Writer &writer, const InvoiceHeader &header, con
                                      statement.bind(plainTotal.isEmpty() ? QVariant() : QVariant(plainTotal.toDouble()))};
             statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
             if (!writer.run(statement))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
     }
     const Outcome<qint64> checked = checkedAmount(costSum);
@@ -290,7 +290,7 @@ Status InvoiceStore::writeHeader(Writer &writer, const InvoiceHeader &header, qi
         statement.where(QStringLiteral("Code = %1").arg(statement.bind(header.code)));
         statement.where(QStringLiteral("R = %1").arg(statement.bind(header.code)));
     }
-    return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed);
+    return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed, Problem::Failed);
 }
 
 bool InvoiceStore::moveStock(Writer &writer, const QString &goods, StockBase base, InvoiceKind kind, Quantity count,
@@ -331,7 +331,7 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
 {
     Transaction transaction(m_db);
     if (!transaction.isActive())
-        return failed(InvoiceTexts::Failed);
+        return failed(InvoiceTexts::Failed, Problem::Failed);
     Writer writer(m_db, m_failAt);
     m_failAt = -1;
     const bool change = changing != nullptr;
@@ -352,7 +352,7 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
             const GridLine &line = grid.row(index);
             const Quantity count = Quantity::parse(line.n4).value_or(Quantity());
             if (!moveStock(writer, line.n1, StockBase::OnHand, header.kind, count, purchase ? &line : nullptr))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
     } else {
         // Each goods of the loaded or stored stock rows: its stock without the invoice,
@@ -369,13 +369,13 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
                     if (grid.isStockRow(index) && grid.row(index).n1 == name)
                         prices = &grid.row(index); // the last row of the goods gives the prices
             if (!moveStock(writer, name, StockBase::WithoutInvoice, header.kind, counts.value(name), prices))
-                return failed(InvoiceTexts::Failed);
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
     }
     if (!purchase)
         if (Status written = writeHeader(writer, header, cost, change); !written)
             return written;
-    return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed);
+    return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed, Problem::Failed);
 }
 
 Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
@@ -385,7 +385,7 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
     m_failAt = -1;
     for (const QString &name : loaded.stockGoods)
         if (!moveStock(writer, name, StockBase::WithoutInvoice, loaded.header.kind, Quantity(), nullptr))
-            return failed(InvoiceTexts::Failed);
+            return failed(InvoiceTexts::Failed, Problem::Failed);
     for (const QString &table : {QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2")}) {
         BoundStatement statement(QStringLiteral("DELETE FROM %1").arg(table));
         statement.where(QStringLiteral("Code = %1").arg(statement.bind(loaded.header.code)));
@@ -393,9 +393,9 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
         statement.where(QStringLiteral("Roz = %1").arg(statement.bind(loaded.storedDay)));
         statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(loaded.header.kind))));
         if (!writer.run(statement))
-            return failed(InvoiceTexts::Failed);
+            return failed(InvoiceTexts::Failed, Problem::Failed);
     }
-    return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed);
+    return transaction.commit() ? succeeded() : failed(InvoiceTexts::Failed, Problem::Failed);
 }
 
 Status InvoiceStore::deleteInvoice(InvoiceKind kind, qint64 code, int month, int day)
@@ -414,7 +414,7 @@ Status InvoiceStore::deleteSettlements(InvoiceKind kind, qint64 code)
     statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
     statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
     Writer writer(m_db, -1);
-    return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed);
+    return writer.run(statement) ? succeeded() : failed(InvoiceTexts::Failed, Problem::Failed);
 }
 
 } // namespace bazarnova

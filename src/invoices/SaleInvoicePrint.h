@@ -2,7 +2,7 @@
 
 #include "invoices/LineGrid.h"
 #include "reports/ReportLayout.h"
-#include "shell/ShopSettings.h"
+#include "kernel/ShopSettings.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #include "reports/ReportPainter.h"
 
 #include "data/Amount.h"
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 
 #include <QFont>
 #include <QPolygonF>
@@ -151,7 +151,7 @@ Status writePdf(const QList<ReportPage> &pages, const QString &path)
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Bazarnova"));
-    return paintPages(pages, writer) ? succeeded() : failed(MessageTexts::OperationFailed);
+    return paintPages(pages, writer) ? succeeded() : failed(MessageTexts::OperationFailed, Problem::Failed);
 }
 
 } // namespace bazarnova::ReportPainter

@@ -50,13 +50,13 @@ Status Accounts::create(const QString &userName, const QString &password)
     if (name.isEmpty() || password.isEmpty())
         return failed(AccountTexts::Incomplete);
     if (find(name))
-        return failed(AccountTexts::DuplicateName);
+        return failed(AccountTexts::DuplicateName, Problem::Duplicate);
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral(
         "INSERT INTO System (R, UserName, PassWord) VALUES ((SELECT COALESCE(MAX(R), 0) + 1 FROM System), :P0, :P1)"));
     query.bindValue(QStringLiteral(":P0"), name);
     query.bindValue(QStringLiteral(":P1"), Passwords::hash(password));
-    return query.exec() ? succeeded() : failed(AccountTexts::Failed);
+    return query.exec() ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 Status Accounts::changePassword(qint64 r, const QString &password)
@@ -67,7 +67,7 @@ Status Accounts::changePassword(qint64 r, const QString &password)
     query.prepare(QStringLiteral("UPDATE System SET PassWord = :P0 WHERE R = :P1"));
     query.bindValue(QStringLiteral(":P0"), Passwords::hash(password));
     query.bindValue(QStringLiteral(":P1"), r);
-    return query.exec() && query.numRowsAffected() == 1 ? succeeded() : failed(AccountTexts::Failed);
+    return query.exec() && query.numRowsAffected() == 1 ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 Status Accounts::remove(qint64 r, const QString &currentUser)
@@ -76,13 +76,13 @@ Status Accounts::remove(qint64 r, const QString &currentUser)
     query.prepare(QStringLiteral("SELECT UserName FROM System WHERE R = :P0"));
     query.bindValue(QStringLiteral(":P0"), r);
     if (!query.exec() || !query.next())
-        return failed(AccountTexts::Failed);
+        return failed(AccountTexts::Failed, Problem::Failed);
     if (query.value(0).toString() == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
     query.finish();
     query.prepare(QStringLiteral("DELETE FROM System WHERE R = :P0"));
     query.bindValue(QStringLiteral(":P0"), r);
-    return query.exec() ? succeeded() : failed(AccountTexts::Failed);
+    return query.exec() ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 } // namespace bazarnova

@@ -1,7 +1,7 @@
 #include "shell/DatabaseStartup.h"
 
 #include "shell/Passwords.h"
-#include "shell/Session.h"
+#include "kernel/Session.h"
 
 namespace bazarnova {
 
@@ -43,16 +43,6 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
     }
     result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
     return result;
-}
-
-StartupStatus openYearFileShared(YearDatabase &database, Session &session, const QString &folder)
-{
-    session.setDatabaseFolder(folder);
-    database.closeDatabase();
-    const YearFiles files(folder);
-    if (!files.exists(session.currentYear()) && !files.rollOverYear(session.currentYear()))
-        return StartupStatus::Failed;
-    return statusOf(database.open(files.pathFor(session.currentYear()), YearDatabase::Access::Shared));
 }
 
 } // namespace bazarnova

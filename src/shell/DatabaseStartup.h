@@ -10,13 +10,11 @@
 
 namespace bazarnova {
 
-class Session;
-
 namespace StartupTexts {
 inline const QString DefaultAccount = QStringLiteral("مدير");
 inline const QString DatabaseInUse = QStringLiteral(
     "بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
-inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
+inline const QString OpenFailed = YearFileTexts::OpenFailed;
 } // namespace StartupTexts
 
 enum class StartupStatus { Opened, InUse, Cancelled, Failed };
@@ -32,10 +30,5 @@ struct StartupResult {
 // password initialPassword() gives; then it is opened exclusively.
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
                                const std::function<std::optional<QString>()> &initialPassword);
-
-// OpenYearFileShared: the folder becomes the database folder for the rest of the run;
-// its year file (made from the nearest other year's file when missing) is opened
-// shared, so that other programs may open it too.
-StartupStatus openYearFileShared(YearDatabase &database, Session &session, const QString &folder);
 
 } // namespace bazarnova

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FileChooser.h"
+#include "kernel/FileChooser.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 #include "data/YearFiles.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/Passwords.h"
-#include "shell/Session.h"
+#include "kernel/Session.h"
 #include "support/YearFileFixtures.h"
 
 #include <QFile>
@@ -188,7 +188,8 @@ void YearFilesTest::anotherFolderOpensShared()
 
     YearDatabase database;
     QCOMPARE(database.open(startFolder.pathFor(1405)), YearDatabase::OpenStatus::Opened);
-    QCOMPARE(openYearFileShared(database, session, otherFolder.path()), StartupStatus::Opened);
+    session.setDatabaseFolder(otherFolder.path());
+    QVERIFY(openYearFileShared(database, otherFolder.path(), session.currentYear()));
     QCOMPARE(session.databaseFolder(), otherFolder.path());
     QCOMPARE(session.yearFilePath(), otherFolder.pathFor(1405));
     QCOMPARE(database.filePath(), otherFolder.pathFor(1405));

@@ -1,7 +1,7 @@
 #include "money/DueCheques.h"
 #include "shell/Accounts.h"
 #include "shell/Passwords.h"
-#include "shell/ShopSettings.h"
+#include "kernel/ShopSettings.h"
 #include "support/AppFixture.h"
 
 #include <QSqlQuery>

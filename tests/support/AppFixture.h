@@ -2,9 +2,9 @@
 
 #include "data/YearDatabase.h"
 #include "reports/ReportOutput.h"
-#include "shell/FileChooser.h"
-#include "shell/Session.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/FileChooser.h"
+#include "kernel/Session.h"
+#include "kernel/AppContext.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/YearFileFixtures.h"

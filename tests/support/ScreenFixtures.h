@@ -2,7 +2,7 @@
 
 #include "data/Drives.h"
 #include "data/Outcome.h"
-#include "shell/Session.h"
+#include "kernel/Session.h"
 
 #include <QHash>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,8 +1,8 @@
 #include "catalogue/ui/GoodsScreens.h"
 
 #include "data/YearDatabase.h"
-#include "shell/Messages.h"
-#include "shell/Session.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"

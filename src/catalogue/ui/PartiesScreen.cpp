@@ -1,7 +1,7 @@
 #include "catalogue/ui/PartiesScreen.h"
 
 #include "data/YearDatabase.h"
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 #include "widgets/Buttons.h"
 #include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
@@ -290,7 +290,7 @@ void PartiesScreen::deleteParty()
         return;
     if (const Status removed = m_parties.remove(party->code); !removed) {
         m_context.messages.showInfo(removed.error());
-        if (removed.error() == PartyTexts::NotSettled)
+        if (removed.problem() == Problem::InUse)
             m_context.messages.showInfo(PartyTexts::CannotDelete);
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/Parties.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/AppContext.h"
 
 #include <QDialog>
 

@@ -2,9 +2,9 @@
 
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
-#include "shell/DatabaseStartup.h"
-#include "shell/Messages.h"
-#include "shell/Session.h"
+#include "data/YearFiles.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
 #include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/ScreenColours.h"
@@ -149,8 +149,9 @@ void DatabasePathScreen::registerFolder()
         return;
     }
     m_settings.setValue(DatabasePathTexts::SettingKey, folder);
-    if (openYearFileShared(m_database, m_session, QDir::cleanPath(folder)) != StartupStatus::Opened) {
-        m_messages.showInfo(StartupTexts::OpenFailed);
+    m_session.setDatabaseFolder(QDir::cleanPath(folder));
+    if (!openYearFileShared(m_database, m_session.databaseFolder(), m_session.currentYear())) {
+        m_messages.showInfo(YearFileTexts::OpenFailed);
         done(OpenFailed);
         return;
     }

@@ -3,7 +3,7 @@
 #include "data/Dates.h"
 #include "data/YearDatabase.h"
 #include "invoices/ui/SalesEntryScreen.h"
-#include "shell/Session.h"
+#include "kernel/Session.h"
 #include "widgets/Buttons.h"
 #include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"

@@ -2,7 +2,7 @@
 
 #include "data/NumericInput.h"
 #include "invoices/InvoiceEntry.h"
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 #include "widgets/ScreenColours.h"
 
 #include <QHeaderView>

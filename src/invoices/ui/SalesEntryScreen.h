@@ -2,7 +2,7 @@
 
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/AppContext.h"
 
 #include <QDialog>
 

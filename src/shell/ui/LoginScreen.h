@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/AppContext.h"
+#include "kernel/AppContext.h"
 
 #include <QWidget>
 

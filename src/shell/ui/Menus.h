@@ -2,7 +2,7 @@
 
 #include "catalogue/Parties.h"
 #include "invoices/LineGrid.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/AppContext.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "shell/ui/SettingsScreen.h"
 
 #include "data/YearDatabase.h"
-#include "shell/FileChooser.h"
-#include "shell/Messages.h"
-#include "shell/Session.h"
+#include "kernel/FileChooser.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
 #include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"

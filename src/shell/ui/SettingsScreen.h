@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/ShopSettings.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/ShopSettings.h"
+#include "kernel/AppContext.h"
 
 #include <QDialog>
 

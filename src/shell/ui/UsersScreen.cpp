@@ -1,8 +1,8 @@
 #include "shell/ui/UsersScreen.h"
 
 #include "data/YearDatabase.h"
-#include "shell/Messages.h"
-#include "shell/Session.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
 #include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -147,7 +147,7 @@ void UserEditDialog::save()
                                     : accounts.create(m_userName->text(), m_newPassword->text());
     if (!saved) {
         m_context.messages.showInfo(saved.error());
-        if (saved.error() == AccountTexts::DuplicateName)
+        if (saved.problem() == Problem::Duplicate)
             m_userName->setFocus();
         return;
     }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 
 #include "shell/Accounts.h"
-#include "shell/ui/AppContext.h"
+#include "kernel/AppContext.h"
 
 #include <QDialog>
 

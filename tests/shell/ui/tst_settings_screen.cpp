@@ -1,4 +1,4 @@
-#include "shell/ShopSettings.h"
+#include "kernel/ShopSettings.h"
 #include "shell/ui/SettingsScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"

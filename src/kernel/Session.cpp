@@ -1,4 +1,4 @@
-#include "shell/Session.h"
+#include "kernel/Session.h"
 
 #include "data/YearFiles.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Dates.h"
-#include "shell/ShopSettings.h"
+#include "kernel/ShopSettings.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "shell/ShopSettings.h"
+#include "kernel/ShopSettings.h"
 
 #include "data/Transaction.h"
-#include "shell/Messages.h"
+#include "kernel/Messages.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,11 +57,11 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     Transaction transaction(m_db);
     QSqlQuery query(m_db);
     if (!transaction.isActive() || !query.exec(QStringLiteral("SELECT COUNT(*) FROM Settings")) || !query.next())
-        return failed(MessageTexts::OperationFailed);
+        return failed(MessageTexts::OperationFailed, Problem::Failed);
     const bool hasRow = query.value(0).toInt() > 0;
     query.finish();
     if (!hasRow && !query.exec(QStringLiteral("INSERT INTO Settings (RowF) VALUES (0)")))
-        return failed(MessageTexts::OperationFailed);
+        return failed(MessageTexts::OperationFailed, Problem::Failed);
 
     // The first row is the one the program reads.
     query.prepare(QStringLiteral(
@@ -76,15 +76,15 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), values[i]);
     if (!query.exec())
-        return failed(MessageTexts::OperationFailed);
+        return failed(MessageTexts::OperationFailed, Problem::Failed);
     if (newSignature) {
         query.prepare(QStringLiteral("UPDATE Settings SET Emza = :P0 WHERE rowid = (SELECT MIN(rowid) FROM Settings)"));
         query.bindValue(QStringLiteral(":P0"), *newSignature);
         if (!query.exec())
-            return failed(MessageTexts::OperationFailed);
+            return failed(MessageTexts::OperationFailed, Problem::Failed);
     }
     query.finish();
-    return transaction.commit() ? succeeded() : failed(MessageTexts::OperationFailed);
+    return transaction.commit() ? succeeded() : failed(MessageTexts::OperationFailed, Problem::Failed);
 }
 
 } // namespace bazarnova

@@ -1,4 +1,4 @@
-#include "shell/InstallSettings.h"
+#include "kernel/InstallSettings.h"
 
 namespace bazarnova::InstallSettings {
 

@@ -1,7 +1,10 @@
-#include "catalogue/PrefixSearch.h"
+#include "data/BoundStatement.h"
 
+#include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/TextSearch.h"
+
+#include <QSqlError>
 
 namespace bazarnova {
 
@@ -33,7 +36,8 @@ QSqlQuery BoundStatement::run(const QSqlDatabase &db) const
     query.prepare(m_sql);
     for (int i = 0; i < m_values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), m_values[i]);
-    query.exec();
+    if (!query.exec())
+        qCWarning(sqlLog).noquote() << "statement failed:" << m_sql << "|" << query.lastError().text();
     return query;
 }
 
