@@ -64,9 +64,9 @@ LineGrid fullSale()
     goods.exec(QStringLiteral("SELECT Name, PriceView FROM Data_Anbar ORDER BY R LIMIT %1").arg(kRows));
     for (int row = 0; goods.next(); ++row) {
         GridLine &line = grid.row(row);
-        line.n1 = goods.value(0).toString();
-        line.n3 = goods.value(1).toString();
-        line.n4 = QStringLiteral("2");
+        line.goods = goods.value(0).toString();
+        line.salePrice = goods.value(1).toString();
+        line.count = QStringLiteral("2");
         grid.computeLineTotal(row);
     }
     return grid;
@@ -84,9 +84,9 @@ InvoiceHeader saleHeader(InvoiceStore &store, const LineGrid &grid)
     header.party = 1;
     header.discount = QStringLiteral("0");
     const LineGrid::Totals totals = grid.totals().value();
-    header.total = amountText(totals.price);
+    header.total = totals.price;
     header.paid = header.total;
-    header.remainder = QStringLiteral("0");
+    header.remainder = 0;
     header.count = totals.count;
     return header;
 }
@@ -123,8 +123,8 @@ static void StoreChangedSale98(benchmark::State &state)
     store.storeNew(header, grid);
     for (auto _ : state) {
         state.PauseTiming();
-        LoadedInvoice loaded = store.load(InvoiceKind::Sale, header.code, kRows, true).value();
-        loaded.grid.row(0).n4 = loaded.grid.row(0).n4 == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2");
+        LoadedInvoice loaded = store.load(InvoiceKind::Sale, header.code, kRows).value();
+        loaded.grid.row(0).count = loaded.grid.row(0).count == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2");
         loaded.grid.computeLineTotal(0);
         state.ResumeTiming();
         if (!store.storeChange(loaded.header, loaded.grid, loaded)) {
@@ -141,7 +141,7 @@ static void PrepareSale98ForChange(benchmark::State &state)
     const InvoiceHeader header = saleHeader(store, grid);
     store.storeNew(header, grid);
     for (auto _ : state)
-        benchmark::DoNotOptimize(store.load(InvoiceKind::Sale, header.code, kRows, true).ok());
+        benchmark::DoNotOptimize(store.load(InvoiceKind::Sale, header.code, kRows).ok());
 }
 
 BENCHMARK(StoreNewSale98)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", percentile99);

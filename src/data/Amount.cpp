@@ -61,15 +61,15 @@ Outcome<qint64> parseAmount(const QString &text)
         i = 1;
     }
     if (i == plain.size())
-        return Outcome<qint64>::failure(AmountTexts::NotANumber);
+        return Outcome<qint64>::failure(AmountTexts::NotANumber, Problem::Unreadable);
     WideInt value = 0;
     for (; i < plain.size(); ++i) {
         const QChar c = plain[i];
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return Outcome<qint64>::failure(AmountTexts::NotANumber);
+            return Outcome<qint64>::failure(AmountTexts::NotANumber, Problem::Unreadable);
         value = value * 10 + (c.unicode() - u'0');
         if (value > static_cast<WideInt>(kAmountLimit) + 1)
-            return Outcome<qint64>::failure(AmountTexts::BeyondLimit);
+            return Outcome<qint64>::failure(AmountTexts::BeyondLimit, Problem::BeyondLimit);
     }
     return checkedAmount(negative ? -value : value);
 }
@@ -77,7 +77,7 @@ Outcome<qint64> parseAmount(const QString &text)
 Outcome<qint64> checkedAmount(WideInt value)
 {
     if (value > kAmountLimit || value < kAmountFloor)
-        return Outcome<qint64>::failure(AmountTexts::BeyondLimit);
+        return Outcome<qint64>::failure(AmountTexts::BeyondLimit, Problem::BeyondLimit);
     return Outcome<qint64>::success(static_cast<qint64>(value));
 }
 
@@ -108,10 +108,9 @@ WideInt divideRoundHalfEven(WideInt numerator, WideInt denominator)
 
 Outcome<qint64> netAfterPercent(qint64 total, qint64 percent)
 {
+    // total - percent*total/100 == (100*total - percent*total) / 100, exactly; only the
+    // result has to fit the stored range (10 % off 2,000,000,000 is 1,800,000,000).
     const WideInt product = static_cast<WideInt>(percent) * total;
-    if (!checkedAmount(product))
-        return Outcome<qint64>::failure(AmountTexts::BeyondLimit);
-    // total - percent*total/100 == (100*total - percent*total) / 100, exactly.
     return checkedAmount(divideRoundHalfEven(static_cast<WideInt>(total) * 100 - product, 100));
 }
 

@@ -99,13 +99,23 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const bool withSeller = kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
         LineGrid grid(kind, size.gridRows);
         const int lines = std::min(size.gridRows, dice.between(1, size.linesPerInvoice * 2 - 1));
+        QHash<QString, Quantity> taken; // what this invoice takes of each goods so far
         for (int row = 0; row < lines; ++row) {
             const Item &item = items[dice.between(0, int(items.size()) - 1)];
+            int count = kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4);
+            if (isOutgoing(kind)) {
+                // A shop sells and returns only what it has on the shelf.
+                const Quantity left = goods.byName(item.name)->stock - taken.value(item.name);
+                count = std::min<qint64>(count, std::max<qint64>(0, left.thousandths() / Quantity::kScale));
+                if (count == 0)
+                    continue;
+                taken[item.name] += Quantity::fromWhole(count);
+            }
             GridLine &line = grid.row(row);
-            line.n1 = item.name;
-            line.n4 = QString::number(kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4));
-            line.n2 = withSeller ? amountText(item.purchasePrice) : QString();
-            line.n3 = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(item.salePrice);
+            line.goods = item.name;
+            line.count = QString::number(count);
+            line.purchasePrice = withSeller ? amountText(item.purchasePrice) : QString();
+            line.salePrice = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(item.salePrice);
             if (!grid.computeLineTotal(row))
                 return failed(InvoiceTexts::Failed, Problem::Failed);
         }
@@ -127,9 +137,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const qint64 net = netTotal(totals.value().price, header.discount, false).valueOr(totals.value().price);
         // Most bills are paid at once; some leave a remainder that is settled later.
         const qint64 paid = dice.between(1, 5) == 1 ? net / 2 / 1000 * 1000 : net;
-        header.total = amountText(net);
-        header.paid = amountText(paid);
-        header.remainder = amountText(net - paid);
+        header.total = net;
+        header.paid = paid;
+        header.remainder = net - paid;
         header.count = totals.value().count;
         if (Status stored = store.storeNew(header, grid); !stored)
             return stored;

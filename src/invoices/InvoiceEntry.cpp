@@ -1,84 +1,97 @@
 #include "invoices/InvoiceEntry.h"
 
 #include "data/Amount.h"
+#include "data/Dates.h"
 
 namespace bazarnova {
 
 bool isDateOfYear(const QString &date, int year)
 {
     const QString trimmed = date.trimmed();
-    return trimmed.size() == 10 && trimmed.left(4) == QString::number(year);
-}
-
-QString remainderAfter(const QString &total, const QString &paid, const QString &shownRemainder)
-{
-    const Outcome<qint64> totalAmount = parseAmount(total.trimmed());
-    const Outcome<qint64> paidAmount = parseAmount(paid.trimmed());
-    if (!totalAmount || !paidAmount || totalAmount.value() < paidAmount.value())
-        return shownRemainder;
-    return amountText(totalAmount.value() - paidAmount.value());
+    return trimmed.size() == 10 && parseDate(trimmed) && DateYear(trimmed) == year;
 }
 
 void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
 {
     GridLine &line = grid.row(row);
-    line.n1 = goods.name.trimmed();
-    if (grid.kind() == InvoiceKind::Sale || grid.kind() == InvoiceKind::SaleReturn)
-        line.n3 = goods.priceView.trimmed();
-    else if (grid.kind() == InvoiceKind::PurchaseReturn)
-        line.n2 = amountText(goods.purchasePrice);
+    line.goods = goods.name.trimmed();
+    const InvoiceKindRules &rules = rulesOf(grid.kind());
+    if (!rules.setsGoodsPrices)
+        line.price(rules.unitPrice) = rules.unitPrice == PriceField::Sale ? goods.priceView.trimmed()
+                                                                           : amountText(goods.purchasePrice);
     line.stockOnHand = goods.stock;
 }
 
-std::optional<SaleProblem> checkSale(const InvoiceHeader &header, int currentYear)
+InvoiceAmounts::InvoiceAmounts(const InvoiceHeader &header)
+    : m_count(header.count), m_total(header.total), m_paid(header.paid), m_remainder(header.remainder)
 {
-    if (header.name.isEmpty() && header.family.isEmpty())
-        return SaleProblem::NoParty;
-    if (!isDateOfYear(header.date, currentYear) || header.paid.trimmed().isEmpty()
-        || header.discount.trimmed().isEmpty())
-        return SaleProblem::Incomplete;
-    const Outcome<qint64> paid = parseAmount(header.paid.trimmed());
-    const Outcome<qint64> total = parseAmount(header.total.trimmed());
-    if (!paid || !total)
-        return SaleProblem::BadAmount;
-    if (total.value() < paid.value())
-        return SaleProblem::OverReceipt;
+}
+
+Outcome<QList<int>> InvoiceAmounts::sumLines(const LineGrid &grid)
+{
+    const Outcome<LineGrid::Totals> totals = grid.totals();
+    if (!totals)
+        return Outcome<QList<int>>::failure(totals);
+    m_count = totals.value().count;
+    m_total = totals.value().price;
+    updateRemainder();
+    return Outcome<QList<int>>::success(totals.value().unreadable);
+}
+
+Status InvoiceAmounts::applyDiscount(const LineGrid &grid, const QString &discount, bool discountIsAmount)
+{
+    const Outcome<LineGrid::Totals> totals = grid.totals();
+    if (!totals)
+        return Status::failure(totals);
+    const Outcome<qint64> net = netTotal(totals.value().price, StripThousands(discount), discountIsAmount);
+    if (!net)
+        return Status::failure(net);
+    m_count = totals.value().count;
+    m_total = net.value();
+    updateRemainder();
+    return succeeded();
+}
+
+void InvoiceAmounts::setPaid(qint64 paid)
+{
+    m_paid = paid;
+    updateRemainder();
+}
+
+void InvoiceAmounts::updateRemainder()
+{
+    if (m_total >= m_paid)
+        m_remainder = m_total - m_paid;
+}
+
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear)
+{
+    if (fields.name.isEmpty() && fields.family.isEmpty())
+        return SaveProblem::NoParty;
+    if (!isDateOfYear(fields.date, currentYear) || fields.paid.trimmed().isEmpty()
+        || fields.discount.trimmed().isEmpty())
+        return SaveProblem::Incomplete;
+    const Outcome<qint64> paid = parseAmount(fields.paid.trimmed());
+    if (!paid)
+        return SaveProblem::BadAmount;
+    if (total < paid.value())
+        return SaveProblem::OverPayment;
     return std::nullopt;
 }
 
-QString saleProblemText(SaleProblem problem)
+QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields)
 {
     switch (problem) {
-    case SaleProblem::NoParty:
-        return SaleTexts::NoParty;
-    case SaleProblem::Incomplete:
-        return SaleTexts::Incomplete;
-    case SaleProblem::BadAmount:
-        return AmountTexts::BeyondLimit;
-    case SaleProblem::OverReceipt:
-        return SaleTexts::OverReceipt;
+    case SaveProblem::NoParty:
+        return EntryTexts::NoParty;
+    case SaveProblem::Incomplete:
+        return EntryTexts::Incomplete;
+    case SaveProblem::BadAmount:
+        return parseAmount(fields.paid.trimmed()).error();
+    case SaveProblem::OverPayment:
+        return rulesOf(kind).overPayment;
     }
     return {};
-}
-
-Outcome<GridSums> gridSums(const LineGrid &grid)
-{
-    const Outcome<LineGrid::Totals> totals = grid.totals();
-    if (!totals)
-        return Outcome<GridSums>::failure(totals.error());
-    return Outcome<GridSums>::success(
-        {totals.value().count, amountText(totals.value().price), totals.value().unreadable});
-}
-
-Outcome<QString> totalAfterDiscount(const LineGrid &grid, const QString &discount, bool discountIsAmount)
-{
-    const Outcome<LineGrid::Totals> totals = grid.totals();
-    if (!totals)
-        return Outcome<QString>::failure(totals.error());
-    const Outcome<qint64> net = netTotal(totals.value().price, StripThousands(discount), discountIsAmount);
-    if (!net)
-        return Outcome<QString>::failure(net.error());
-    return Outcome<QString>::success(amountText(net.value()));
 }
 
 } // namespace bazarnova

@@ -13,45 +13,73 @@ namespace bazarnova {
 // invoices is open, Settling).
 enum class EntryMode { None = 0, Add = 1, View = 2, Change = 3, Settling = 4 };
 
-namespace SaleTexts {
-inline const QString OverStock = QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد");
+namespace EntryTexts {
 inline const QString NoParty = QStringLiteral("لطفا اطلاعات بطور کامل وارد نماييد");
 inline const QString Incomplete = QStringLiteral("لطفا اطلاعات را بطور كامل پر نماييد");
-inline const QString OverReceipt = QStringLiteral("شما بيش از مبلغ فاكتور نميتوانيد پول دريافت نماييد");
 inline const QString AskCancel = QStringLiteral("آيا از ادامه كار منصرف شده ايد؟");
 inline const QString AskPrint = QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟");
 inline const QString AskRemoveLine = MessageTexts::AskDelete;
+// A line removed from an invoice that has settlement payments: they are dropped (and
+// their cheques go back to the cheque book) when the change is stored.
+inline const QString AskDropPayments =
+    QStringLiteral("پرداختهاي ثبت شده اين فاكتور با ثبت اين تغيير حذف ميشوند. آيا ادامه ميدهيد؟");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
-} // namespace SaleTexts
+} // namespace EntryTexts
 
-// A full ten-character date whose year is this year (what the date box and Save accept).
+// A real Solar Hijri date, written in full (yyyy/mm/dd), of this year: what the date box
+// and Save accept. 1405/12/30 (a common year), 1405/07/31 and 1405/13/45 are refused.
 bool isDateOfYear(const QString &date, int year);
 
-// The remainder box after a total or a paid amount changed: total − paid when the total
-// is at least the paid amount; otherwise (or when either is unreadable) it keeps its text.
-QString remainderAfter(const QString &total, const QString &paid, const QString &shownRemainder);
-
-// The picked goods on a grid row: its name and price as the catalogue shows them, and
-// its stock on hand for the count check. Sales and sale returns take the sale price, a
-// purchase return the purchase price; a purchase takes only the name (prices are typed).
+// The picked goods on a grid row: its name and the kind's price as the catalogue shows
+// them, and its stock on hand for the count check. A purchase takes only the name
+// (its prices are typed).
 void placeGoods(LineGrid &grid, int row, const GoodsItem &goods);
 
-// What Save finds wrong with a sale's header, in the order it checks; nothing when it
-// may be stored. The total is the total after discount; a paid amount beyond the stored
-// range is refused with the amount message.
-enum class SaleProblem { NoParty, Incomplete, BadAmount, OverReceipt };
-std::optional<SaleProblem> checkSale(const InvoiceHeader &header, int currentYear);
-QString saleProblemText(SaleProblem problem);
+// The amount boxes of an open invoice, as numbers: the screen only shows them.
+class InvoiceAmounts {
+public:
+    InvoiceAmounts() = default;
+    explicit InvoiceAmounts(const InvoiceHeader &header);
 
-// The entry screens' grid totals and discount step, as the boxes show them.
-struct GridSums {
-    QString count;          // plain decimal
-    QString price;          // with separators
-    QList<int> unreadable;  // rows left out of the sums ("اشتباه در محاسبه" once each)
+    Quantity count() const { return m_count; }
+    qint64 total() const { return m_total; }
+    qint64 paid() const { return m_paid; }
+    qint64 remainder() const { return m_remainder; }
+
+    // After a line was completed or removed: the count and the plain sum of the line
+    // totals. The rows left out because a value is not a number are returned, so that
+    // the screen can say so once a row.
+    Outcome<QList<int>> sumLines(const LineGrid &grid);
+    // The discount step (an empty discount counts 0): the total after discount.
+    Status applyDiscount(const LineGrid &grid, const QString &discount, bool discountIsAmount);
+    // The paid (or received) amount; the remainder follows when the total covers it,
+    // otherwise it keeps what it showed.
+    void setPaid(qint64 paid);
+
+private:
+    void updateRemainder();
+
+    Quantity m_count;
+    qint64 m_total = 0;
+    qint64 m_paid = 0;
+    qint64 m_remainder = 0;
 };
-Outcome<GridSums> gridSums(const LineGrid &grid);
-// The total after discount (an empty discount counts 0), with separators.
-Outcome<QString> totalAfterDiscount(const LineGrid &grid, const QString &discount, bool discountIsAmount);
+
+// The boxes Save reads, as typed.
+struct SaveFields {
+    QString name;
+    QString family;
+    QString date;
+    QString paid;
+    QString discount;
+};
+
+// What Save finds wrong, in the order it checks; nothing when the invoice may be stored.
+// The total is the total after discount; a paid amount that is not a number or lies
+// beyond the stored range is refused with the amount's own message.
+enum class SaveProblem { NoParty, Incomplete, BadAmount, OverPayment };
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear);
+QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields);
 
 } // namespace bazarnova

@@ -1,16 +1,18 @@
 #pragma once
 
+#include "data/PreparedStatement.h"
 #include "invoices/LineGrid.h"
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace bazarnova {
 
-// The header fields of an invoice as the entry screen holds them.
+// The header of an invoice: what the entry screen holds, amounts as numbers.
 struct InvoiceHeader {
     InvoiceKind kind = InvoiceKind::Sale;
     qint64 code = 0;
@@ -21,26 +23,36 @@ struct InvoiceHeader {
     std::optional<qint64> party; // CodeF: empty when the name was typed by hand
     QString discount;            // DT, as typed
     QString description;         // ShF
-    QString total;               // SumP, with separators
-    QString paid;                // PP
-    QString remainder;           // Rem
-    QString count;               // SumT
+    qint64 total = 0;            // SumP, after discount
+    qint64 paid = 0;             // PP, paid or received when the invoice was entered
+    qint64 remainder = 0;        // Rem
+    Quantity count;              // SumT
 };
 
-// An invoice loaded from the file for viewing or changing.
+// An invoice open on an entry screen: new, or loaded from the file for viewing or changing.
 struct LoadedInvoice {
     InvoiceHeader header;
     LineGrid grid{InvoiceKind::Sale, 0};
     int storedMonth = 0;
     int storedDay = 0;
-    QStringList stockGoods; // goods named on the loaded stock rows
+    // The counts of each goods on the stored stock rows: the stock without this invoice
+    // is worked out from them when a change is stored (nothing is written on opening).
+    QHash<QString, Quantity> storedCounts;
+    // The settlement payments recorded on it since it was entered.
+    int payments = 0;
+    qint64 settled = 0;
+    // A line was removed from an invoice with payments: storing the change drops them and
+    // gives their cheques back to the cheque book as cheques not tied to an invoice.
+    bool dropPayments = false;
 };
 
 // Numbering, loading, storing, changing and deleting invoices with their stock moves.
-// Every store, change and deletion runs in one transaction: it happens whole or not at all.
+// Every store, change and deletion runs in one transaction, or joins the one a caller
+// holds: it happens whole or not at all.
 class InvoiceStore {
 public:
-    explicit InvoiceStore(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit InvoiceStore(QSqlDatabase db);
+    ~InvoiceStore();
 
     // One more than the last code of the kind (1 for none), and the invoice number proposed with it.
     qint64 nextCode(InvoiceKind kind) const;
@@ -50,41 +62,57 @@ public:
     // (a row count of 0, as an unset setting reads, is 15).
     LoadedInvoice prepareNew(InvoiceKind kind, int rowCount, const QString &today) const;
 
-    // The invoice's header and lines; the grid has at least rowCount rows. For a change
-    // the goods' working stock (BNumberK) is prepared: their stock without this invoice.
-    Outcome<LoadedInvoice> load(InvoiceKind kind, qint64 code, int rowCount, bool forChange);
+    // The invoice's header and lines; the grid has at least rowCount rows.
+    Outcome<LoadedInvoice> load(InvoiceKind kind, qint64 code, int rowCount);
+
+    // The goods' stock as it would be without the open invoice (it may read below 0 for
+    // the incoming kinds): the stock on hand with the stored counts taken back.
+    Quantity stockWithout(const LoadedInvoice &invoice, const QString &goods);
+
+    // Refused (with the kind's stock message naming the goods) when an outgoing invoice
+    // takes more of a goods, over all its rows, than there is without the invoice.
+    Status checkStock(const LoadedInvoice &invoice, const LineGrid &grid);
 
     // A new invoice: every grid row as a line (empty rows too), the stock moves, the header.
     Status storeNew(const InvoiceHeader &header, const LineGrid &grid);
-    // A changed invoice: lines rewritten, stock from the working stock, header rewritten.
+    // A changed invoice: lines written again, stock from the stock without it, header
+    // rewritten; its remainder counts the payments recorded since (unless they are dropped).
     Status storeChange(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice &loaded);
-    // The changed invoice emptied and deleted: its goods get back their stock without it.
+    // The changed invoice emptied and deleted: its goods get back their stock without it,
+    // its payments go and their cheques return to the cheque book.
     Status deleteLoaded(const LoadedInvoice &loaded);
     Status deleteInvoice(InvoiceKind kind, qint64 code, int month, int day);
-    // Drops the payments recorded on an invoice (its cheques stay in the cheque book):
-    // a sale whose lines change no longer matches what was settled.
-    Status deleteSettlements(InvoiceKind kind, qint64 code);
 
     // The purchase cost of a count of goods: PKH × count, rounded half to even; 0 for
     // goods not in the catalogue or an empty count.
-    qint64 costOfGoods(const QString &goods, const QString &count) const;
+    qint64 costOfGoods(const QString &goods, const QString &count);
 
-    // For tests: a statement number at which the next store fails, as a disk would.
+    // For tests: a write number at which the next store fails, as a disk would.
     void failAtStatement(int statement) { m_failAt = statement; }
 
 private:
-    class Writer;
-    // A new invoice (changing empty) or a change of the loaded one, in one transaction.
+    struct Statements;
+    struct GoodsRow {
+        Quantity stock;
+        qint64 purchasePrice = 0;
+    };
+    std::optional<GoodsRow> goodsRow(const QString &name);
+    bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
     Status write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing);
-    enum class StockBase { OnHand, WithoutInvoice };
-    bool moveStock(Writer &writer, const QString &goods, StockBase base, InvoiceKind kind, Quantity count,
-                   const GridLine *pricesFrom);
-    Status writeLines(Writer &writer, const InvoiceHeader &header, const LineGrid &grid, bool change,
-                      const LoadedInvoice *loaded, qint64 &cost);
-    Status writeHeader(Writer &writer, const InvoiceHeader &header, qint64 cost, bool change);
+    bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
+    bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
+    bool moveStock(InvoiceKind kind, const QHash<QString, Quantity> &before, const QHash<QString, Quantity> &after,
+                   const LineGrid *pricesFrom);
+    bool dropPayments(InvoiceKind kind, qint64 code);
+    bool deleteRows(InvoiceKind kind, qint64 code, int month, int day);
 
     QSqlDatabase m_db;
+    std::unique_ptr<Statements> m_statements;
     int m_failAt = -1;
+    int m_written = 0;
 };
+
+// The counts of each goods on a grid's stock rows.
+QHash<QString, Quantity> stockCounts(const LineGrid &grid);
 
 } // namespace bazarnova

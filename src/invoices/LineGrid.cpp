@@ -23,40 +23,34 @@ bool LineGrid::hasGoods() const
 bool LineGrid::isStockRow(int index) const
 {
     const GridLine &line = m_rows[index];
-    if (line.n1.isEmpty() || line.n4.trimmed().isEmpty())
+    if (line.goods.isEmpty() || line.count.trimmed().isEmpty())
         return false;
-    return m_kind != InvoiceKind::Purchase || !line.n3.trimmed().isEmpty();
-}
-
-QString LineGrid::unitPrice(int index) const
-{
-    const GridLine &line = m_rows[index];
-    return m_kind == InvoiceKind::Sale || m_kind == InvoiceKind::SaleReturn ? line.n3 : line.n2;
+    return !rulesOf(m_kind).setsGoodsPrices || !line.salePrice.trimmed().isEmpty();
 }
 
 bool LineGrid::limitCountToStock(int index)
 {
     GridLine &line = m_rows[index];
-    const std::optional<Quantity> count = Quantity::parse(line.n4);
-    if (!isOutgoing(m_kind) || !line.n5.trimmed().isEmpty() || !count || *count <= line.stockOnHand)
+    const std::optional<Quantity> count = Quantity::parse(line.count);
+    if (!isOutgoing(m_kind) || !line.total.trimmed().isEmpty() || !count || *count <= line.stockOnHand)
         return false;
-    line.n4 = line.stockOnHand.toText();
+    line.count = line.stockOnHand.toText();
     return true;
 }
 
 Status LineGrid::computeLineTotal(int index)
 {
     GridLine &line = m_rows[index];
-    QString &price = m_kind == InvoiceKind::Sale || m_kind == InvoiceKind::SaleReturn ? line.n3 : line.n2;
+    QString &price = line.price(rulesOf(m_kind).unitPrice);
     price = InsertThousands(StripThousands(price.trimmed()));
-    const std::optional<Quantity> count = Quantity::parse(line.n4);
+    const std::optional<Quantity> count = Quantity::parse(line.count);
     const Outcome<qint64> unit = parseAmount(price);
     if (!count || !unit)
         return failed(unit ? InvoiceTexts::Unreadable : unit.error());
     const Outcome<qint64> total = lineTotal(*count, unit.value());
     if (!total)
         return failed(total.error());
-    line.n5 = amountText(total.value());
+    line.total = amountText(total.value());
     return succeeded();
 }
 
@@ -64,7 +58,7 @@ void LineGrid::recomputeLineTotals()
 {
     for (int index = 0; index < m_rows.size(); ++index) {
         const GridLine &line = m_rows[index];
-        if (!line.n1.isEmpty() && !line.n4.trimmed().isEmpty() && !unitPrice(index).trimmed().isEmpty()) {
+        if (!line.goods.isEmpty() && !line.count.trimmed().isEmpty() && !unitPrice(index).trimmed().isEmpty()) {
             const GridLine before = line;
             if (!computeLineTotal(index))
                 m_rows[index] = before;
@@ -80,8 +74,8 @@ Outcome<LineGrid::Totals> LineGrid::totals() const
     for (int index = 0; index < m_rows.size(); ++index) {
         const GridLine &line = m_rows[index];
         const std::optional<Quantity> rowCount =
-            line.n4.trimmed().isEmpty() ? std::optional<Quantity>(Quantity()) : Quantity::parse(line.n4);
-        const Outcome<qint64> rowTotal = parseAmount(line.n5);
+            line.count.trimmed().isEmpty() ? std::optional<Quantity>(Quantity()) : Quantity::parse(line.count);
+        const Outcome<qint64> rowTotal = parseAmount(line.total);
         if (!rowCount || !rowTotal) {
             totals.unreadable << index;
             continue;
@@ -92,7 +86,7 @@ Outcome<LineGrid::Totals> LineGrid::totals() const
     const Outcome<qint64> checked = checkedAmount(price);
     if (!checked)
         return Outcome<Totals>::failure(checked.error());
-    totals.count = count.toText();
+    totals.count = count;
     totals.price = checked.value();
     return Outcome<Totals>::success(totals);
 }
@@ -101,7 +95,7 @@ QStringList LineGrid::goodsNameSlots() const
 {
     QStringList names;
     for (int index = 0; index < kNameSlots; ++index)
-        names << (index < m_rows.size() ? m_rows[index].n1 : QString());
+        names << (index < m_rows.size() ? m_rows[index].goods : QString());
     return names;
 }
 
@@ -109,7 +103,7 @@ void LineGrid::removeLine(int index, QList<DeletedLine> &log)
 {
     const GridLine removed = m_rows.takeAt(index);
     if (log.size() < kNameSlots)
-        log.append({removed.n1, removed.n4.trimmed().isEmpty() ? QStringLiteral("0") : removed.n4});
+        log.append({removed.goods, removed.count.trimmed().isEmpty() ? QStringLiteral("0") : removed.count});
     m_rows.append(GridLine{});
 }
 

@@ -3,6 +3,7 @@
 #include "kernel/Messages.h"
 
 #include "data/Outcome.h"
+#include "invoices/InvoiceKind.h"
 #include "data/Quantity.h"
 
 #include <QList>
@@ -10,15 +11,6 @@
 #include <QStringList>
 
 namespace bazarnova {
-
-// The four kinds of invoice, as the Type column stores them.
-enum class InvoiceKind { Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4 };
-
-// Purchase returns and sales take goods out of stock; purchases and sale returns bring them in.
-inline bool isOutgoing(InvoiceKind kind)
-{
-    return kind == InvoiceKind::PurchaseReturn || kind == InvoiceKind::Sale;
-}
 
 namespace InvoiceTexts {
 inline const QString EmptyInvoice =
@@ -32,14 +24,16 @@ inline const QString Unreadable = QStringLiteral("اشتباه در محاسبه
 // One row of an open invoice's grid: the texts as shown, and the stock on hand of its
 // goods when they were picked (for the count check of the outgoing kinds).
 struct GridLine {
-    QString n1; // goods name
-    QString n2; // purchase price (purchases and purchase returns)
-    QString n3; // sale price (purchases, sales and sale returns)
-    QString n4; // count or weight
-    QString n5; // line total
+    QString goods;         // N1: goods name, empty on an empty row
+    QString purchasePrice; // N2: purchases and purchase returns
+    QString salePrice;     // N3: purchases, sales and sale returns
+    QString count;         // N4: count or weight
+    QString total;         // N5: line total, with separators
     Quantity stockOnHand;
 
-    bool isEmpty() const { return n1.isEmpty(); }
+    bool isEmpty() const { return goods.isEmpty(); }
+    QString &price(PriceField field) { return field == PriceField::Sale ? salePrice : purchasePrice; }
+    const QString &price(PriceField field) const { return field == PriceField::Sale ? salePrice : purchasePrice; }
 };
 
 // What a removed line leaves behind, so that a stored change can give its goods back.
@@ -67,7 +61,7 @@ public:
     bool isStockRow(int index) const;
     // The price the line total comes from: the sale price for sales and sale returns,
     // the purchase price for purchases and purchase returns.
-    QString unitPrice(int index) const;
+    QString unitPrice(int index) const { return m_rows[index].price(rulesOf(m_kind).unitPrice); }
 
     // For the outgoing kinds, on a line whose total is still empty: a count above the stock
     // on hand when the goods were picked becomes that stock; true when it did (the screen
@@ -82,7 +76,7 @@ public:
     void recomputeLineTotals();
 
     struct Totals {
-        QString count;           // sum of the counts, plain decimal text
+        Quantity count;          // sum of the counts
         qint64 price = 0;        // sum of the line totals
         QList<int> unreadable;   // rows left out because a value is not a number
     };

@@ -1,5 +1,7 @@
 #include "invoices/SaleInvoicePrint.h"
 
+#include "data/Amount.h"
+
 namespace bazarnova {
 
 namespace {
@@ -138,16 +140,17 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     for (int index = 0; index < sale.grid.rowCount(); ++index) {
         const GridLine &line = sale.grid.row(index);
         if (!line.isEmpty())
-            rows.rows.append({line.n1, line.n3, line.n4, line.n5});
+            rows.rows.append({line.goods, line.salePrice, line.count, line.total});
     }
-    const bool receipt = settings.typePrint == 1;
+    const bool receipt = settings.printsOnReceipt();
     ReportLayout layout(receipt ? saleReceiptTemplate(int(rows.rows.size())) : saleInvoiceTemplate(), rows);
-    const QString name = sale.name.trimmed();
-    const QString date = sale.date.trimmed();
+    const InvoiceHeader &header = sale.header;
+    const QString name = header.name.trimmed();
+    const QString date = header.date.trimmed();
     if (receipt) {
         layout.setText(QStringLiteral("Memo3"), settings.titr.trimmed());
         layout.setText(QStringLiteral("Memo4"), settings.companyName.trimmed());
-        layout.setText(QStringLiteral("Memo13"), sale.total.trimmed());
+        layout.setText(QStringLiteral("Memo13"), amountText(header.total));
         layout.setText(QStringLiteral("Memo8"), settings.msg1.trimmed());
         layout.setText(QStringLiteral("Memo2"), settings.msg2.trimmed());
         const QString site = settings.sait.trimmed();
@@ -155,32 +158,32 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         return layout.pages();
     }
     layout.setText(QStringLiteral("Memo3"), settings.titr.trimmed());
-    layout.setText(QStringLiteral("Memo2"), SalePrintTexts::Number + sale.code.trimmed());
+    layout.setText(QStringLiteral("Memo2"), SalePrintTexts::Number + QString::number(header.code));
     // Without a buyer's name the date takes the buyer line.
     layout.setText(QStringLiteral("Memo5"), name.isEmpty() ? QString() : SalePrintTexts::Date + date);
     layout.setText(QStringLiteral("Memo10"), name.isEmpty() ? SalePrintTexts::Date + date
-                                                            : SalePrintTexts::Buyer + sale.family.trimmed()
+                                                            : SalePrintTexts::Buyer + header.family.trimmed()
                                                                   + QLatin1Char(' ') + name);
-    layout.setText(QStringLiteral("Memo12"), sale.countTotal.trimmed());
-    layout.setText(QStringLiteral("Memo13"), sale.total.trimmed());
+    layout.setText(QStringLiteral("Memo12"), header.count.toText());
+    layout.setText(QStringLiteral("Memo13"), amountText(header.total));
     layout.setText(QStringLiteral("Memo15"), (sale.discountIsAmount ? SalePrintTexts::AmountDiscount
                                                                     : SalePrintTexts::PercentDiscount)
-                                                 + sale.discount.trimmed());
-    layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + sale.paid.trimmed());
-    layout.setText(QStringLiteral("Memo19"), SalePrintTexts::Remainder + sale.remainder.trimmed());
+                                                 + header.discount.trimmed());
+    layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + amountText(header.paid));
+    layout.setText(QStringLiteral("Memo19"), SalePrintTexts::Remainder + amountText(header.remainder));
     layout.setText(QStringLiteral("Memo18"), settings.msg1.trimmed());
     layout.setText(QStringLiteral("Memo17"), settings.msg2.trimmed());
     layout.setText(QStringLiteral("Memo21"), QStringLiteral("Sait:") + settings.sait.trimmed()
                                                  + QStringLiteral(" Email:") + settings.email.trimmed()
                                                  + QStringLiteral(" SMS:") + settings.sms.trimmed());
-    if (settings.vEmza == 1)
+    if (settings.printsSignature())
         layout.setPicture(QStringLiteral("Picture1"), signature);
     return layout.pages();
 }
 
 double salePreviewZoom(const ShopSettings &settings)
 {
-    return settings.typePrint == 1 ? 2.0 : 1.25;
+    return settings.printsOnReceipt() ? 2.0 : 1.25;
 }
 
 } // namespace bazarnova

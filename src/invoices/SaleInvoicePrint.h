@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoices/LineGrid.h"
+#include "invoices/InvoiceStore.h"
 #include "reports/ReportLayout.h"
 #include "kernel/ShopSettings.h"
 
@@ -8,18 +8,10 @@
 
 namespace bazarnova {
 
-// What a printed sale shows: the header and total boxes of the entry screen as they
-// stand, and the grid's lines.
+// What a printed sale shows: the header and amounts of the entry screen as they stand
+// (the total after discount), and the grid's lines.
 struct SalePrint {
-    QString code;
-    QString date;
-    QString name;
-    QString family;
-    QString countTotal;
-    QString total;      // total after discount
-    QString discount;
-    QString paid;
-    QString remainder;
+    InvoiceHeader header;
     bool discountIsAmount = false;
     LineGrid grid{InvoiceKind::Sale, 0};
 };

@@ -26,6 +26,13 @@ struct ShopSettings {
     int insK = 1;        // goods insertion: 0 manual, 1 automatic
     int yn = 0;          // goods repetition: 0 allowed, 1 not
     int vEmza = 0;       // 1: print the signature picture
+
+    bool discountIsAmount() const { return darsad == 1; }
+    bool goodsNamesTyped() const { return insK == 0; }
+    bool goodsRepeatable() const { return yn == 0; }
+    bool printsOnReceipt() const { return typePrint == 1; }
+    bool printsWithPreview() const { return stPrint == 0; }
+    bool printsSignature() const { return vEmza == 1; }
 };
 
 namespace SettingsLimits {

@@ -201,7 +201,10 @@ void ValuesTest::percentDiscount_data()
     QTest::newRow("none") << qint64(50000) << qint64(0) << true << qint64(50000);
     QTest::newRow("all") << qint64(50000) << qint64(100) << true << qint64(0);
     QTest::newRow("913.5 to the even 914") << qint64(1015) << qint64(10) << true << qint64(914);
-    QTest::newRow("product past the limit") << qint64(2000000000) << qint64(2) << false << qint64(0);
+    // Only the result has to fit: the product percent × total may pass the limit.
+    QTest::newRow("10 % off two billion") << qint64(2000000000) << qint64(10) << true << qint64(1800000000);
+    QTest::newRow("99 % off the limit") << kAmountLimit << qint64(99) << true << qint64(21474836);
+    QTest::newRow("a result past the limit") << qint64(2000000000) << qint64(-10) << false << qint64(0);
 }
 
 void ValuesTest::percentDiscount()

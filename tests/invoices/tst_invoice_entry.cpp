@@ -26,15 +26,21 @@ void InvoiceEntryTest::saveChecksInOrder_data()
     QTest::addColumn<QString>("message"); // empty: may be stored
     QTest::newRow("fine") << "علي" << "1405/09/24" << "50,000" << "10" << "108,000" << "";
     QTest::newRow("paid equals total") << "علي" << "1405/09/24" << "108,000" << "0" << "108,000" << "";
-    QTest::newRow("no name or family, before all else") << "" << "1404/01/01" << "" << "" << "0" << SaleTexts::NoParty;
-    QTest::newRow("date of last year") << "علي" << "1404/09/24" << "0" << "0" << "0" << SaleTexts::Incomplete;
-    QTest::newRow("date not complete") << "علي" << "1405/09/2 " << "0" << "0" << "0" << SaleTexts::Incomplete;
-    QTest::newRow("paid empty") << "علي" << "1405/09/24" << "" << "0" << "0" << SaleTexts::Incomplete;
-    QTest::newRow("discount empty") << "علي" << "1405/09/24" << "0" << " " << "0" << SaleTexts::Incomplete;
+    QTest::newRow("no name or family, before all else") << "" << "1404/01/01" << "" << "" << "0" << EntryTexts::NoParty;
+    QTest::newRow("date of last year") << "علي" << "1404/09/24" << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("date not complete") << "علي" << "1405/09/2 " << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("paid empty") << "علي" << "1405/09/24" << "" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("discount empty") << "علي" << "1405/09/24" << "0" << " " << "0" << EntryTexts::Incomplete;
     QTest::newRow("paid over the total") << "علي" << "1405/09/24" << "200,000" << "10" << "108,000"
-                                         << SaleTexts::OverReceipt;
+                                         << rulesOf(InvoiceKind::Sale).overPayment;
     QTest::newRow("paid beyond the limit") << "علي" << "1405/09/24" << "3,000,000,000" << "0" << "108,000"
                                            << AmountTexts::BeyondLimit;
+    // Only days the calendar has: these were stored once, with keys outside every month.
+    QTest::newRow("Esfand 30 of a common year") << "علي" << "1405/12/30" << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("Mehr 31") << "علي" << "1405/07/31" << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("month 13") << "علي" << "1405/13/45" << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("month and day 0") << "علي" << "1405/00/00" << "0" << "0" << "0" << EntryTexts::Incomplete;
+    QTest::newRow("Shahrivar 31 exists") << "علي" << "1405/06/31" << "0" << "0" << "0" << "";
 }
 
 void InvoiceEntryTest::saveChecksInOrder()
@@ -45,33 +51,32 @@ void InvoiceEntryTest::saveChecksInOrder()
     QFETCH(QString, discount);
     QFETCH(QString, total);
     QFETCH(QString, message);
-    InvoiceHeader header;
-    header.name = name;
-    header.date = date;
-    header.paid = paid;
-    header.discount = discount;
-    header.total = total;
-    const std::optional<SaleProblem> problem = checkSale(header, 1405);
-    QCOMPARE(problem ? saleProblemText(*problem) : QString(), message);
+    const SaveFields fields{name, QString(), date, paid, discount};
+    const std::optional<SaveProblem> problem = checkSave(fields, parseAmount(total).value(), 1405);
+    QCOMPARE(problem ? saveProblemText(InvoiceKind::Sale, *problem, fields) : QString(), message);
 }
 
 void InvoiceEntryTest::remainderKeepsItsTextWhenPaidIsMore_data()
 {
-    QTest::addColumn<QString>("total");
-    QTest::addColumn<QString>("paid");
-    QTest::addColumn<QString>("remainder");
-    QTest::newRow("total above paid") << "108,000" << "50,000" << "58,000";
-    QTest::newRow("paid empty counts 0") << "108,000" << "" << "108,000";
-    QTest::newRow("paid above total: unchanged") << "108,000" << "200,000" << "7";
-    QTest::newRow("unreadable: unchanged") << "108,000" << "12a" << "7";
+    QTest::addColumn<qint64>("paid");
+    QTest::addColumn<qint64>("remainder");
+    QTest::newRow("total above paid") << qint64(50000) << qint64(58000);
+    QTest::newRow("paid 0") << qint64(0) << qint64(108000);
+    QTest::newRow("paid above total: unchanged") << qint64(200000) << qint64(7);
 }
 
 void InvoiceEntryTest::remainderKeepsItsTextWhenPaidIsMore()
 {
-    QFETCH(QString, total);
-    QFETCH(QString, paid);
-    QFETCH(QString, remainder);
-    QCOMPARE(remainderAfter(total, paid, QStringLiteral("7")), remainder);
+    QFETCH(qint64, paid);
+    QFETCH(qint64, remainder);
+    InvoiceHeader shown;
+    shown.total = 108000;
+    shown.remainder = 7;
+    shown.paid = 108007;
+    InvoiceAmounts amounts(shown);
+    amounts.setPaid(paid);
+    QCOMPARE(amounts.remainder(), remainder);
+    QCOMPARE(amounts.paid(), paid);
 }
 
 void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()
@@ -83,17 +88,17 @@ void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()
     goods.stock = Quantity::fromWhole(4);
     LineGrid sale(InvoiceKind::Sale, 3);
     placeGoods(sale, 1, goods);
-    QCOMPARE(sale.row(1).n1, QStringLiteral("دفتر"));
-    QCOMPARE(sale.row(1).n3, QStringLiteral("20,000"));
+    QCOMPARE(sale.row(1).goods, QStringLiteral("دفتر"));
+    QCOMPARE(sale.row(1).salePrice, QStringLiteral("20,000"));
     QCOMPARE(sale.row(1).stockOnHand, Quantity::fromWhole(4));
     LineGrid purchaseReturn(InvoiceKind::PurchaseReturn, 3);
     placeGoods(purchaseReturn, 0, goods);
-    QCOMPARE(purchaseReturn.row(0).n2, QStringLiteral("15,000"));
-    QVERIFY(purchaseReturn.row(0).n3.isEmpty());
+    QCOMPARE(purchaseReturn.row(0).purchasePrice, QStringLiteral("15,000"));
+    QVERIFY(purchaseReturn.row(0).salePrice.isEmpty());
     LineGrid purchase(InvoiceKind::Purchase, 3);
     placeGoods(purchase, 0, goods);
-    QCOMPARE(purchase.row(0).n1, QStringLiteral("دفتر"));
-    QVERIFY(purchase.row(0).n2.isEmpty() && purchase.row(0).n3.isEmpty());
+    QCOMPARE(purchase.row(0).goods, QStringLiteral("دفتر"));
+    QVERIFY(purchase.row(0).purchasePrice.isEmpty() && purchase.row(0).salePrice.isEmpty());
 }
 
 void InvoiceEntryTest::discountOnTheGrid()
@@ -103,13 +108,19 @@ void InvoiceEntryTest::discountOnTheGrid()
     QVERIFY(grid.computeLineTotal(0).ok());
     grid.row(2) = {"قلم", "", "1,000", "2", "", Quantity()};
     QVERIFY(grid.computeLineTotal(2).ok());
-    const Outcome<GridSums> sums = gridSums(grid);
-    QCOMPARE(sums.value().count, QStringLiteral("3.5"));
-    QCOMPARE(sums.value().price, QStringLiteral("7,000"));
-    QCOMPARE(totalAfterDiscount(grid, "10", false).value(), QStringLiteral("6,300"));
-    QCOMPARE(totalAfterDiscount(grid, "", false).value(), QStringLiteral("7,000"));
-    QCOMPARE(totalAfterDiscount(grid, "1,500", true).value(), QStringLiteral("5,500"));
-    QVERIFY(!totalAfterDiscount(grid, "abc", false).ok());
+    InvoiceAmounts amounts;
+    QVERIFY(amounts.sumLines(grid).value().isEmpty());
+    QCOMPARE(amounts.count().toText(), QStringLiteral("3.5"));
+    QCOMPARE(amounts.total(), 7000);
+    const QList<std::tuple<QString, bool, qint64>> discounts{
+        {"10", false, 6300}, {"", false, 7000}, {"1,500", true, 5500}};
+    for (const auto &[discount, isAmount, total] : discounts) {
+        QVERIFY(amounts.applyDiscount(grid, discount, isAmount).ok());
+        QCOMPARE(amounts.total(), total);
+        QCOMPARE(amounts.remainder(), total); // nothing paid yet
+    }
+    QVERIFY(!amounts.applyDiscount(grid, "abc", false).ok());
+    QCOMPARE(amounts.total(), 5500); // a refused discount leaves the total as shown
 }
 
 QTEST_GUILESS_MAIN(InvoiceEntryTest)

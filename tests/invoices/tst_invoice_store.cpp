@@ -29,7 +29,7 @@ struct Shop : AppFixture {
     InvoiceStore store;
 };
 
-InvoiceHeader header(InvoiceKind kind, qint64 code, const QString &total = "0", const QString &paid = "0")
+InvoiceHeader header(InvoiceKind kind, qint64 code, qint64 total = 0, qint64 paid = 0)
 {
     InvoiceHeader h;
     h.kind = kind;
@@ -42,8 +42,7 @@ InvoiceHeader header(InvoiceKind kind, qint64 code, const QString &total = "0", 
     h.discount = "0";
     h.total = total;
     h.paid = paid;
-    h.remainder = amountText(parseAmount(total).value() - parseAmount(paid).value());
-    h.count = "0";
+    h.remainder = total - paid;
     return h;
 }
 
@@ -54,13 +53,13 @@ LineGrid grid(InvoiceKind kind, int rows, const QList<std::tuple<QString, QStrin
     for (int i = 0; i < lines.size(); ++i) {
         auto &[goods, count, price] = lines[i];
         GridLine &line = g.row(i);
-        line.n1 = goods;
-        line.n4 = count;
+        line.goods = goods;
+        line.count = count;
         if (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn) {
-            line.n3 = price;
+            line.salePrice = price;
         } else {
-            line.n2 = price;
-            line.n3 = kind == InvoiceKind::Purchase ? price : QString();
+            line.purchasePrice = price;
+            line.salePrice = kind == InvoiceKind::Purchase ? price : QString();
         }
         g.computeLineTotal(i);
     }
@@ -100,26 +99,33 @@ private slots:
     void emptiedChangeGivesStockBack();
     void failedStoreLeavesTheFileAsItWas_data();
     void failedStoreLeavesTheFileAsItWas();
+    void abandonedChangeLeavesNoWorkingStock();
+    void overSellingIsRefusedOverAllRows_data();
+    void overSellingIsRefusedOverAllRows();
+    void changeKeepsPaymentsInTheRemainder();
+    void droppedPaymentsReleaseTheirCheques();
+    void changeRewritesNumericLineTotals();
+    void loadReadsTheNumbersNotTheirDisplayCopies();
 };
 
 void InvoiceStoreTest::lineTotalsAndSums()
 {
     LineGrid g = grid(InvoiceKind::Sale, 5, {{"X", "1.5", "3333"}, {"Y", "2", "1,001"}});
-    QCOMPARE(g.row(0).n5, QStringLiteral("5,000"));
-    QCOMPARE(g.row(0).n3, QStringLiteral("3,333"));
-    QCOMPARE(g.row(1).n5, QStringLiteral("2,002"));
+    QCOMPARE(g.row(0).total, QStringLiteral("5,000"));
+    QCOMPARE(g.row(0).salePrice, QStringLiteral("3,333"));
+    QCOMPARE(g.row(1).total, QStringLiteral("2,002"));
     const LineGrid::Totals totals = g.totals().value();
-    QCOMPARE(totals.count, QStringLiteral("3.5"));
+    QCOMPARE(totals.count.toText(), QStringLiteral("3.5"));
     QCOMPARE(totals.price, 7002);
-    g.row(3).n1 = "Z";
-    g.row(3).n4 = "abc";
+    g.row(3).goods = "Z";
+    g.row(3).count = "abc";
     QCOMPARE(g.totals().value().unreadable, QList<int>{3});
     LineGrid purchase = grid(InvoiceKind::Purchase, 2, {{"X", "2.5", "1001"}});
-    QCOMPARE(purchase.row(0).n5, QStringLiteral("2,502"));
+    QCOMPARE(purchase.row(0).total, QStringLiteral("2,502"));
     LineGrid big(InvoiceKind::Sale, 2);
     big.row(0) = {"X", {}, "1,000,000,000", "3", {}, {}};
     QCOMPARE(big.computeLineTotal(0).error(), AmountTexts::BeyondLimit); // never wrapped
-    big.row(0).n5 = "1,500,000,000";
+    big.row(0).total = "1,500,000,000";
     big.row(1) = {"Y", {}, "1,500,000,000", "1", "1,500,000,000", {}};
     QCOMPARE(big.totals().error(), AmountTexts::BeyondLimit);
 }
@@ -152,7 +158,7 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     const LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1.5", "3333"}, {"X", "1", "1000"}});
     QVERIFY(g.hasGoods());
     QVERIFY(!LineGrid(InvoiceKind::Sale, 15).hasGoods()); // the empty-invoice question comes first
-    InvoiceHeader h = header(InvoiceKind::Sale, 1, "8,000", "5,000");
+    InvoiceHeader h = header(InvoiceKind::Sale, 1, 8000, 5000);
     h.count = g.totals().value().count;
     QVERIFY(shop.store.storeNew(h, g).ok());
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 15);
@@ -185,8 +191,8 @@ void InvoiceStoreTest::removingALineKeepsTheRowCount()
     QList<DeletedLine> log;
     g.removeLine(1, log);
     QCOMPARE(g.rowCount(), 15);
-    QCOMPARE(g.row(0).n1, QStringLiteral("X"));
-    QCOMPARE(g.row(1).n1, QStringLiteral("Z"));
+    QCOMPARE(g.row(0).goods, QStringLiteral("X"));
+    QCOMPARE(g.row(1).goods, QStringLiteral("Z"));
     QVERIFY(g.row(2).isEmpty());
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].goods, QStringLiteral("Y"));
@@ -238,9 +244,9 @@ void InvoiceStoreTest::workingStockSequences()
         shop.exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE Name = 'X'").arg(stockAfterStore));
     const QString stored = shop.stock("X");
 
-    LoadedInvoice loaded = shop.store.load(k, 1, 15, true).value();
-    QCOMPARE(Quantity::fromStored(scalar(shop.db(), "SELECT BNumberK FROM Data_Anbar WHERE Name = 'X'").toDouble()).toText(),
-             working);
+    LoadedInvoice loaded = shop.store.load(k, 1, 15).value();
+    QCOMPARE(shop.store.stockWithout(loaded, "X").toText(), working);
+    QCOMPARE(shop.stock("X", "BNumberK"), stored); // opening for change writes nothing
     if (changedCounts == QStringList{"abandon"}) {
         QCOMPARE(shop.stock("X"), stored); // abandoning leaves the stock
         QCOMPARE(stored, after);
@@ -251,7 +257,7 @@ void InvoiceStoreTest::workingStockSequences()
         if (changedCounts[row].isEmpty())
             loaded.grid.removeLine(row, log);
         else
-            loaded.grid.row(row).n4 = changedCounts[row];
+            loaded.grid.row(row).count = changedCounts[row];
     }
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
     QCOMPARE(shop.stock("X"), after);
@@ -264,18 +270,19 @@ void InvoiceStoreTest::stockNeverBelowZero()
     LineGrid sale(InvoiceKind::Sale, 2);
     sale.row(0) = {"X", {}, "1000", "5", {}, Quantity::fromWhole(3)};
     QVERIFY(sale.limitCountToStock(0));
-    QCOMPARE(sale.row(0).n4, QStringLiteral("3"));
+    QCOMPARE(sale.row(0).count, QStringLiteral("3"));
     QVERIFY(!sale.limitCountToStock(0));
     sale.row(1) = {"X", {}, "1000", "5", "5,000", Quantity::fromWhole(3)};
     QVERIFY(!sale.limitCountToStock(1)); // a finished line is not checked again
     LineGrid purchase(InvoiceKind::Purchase, 1);
     purchase.row(0) = {"X", "1000", "1200", "5", {}, Quantity::fromWhole(3)};
     QVERIFY(!purchase.limitCountToStock(0));
-    // Had the stock dropped meanwhile, the store writes 0, never a negative stock.
+    // Had the stock dropped meanwhile, the store refuses rather than lose stock.
     Shop shop;
     shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}})).ok());
-    QCOMPARE(shop.stock("X"), QStringLiteral("0"));
+    const Status refused = shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}}));
+    QCOMPARE(refused.problem(), Problem::OverStock);
+    QCOMPARE(shop.stock("X"), QStringLiteral("3"));
 }
 
 void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
@@ -339,7 +346,7 @@ void InvoiceStoreTest::emptiedChangeGivesStockBack()
 {
     Shop shop;
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
-    const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 15, true).value();
+    const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
     QCOMPARE(loaded.grid.rowCount(), 15); // the larger of the setting and the stored lines
     QVERIFY(shop.store.deleteLoaded(loaded).ok());
     QCOMPARE(shop.stock("X"), QStringLiteral("10"));
@@ -368,8 +375,8 @@ void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
         QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), g).ok());
     LoadedInvoice loaded;
     if (change) {
-        loaded = shop.store.load(InvoiceKind::Sale, 1, 15, true).value();
-        loaded.grid.row(0).n4 = "5";
+        loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
+        loaded.grid.row(0).count = "5";
     }
     const QString before = dump(shop.db());
     shop.store.failAtStatement(failAt);
@@ -377,6 +384,151 @@ void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
                                  : shop.store.storeNew(header(InvoiceKind::Sale, 1), g);
     QCOMPARE(stored.error(), InvoiceTexts::Failed);
     QCOMPARE(dump(shop.db()), before);
+}
+
+// Stock 10, sale 1 sells 2 of X; sale 2 sells only Y. Sale 1 opened for change and
+// given up; then 1 of X added to sale 2: X must be 7, as if sale 1 was never opened.
+void InvoiceStoreTest::abandonedChangeLeavesNoWorkingStock()
+{
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 2), grid(InvoiceKind::Sale, 3, {{"Y", "1", "10"}})).ok());
+    const QString before = dump(shop.db());
+    QVERIFY(shop.store.load(InvoiceKind::Sale, 1, 3).ok()); // and abandoned
+    QCOMPARE(dump(shop.db()), before);
+    LoadedInvoice other = shop.store.load(InvoiceKind::Sale, 2, 3).value();
+    other.grid.row(1) = {"X", {}, "1,000", "1", {}, {}};
+    QVERIFY(other.grid.computeLineTotal(1).ok());
+    QVERIFY(shop.store.storeChange(other.header, other.grid, other).ok());
+    QCOMPARE(shop.stock("X"), QStringLiteral("7"));
+    QCOMPARE(shop.stock("X", "BNumberK"), QStringLiteral("7"));
+    QCOMPARE(shop.stock("Y"), QStringLiteral("3"));
+}
+
+void InvoiceStoreTest::overSellingIsRefusedOverAllRows_data()
+{
+    // X has 10 in stock; sale 1 (2 of X) is stored first, leaving 8.
+    QTest::addColumn<bool>("change");   // change sale 1 instead of storing a new sale
+    QTest::addColumn<QStringList>("counts"); // counts of X on the rows
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("new: two rows within the stock") << false << QStringList{"5", "3"} << true;
+    QTest::newRow("new: two rows past the stock") << false << QStringList{"5", "4"} << false;
+    QTest::newRow("change: all of it, the sale's own 2 counted back") << true << QStringList{"6", "4"} << true;
+    QTest::newRow("change: one more than there is") << true << QStringList{"6", "5"} << false;
+}
+
+void InvoiceStoreTest::overSellingIsRefusedOverAllRows()
+{
+    QFETCH(bool, change);
+    QFETCH(QStringList, counts);
+    QFETCH(bool, stored);
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
+    QList<std::tuple<QString, QString, QString>> lines;
+    for (const QString &count : counts)
+        lines.append({"X", count, "1000"});
+    const QString before = dump(shop.db());
+    Status result = succeeded();
+    if (change) {
+        LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+        loaded.grid = grid(InvoiceKind::Sale, 3, lines);
+        result = shop.store.storeChange(loaded.header, loaded.grid, loaded);
+    } else {
+        result = shop.store.storeNew(header(InvoiceKind::Sale, 2), grid(InvoiceKind::Sale, 3, lines));
+    }
+    QCOMPARE(result.ok(), stored);
+    if (stored) {
+        QCOMPARE(shop.stock("X"), change ? QStringLiteral("0") : QStringLiteral("0"));
+        return;
+    }
+    QCOMPARE(result.problem(), Problem::OverStock);
+    QVERIFY(result.error().startsWith(rulesOf(InvoiceKind::Sale).overStock));
+    QVERIFY(result.error().contains("X: 8") || result.error().contains("X: 10")); // names the goods and its stock
+    QCOMPARE(dump(shop.db()), before); // nothing clamped, nothing written
+}
+
+namespace {
+
+// A cash payment of 1,000 and a received cheque of 2,000 (cheque 7) settling sale 1.
+void settleSaleOne(Shop &shop)
+{
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, Priced) VALUES (1, 1, 3, 'نقدي', 1000)");
+    shop.exec("INSERT INTO CheckBank (R, AD, Type_Fact, Code_Fact, TypeCh, Dc, Priced) "
+              "VALUES (7, 1, 'فروش', 1, 'وارده', 14051001, 2000)");
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, Priced, R_ChB) VALUES (2, 1, 3, 'چکي', 2000, 7)");
+    shop.exec("UPDATE Data_FactKh1 SET Rem = Rem - 3000 WHERE Type = 3 AND Code = 1");
+}
+
+} // namespace
+
+void InvoiceStoreTest::changeKeepsPaymentsInTheRemainder()
+{
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 10000, 2000),
+                                grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}})).ok());
+    settleSaleOne(shop);
+    const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    QCOMPARE(loaded.payments, 2);
+    QCOMPARE(loaded.settled, 3000);
+    QCOMPARE(loaded.header.remainder, 5000);
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT Rem FROM Data_FactKh1").toLongLong(), 5000); // 10,000 − 2,000 − 3,000
+    QCOMPARE(scalar(shop.db(), "SELECT RemView FROM Data_FactKh1").toString(), QStringLiteral("5,000"));
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 2);
+}
+
+void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
+{
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 10000, 2000),
+                                grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}})).ok());
+    settleSaleOne(shop);
+    LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    loaded.dropPayments = true;
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
+    QCOMPARE(scalar(shop.db(), "SELECT Rem FROM Data_FactKh1").toLongLong(), 8000);
+    // The cheque stays in the book, tied to no invoice.
+    QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Type_Fact || '|' || COALESCE(Code_Fact, 'none') || '|' || Priced "
+                               "FROM CheckBank WHERE R = 7").toString(),
+             QStringLiteral("2||none|2000"));
+
+    // Deleting an emptied invoice takes its payments with it, in the same way.
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 2), grid(InvoiceKind::Sale, 3, {{"Y", "1", "10"}})).ok());
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, Priced) VALUES (1, 2, 3, 'نقدي', 10)");
+    QVERIFY(shop.store.deleteLoaded(shop.store.load(InvoiceKind::Sale, 2, 3).value()).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
+}
+
+void InvoiceStoreTest::changeRewritesNumericLineTotals()
+{
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1),
+                                grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
+    LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    loaded.grid.row(0).count = "3";
+    QVERIFY(loaded.grid.computeLineTotal(0).ok());
+    QList<DeletedLine> log;
+    loaded.grid.removeLine(1, log);
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT N5 || '|' || N6 FROM Data_FactKh2 WHERE R = 1").toString(),
+             QStringLiteral("3,000|3000.0"));
+    QVERIFY(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").isNull()); // emptied row
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
+    QCOMPARE(scalar(shop.db(), "SELECT SUM(N6) FROM Data_FactKh2").toDouble(), 3000.0);
+}
+
+void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()
+{
+    Shop shop;
+    InvoiceHeader h = header(InvoiceKind::Sale, 1, 2000, 500);
+    QVERIFY(shop.store.storeNew(h, grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
+    // A file upgraded from the old tables has no display copies.
+    shop.exec("UPDATE Data_FactKh1 SET PPView = NULL, RemView = NULL, SumPView = NULL");
+    const InvoiceHeader loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value().header;
+    QCOMPARE(loaded.total, 2000);
+    QCOMPARE(loaded.paid, 500);
+    QCOMPARE(loaded.remainder, 1500);
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)

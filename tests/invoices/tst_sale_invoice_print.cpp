@@ -31,22 +31,22 @@ ShopSettings shop(int typePrint = 0)
 SalePrint saleOf(int lines, const QString &name = QStringLiteral("علي"))
 {
     SalePrint sale;
-    sale.code = QStringLiteral("7");
-    sale.date = QStringLiteral("1405/09/24");
-    sale.name = name;
-    sale.family = QStringLiteral("رضايي");
-    sale.countTotal = QString::number(lines * 2);
-    sale.total = QStringLiteral("108,000");
-    sale.discount = QStringLiteral("10");
-    sale.paid = QStringLiteral("50,000");
-    sale.remainder = QStringLiteral("58,000");
+    sale.header.code = 7;
+    sale.header.date = QStringLiteral("1405/09/24");
+    sale.header.name = name;
+    sale.header.family = QStringLiteral("رضايي");
+    sale.header.count = Quantity::fromWhole(lines * 2);
+    sale.header.total = 108000;
+    sale.header.discount = QStringLiteral("10");
+    sale.header.paid = 50000;
+    sale.header.remainder = 58000;
     sale.grid = LineGrid(InvoiceKind::Sale, 15);
     for (int line = 0; line < lines; ++line) {
         GridLine &row = sale.grid.row(line * 2);
-        row.n1 = QStringLiteral("دفتر \"%1\" برگ").arg(40 + line);
-        row.n3 = QStringLiteral("12,500");
-        row.n4 = QStringLiteral("2");
-        row.n5 = QStringLiteral("25,000");
+        row.goods = QStringLiteral("دفتر \"%1\" برگ").arg(40 + line);
+        row.salePrice = QStringLiteral("12,500");
+        row.count = QStringLiteral("2");
+        row.total = QStringLiteral("25,000");
     }
     return sale;
 }
@@ -129,7 +129,7 @@ void SaleInvoicePrintTest::discountFollowsTheSetting()
     SalePrint sale = saleOf(1);
     QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("%درصد تخفيف: 10"));
     sale.discountIsAmount = true;
-    sale.discount = QStringLiteral("5,000");
+    sale.header.discount = QStringLiteral("5,000");
     QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("مبلغ تخفيف: 5,000"));
 }
 

@@ -41,19 +41,20 @@ qint64 SaleScene::storeSale(const QString &date, const QString &name, const QStr
     LoadedInvoice sale = store.prepareNew(InvoiceKind::Sale, 15, date);
     for (int row = 0; row < lines.size(); ++row) {
         GridLine &line = sale.grid.row(row);
-        line.n1 = lines[row].goods;
-        line.n3 = lines[row].price;
-        line.n4 = lines[row].count;
+        line.goods = lines[row].goods;
+        line.salePrice = lines[row].price;
+        line.count = lines[row].count;
         sale.grid.computeLineTotal(row);
     }
     InvoiceHeader &header = sale.header;
     header.name = name;
     header.family = family;
     header.party = party;
-    header.count = gridSums(sale.grid).value().count;
-    header.total = gridSums(sale.grid).value().price;
-    header.paid = paid;
-    header.remainder = amountText(parseAmount(header.total).value() - parseAmount(paid).value());
+    const LineGrid::Totals totals = sale.grid.totals().value();
+    header.count = totals.count;
+    header.total = totals.price;
+    header.paid = parseAmount(paid).value();
+    header.remainder = header.total - header.paid;
     if (!store.storeNew(header, sale.grid))
         throw std::runtime_error("scene sale not stored");
     return header.code;

@@ -144,7 +144,7 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     , m_group(group)
     , m_caller(caller)
     // With goods allowed to repeat on an invoice, nothing on it is left out.
-    , m_invoiceGoodsNames(context.session.settings().yn == 0 ? QStringList{} : invoiceGoodsNames)
+    , m_invoiceGoodsNames(context.session.settings().goodsRepeatable() ? QStringList{} : invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
     m_codeSearch = new NumericEdit(NumericEdit::Kind::WholeNumber, this);

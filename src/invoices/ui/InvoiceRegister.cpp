@@ -2,7 +2,7 @@
 
 #include "data/Dates.h"
 #include "data/YearDatabase.h"
-#include "invoices/ui/SalesEntryScreen.h"
+#include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Session.h"
 #include "widgets/Buttons.h"
 #include "widgets/FieldGroup.h"
@@ -235,7 +235,7 @@ void InvoiceRegister::openEntry(EntryMode mode, qint64 code)
     m_mode = mode;
     if (mode != EntryMode::Add)
         m_rememberedRow = m_grid->currentIndex().row() + 1;
-    SalesEntryScreen entry(m_context, mode, code, this);
+    InvoiceEntryScreen entry(m_context, m_kind, mode, code, this);
     if (entry.isReady())
         entry.exec();
     becomeActive();

@@ -1,7 +1,6 @@
 #include "invoices/ui/LineGridView.h"
 
 #include "data/NumericInput.h"
-#include "invoices/InvoiceEntry.h"
 #include "kernel/Messages.h"
 #include "widgets/ScreenColours.h"
 
@@ -9,17 +8,6 @@
 #include <QKeyEvent>
 
 namespace bazarnova {
-
-LineGridPolicy saleGridPolicy(bool namesTyped)
-{
-    return {{{GridField::Row, QStringLiteral("رديف"), 50},
-             {GridField::Name, QStringLiteral("نام كالا(براي ادامه اينتربزنيد)"), 0},
-             {GridField::Count, QStringLiteral("تعداد/کيلو"), 90},
-             {GridField::SalePrice, QStringLiteral("مبلغ"), 120},
-             {GridField::Total, QStringLiteral("قيمت كل(ريال)"), 140}},
-            namesTyped,
-            SaleTexts::OverStock};
-}
 
 LineGridModel::LineGridModel(LineGrid &grid, QList<GridColumn> columns, QObject *parent)
     : QAbstractTableModel(parent), m_grid(grid), m_columns(std::move(columns))
@@ -49,15 +37,15 @@ QString *LineGridModel::slot(int row, GridField field)
     GridLine &line = m_grid.row(row);
     switch (field) {
     case GridField::Name:
-        return &line.n1;
+        return &line.goods;
     case GridField::Count:
-        return &line.n4;
+        return &line.count;
     case GridField::PurchasePrice:
-        return &line.n2;
+        return &line.purchasePrice;
     case GridField::SalePrice:
-        return &line.n3;
+        return &line.salePrice;
     case GridField::Total:
-        return &line.n5;
+        return &line.total;
     case GridField::Row:
         break;
     }
@@ -248,7 +236,7 @@ bool LineGridView::countWithinStock(int row)
 {
     if (!m_grid.limitCountToStock(row))
         return true;
-    m_messages.showInfo(m_policy.overStockMessage);
+    m_messages.showInfo(rulesOf(m_grid.kind()).overStock);
     m_model->refresh();
     return false;
 }
@@ -263,7 +251,7 @@ void LineGridView::enter()
     switch (field) {
     case GridField::Row:
     case GridField::Name:
-        if (line.n1.trimmed().isEmpty()) {
+        if (line.goods.trimmed().isEmpty()) {
             m_model->setText(row, GridField::Name, QString());
             emit goodsWanted(row);
             return;
@@ -276,7 +264,7 @@ void LineGridView::enter()
         moveTo(row, GridField::Count);
         return;
     case GridField::Count:
-        if (line.n4.trimmed().isEmpty())
+        if (line.count.trimmed().isEmpty())
             return;
         if (!countWithinStock(row)) {
             moveTo(row, GridField::Count);
@@ -286,9 +274,9 @@ void LineGridView::enter()
         return;
     case GridField::PurchasePrice:
     case GridField::SalePrice: {
-        const QString price = field == GridField::SalePrice ? line.n3 : line.n2;
+        const QString price = field == GridField::SalePrice ? line.salePrice : line.purchasePrice;
         if (price.trimmed().isEmpty()) {
-            if (line.n4.trimmed().isEmpty())
+            if (line.count.trimmed().isEmpty())
                 moveTo(row, GridField::Count);
             return;
         }
@@ -296,12 +284,18 @@ void LineGridView::enter()
             moveTo(row, lastPriceField());
             return;
         }
-        if (line.n4.trimmed().isEmpty() || !countWithinStock(row)) {
+        if (line.count.trimmed().isEmpty() || !countWithinStock(row)) {
             moveTo(row, GridField::Count);
             return;
         }
         if (const Status computed = m_grid.computeLineTotal(row); !computed) {
+            // The refused price is cleared and selected, so the next keys replace it, and
+            // the line keeps no total that the sums would leave out.
             m_messages.showInfo(computed.error());
+            m_model->setText(row, field, QString());
+            m_model->setText(row, GridField::Total, QString());
+            moveTo(row, field);
+            emit lineCompleted(row);
             return;
         }
         m_model->refresh();

@@ -21,16 +21,12 @@ struct GridColumn {
 };
 
 // What differs between the four entry screens' grids: their columns (the last price
-// column is where a line is completed), whether goods names are typed, and the message
-// that refuses a count above the stock (only the kinds that take goods out check it).
+// column is where a line is completed) and whether goods names are typed. The kind's
+// rules say whether a count is checked against the stock, and with which message.
 struct LineGridPolicy {
     QList<GridColumn> columns;
     bool namesTyped = false;
-    QString overStockMessage;
 };
-
-// The sale's grid: row, goods name, count, unit price, line total.
-LineGridPolicy saleGridPolicy(bool namesTyped);
 
 // The rows of an open invoice as a table; the row number and texts come from the
 // LineGrid, which stays the one place the lines live.

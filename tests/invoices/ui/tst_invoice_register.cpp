@@ -25,6 +25,7 @@ const QDate kSeventeenth(2026, 12, 8);
 struct RegisterScene : SaleScene {
     RegisterScene() : SaleScene(kSeventeenth)
     {
+        exec("UPDATE Data_Anbar SET NumberK = 100, BNumberK = 100 WHERE Name = 'دفتر'"); // 14 are sold
         for (int day = 1; day <= 12; ++day) {
             const auto [name, family] = day == 1   ? std::pair{"علي", "رضايي"}
                                         : day == 2 ? std::pair{"O'Neil", "Smith"}

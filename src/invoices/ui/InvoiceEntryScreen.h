@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/ui/EntryDescription.h"
 #include "kernel/AppContext.h"
 
 #include <QDialog>
@@ -18,15 +19,17 @@ class LineGridView;
 class NumericEdit;
 class AmountEdit;
 
-// The sales invoice ("فاكتورفروش"): customer, date, goods lines, discount and the amount
-// received, entered from the keyboard; stored, changed or only viewed, and printed.
-class SalesEntryScreen : public QDialog {
+// An invoice of any kind: party, date, goods lines, discount and the amount paid or
+// received, entered from the keyboard; stored, changed or only viewed, and (a sale)
+// printed. What differs between the kinds comes from the kind's description and rules.
+class InvoiceEntryScreen : public QDialog {
     Q_OBJECT
 public:
-    // Add: a new sale. View and change: the stored sale with this code.
-    SalesEntryScreen(AppContext &context, EntryMode mode, qint64 code = 0, QWidget *parent = nullptr);
+    // Add: a new invoice of the kind. View and change: the stored one with this code.
+    InvoiceEntryScreen(AppContext &context, InvoiceKind kind, EntryMode mode, qint64 code = 0,
+                       QWidget *parent = nullptr);
 
-    // False when the stored sale could not be read (the message has been shown).
+    // False when the stored invoice could not be read (the message has been shown).
     bool isReady() const { return m_ready; }
     EntryMode mode() const { return m_mode; }
 
@@ -44,20 +47,23 @@ private:
     bool enterInDescription();
     bool enterInDiscount();
     bool enterInReceived();
-    void pickCustomer(bool forSale);
+    void pickParty(bool forInvoice);
     void pickGoods(int row);
     bool lookUpTypedGoods(int row);
     void recomputeTotals();
     bool discountStep(); // the total box becomes the total after discount
-    void updateRemainder();
+    void showAmounts();
+    SaveFields saveFields() const;
     InvoiceHeader headerFromFields() const;
     void storeAndClose();
     void offerPrint();
 
     AppContext &m_context;
+    const EntryDescription &m_description;
     EntryMode m_mode;
     InvoiceStore m_store;
     LoadedInvoice m_invoice;
+    InvoiceAmounts m_amounts;
     QList<DeletedLine> m_deletedLines;
     bool m_discountIsAmount = false;
     bool m_ready = true;
@@ -67,7 +73,7 @@ private:
     InvoiceDateEdit *m_date = nullptr;
     QLineEdit *m_name = nullptr;
     QLineEdit *m_family = nullptr;
-    QLineEdit *m_description = nullptr;
+    QLineEdit *m_descriptionBox = nullptr;
     LineGridView *m_grid = nullptr;
     QLabel *m_discountCaption = nullptr;
     QLabel *m_percentSign = nullptr;

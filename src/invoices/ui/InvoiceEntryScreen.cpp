@@ -1,4 +1,4 @@
-#include "invoices/ui/SalesEntryScreen.h"
+#include "invoices/ui/InvoiceEntryScreen.h"
 
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
@@ -51,20 +51,33 @@ QString numberText(double number)
     return QString::number(number, 'f', 0);
 }
 
+// The pickers know the kinds by their stored numbers.
+PartyCaller partyCallerOf(InvoiceKind kind)
+{
+    return PartyCaller(int(kind));
+}
+
+GoodsCaller goodsCallerOf(InvoiceKind kind)
+{
+    return GoodsCaller(int(kind));
+}
+
 } // namespace
 
-SalesEntryScreen::SalesEntryScreen(AppContext &context, EntryMode mode, qint64 code, QWidget *parent)
+InvoiceEntryScreen::InvoiceEntryScreen(AppContext &context, InvoiceKind kind, EntryMode mode, qint64 code,
+                                       QWidget *parent)
     : QDialog(parent)
     , m_context(context)
+    , m_description(entryDescriptionOf(kind))
     , m_mode(mode)
     , m_store(context.database.connection())
-    , m_discountIsAmount(context.session.settings().darsad == 1)
+    , m_discountIsAmount(context.session.settings().discountIsAmount())
 {
     const ShopSettings &settings = context.session.settings();
     if (mode == EntryMode::Add) {
-        m_invoice = m_store.prepareNew(InvoiceKind::Sale, settings.rowF, context.session.today());
+        m_invoice = m_store.prepareNew(kind, settings.rowF, context.session.today());
     } else {
-        Outcome<LoadedInvoice> loaded = m_store.load(InvoiceKind::Sale, code, settings.rowF, mode == EntryMode::Change);
+        Outcome<LoadedInvoice> loaded = m_store.load(kind, code, settings.rowF);
         if (!loaded) {
             m_context.messages.showInfo(loaded.error());
             m_ready = false;
@@ -72,18 +85,19 @@ SalesEntryScreen::SalesEntryScreen(AppContext &context, EntryMode mode, qint64 c
             m_invoice = loaded.value();
         }
     }
+    m_amounts = InvoiceAmounts(m_invoice.header);
     buildScreen();
     showInvoice(m_invoice);
     m_number->selectAll();
     m_number->setFocus();
 }
 
-void SalesEntryScreen::buildScreen()
+void InvoiceEntryScreen::buildScreen()
 {
-    setObjectName(QStringLiteral("salesEntryScreen"));
-    setWindowTitle(m_mode == EntryMode::Add      ? QStringLiteral("افزودن فاكتورفروش")
-                   : m_mode == EntryMode::Change ? QStringLiteral("اصلاح فاكتور فروش")
-                                                 : QStringLiteral("مشاهده فاكتورفروش"));
+    setObjectName(QStringLiteral("invoiceEntryScreen"));
+    setWindowTitle(m_mode == EntryMode::Add      ? m_description.addTitle
+                   : m_mode == EntryMode::Change ? m_description.changeTitle
+                                                 : m_description.viewTitle);
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     paintScreenColour(this);
@@ -95,22 +109,23 @@ void SalesEntryScreen::buildScreen()
     m_date->setObjectName(QStringLiteral("date"));
     m_name = textBox(QStringLiteral("name"), this);
     m_family = textBox(QStringLiteral("family"), this);
-    m_description = textBox(QStringLiteral("description"), this);
-    auto *customers = new QToolButton(this);
-    customers->setObjectName(QStringLiteral("customers"));
-    customers->setText(QStringLiteral("…"));
-    customers->setFocusPolicy(Qt::NoFocus);
-    connect(customers, &QToolButton::clicked, this, [this] { pickCustomer(false); });
+    m_descriptionBox = textBox(QStringLiteral("description"), this);
+    auto *parties = new QToolButton(this);
+    parties->setObjectName(QStringLiteral("parties"));
+    parties->setText(QStringLiteral("…"));
+    parties->setFocusPolicy(Qt::NoFocus);
+    connect(parties, &QToolButton::clicked, this, [this] { pickParty(false); });
 
     const ShopSettings &settings = m_context.session.settings();
-    m_grid = new LineGridView(m_invoice.grid, saleGridPolicy(settings.insK == 0), m_context.messages, this);
+    m_grid = new LineGridView(m_invoice.grid, gridPolicyOf(m_description.kind, settings.goodsNamesTyped()),
+                              m_context.messages, this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setEditable(m_mode != EntryMode::View);
     m_grid->setTypedNameHandler([this](int row) { return lookUpTypedGoods(row); });
-    connect(m_grid, &LineGridView::goodsWanted, this, &SalesEntryScreen::pickGoods);
-    connect(m_grid, &LineGridView::lineCompleted, this, &SalesEntryScreen::recomputeTotals);
-    connect(m_grid, &LineGridView::leftForward, this, &SalesEntryScreen::goToDiscount);
-    connect(m_grid, &LineGridView::leftBackward, this, [this] { m_description->setFocus(); });
+    connect(m_grid, &LineGridView::goodsWanted, this, &InvoiceEntryScreen::pickGoods);
+    connect(m_grid, &LineGridView::lineCompleted, this, &InvoiceEntryScreen::recomputeTotals);
+    connect(m_grid, &LineGridView::leftForward, this, &InvoiceEntryScreen::goToDiscount);
+    connect(m_grid, &LineGridView::leftBackward, this, [this] { m_descriptionBox->setFocus(); });
 
     m_discount = m_discountIsAmount ? new AmountEdit(this) : new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_discount->setObjectName(QStringLiteral("discount"));
@@ -135,12 +150,12 @@ void SalesEntryScreen::buildScreen()
     header->addWidget(new QLabel(QStringLiteral("نام:"), this), 1, 0);
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(m_name);
-    nameRow->addWidget(customers);
+    nameRow->addWidget(parties);
     header->addLayout(nameRow, 1, 1);
     header->addWidget(new QLabel(QStringLiteral("فاميلي:"), this), 1, 2);
     header->addWidget(m_family, 1, 3);
     header->addWidget(new QLabel(QStringLiteral("شرح فاكتور:"), this), 2, 0);
-    header->addWidget(m_description, 2, 1, 1, 6);
+    header->addWidget(m_descriptionBox, 2, 1, 1, 6);
     m_code->setFixedWidth(90);
     m_number->setFixedWidth(120);
     m_date->setFixedWidth(120);
@@ -155,13 +170,13 @@ void SalesEntryScreen::buildScreen()
     discountRow->addStretch();
     amounts->addWidget(m_discountCaption, 0, 0);
     amounts->addLayout(discountRow, 0, 1);
-    amounts->addWidget(new QLabel(QStringLiteral("مبلغ دريافت شده:"), this), 1, 0);
+    amounts->addWidget(new QLabel(m_description.paidCaption, this), 1, 0);
     amounts->addWidget(m_received, 1, 1);
     amounts->addWidget(new QLabel(QStringLiteral("جمع تعداد/کيلو:"), this), 0, 2);
     amounts->addWidget(m_countTotal, 0, 3);
     amounts->addWidget(new QLabel(QStringLiteral("جمع قيمت:"), this), 0, 4);
     amounts->addWidget(m_total, 0, 5);
-    amounts->addWidget(new QLabel(QStringLiteral("بستانكار:"), this), 1, 4);
+    amounts->addWidget(new QLabel(m_description.remainderCaption, this), 1, 4);
     amounts->addWidget(m_remainder, 1, 5);
     layout->addLayout(amounts);
 
@@ -173,24 +188,26 @@ void SalesEntryScreen::buildScreen()
         button->setFocusPolicy(Qt::NoFocus);
     m_save->setEnabled(m_mode != EntryMode::View);
     m_remove->setEnabled(m_mode != EntryMode::View);
+    printButton->setVisible(m_description.offersPrint);
     layout->addLayout(centredRow({m_save, m_remove, printButton, cancel}));
-    connect(m_save, &QPushButton::clicked, this, &SalesEntryScreen::save);
-    connect(m_remove, &QPushButton::clicked, this, &SalesEntryScreen::removeLine);
-    connect(printButton, &QPushButton::clicked, this, &SalesEntryScreen::print);
-    connect(cancel, &QPushButton::clicked, this, &SalesEntryScreen::reject);
+    connect(m_save, &QPushButton::clicked, this, &InvoiceEntryScreen::save);
+    connect(m_remove, &QPushButton::clicked, this, &InvoiceEntryScreen::removeLine);
+    connect(printButton, &QPushButton::clicked, this, &InvoiceEntryScreen::print);
+    connect(cancel, &QPushButton::clicked, this, &InvoiceEntryScreen::reject);
 
-    const QList<QWidget *> menuOn{m_grid, m_number, m_date, m_name, m_family, m_description, m_discount, m_received};
+    const QList<QWidget *> menuOn{m_grid, m_number, m_date, m_name, m_family, m_descriptionBox, m_discount, m_received};
     addScreenAction(this, menuOn, QStringLiteral("ثبت اطلاعات"), Qt::Key_F2, [this] { goToDiscount(); });
-    addScreenAction(this, menuOn, QStringLiteral("حذف"), Qt::Key_F8, [this] { removeLine(); });
-    addScreenAction(this, menuOn, QStringLiteral("چاپ"), Qt::Key_F9, [this] { print(); });
+    addScreenAction(this, menuOn, m_description.removeCommand, Qt::Key_F8, [this] { removeLine(); });
+    if (m_description.offersPrint)
+        addScreenAction(this, menuOn, QStringLiteral("چاپ"), Qt::Key_F9, [this] { print(); });
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
     auto *headerChain = new FocusChain(this);
-    headerChain->setOrder({m_number, m_date, m_name, m_family, m_description});
+    headerChain->setOrder({m_number, m_date, m_name, m_family, m_descriptionBox});
     headerChain->setEnterHandler(m_date, [this] { return enterInDate(); });
     headerChain->setEnterHandler(m_name, [this] { return enterInName(); });
-    headerChain->setEnterHandler(m_description, [this] { return enterInDescription(); });
+    headerChain->setEnterHandler(m_descriptionBox, [this] { return enterInDescription(); });
     auto *amountChain = new FocusChain(this);
     amountChain->setOrder({m_discount, m_received});
     amountChain->setPrevious(m_discount, m_grid);
@@ -200,7 +217,7 @@ void SalesEntryScreen::buildScreen()
     resize(860, 640);
 }
 
-void SalesEntryScreen::showInvoice(const LoadedInvoice &invoice)
+void InvoiceEntryScreen::showInvoice(const LoadedInvoice &invoice)
 {
     const InvoiceHeader &h = invoice.header;
     m_code->setText(QString::number(h.code));
@@ -208,52 +225,51 @@ void SalesEntryScreen::showInvoice(const LoadedInvoice &invoice)
     m_date->setDateText(h.date);
     m_name->setText(h.name);
     m_family->setText(h.family);
-    m_description->setText(h.description);
+    m_descriptionBox->setText(h.description);
     m_discount->setText(h.discount);
-    m_received->setText(h.paid);
-    m_total->setText(h.total);
-    m_remainder->setText(h.remainder);
-    m_countTotal->setText(h.count);
+    m_received->setText(amountText(h.paid));
+    showAmounts();
     m_grid->moveTo(0, GridField::Name);
 }
 
-bool SalesEntryScreen::enterInDate()
+bool InvoiceEntryScreen::enterInDate()
 {
     // Only a full date of this year moves on.
     return !isDateOfYear(m_date->dateText(), m_context.session.currentYear());
 }
 
-bool SalesEntryScreen::enterInName()
+bool InvoiceEntryScreen::enterInName()
 {
     if (!m_name->text().isEmpty() || m_mode == EntryMode::View) {
         m_family->setFocus();
         return true;
     }
-    pickCustomer(true);
+    pickParty(true);
     return true;
 }
 
-void SalesEntryScreen::pickCustomer(bool forSale)
+void InvoiceEntryScreen::pickParty(bool forInvoice)
 {
-    if (!forSale) {
-        PartiesScreen list(m_context, PartyKind::Customer, PartyCaller::Menu, this);
+    const PartyKind kind = rulesOf(m_description.kind).party;
+    if (!forInvoice) {
+        PartiesScreen list(m_context, kind, PartyCaller::Menu, this);
         list.exec();
         return;
     }
-    // A customer typed by hand has no code: the choice is forgotten before the list opens.
+    // A party typed by hand has no code: the choice is forgotten before the list opens.
     m_invoice.header.party.reset();
-    const std::optional<Party> customer = PartiesScreen::pick(m_context, PartyKind::Customer, PartyCaller::Sale, this);
-    if (!customer)
+    const std::optional<Party> party = PartiesScreen::pick(m_context, kind, partyCallerOf(m_description.kind), this);
+    if (!party)
         return;
-    m_name->setText(customer->name);
-    m_family->setText(customer->family);
-    if (customer->code > 0)
-        m_invoice.header.party = customer->code;
-    if (!customer->name.isEmpty())
-        m_description->setFocus();
+    m_name->setText(party->name);
+    m_family->setText(party->family);
+    if (party->code > 0)
+        m_invoice.header.party = party->code;
+    if (!party->name.isEmpty())
+        m_descriptionBox->setFocus();
 }
 
-bool SalesEntryScreen::enterInDescription()
+bool InvoiceEntryScreen::enterInDescription()
 {
     if (m_mode != EntryMode::View)
         m_grid->moveTo(m_grid->currentLine(), GridField::Name);
@@ -262,10 +278,10 @@ bool SalesEntryScreen::enterInDescription()
     return true;
 }
 
-void SalesEntryScreen::pickGoods(int row)
+void InvoiceEntryScreen::pickGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        GroupsScreen::pickGoods(m_context, GoodsCaller::Sale, m_invoice.grid.goodsNameSlots(), this);
+        GroupsScreen::pickGoods(m_context, goodsCallerOf(m_description.kind), m_invoice.grid.goodsNameSlots(), this);
     m_grid->setFocus();
     if (!goods || goods->name.trimmed().isEmpty())
         return;
@@ -274,12 +290,12 @@ void SalesEntryScreen::pickGoods(int row)
     m_grid->moveTo(row, GridField::Count);
 }
 
-bool SalesEntryScreen::lookUpTypedGoods(int row)
+bool InvoiceEntryScreen::lookUpTypedGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        GoodsCatalogue(m_context.database.connection()).byName(m_invoice.grid.row(row).n1.trimmed());
+        GoodsCatalogue(m_context.database.connection()).byName(m_invoice.grid.row(row).goods.trimmed());
     if (!goods) {
-        m_context.messages.showInfo(SaleTexts::UnknownGoods);
+        m_context.messages.showInfo(EntryTexts::UnknownGoods);
         return false;
     }
     placeGoods(m_invoice.grid, row, *goods);
@@ -287,43 +303,42 @@ bool SalesEntryScreen::lookUpTypedGoods(int row)
     return true;
 }
 
-void SalesEntryScreen::recomputeTotals()
+void InvoiceEntryScreen::recomputeTotals()
 {
-    const Outcome<GridSums> sums = gridSums(m_invoice.grid);
-    if (!sums) {
-        m_context.messages.showInfo(sums.error());
+    const Outcome<QList<int>> unreadable = m_amounts.sumLines(m_invoice.grid);
+    if (!unreadable) {
+        m_context.messages.showInfo(unreadable.error());
         return;
     }
-    for (int row [[maybe_unused]] : sums.value().unreadable)
+    for (int row [[maybe_unused]] : unreadable.value())
         m_context.messages.showInfo(InvoiceTexts::Unreadable);
-    m_countTotal->setText(sums.value().count);
-    m_total->setText(sums.value().price);
-    updateRemainder();
+    showAmounts();
 }
 
-void SalesEntryScreen::updateRemainder()
+void InvoiceEntryScreen::showAmounts()
 {
-    m_remainder->setText(remainderAfter(m_total->text(), m_received->text(), m_remainder->text()));
+    m_countTotal->setText(m_amounts.count().toText());
+    m_total->setText(amountText(m_amounts.total()));
+    m_remainder->setText(amountText(m_amounts.remainder()));
 }
 
-bool SalesEntryScreen::discountStep()
+bool InvoiceEntryScreen::discountStep()
 {
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     m_invoice.grid.recomputeLineTotals();
     m_grid->lineModel()->refresh();
     recomputeTotals();
-    const Outcome<QString> total = totalAfterDiscount(m_invoice.grid, m_discount->text(), m_discountIsAmount);
-    if (!total) {
-        m_context.messages.showInfo(total.error());
+    const Status discounted = m_amounts.applyDiscount(m_invoice.grid, m_discount->text(), m_discountIsAmount);
+    if (!discounted) {
+        m_context.messages.showInfo(discounted.error());
         return false;
     }
-    m_total->setText(total.value());
-    updateRemainder();
+    showAmounts();
     return true;
 }
 
-void SalesEntryScreen::goToDiscount()
+void InvoiceEntryScreen::goToDiscount()
 {
     if (m_mode == EntryMode::View || !isDateOfYear(m_date->dateText(), m_context.session.currentYear()))
         return;
@@ -331,74 +346,88 @@ void SalesEntryScreen::goToDiscount()
     m_discount->selectAll();
 }
 
-bool SalesEntryScreen::enterInDiscount()
+bool InvoiceEntryScreen::enterInDiscount()
 {
     if (m_mode == EntryMode::View)
         return true;
     if (!discountStep())
         return true;
-    if (m_mode == EntryMode::Add)
-        m_received->setText(m_remainder->text()); // at the first discount the whole total counts as received
+    if (m_mode == EntryMode::Add) {
+        // At the first discount the whole total counts as received.
+        m_amounts.setPaid(m_amounts.remainder());
+        m_received->setText(amountText(m_amounts.paid()));
+        showAmounts();
+    }
     m_received->setFocus();
     m_received->selectAll();
     return true;
 }
 
-bool SalesEntryScreen::enterInReceived()
+bool InvoiceEntryScreen::enterInReceived()
 {
     if (m_received->text().trimmed().isEmpty())
         m_received->setText(QStringLiteral("0"));
-    updateRemainder();
+    // An unreadable amount changes nothing here; Save says what is wrong with it.
+    if (const Outcome<qint64> paid = parseAmount(m_received->text().trimmed()))
+        m_amounts.setPaid(paid.value());
+    showAmounts();
     if (m_mode != EntryMode::View)
         save();
     return true;
 }
 
-InvoiceHeader SalesEntryScreen::headerFromFields() const
+SaveFields InvoiceEntryScreen::saveFields() const
+{
+    return {m_name->text(), m_family->text(), m_date->dateText(), m_received->text(), m_discount->text()};
+}
+
+InvoiceHeader InvoiceEntryScreen::headerFromFields() const
 {
     InvoiceHeader header = m_invoice.header;
     header.number = m_number->text().toDouble();
     header.date = m_date->dateText().trimmed();
     header.name = m_name->text();
     header.family = m_family->text();
-    header.description = m_description->text();
+    header.description = m_descriptionBox->text();
     header.discount = m_discount->text();
-    header.paid = m_received->text();
-    header.total = m_total->text();
-    header.remainder = m_remainder->text();
-    header.count = m_countTotal->text();
+    header.total = m_amounts.total();
+    header.paid = m_amounts.paid();
+    header.remainder = m_amounts.remainder();
+    header.count = m_amounts.count();
     return header;
 }
 
-void SalesEntryScreen::save()
+void InvoiceEntryScreen::save()
 {
     if (m_mode == EntryMode::View)
         return;
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     if (m_name->text().isEmpty() && m_family->text().isEmpty()) {
-        m_context.messages.showInfo(SaleTexts::NoParty);
+        m_context.messages.showInfo(EntryTexts::NoParty);
         m_name->setFocus();
         return;
     }
     if (!discountStep())
         return;
-    if (const std::optional<SaleProblem> problem = checkSale(headerFromFields(), m_context.session.currentYear())) {
-        m_context.messages.showInfo(saleProblemText(*problem));
+    const SaveFields fields = saveFields();
+    if (const std::optional<SaveProblem> problem = checkSave(fields, m_amounts.total(), m_context.session.currentYear())) {
+        m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
         return;
     }
-    m_remainder->setText(remainderAfter(m_total->text(), m_received->text(), m_remainder->text()));
+    m_amounts.setPaid(parseAmount(fields.paid.trimmed()).value());
+    showAmounts();
     storeAndClose();
 }
 
-void SalesEntryScreen::storeAndClose()
+void InvoiceEntryScreen::storeAndClose()
 {
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
         if (m_context.messages.askYesNo(InvoiceTexts::EmptyInvoice)) {
             const Status deleted = m_mode == EntryMode::Change
                                        ? m_store.deleteLoaded(m_invoice)
-                                       : m_store.deleteInvoice(InvoiceKind::Sale, header.code, DateMonth(header.date),
+                                       : m_store.deleteInvoice(header.kind, header.code, DateMonth(header.date),
                                                                DateDay(header.date));
             if (!deleted) {
                 m_context.messages.showInfo(deleted.error());
@@ -415,20 +444,26 @@ void SalesEntryScreen::storeAndClose()
         return;
     }
     m_context.messages.showInfo(m_mode == EntryMode::Change ? InvoiceTexts::Changed : InvoiceTexts::Stored);
-    offerPrint();
+    if (m_description.offersPrint)
+        offerPrint();
     QDialog::accept();
 }
 
-void SalesEntryScreen::removeLine()
+void InvoiceEntryScreen::removeLine()
 {
     if (m_mode == EntryMode::View)
         return;
     const int row = m_grid->currentLine();
-    if (m_invoice.grid.row(row).n1.isEmpty()
-        || !m_context.messages.askYesNo(SaleTexts::AskRemoveLine, Messages::Variant::Deletion))
+    if (m_invoice.grid.row(row).goods.isEmpty()
+        || !m_context.messages.askYesNo(EntryTexts::AskRemoveLine, Messages::Variant::Deletion))
         return;
-    // Payments recorded on the sale no longer match it; a failure here changes nothing else.
-    m_store.deleteSettlements(InvoiceKind::Sale, m_invoice.header.code);
+    // Payments recorded on the invoice no longer match it: they go when the change is
+    // stored (and stay when it is abandoned).
+    if (m_invoice.payments > 0 && !m_invoice.dropPayments) {
+        if (!m_context.messages.askYesNo(EntryTexts::AskDropPayments))
+            return;
+        m_invoice.dropPayments = true;
+    }
     m_invoice.grid.removeLine(row, m_deletedLines);
     m_grid->lineModel()->refresh();
     recomputeTotals();
@@ -436,43 +471,35 @@ void SalesEntryScreen::removeLine()
     m_grid->scrollToTop();
 }
 
-void SalesEntryScreen::print()
+void InvoiceEntryScreen::print()
 {
-    if (m_mode == EntryMode::Add)
+    if (m_mode == EntryMode::Add || !m_description.offersPrint)
         return;
     offerPrint();
     QDialog::reject();
 }
 
-void SalesEntryScreen::offerPrint()
+void InvoiceEntryScreen::offerPrint()
 {
-    if (!m_context.messages.askYesNo(SaleTexts::AskPrint))
+    if (!m_context.messages.askYesNo(EntryTexts::AskPrint))
         return;
     const ShopSettings &settings = m_context.session.settings();
     SalePrint sale;
-    sale.code = m_code->text();
-    sale.date = m_date->dateText();
-    sale.name = m_name->text();
-    sale.family = m_family->text();
-    sale.countTotal = m_countTotal->text();
-    sale.total = m_total->text();
-    sale.discount = m_discount->text();
-    sale.paid = m_received->text();
-    sale.remainder = m_remainder->text();
+    sale.header = headerFromFields();
     sale.discountIsAmount = m_discountIsAmount;
     sale.grid = m_invoice.grid;
     const QImage signature = QImage::fromData(SettingsStore(m_context.database.connection()).signature());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
-    if (settings.stPrint == 0)
+    if (settings.printsWithPreview())
         m_context.reports.preview(pages, salePreviewZoom(settings));
     else
         m_context.reports.print(pages);
 }
 
-void SalesEntryScreen::reject()
+void InvoiceEntryScreen::reject()
 {
-    if (m_mode == EntryMode::Add && !m_context.messages.askYesNo(SaleTexts::AskCancel))
+    if (m_mode == EntryMode::Add && !m_context.messages.askYesNo(EntryTexts::AskCancel))
         return;
     QDialog::reject();
 }

@@ -1,6 +1,7 @@
+#include "data/Amount.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/LineGridView.h"
-#include "invoices/ui/SalesEntryScreen.h"
+#include "invoices/ui/InvoiceEntryScreen.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -87,7 +89,7 @@ void typeHeaderAndLines(QDialog &screen, const QString &name = QStringLiteral("�
 
 } // namespace
 
-class SalesEntryTest : public QObject {
+class InvoiceEntryScreenTest : public QObject {
     Q_OBJECT
 private slots:
     void wholeSaleTypedByKeys_data();
@@ -99,15 +101,17 @@ private slots:
     void countAboveStockIsSetBack();
     void countChangedWithoutEnterIsNotStoredStale();
     void ctrlMovesBackThroughTheGrid();
-    void lineRemovalDropsSettlementAtOnce();
+    void lineRemovalDropsSettlementWhenStored();
     void emptySaleAsksBeforeAnything();
     void typedGoodsNamesAreLookedUp();
     void viewModeStoresNothing();
     void printFollowsTheSettings_data();
     void printFollowsTheSettings();
+    void lineRefusedForTheLimitIsCleared();
+    void anotherKindOpensTheSameScreen();
 };
 
-void SalesEntryTest::wholeSaleTypedByKeys_data()
+void InvoiceEntryScreenTest::wholeSaleTypedByKeys_data()
 {
     QTest::addColumn<QString>("received"); // empty: the proposed amount is taken
     QTest::addColumn<qint64>("pp");
@@ -118,14 +122,14 @@ void SalesEntryTest::wholeSaleTypedByKeys_data()
                                      << QStringLiteral("58,000");
 }
 
-void SalesEntryTest::wholeSaleTypedByKeys()
+void InvoiceEntryScreenTest::wholeSaleTypedByKeys()
 {
     QFETCH(QString, received);
     QFETCH(qint64, pp);
     QFETCH(qint64, rem);
     QFETCH(QString, remView);
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("افزودن فاكتورفروش"));
     QCOMPARE(screen.findChild<QLineEdit *>("code")->text(), QStringLiteral("1"));
@@ -150,7 +154,7 @@ void SalesEntryTest::wholeSaleTypedByKeys()
     scene.messages.answerNo(); // no print
     press(screen, Qt::Key_Return);
 
-    QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, SaleTexts::AskPrint}));
+    QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, EntryTexts::AskPrint}));
     QCOMPARE(screen.result(), int(QDialog::Accepted));
     QCOMPARE(scene.value("SELECT PP FROM Data_FactKh1 WHERE Type = 3 AND Code = 1").toLongLong(), pp);
     QCOMPARE(scene.value("SELECT Rem FROM Data_FactKh1").toLongLong(), rem);
@@ -173,10 +177,10 @@ void SalesEntryTest::wholeSaleTypedByKeys()
     QCOMPARE(scene.stockOf("مداد"), QStringLiteral("2"));
 }
 
-void SalesEntryTest::overReceiptIsRefused()
+void InvoiceEntryScreenTest::overReceiptIsRefused()
 {
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     typeHeaderAndLines(screen);
     QVERIFY(showActive(&screen));
@@ -185,16 +189,16 @@ void SalesEntryTest::overReceiptIsRefused()
     press(screen, Qt::Key_Return);
     type(screen, "200000");
     press(screen, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::OverReceipt});
+    QCOMPARE(scene.messages.texts(), QStringList{rulesOf(InvoiceKind::Sale).overPayment});
     QVERIFY(screen.isVisible());
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("10"));
 }
 
-void SalesEntryTest::dateOfLastYearIsRefused()
+void InvoiceEntryScreenTest::dateOfLastYearIsRefused()
 {
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     press(screen, Qt::Key_Return);
     auto *date = screen.findChild<InvoiceDateEdit *>("date");
@@ -205,16 +209,16 @@ void SalesEntryTest::dateOfLastYearIsRefused()
     QCOMPARE(focusName(screen), QStringLiteral("date")); // Enter does not move on
     screen.findChild<QLineEdit *>("name")->setText("حسن");
     screen.findChild<QPushButton *>("save")->click();
-    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::Incomplete});
+    QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::Incomplete});
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
 }
 
-void SalesEntryTest::handTypedCustomerHasNoCode()
+void InvoiceEntryScreenTest::handTypedCustomerHasNoCode()
 {
     SaleScene scene;
     {
         // First sale: Enter in the empty name opens the customers list; customer 2 is picked.
-        SalesEntryScreen screen(scene.context, EntryMode::Add);
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
         QVERIFY(showActive(&screen));
         press(screen, Qt::Key_Return);
         press(screen, Qt::Key_Return);
@@ -234,7 +238,7 @@ void SalesEntryTest::handTypedCustomerHasNoCode()
         QCOMPARE(scene.messages.texts().first(), InvoiceTexts::Stored);
     }
     {
-        SalesEntryScreen screen(scene.context, EntryMode::Add);
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
         QVERIFY(showActive(&screen));
         typeHeaderAndLines(screen, QStringLiteral("مريم"), QStringLiteral("احمدي"));
         scene.messages.answerNo();
@@ -245,12 +249,12 @@ void SalesEntryTest::handTypedCustomerHasNoCode()
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Code = 1 AND CodeF = 2").toInt(), 15);
 }
 
-void SalesEntryTest::changeKeepsCustomerCodeAndMovesStock()
+void InvoiceEntryScreenTest::changeKeepsCustomerCodeAndMovesStock()
 {
     SaleScene scene;
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
-    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Change, code);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("اصلاح فاكتور فروش"));
     QCOMPARE(screen.findChild<QLineEdit *>("family")->text(), QStringLiteral("رضايي"));
@@ -269,10 +273,10 @@ void SalesEntryTest::changeKeepsCustomerCodeAndMovesStock()
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("5"));
 }
 
-void SalesEntryTest::countAboveStockIsSetBack()
+void InvoiceEntryScreenTest::countAboveStockIsSetBack()
 {
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<LineGridView *>("grid");
     grid->setFocus();
@@ -280,7 +284,7 @@ void SalesEntryTest::countAboveStockIsSetBack()
     press(screen, Qt::Key_Return);
     type(screen, "12");
     press(screen, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::OverStock});
+    QCOMPARE(scene.messages.texts(), QStringList{rulesOf(InvoiceKind::Sale).overStock});
     QCOMPARE(grid->lineModel()->text(0, GridField::Count), QStringLiteral("10"));
     QCOMPARE(grid->currentIndex().column(), grid->lineModel()->columnOf(GridField::Count));
     press(screen, Qt::Key_Return);
@@ -288,11 +292,11 @@ void SalesEntryTest::countAboveStockIsSetBack()
     QCOMPARE(grid->lineModel()->text(0, GridField::Total), QStringLiteral("200,000"));
 }
 
-void SalesEntryTest::countChangedWithoutEnterIsNotStoredStale()
+void InvoiceEntryScreenTest::countChangedWithoutEnterIsNotStoredStale()
 {
     SaleScene scene;
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
-    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Change, code);
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<LineGridView *>("grid");
     grid->setFocus();
@@ -310,10 +314,10 @@ void SalesEntryTest::countChangedWithoutEnterIsNotStoredStale()
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("7"));
 }
 
-void SalesEntryTest::ctrlMovesBackThroughTheGrid()
+void InvoiceEntryScreenTest::ctrlMovesBackThroughTheGrid()
 {
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<LineGridView *>("grid");
     grid->setFocus();
@@ -333,36 +337,69 @@ void SalesEntryTest::ctrlMovesBackThroughTheGrid()
     QCOMPARE(grid->currentIndex().row(), 0);
 }
 
-void SalesEntryTest::lineRemovalDropsSettlementAtOnce()
+void InvoiceEntryScreenTest::lineRemovalDropsSettlementWhenStored()
 {
     SaleScene scene;
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
                                         {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}});
-    scene.exec("INSERT INTO Tasvehesab (Type, Code) VALUES (3, 1), (3, 1), (1, 1)");
-    SalesEntryScreen screen(scene.context, EntryMode::Change, code);
-    QVERIFY(showActive(&screen));
-    auto *grid = screen.findChild<LineGridView *>("grid");
-    grid->setFocus();
-    grid->moveTo(0, GridField::Count);
-    scene.messages.answerYes();
-    QTest::keyClick(grid, Qt::Key_F8);
-    QCOMPARE(scene.messages.texts(), QStringList{MessageTexts::AskDelete});
-    QCOMPARE(grid->lineModel()->text(0, GridField::Name), QStringLiteral("قلم"));
-    QCOMPARE(grid->model()->rowCount(), 15);
-    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("10,000"));
-    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 0);
-    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 1").toInt(), 1);
-    QTest::keyClick(grid, Qt::Key_Escape); // a change closes at once, storing nothing
-    QVERIFY(!screen.isVisible());
-    QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 0);
-    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(50000));
-    QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
+    scene.exec("INSERT INTO Tasvehesab (Type, Code, Priced) VALUES (3, 1, 1000), (3, 1, 2000), (1, 1, 5)");
+    const auto removeFirstLine = [&](InvoiceEntryScreen &screen) {
+        auto *grid = screen.findChild<LineGridView *>("grid");
+        grid->setFocus();
+        grid->moveTo(0, GridField::Count);
+        QTest::keyClick(grid, Qt::Key_F8);
+        return grid;
+    };
+    {
+        // Asked first; the payments stay while the change is not stored, and on Esc.
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Change, code);
+        QVERIFY(showActive(&screen));
+        scene.messages.answerYes();
+        scene.messages.answerYes();
+        LineGridView *grid = removeFirstLine(screen);
+        QCOMPARE(scene.messages.texts(), (QStringList{MessageTexts::AskDelete, EntryTexts::AskDropPayments}));
+        QCOMPARE(grid->lineModel()->text(0, GridField::Name), QStringLiteral("قلم"));
+        QCOMPARE(grid->model()->rowCount(), 15);
+        QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("10,000"));
+        QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 2);
+        QTest::keyClick(grid, Qt::Key_Escape); // a change closes at once, storing nothing
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 2);
+        QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), qint64(50000));
+        QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
+    }
+    {
+        // No to the payments question keeps the line.
+        scene.messages.clear();
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Change, code);
+        QVERIFY(showActive(&screen));
+        scene.messages.answerYes();
+        scene.messages.answerNo();
+        LineGridView *grid = removeFirstLine(screen);
+        QCOMPARE(grid->lineModel()->text(0, GridField::Name), QStringLiteral("دفتر"));
+    }
+    {
+        // Stored: the sale's payments go with the change, other kinds' rows stay.
+        scene.messages.clear();
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Change, code);
+        QVERIFY(showActive(&screen));
+        scene.messages.answerYes();
+        scene.messages.answerYes();
+        removeFirstLine(screen);
+        scene.messages.answerNo(); // no print
+        screen.save();
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 3").toInt(), 0);
+        QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab WHERE Type = 1").toInt(), 1);
+        QCOMPARE(scene.value("SELECT SumP || '|' || Rem FROM Data_FactKh1").toString(), QStringLiteral("10000|10000"));
+        QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("10"));
+    }
 }
 
-void SalesEntryTest::emptySaleAsksBeforeAnything()
+void InvoiceEntryScreenTest::emptySaleAsksBeforeAnything()
 {
     SaleScene scene;
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     screen.findChild<QLineEdit *>("name")->setText("حسن");
     scene.messages.answerNo();
@@ -373,37 +410,37 @@ void SalesEntryTest::emptySaleAsksBeforeAnything()
     scene.messages.answerNo(); // "do you give up?" no: the screen stays
     QTest::keyClick(screen.focusWidget(), Qt::Key_Escape);
     QVERIFY(screen.isVisible());
-    QCOMPARE(scene.messages.lastText(), SaleTexts::AskCancel);
+    QCOMPARE(scene.messages.lastText(), EntryTexts::AskCancel);
 }
 
-void SalesEntryTest::typedGoodsNamesAreLookedUp()
+void InvoiceEntryScreenTest::typedGoodsNamesAreLookedUp()
 {
     SaleScene scene;
     ShopSettings settings;
     settings.insK = 0; // goods names typed by hand
     scene.session.setSettings(settings);
-    SalesEntryScreen screen(scene.context, EntryMode::Add);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<LineGridView *>("grid");
     grid->setFocus();
     type(screen, "خودكار");
     press(screen, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::UnknownGoods});
+    QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::UnknownGoods});
     QCOMPARE(grid->currentIndex().column(), grid->lineModel()->columnOf(GridField::Name));
     type(screen, "مداد"); // the first key replaces the refused name
     press(screen, Qt::Key_Return);
     QCOMPARE(grid->lineModel()->text(0, GridField::SalePrice), QStringLiteral("30,000"));
     type(screen, "4");
     press(screen, Qt::Key_Return);
-    QCOMPARE(scene.messages.lastText(), SaleTexts::OverStock); // its stock came along: 3
+    QCOMPARE(scene.messages.lastText(), rulesOf(InvoiceKind::Sale).overStock); // its stock came along: 3
     QCOMPARE(grid->lineModel()->text(0, GridField::Count), QStringLiteral("3"));
 }
 
-void SalesEntryTest::viewModeStoresNothing()
+void InvoiceEntryScreenTest::viewModeStoresNothing()
 {
     SaleScene scene;
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}}, "40000");
-    SalesEntryScreen screen(scene.context, EntryMode::View, code);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::View, code);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("مشاهده فاكتورفروش"));
     QVERIFY(!screen.findChild<QPushButton *>("save")->isEnabled());
@@ -415,7 +452,7 @@ void SalesEntryTest::viewModeStoresNothing()
     QCOMPARE(scene.value("SELECT BNumberK FROM Data_Anbar WHERE Name = 'دفتر'").toDouble(), 8.0);
 }
 
-void SalesEntryTest::printFollowsTheSettings_data()
+void InvoiceEntryScreenTest::printFollowsTheSettings_data()
 {
     QTest::addColumn<int>("typePrint");
     QTest::addColumn<int>("stPrint");
@@ -428,7 +465,7 @@ void SalesEntryTest::printFollowsTheSettings_data()
     QTest::newRow("A5 straight to the printer") << 0 << 1 << 0 << 0.0 << 0;
 }
 
-void SalesEntryTest::printFollowsTheSettings()
+void InvoiceEntryScreenTest::printFollowsTheSettings()
 {
     QFETCH(int, typePrint);
     QFETCH(int, stPrint);
@@ -450,11 +487,11 @@ void SalesEntryTest::printFollowsTheSettings()
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"", "", ""},
                                                                          {"قلم", "1", "10,000"}});
 
-    SalesEntryScreen screen(scene.context, EntryMode::View, code);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::View, code);
     QVERIFY(showActive(&screen));
     scene.messages.answerYes();
     QTest::keyClick(screen.focusWidget(), Qt::Key_F9);
-    QCOMPARE(scene.messages.texts(), QStringList{SaleTexts::AskPrint});
+    QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::AskPrint});
     QVERIFY(!screen.isVisible()); // printing from a stored sale closes the screen
     const QList<ReportPage> &pages = stPrint == 0 ? scene.reports.previewed : scene.reports.printed;
     QCOMPARE(scene.reports.previews + scene.reports.prints, 1);
@@ -464,5 +501,63 @@ void SalesEntryTest::printFollowsTheSettings()
     QCOMPARE(pages.first().textsOf(typePrint == 1 ? "Field0" : "Field1"), (QStringList{"دفتر", "قلم"}));
 }
 
-QTEST_MAIN(SalesEntryTest)
-#include "tst_sales_entry.moc"
+void InvoiceEntryScreenTest::lineRefusedForTheLimitIsCleared()
+{
+    SaleScene scene;
+    scene.exec("UPDATE Data_Anbar SET NumberK = 1000000000 WHERE Name = 'دفتر'");
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    grid->moveTo(0, GridField::Name);
+    pickGoodsWhenAsked("1");
+    press(screen, Qt::Key_Return);
+    type(screen, "200000"); // × 20,000 is past the limit
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{AmountTexts::BeyondLimit});
+    // The refused price is empty and under the cursor; the totals leave the line out.
+    QCOMPARE(grid->lineModel()->text(0, GridField::SalePrice), QString());
+    QCOMPARE(grid->lineModel()->text(0, GridField::Total), QString());
+    QCOMPARE(grid->currentIndex(), grid->model()->index(0, grid->lineModel()->columnOf(GridField::SalePrice)));
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("0"));
+    type(screen, "1"); // the next keys replace it
+    press(screen, Qt::Key_Return);
+    QCOMPARE(grid->lineModel()->text(0, GridField::Total), QStringLiteral("200,000"));
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("200,000"));
+}
+
+void InvoiceEntryScreenTest::anotherKindOpensTheSameScreen()
+{
+    SaleScene scene;
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("افزودن فاكتور خريد"));
+    QStringList captions;
+    for (const QLabel *label : screen.findChildren<QLabel *>())
+        captions << label->text();
+    QVERIFY(captions.contains(QStringLiteral("مبلغ پرداخت شده:")));
+    QVERIFY(captions.contains(QStringLiteral("بدهكار:")));
+    QVERIFY(!captions.contains(QStringLiteral("مبلغ دريافت شده:")));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    QStringList headings;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        headings << grid->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headings, (QStringList{"رديف", "نام كالا(براي ادامه اينتربزنيد)", "تعداد/کيلو", "قيمت خريد",
+                                    "قيمت فروش", "قيمت كل(ريال)"}));
+    QVERIFY(!screen.findChild<QPushButton *>("print")->isVisible());
+    QCOMPARE(screen.findChild<QLineEdit *>("code")->text(), QStringLiteral("1")); // purchases are numbered apart
+    // Enter on an empty name opens the sellers, not the customers.
+    QString pickerTitle;
+    whenModalShown([&](QWidget *list) {
+        pickerTitle = list->windowTitle();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QTRY_COMPARE(pickerTitle, QStringLiteral("فروشنده"));
+}
+
+QTEST_MAIN(InvoiceEntryScreenTest)
+#include "tst_invoice_entry_screen.moc"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "catalogue/Parties.h"
+
+#include <QString>
+
+namespace bazarnova {
+
+// The four kinds of invoice, as the Type column stores them.
+enum class InvoiceKind { Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4 };
+inline constexpr InvoiceKind kAllInvoiceKinds[] = {InvoiceKind::Purchase, InvoiceKind::PurchaseReturn,
+                                                   InvoiceKind::Sale, InvoiceKind::SaleReturn};
+
+// The two price columns of a line: N2 (purchase price) and N3 (sale price).
+enum class PriceField { Purchase, Sale };
+
+// What one kind of invoice does; every rule that differs between the kinds is read here.
+struct InvoiceKindRules {
+    InvoiceKind kind;
+    // Goods leave stock (purchase returns, sales) and a count is checked against the stock
+    // on hand; otherwise they come in (purchases, sale returns).
+    bool outgoing;
+    PartyKind party;
+    // The price a line total comes from, and the one a picked goods brings into the row.
+    PriceField unitPrice;
+    bool keepsPurchasePrice; // N2 is stored
+    bool keepsSalePrice;     // N3 is stored
+    // Sales and sale returns keep the purchase cost of their goods (MainSum).
+    bool costsGoods;
+    // A purchase sets its goods' prices, writes its header before its lines, and moves
+    // stock only on lines that carry a sale price.
+    bool setsGoodsPrices;
+    QString overStock;   // a count above the stock on hand
+    QString overPayment; // a paid amount above the total
+    QString name;        // as a cheque names the invoice it settles
+};
+
+const InvoiceKindRules &rulesOf(InvoiceKind kind);
+inline bool isOutgoing(InvoiceKind kind) { return rulesOf(kind).outgoing; }
+
+} // namespace bazarnova
