@@ -1,6 +1,8 @@
 // Storing invoices on a realistic year: a new 98-line sale (lines, stock moves, header,
 // one commit to disk with synchronous=FULL), a change of such a sale, and preparing a
-// stored sale for change.
+// stored sale for change. Beside the store, in the same run and on the same connection,
+// a plain SQLite program does the same reads and writes in one transaction: the ratio
+// of the two is the figure to watch, since this machine's absolute times drift.
 //   BAZARNOVA_BENCH_YEAR_INVOICES  invoices of the generated year; default 100,000
 //   BAZARNOVA_BENCH_YEAR_GOODS     goods; default 5,000
 #include "BulkYearFile.h"
@@ -12,7 +14,11 @@
 #include "invoices/InvoiceStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +97,111 @@ InvoiceHeader saleHeader(InvoiceStore &store, const LineGrid &grid)
     return header;
 }
 
+// The same sale written by hand through SQLite's own interface: each goods read once for
+// its stock and cost, every row inserted, each goods' stock written, the header inserted,
+// one commit. Statements are prepared once, values bound by position.
+class RawSqliteSale {
+public:
+    explicit RawSqliteSale(const QSqlDatabase &db)
+    {
+        const QVariant handle = db.driver()->handle();
+        if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+            throw std::runtime_error("not an SQLite connection");
+        m_db = *static_cast<sqlite3 *const *>(handle.constData());
+        m_goods = prepare("SELECT NumberK, PKH FROM Data_Anbar WHERE Name = ?");
+        m_line = prepare("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, N6) "
+                         "VALUES (?, 3, ?, 1, 9, 24, ?, '', ?, ?, ?, ?)");
+        m_stock = prepare("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ? WHERE Name = ?");
+        m_header = prepare("INSERT INTO Data_FactKh1 (R, Type, Code, Sh_F, DateS, DS, NameF, FamilyF, DT, ShF, PP, "
+                           "Rem, SumP, PPView, RemView, SumPView, SumT, MainSum, Mah, Roz, CodeF) VALUES "
+                           "(?, 3, ?, ?, '1405/09/24', 14050924, ?, ?, '0', '', ?, 0, ?, ?, '0', ?, ?, ?, 9, 24, 1)");
+    }
+    ~RawSqliteSale()
+    {
+        for (sqlite3_stmt *statement : {m_goods, m_line, m_stock, m_header})
+            sqlite3_finalize(statement);
+    }
+
+    void store(qint64 code, const LineGrid &grid, const InvoiceHeader &header)
+    {
+        run("BEGIN");
+        QHash<QByteArray, std::pair<double, qint64>> goods; // stock on hand, purchase price
+        qint64 cost = 0;
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const GridLine &line = grid.row(row);
+            const QByteArray name = line.goods.toUtf8();
+            if (!name.isEmpty() && !goods.contains(name)) {
+                bindText(m_goods, 1, name);
+                if (sqlite3_step(m_goods) == SQLITE_ROW)
+                    goods.insert(name, {sqlite3_column_double(m_goods, 0), sqlite3_column_int64(m_goods, 1)});
+                sqlite3_reset(m_goods);
+            }
+            cost += goods.value(name).second * line.count.toLongLong();
+            sqlite3_bind_int64(m_line, 1, code);
+            sqlite3_bind_int(m_line, 2, row + 1);
+            bindText(m_line, 3, name);
+            bindText(m_line, 4, line.salePrice.toUtf8());
+            bindText(m_line, 5, line.count.toUtf8());
+            bindText(m_line, 6, line.total.toUtf8());
+            sqlite3_bind_double(m_line, 7, StripThousands(line.total).toDouble());
+            step(m_line);
+        }
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            const QByteArray name = grid.row(row).goods.toUtf8();
+            if (name.isEmpty())
+                continue;
+            const double left = goods.value(name).first - grid.row(row).count.toDouble();
+            sqlite3_bind_double(m_stock, 1, left);
+            sqlite3_bind_double(m_stock, 2, left);
+            bindText(m_stock, 3, name);
+            step(m_stock);
+        }
+        sqlite3_bind_int64(m_header, 1, code);
+        sqlite3_bind_int64(m_header, 2, code);
+        sqlite3_bind_double(m_header, 3, double(code));
+        bindText(m_header, 4, header.name.toUtf8());
+        bindText(m_header, 5, header.family.toUtf8());
+        sqlite3_bind_int64(m_header, 6, header.paid);
+        sqlite3_bind_int64(m_header, 7, header.total);
+        bindText(m_header, 8, amountText(header.paid).toUtf8());
+        bindText(m_header, 9, amountText(header.total).toUtf8());
+        sqlite3_bind_double(m_header, 10, header.count.toStored());
+        sqlite3_bind_int64(m_header, 11, cost);
+        step(m_header);
+        run("COMMIT");
+    }
+
+private:
+    sqlite3_stmt *prepare(const char *sql)
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        return statement;
+    }
+    static void bindText(sqlite3_stmt *statement, int position, const QByteArray &text)
+    {
+        sqlite3_bind_text(statement, position, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+    }
+    void step(sqlite3_stmt *statement)
+    {
+        if (sqlite3_step(statement) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+        sqlite3_reset(statement);
+    }
+    void run(const char *sql)
+    {
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m_db));
+    }
+
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_goods = nullptr;
+    sqlite3_stmt *m_line = nullptr;
+    sqlite3_stmt *m_stock = nullptr;
+    sqlite3_stmt *m_header = nullptr;
+};
+
 double percentile99(const std::vector<double> &times)
 {
     std::vector<double> sorted = times;
@@ -113,6 +224,37 @@ static void StoreNewSale98(benchmark::State &state)
             break;
         }
     }
+}
+
+// The store and the raw reference in turns, each timed on its own; the ratio is the
+// store's time over the reference's.
+static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
+{
+    InvoiceStore store(year().connection());
+    RawSqliteSale raw(year().connection());
+    const LineGrid grid = fullSale();
+    double storeSeconds = 0;
+    double rawSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const InvoiceHeader header = saleHeader(store, grid);
+        timer.start();
+        if (!store.storeNew(header, grid)) {
+            state.SkipWithError("store failed");
+            break;
+        }
+        const double stored = timer.nsecsElapsed() / 1e9;
+        const qint64 rawCode = store.nextCode(InvoiceKind::Sale);
+        timer.start();
+        raw.store(rawCode, grid, header);
+        rawSeconds += timer.nsecsElapsed() / 1e9;
+        storeSeconds += stored;
+        state.SetIterationTime(stored);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["store_ms"] = storeSeconds * 1000 / iterations;
+    state.counters["raw_sqlite_ms"] = rawSeconds * 1000 / iterations;
+    state.counters["ratio"] = rawSeconds > 0 ? storeSeconds / rawSeconds : 0;
 }
 
 static void StoreChangedSale98(benchmark::State &state)
@@ -145,5 +287,6 @@ static void PrepareSale98ForChange(benchmark::State &state)
 }
 
 BENCHMARK(StoreNewSale98)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", percentile99);
+BENCHMARK(StoreNewSale98_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
 BENCHMARK(StoreChangedSale98)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PrepareSale98ForChange)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -111,7 +111,10 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_FactKh1_Date ON Data_FactKh1 (Type, DS, Code)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh1_Party ON Data_FactKh1 (Type, CodeF)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_Key ON Data_FactKh2 (Type, Code, R)",
-        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Goods ON Data_FactKh2 (N1)",
+        // Empty grid rows are most of the line rows and nothing looks them up by goods:
+        // the goods index leaves them out (it replaces a full one of older files).
+        "DROP INDEX IF EXISTS Data_FactKh2_Goods",
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_GoodsLines ON Data_FactKh2 (N1) WHERE N1 <> ''",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",

@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/Transaction.h"
 
+#include <QScopeGuard>
 #include <QStringList>
 #include <QVariant>
 
@@ -88,11 +89,17 @@ bool InvoiceStore::write(PreparedStatement &statement, std::initializer_list<QVa
 
 std::optional<InvoiceStore::GoodsRow> InvoiceStore::goodsRow(const QString &name)
 {
+    if (m_caching)
+        if (const auto seen = m_goodsSeen.constFind(name); seen != m_goodsSeen.constEnd())
+            return *seen;
+    std::optional<GoodsRow> row;
     PreparedStatement &statement = m_statements->goods;
-    if (!statement.run({name}) || !statement.query().next())
-        return std::nullopt;
-    GoodsRow row{Quantity::fromStored(statement.query().value(0).toDouble()), statement.query().value(1).toLongLong()};
+    if (statement.run({name}) && statement.query().next())
+        row = GoodsRow{Quantity::fromStored(statement.query().value(0).toDouble()),
+                       statement.query().value(1).toLongLong()};
     statement.query().finish();
+    if (m_caching)
+        m_goodsSeen.insert(name, row);
     return row;
 }
 
@@ -294,6 +301,7 @@ bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &b
                    : write(m_statements->setStock, {moved.toStored(), moved.toStored(), name});
         if (!written)
             return false;
+        m_goodsSeen.remove(name); // its stock is no longer what was read
     }
     return true;
 }
@@ -324,6 +332,11 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
 {
     const LoadedInvoice nothingStored;
     const LoadedInvoice &stored = changing ? *changing : nothingStored;
+    m_caching = true;
+    const auto forget = qScopeGuard([this] {
+        m_caching = false;
+        m_goodsSeen.clear();
+    });
     Transaction transaction(m_db);
     m_written = 0;
     const int failAt = std::exchange(m_failAt, -1);

@@ -108,6 +108,10 @@ private:
 
     QSqlDatabase m_db;
     std::unique_ptr<Statements> m_statements;
+    // While one store runs, each goods is read once (for the stock check, its cost and
+    // its stock move); the cache goes when the store ends.
+    QHash<QString, std::optional<GoodsRow>> m_goodsSeen;
+    bool m_caching = false;
     int m_failAt = -1;
     int m_written = 0;
 };

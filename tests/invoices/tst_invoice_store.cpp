@@ -163,7 +163,7 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     QVERIFY(shop.store.storeNew(h, g).ok());
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 15);
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = '' AND N6 IS NULL").toInt(), 12);
-    QCOMPARE(scalar(shop.db(), "SELECT group_concat(R) FROM Data_FactKh2 WHERE N1 <> ''").toString(), QStringLiteral("1,2,3"));
+    QCOMPARE(scalar(shop.db(), "SELECT group_concat(R) FROM (SELECT R FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)").toString(), QStringLiteral("1,2,3"));
     QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").toDouble(), 5000.0);
     QCOMPARE(shop.stock("X"), QStringLiteral("7"));
     QCOMPARE(shop.stock("X", "BNumberK"), QStringLiteral("7"));
