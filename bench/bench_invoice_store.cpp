@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlQuery>
 
@@ -227,9 +228,15 @@ static void StoreNewSale98(benchmark::State &state)
 }
 
 // The store and the raw reference in turns, each timed on its own; the ratio is the
-// store's time over the reference's.
+// store's time over the reference's. Argument 1 commits as the program does
+// (synchronous=FULL: the disk's flush is most of the time); 0 leaves the flush out,
+// so that what is left is the work of the two programs themselves.
 static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
 {
+    const bool flushed = state.range(0) == 1;
+    QSqlQuery(year().connection()).exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL")
+                                                : QStringLiteral("PRAGMA synchronous=OFF"));
+    const auto restore = qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
@@ -287,6 +294,6 @@ static void PrepareSale98ForChange(benchmark::State &state)
 }
 
 BENCHMARK(StoreNewSale98)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", percentile99);
-BENCHMARK(StoreNewSale98_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
+BENCHMARK(StoreNewSale98_BesideRawSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
 BENCHMARK(StoreChangedSale98)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(PrepareSale98ForChange)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
