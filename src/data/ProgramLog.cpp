@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
+#include <QSqlError>
 #include <QTextStream>
 
 namespace bazarnova {
@@ -31,6 +32,14 @@ void writeToLog(QtMsgType type, const QMessageLogContext &context, const QString
 }
 
 } // namespace
+
+bool execLogged(QSqlQuery &query)
+{
+    if (query.exec())
+        return true;
+    qCWarning(sqlLog).noquote() << "statement failed:" << query.lastQuery() << "|" << query.lastError().text();
+    return false;
+}
 
 void installProgramLog(const QString &filePath)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLoggingCategory>
+#include <QSqlQuery>
 #include <QString>
 
 namespace bazarnova {
@@ -8,6 +9,9 @@ namespace bazarnova {
 // Failed statements: the SQL text with its placeholders and the driver's error, never
 // the bound values (a statement may carry a password hash or a customer's name).
 Q_DECLARE_LOGGING_CATEGORY(sqlLog)
+
+// Runs a prepared statement; a failure goes to the log (SQL text and error only).
+bool execLogged(QSqlQuery &query);
 
 // The program's log: warnings and worse are appended to this file with a time stamp,
 // besides going where Qt sends them anyway. Users never see it in a window.

@@ -1,5 +1,6 @@
 #include "kernel/ShopSettings.h"
 
+#include "data/ProgramLog.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
 
@@ -75,12 +76,12 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
                               settings.yn,                    settings.vEmza};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), values[i]);
-    if (!query.exec())
+    if (!execLogged(query))
         return failed(MessageTexts::OperationFailed, Problem::Failed);
     if (newSignature) {
         query.prepare(QStringLiteral("UPDATE Settings SET Emza = :P0 WHERE rowid = (SELECT MIN(rowid) FROM Settings)"));
         query.bindValue(QStringLiteral(":P0"), *newSignature);
-        if (!query.exec())
+        if (!execLogged(query))
             return failed(MessageTexts::OperationFailed, Problem::Failed);
     }
     query.finish();

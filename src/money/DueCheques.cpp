@@ -1,5 +1,7 @@
 #include "money/DueCheques.h"
 
+#include "data/ProgramLog.h"
+
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -10,7 +12,7 @@ int chequesDueOn(const QSqlDatabase &db, int dateKey)
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE Dc = :P1"));
     query.bindValue(QStringLiteral(":P1"), dateKey);
-    if (!query.exec() || !query.next())
+    if (!execLogged(query) || !query.next())
         return 0;
     return query.value(0).toInt();
 }

@@ -1,5 +1,6 @@
 #include "shell/Accounts.h"
 
+#include "data/ProgramLog.h"
 #include "shell/Passwords.h"
 
 #include <QSqlQuery>
@@ -23,7 +24,7 @@ std::optional<Account> Accounts::find(const QString &userName) const
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("SELECT R, UserName, PassWord FROM System WHERE UserName = :P1 ORDER BY R"));
     query.bindValue(QStringLiteral(":P1"), userName);
-    if (!query.exec() || !query.next())
+    if (!execLogged(query) || !query.next())
         return std::nullopt;
     return Account{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString()};
 }
@@ -56,7 +57,7 @@ Status Accounts::create(const QString &userName, const QString &password)
         "INSERT INTO System (R, UserName, PassWord) VALUES ((SELECT COALESCE(MAX(R), 0) + 1 FROM System), :P0, :P1)"));
     query.bindValue(QStringLiteral(":P0"), name);
     query.bindValue(QStringLiteral(":P1"), Passwords::hash(password));
-    return query.exec() ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return execLogged(query) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 Status Accounts::changePassword(qint64 r, const QString &password)
@@ -67,7 +68,7 @@ Status Accounts::changePassword(qint64 r, const QString &password)
     query.prepare(QStringLiteral("UPDATE System SET PassWord = :P0 WHERE R = :P1"));
     query.bindValue(QStringLiteral(":P0"), Passwords::hash(password));
     query.bindValue(QStringLiteral(":P1"), r);
-    return query.exec() && query.numRowsAffected() == 1 ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return execLogged(query) && query.numRowsAffected() == 1 ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 Status Accounts::remove(qint64 r, const QString &currentUser)
@@ -75,14 +76,14 @@ Status Accounts::remove(qint64 r, const QString &currentUser)
     QSqlQuery query(m_db);
     query.prepare(QStringLiteral("SELECT UserName FROM System WHERE R = :P0"));
     query.bindValue(QStringLiteral(":P0"), r);
-    if (!query.exec() || !query.next())
+    if (!execLogged(query) || !query.next())
         return failed(AccountTexts::Failed, Problem::Failed);
     if (query.value(0).toString() == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
     query.finish();
     query.prepare(QStringLiteral("DELETE FROM System WHERE R = :P0"));
     query.bindValue(QStringLiteral(":P0"), r);
-    return query.exec() ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return execLogged(query) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
 }
 
 } // namespace bazarnova
