@@ -547,6 +547,7 @@ void InvoiceEntryScreenTest::anotherKindOpensTheSameScreen()
                                     "قيمت فروش", "قيمت كل(ريال)"}));
     QVERIFY(!screen.findChild<QPushButton *>("print")->isVisible());
     QCOMPARE(screen.findChild<QLineEdit *>("code")->text(), QStringLiteral("1")); // purchases are numbered apart
+    QVERIFY(screen.grab().save(outputPath(QStringLiteral("purchase-entry.png"))));
     // Enter on an empty name opens the sellers, not the customers.
     QString pickerTitle;
     whenModalShown([&](QWidget *list) {
