@@ -23,17 +23,7 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
     static const InvoiceKindRules saleReturn{
         InvoiceKind::SaleReturn, false, PartyKind::Customer, PriceField::Sale, false, true, true, false,
         QString(), PaidTooMuch, QStringLiteral("برگشت از فروش")};
-    switch (kind) {
-    case InvoiceKind::Purchase:
-        return purchase;
-    case InvoiceKind::PurchaseReturn:
-        return purchaseReturn;
-    case InvoiceKind::SaleReturn:
-        return saleReturn;
-    case InvoiceKind::Sale:
-        break;
-    }
-    return sale;
+    return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 
 } // namespace bazarnova

@@ -11,6 +11,23 @@ enum class InvoiceKind { Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn 
 inline constexpr InvoiceKind kAllInvoiceKinds[] = {InvoiceKind::Purchase, InvoiceKind::PurchaseReturn,
                                                    InvoiceKind::Sale, InvoiceKind::SaleReturn};
 
+// One of four things, picked by kind.
+template <typename T>
+const T &byKind(InvoiceKind kind, const T &purchase, const T &purchaseReturn, const T &sale, const T &saleReturn)
+{
+    switch (kind) {
+    case InvoiceKind::Purchase:
+        return purchase;
+    case InvoiceKind::PurchaseReturn:
+        return purchaseReturn;
+    case InvoiceKind::SaleReturn:
+        return saleReturn;
+    case InvoiceKind::Sale:
+        break;
+    }
+    return sale;
+}
+
 // The two price columns of a line: N2 (purchase price) and N3 (sale price).
 enum class PriceField { Purchase, Sale };
 

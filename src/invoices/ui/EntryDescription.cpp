@@ -64,17 +64,7 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                                  columnsWithPrices({{GridField::PurchasePrice,
                                                                      QStringLiteral("مبلغ"), 120}}),
                                                  false};
-    switch (kind) {
-    case InvoiceKind::Purchase:
-        return purchase;
-    case InvoiceKind::PurchaseReturn:
-        return purchaseReturn;
-    case InvoiceKind::SaleReturn:
-        return saleReturn;
-    case InvoiceKind::Sale:
-        break;
-    }
-    return sale;
+    return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 
 LineGridPolicy gridPolicyOf(InvoiceKind kind, bool namesTyped)
