@@ -58,10 +58,16 @@ void InvoiceAmounts::setPaid(qint64 paid)
     updateRemainder();
 }
 
+void InvoiceAmounts::setSettled(qint64 settled)
+{
+    m_settled = settled;
+    updateRemainder();
+}
+
 void InvoiceAmounts::updateRemainder()
 {
     if (m_total >= m_paid)
-        m_remainder = m_total - m_paid;
+        m_remainder = m_total - m_paid - m_settled;
 }
 
 std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear)

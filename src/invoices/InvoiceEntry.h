@@ -56,6 +56,8 @@ public:
     // The paid (or received) amount; the remainder follows when the total covers it,
     // otherwise it keeps what it showed.
     void setPaid(qint64 paid);
+    // Payments recorded since the invoice was entered also lower its remainder.
+    void setSettled(qint64 settled);
 
 private:
     void updateRemainder();
@@ -63,6 +65,7 @@ private:
     Quantity m_count;
     qint64 m_total = 0;
     qint64 m_paid = 0;
+    qint64 m_settled = 0;
     qint64 m_remainder = 0;
 };
 

@@ -77,6 +77,9 @@ void InvoiceEntryTest::remainderKeepsItsTextWhenPaidIsMore()
     amounts.setPaid(paid);
     QCOMPARE(amounts.remainder(), remainder);
     QCOMPARE(amounts.paid(), paid);
+    // Payments recorded after entry lower what the remainder box shows, as they lower Rem.
+    amounts.setSettled(1000);
+    QCOMPARE(amounts.remainder(), paid <= 108000 ? remainder - 1000 : 7);
 }
 
 void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()

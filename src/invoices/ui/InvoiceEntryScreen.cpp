@@ -86,6 +86,7 @@ InvoiceEntryScreen::InvoiceEntryScreen(AppContext &context, InvoiceKind kind, En
         }
     }
     m_amounts = InvoiceAmounts(m_invoice.header);
+    m_amounts.setSettled(m_invoice.settled);
     buildScreen();
     showInvoice(m_invoice);
     m_number->selectAll();
@@ -463,6 +464,7 @@ void InvoiceEntryScreen::removeLine()
         if (!m_context.messages.askYesNo(EntryTexts::AskDropPayments))
             return;
         m_invoice.dropPayments = true;
+        m_amounts.setSettled(0);
     }
     m_invoice.grid.removeLine(row, m_deletedLines);
     m_grid->lineModel()->refresh();
