@@ -48,8 +48,8 @@ QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
         if (request.caller == GoodsCaller::Sale || request.caller == GoodsCaller::PurchaseReturn)
             statement.where(QStringLiteral("NumberK > 0"));
     }
-    if (request.orderedByCode)
-        statement.append(QStringLiteral("ORDER BY Code"));
+    // The name, after the code, only puts duplicated codes of older files in one order.
+    statement.append(QStringLiteral("ORDER BY Code, Name"));
     return statement.run(m_db);
 }
 

@@ -46,13 +46,16 @@ struct GoodsItem {
 };
 
 // What the goods list shows: one group's goods, found by code or name prefix, and for
-// an invoice the goods it may still take.
+// an invoice the goods it may still take. Every list comes in code order, searches too,
+// so that the same keys pick the same goods each time the list opens.
 struct GoodsQuery {
     QString group;
     GoodsCaller caller = GoodsCaller::Catalogue;
     QStringList excludedNames; // goods already on the invoice (empty slots exclude nothing)
     QString codePrefix;
     QString namePrefix;
+    // Ignored: every list is ordered by code. The searches used to clear it and came in
+    // whatever order the index they ran on gave; the screens still set it.
     bool orderedByCode = true;
 };
 

@@ -11,6 +11,15 @@ using namespace bazarnova::test;
 
 namespace {
 
+// Codes in the order the list shows them.
+QList<qint64> codesInOrder(QSqlQuery query)
+{
+    QList<qint64> codes;
+    while (query.next())
+        codes << query.value(0).toLongLong();
+    return codes;
+}
+
 QList<qint64> codesOf(QSqlQuery query)
 {
     QList<qint64> codes;
@@ -55,6 +64,8 @@ private slots:
     void pickerListsByCaller();
     void goodsSearches_data();
     void goodsSearches();
+    void goodsListsKeepCodeOrder_data();
+    void goodsListsKeepCodeOrder();
     void stockDecidesDeletion_data();
     void stockDecidesDeletion();
     void groups();
@@ -209,6 +220,47 @@ void CatalogueTest::goodsSearches()
     request.namePrefix = name;
     request.orderedByCode = false;
     QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
+}
+
+void CatalogueTest::goodsListsKeepCodeOrder_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<qint64>>("listed");
+    QTest::newRow("catalogue") << int(GoodsCaller::Catalogue) << "" << "" << QList<qint64>{3, 7, 12, 15, 40};
+    QTest::newRow("sale picker") << int(GoodsCaller::Sale) << "" << "" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("code search") << int(GoodsCaller::Catalogue) << "1" << "" << QList<qint64>{12, 15};
+    QTest::newRow("name search") << int(GoodsCaller::Catalogue) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("name search for a sale") << int(GoodsCaller::Sale) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+}
+
+// The same keys pick the same goods every time: a list comes in code order whatever the
+// order the rows were written in or the order of the index a search runs on.
+void CatalogueTest::goodsListsKeepCodeOrder()
+{
+    QFETCH(int, caller);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QList<qint64>, listed);
+    AppFixture app;
+    struct Row { int code; const char *name; double stock; };
+    // Written out of code order; by name they would come backwards.
+    const QList<Row> rows{{12, "شير ب", 1}, {40, "شير آ", 2}, {3, "شير د", 3}, {15, "ماست", 0}, {7, "شير ج", 4}};
+    for (const Row &row : rows)
+        app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
+                                "PKH) VALUES (%1, %1, '%2', 'لبنيات', %3, %3, 1000, '1,000', 800)")
+                     .arg(row.code).arg(row.name).arg(row.stock));
+    // A name changed later moves the row in the name index, not in the list.
+    QVERIFY(GoodsCatalogue(app.db()).change(40, "شير الف", "1,000").ok());
+    GoodsQuery request;
+    request.group = "لبنيات";
+    request.caller = GoodsCaller(caller);
+    request.codePrefix = code;
+    request.namePrefix = name;
+    request.orderedByCode = code.isEmpty() && name.isEmpty(); // as the screen asks while the user types
+    for (int opened = 0; opened < 2; ++opened)
+        QCOMPARE(codesInOrder(GoodsCatalogue(app.db()).find(request)), listed);
 }
 
 void CatalogueTest::stockDecidesDeletion_data()
