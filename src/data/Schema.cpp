@@ -151,6 +151,7 @@ const QList<UpgradeStep> &upgradeSteps()
         AddColumns{"Settings", {{"STPrint", Real}}},
         AddColumns{"Data_Anbar", {{"GroupK", varchar(50)}}},
         CreateTable{"Group_Anbar"},
+        TrimGoodsNames{},
     };
     return steps;
 }

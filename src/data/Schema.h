@@ -49,7 +49,10 @@ struct ChangeColumnType {
 struct CreateTable {
     QString table;
 };
-using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable>;
+// Goods names lose the blanks around them, unless the trimmed name is empty or another
+// goods already has it: that one keeps its name and a warning is logged.
+struct TrimGoodsNames {};
+using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable, TrimGoodsNames>;
 const QList<UpgradeStep> &upgradeSteps();
 
 } // namespace Schema

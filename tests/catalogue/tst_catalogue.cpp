@@ -60,6 +60,8 @@ private slots:
     void goodsAddAndChange();
     void goodsAddRefusals_data();
     void goodsAddRefusals();
+    void goodsNamesAreTrimmed_data();
+    void goodsNamesAreTrimmed();
     void pickerListsByCaller_data();
     void pickerListsByCaller();
     void goodsSearches_data();
@@ -154,6 +156,53 @@ void CatalogueTest::goodsAddRefusals()
     QVERIFY(goods.add("3", "ماست", "10", "لبنيات").ok());
     QCOMPARE(goods.change(3, "شير", "10").error(), GoodsTexts::NameUsed);
     QVERIFY(goods.change(3, "ماست", "20").ok()); // its own name is fine
+}
+
+void CatalogueTest::goodsNamesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("changing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty when refused
+    QTest::addColumn<QString>("error");
+    for (const bool changing : {false, true}) {
+        const char *how = changing ? "change: " : "add: ";
+        QTest::addRow("%strailing blank", how)
+            << changing << QStringLiteral("سیب ") << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sleading blanks and a tab", how)
+            << changing << QStringLiteral("\t  سیب") << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sno-break space and newline", how)
+            << changing << QStringLiteral("سیب زرد\u00a0\n") << QStringLiteral("سیب زرد") << QString();
+        QTest::addRow("%sblanks only", how)
+            << changing << QStringLiteral("   ") << QString() << GoodsTexts::NameMissing;
+        QTest::addRow("%sanother item's name once trimmed", how)
+            << changing << QStringLiteral(" شير ") << QString() << GoodsTexts::NameUsed;
+    }
+}
+
+// Invoice lines find their goods by the exact name, and the sale line carries the name
+// trimmed: an item stored with blanks around its name would never have its stock moved.
+void CatalogueTest::goodsNamesAreTrimmed()
+{
+    QFETCH(bool, changing);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add("1", "شير", "10", "لبنيات").ok());
+    if (changing)
+        QVERIFY(goods.add("2", "ماست", "10", "لبنيات").ok());
+    const Status saved = changing ? goods.change(2, typed, "20") : goods.add("2", typed, "20", "لبنيات");
+    if (stored.isEmpty()) {
+        QCOMPARE(saved.error(), error);
+        QCOMPARE(goods.byCode(2).has_value(), changing);
+        if (changing)
+            QCOMPARE(goods.byCode(2)->name, QStringLiteral("ماست")); // left as it was
+        return;
+    }
+    QVERIFY(saved.ok());
+    QCOMPARE(goods.byCode(2)->name, stored);
+    QCOMPARE(goods.byName(stored)->code, 2);
 }
 
 void CatalogueTest::pickerListsByCaller_data()
