@@ -90,13 +90,25 @@ bool SchemaUpgrade::apply(const Schema::CreateTable &step)
 {
     if (!columnTypes(step.table).isEmpty())
         return true;
-    for (const TableDefinition &table : Schema::tables()) {
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
         if (table.name.compare(step.table, Qt::CaseInsensitive) == 0) {
             QSqlQuery query(m_db);
             return query.exec(Schema::createTableSql(table));
         }
     }
     return false;
+}
+
+bool SchemaUpgrade::apply(const Schema::RecordIssuedCodes &step)
+{
+    // Codes given out before the record was kept: at least the highest one still there.
+    BoundStatement record(QStringLiteral("INSERT INTO %1 (TableName, Highest)").arg(quoted(Schema::IssuedCodes)));
+    const QString name = record.bind(step.table);
+    const QString recorded = record.bind(step.table);
+    record.append(QStringLiteral("SELECT %1, (SELECT COALESCE(MAX(CAST(Code AS INTEGER)), 0) FROM %2) "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE TableName = %4)")
+                      .arg(name, quoted(step.table), quoted(Schema::IssuedCodes), recorded));
+    return !record.run(m_db).lastError().isValid();
 }
 
 bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)

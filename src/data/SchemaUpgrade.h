@@ -26,6 +26,7 @@ private:
     bool apply(const Schema::AddColumns &step);
     bool apply(const Schema::ChangeColumnType &step);
     bool apply(const Schema::CreateTable &step);
+    bool apply(const Schema::RecordIssuedCodes &step);
     bool apply(const Schema::TrimGoodsNames &step);
     bool rebuildWithColumnType(const QString &table, const Column &changed);
 

@@ -132,10 +132,14 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
             Transaction transaction(db);
             QSqlQuery query(db);
             made = transaction.isActive();
-            for (const TableDefinition &table : Schema::tables())
+            for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
                 made = made && query.exec(Schema::createTableSql(table));
             for (const QString &statement : Schema::indexStatements())
                 made = made && query.exec(statement);
+            // What the upgrade records in a file (the party codes given out so far) is
+            // there from the start, so that the first opening finds nothing to write.
+            if (made)
+                SchemaUpgrade(db).run();
             made = made && query.exec(QStringLiteral(
                        "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
                        "STPrint, Darsad, InsK, YN, V_Emza) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, 1, 0, 0)"));

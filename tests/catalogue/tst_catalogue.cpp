@@ -72,6 +72,8 @@ private slots:
     void stockDecidesDeletion();
     void groups();
     void nextPartyCode();
+    void partyCodesAreNeverGivenTwice_data();
+    void partyCodesAreNeverGivenTwice();
     void partySearches_data();
     void partySearches();
     void partyDeletionFollowsItsOwnInvoices();
@@ -370,10 +372,53 @@ void CatalogueTest::nextPartyCode()
     QVERIFY(customers.remove(3).ok());
     QCOMPARE(customers.nextCode(), 8);
     QVERIFY(customers.remove(7).ok());
-    QCOMPARE(customers.nextCode(), 7); // the highest deleted: its code comes again
+    QCOMPARE(customers.nextCode(), 8); // the highest deleted: its code is not given again
     QCOMPARE(customers.add(person("", "فاميلي")).error(), PartyTexts::Incomplete);
     QCOMPARE(customers.add(person("نام", "")).error(), PartyTexts::Incomplete);
     QVERIFY(customers.add(person(" ", " ")).ok()); // blanks pass, as typed
+}
+
+void CatalogueTest::partyCodesAreNeverGivenTwice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("fromOlderFile");
+    for (const PartyKind kind : {PartyKind::Customer, PartyKind::Seller}) {
+        const char *who = kind == PartyKind::Customer ? "customers" : "sellers";
+        QTest::addRow("%s added here", who) << int(kind) << false;
+        QTest::addRow("%s of a file from before the code record", who) << int(kind) << true;
+    }
+}
+
+// Invoices name their party by code alone: a new party that took the code of a deleted
+// one would take over the deleted one's invoices.
+void CatalogueTest::partyCodesAreNeverGivenTwice()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, fromOlderFile);
+    AppFixture app;
+    Parties parties(app.db(), PartyKind(kind));
+    Parties others(app.db(), PartyKind(kind) == PartyKind::Customer ? PartyKind::Seller : PartyKind::Customer);
+    if (fromOlderFile) {
+        app.exec("DROP TABLE IF EXISTS IssuedCodes");
+        for (int code = 1; code <= 7; ++code)
+            app.exec(QStringLiteral("INSERT INTO %1 (R, Code, Name, Family) VALUES (%2, %2, 'نام', 'فاميلي')")
+                         .arg(parties.table())
+                         .arg(code));
+        QVERIFY(app.database.upgradeSchema().ok);
+        QVERIFY(app.database.upgradeSchema().ok); // a second opening changes nothing
+    } else {
+        for (int code = 1; code <= 7; ++code)
+            QCOMPARE(parties.add(person("نام", "فاميلي")).value(), code);
+    }
+    // A sale or purchase of party 7, settled, so nothing holds the deletion back.
+    app.exec(QStringLiteral("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, Rem) VALUES (1, 1, %1, 7, 0)")
+                 .arg(PartyKind(kind) == PartyKind::Customer ? 3 : 1));
+    QVERIFY(parties.remove(7).ok());
+    QVERIFY(parties.remove(6).ok());
+    QCOMPARE(parties.nextCode(), 8);
+    QCOMPARE(parties.add(person("تازه", "وارد")).value(), 8);
+    QCOMPARE(parties.nextCode(), 9);
+    QCOMPARE(others.nextCode(), 1); // the other table keeps its own count
 }
 
 void CatalogueTest::partySearches_data()

@@ -69,7 +69,7 @@ void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
     // Every column and table of the current schema is there afterwards, with its current type.
     const QSqlDatabase db = database.connection();
     SchemaUpgrade inspect(db);
-    for (const TableDefinition &table : Schema::tables()) {
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
         const QHash<QString, QString> types = inspect.columnTypes(table.name);
         QVERIFY2(!types.isEmpty(), qPrintable(table.name));
         for (const Column &column : table.columns)

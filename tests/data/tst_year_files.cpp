@@ -1,3 +1,4 @@
+#include "catalogue/Parties.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "shell/DatabaseStartup.h"
@@ -31,6 +32,7 @@ class YearFilesTest : public QObject {
 private slots:
     void rollOverCopiesTheNearestEarlierYear();
     void rollOverLooksForwardWhenNothingEarlier();
+    void rollOverKeepsPartyCodesGivenOut();
     void searchStopsAtTwoHundredYears_data();
     void searchStopsAtTwoHundredYears();
     void secondStartUsesTheYearFileAsItIs();
@@ -75,6 +77,28 @@ void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
     QVERIFY(folder.files().rollOverYear(1390).ok());
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_Anbar"), 1);
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_FactKh1"), 0);
+}
+
+// Parties carry over by code, and so does the highest code given out: the customer
+// deleted last year does not hand its code to this year's first new customer.
+void YearFilesTest::rollOverKeepsPartyCodesGivenOut()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389); // customer 1 and seller 1
+    {
+        YearDatabase source(QStringLiteral("source"));
+        QCOMPARE(source.open(folder.pathFor(1389)), YearDatabase::OpenStatus::Opened);
+        QVERIFY(source.upgradeSchema().ok);
+        Parties customers(source.connection(), PartyKind::Customer);
+        QCOMPARE(customers.add({0, 0, "مريم", "احمدي", {}, {}, {}, {}}).value(), 2);
+        QCOMPARE(customers.add({0, 0, "زهرا", "نوري", {}, {}, {}, {}}).value(), 3);
+        QVERIFY(customers.remove(3).ok());
+    }
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+    YearDatabase made;
+    QCOMPARE(made.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(Parties(made.connection(), PartyKind::Customer).add({0, 0, "سارا", "اميني", {}, {}, {}, {}}).value(), 4);
+    QCOMPARE(Parties(made.connection(), PartyKind::Seller).nextCode(), 2);
 }
 
 void YearFilesTest::searchStopsAtTwoHundredYears_data()
