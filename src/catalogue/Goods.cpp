@@ -48,8 +48,8 @@ QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
         if (request.caller == GoodsCaller::Sale || request.caller == GoodsCaller::PurchaseReturn)
             statement.where(QStringLiteral("NumberK > 0"));
     }
-    if (request.orderedByCode)
-        statement.append(QStringLiteral("ORDER BY Code"));
+    // The name, after the code, only puts duplicated codes of older files in one order.
+    statement.append(QStringLiteral("ORDER BY Code, Name"));
     return statement.run(m_db);
 }
 
@@ -103,23 +103,30 @@ qint64 GoodsCatalogue::nextCode() const
     return query.value(0).toLongLong() + 1;
 }
 
-Status GoodsCatalogue::checkName(const QString &name, std::optional<qint64> exceptR) const
+Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::optional<qint64> exceptR) const
 {
+    // Invoice lines find their goods by the exact name and carry it trimmed: an item
+    // stored with blanks around its name would never have its stock moved.
+    const QString name = typedName.trimmed();
+    if (name.isEmpty())
+        return Outcome<QString>::failure(GoodsTexts::NameMissing);
     if (name.size() > kNameLimit)
-        return failed(GoodsTexts::NameTooLong);
+        return Outcome<QString>::failure(GoodsTexts::NameTooLong);
     BoundStatement statement(QStringLiteral("SELECT R FROM Data_Anbar"));
     statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
     if (exceptR)
         statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptR)));
     QSqlQuery query = statement.run(m_db);
-    // Invoice lines find their goods by name, so two items may not share one.
-    return query.next() ? failed(GoodsTexts::NameUsed) : succeeded();
+    // For the same reason two items may not share a name.
+    if (query.next())
+        return Outcome<QString>::failure(GoodsTexts::NameUsed);
+    return Outcome<QString>::success(name);
 }
 
-Status GoodsCatalogue::add(const QString &codeText, const QString &name, const QString &priceText,
+Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, const QString &priceText,
                            const QString &group)
 {
-    if (name.isEmpty() || priceText.trimmed().isEmpty())
+    if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
     const std::optional<qint64> code = parseCode(codeText);
     if (!code)
@@ -129,12 +136,13 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &name, const Q
     const Outcome<qint64> price = parseAmount(priceText);
     if (!price)
         return failed(price.error());
-    if (Status named = checkName(name, std::nullopt); !named)
-        return named;
+    const Outcome<QString> name = checkName(typedName, std::nullopt);
+    if (!name)
+        return Status::failure(name);
 
     BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
                                             "Price, PriceView, PKH) VALUES ("));
-    const QStringList values{statement.bind(*code), statement.bind(*code), statement.bind(name),
+    const QStringList values{statement.bind(*code), statement.bind(*code), statement.bind(name.value()),
                              statement.bind(group), statement.bind(0.0), statement.bind(0.0),
                              statement.bind(price.value()), statement.bind(priceText.trimmed()),
                              statement.bind(0)};
@@ -143,19 +151,20 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &name, const Q
     return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
-Status GoodsCatalogue::change(qint64 r, const QString &name, const QString &priceText)
+Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText)
 {
-    if (name.isEmpty() || priceText.trimmed().isEmpty())
+    if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
     const Outcome<qint64> price = parseAmount(priceText);
     if (!price)
         return failed(price.error());
-    if (Status named = checkName(name, r); !named)
-        return named;
+    const Outcome<QString> name = checkName(typedName, r);
+    if (!name)
+        return Status::failure(name);
     BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
     const QString priceValue = statement.bind(price.value());
     const QString priceView = statement.bind(priceText.trimmed());
-    const QString nameValue = statement.bind(name);
+    const QString nameValue = statement.bind(name.value());
     statement.append(QStringLiteral("Price = %1, PriceView = %2, Name = %3").arg(priceValue, priceView, nameValue));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
     QSqlQuery query = statement.run(m_db);

@@ -46,13 +46,16 @@ struct GoodsItem {
 };
 
 // What the goods list shows: one group's goods, found by code or name prefix, and for
-// an invoice the goods it may still take.
+// an invoice the goods it may still take. Every list comes in code order, searches too,
+// so that the same keys pick the same goods each time the list opens.
 struct GoodsQuery {
     QString group;
     GoodsCaller caller = GoodsCaller::Catalogue;
     QStringList excludedNames; // goods already on the invoice (empty slots exclude nothing)
     QString codePrefix;
     QString namePrefix;
+    // Ignored: every list is ordered by code. The searches used to clear it and came in
+    // whatever order the index they ran on gave; the screens still set it.
     bool orderedByCode = true;
 };
 
@@ -71,16 +74,19 @@ public:
     // The last R in R order plus one; 1 for an empty table.
     qint64 nextCode() const;
 
-    // A new item of the group with stock 0. Refused: a code in use or not a number, a
-    // missing name or price, a name another item has, a text too long for its column.
+    // A new item of the group with stock 0, its name trimmed. Refused: a code in use or
+    // not a number, a missing name or price, a name of blanks only, a name another item
+    // has, a text too long for its column.
     Status add(const QString &codeText, const QString &name, const QString &priceText, const QString &group);
-    // Name and price of the item with this R; code, stock and group stay.
+    // Name (trimmed) and price of the item with this R; code, stock and group stay.
+    // Refused as add() refuses a name or a price.
     Status change(qint64 r, const QString &name, const QString &priceText);
     // Refused while the stock, rounded to a whole number (halves to even), is not 0.
     Status remove(qint64 code);
 
 private:
-    Status checkName(const QString &name, std::optional<qint64> exceptR) const;
+    // The name as stored (trimmed), or why it cannot be.
+    Outcome<QString> checkName(const QString &typedName, std::optional<qint64> exceptR) const;
     QSqlDatabase m_db;
 };
 

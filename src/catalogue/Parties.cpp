@@ -1,9 +1,13 @@
 #include "catalogue/Parties.h"
 
 #include "data/BoundStatement.h"
+#include "data/Schema.h"
+#include "data/Transaction.h"
 
 #include <QSqlError>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace bazarnova {
 
@@ -86,18 +90,26 @@ std::optional<Party> Parties::byR(qint64 r) const
 
 qint64 Parties::nextCode() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT Code FROM %1 ORDER BY R DESC LIMIT 1").arg(table())) || !query.next())
-        return 1;
-    bool ok = false;
-    const qint64 last = query.value(0).toString().toLongLong(&ok);
-    return (ok ? last : 0) + 1;
+    // The record, or a higher code in the table itself when something wrote rows without
+    // keeping the record. A code that is not a number counts as 0.
+    BoundStatement recorded(QStringLiteral("SELECT Highest FROM %1").arg(Schema::quoted(Schema::IssuedCodes)));
+    recorded.where(QStringLiteral("TableName = %1").arg(recorded.bind(table())));
+    QSqlQuery record = recorded.run(m_db);
+    const qint64 issued = record.next() ? record.value(0).toLongLong() : 0;
+
+    QSqlQuery present(m_db);
+    present.exec(QStringLiteral("SELECT MAX(CAST(Code AS INTEGER)) FROM %1").arg(table()));
+    const qint64 highest = present.next() ? present.value(0).toLongLong() : 0;
+    return std::max(issued, highest) + 1;
 }
 
 Outcome<qint64> Parties::add(const Party &party)
 {
     if (Status checked = checkFields(party); !checked)
         return Outcome<qint64>::failure(checked.error());
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return Outcome<qint64>::failure(PartyTexts::Failed, Problem::Failed);
     const qint64 code = nextCode();
     BoundStatement statement(
         QStringLiteral("INSERT INTO %1 (R, Code, Name, Family, mob, tel, bank, \"add\") VALUES (").arg(table()));
@@ -106,9 +118,26 @@ Outcome<qint64> Parties::add(const Party &party)
                              statement.bind(party.mobile), statement.bind(party.telephone),
                              statement.bind(party.bank),   statement.bind(party.address)};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
-    if (statement.run(m_db).lastError().isValid())
-        return Outcome<qint64>::failure(PartyTexts::Failed);
+    if (statement.run(m_db).lastError().isValid() || !recordIssued(code) || !transaction.commit())
+        return Outcome<qint64>::failure(PartyTexts::Failed, Problem::Failed);
     return Outcome<qint64>::success(code);
+}
+
+bool Parties::recordIssued(qint64 code)
+{
+    BoundStatement update(QStringLiteral("UPDATE %1 SET").arg(Schema::quoted(Schema::IssuedCodes)));
+    update.append(QStringLiteral("Highest = %1").arg(update.bind(code)));
+    update.where(QStringLiteral("TableName = %1").arg(update.bind(table())));
+    QSqlQuery updated = update.run(m_db);
+    if (updated.lastError().isValid())
+        return false;
+    if (updated.numRowsAffected() > 0)
+        return true;
+    BoundStatement insert(QStringLiteral("INSERT INTO %1 (TableName, Highest) VALUES (")
+                              .arg(Schema::quoted(Schema::IssuedCodes)));
+    const QString name = insert.bind(table());
+    insert.append(QStringLiteral("%1, %2)").arg(name, insert.bind(code)));
+    return !insert.run(m_db).lastError().isValid();
 }
 
 Status Parties::change(qint64 r, const Party &party)

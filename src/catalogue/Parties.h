@@ -52,9 +52,12 @@ public:
     static Party partyFromRow(const QSqlQuery &row);
     std::optional<Party> byR(qint64 r) const;
 
-    // The code of the row with the greatest R, plus one (1 for an empty table).
+    // One more than the highest code ever given out in this table (1 for the first
+    // party): a deleted party's code is never given again, since invoices name their
+    // party by code alone.
     qint64 nextCode() const;
-    // A new party with the next code. Name and family are required, as typed.
+    // A new party with the next code, recorded as given out. Name and family are
+    // required, as typed.
     Outcome<qint64> add(const Party &party);
     // The row with this R takes the six fields; code and R stay. A row no longer there
     // is left alone.
@@ -63,6 +66,9 @@ public:
     Status remove(qint64 code);
 
 private:
+    // Keeps code as the highest given out in this table.
+    bool recordIssued(qint64 code);
+
     QSqlDatabase m_db;
     PartyKind m_kind;
 };

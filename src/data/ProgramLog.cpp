@@ -9,6 +9,7 @@
 namespace bazarnova {
 
 Q_LOGGING_CATEGORY(sqlLog, "bazarnova.sql")
+Q_LOGGING_CATEGORY(upgradeLog, "bazarnova.upgrade")
 
 namespace {
 

@@ -84,6 +84,14 @@ const QList<TableDefinition> &tables()
     return all;
 }
 
+const QList<TableDefinition> &ownTables()
+{
+    static const QList<TableDefinition> own{
+        {IssuedCodes, {{"TableName", Text}, {"Highest", Integer}}, QStringLiteral("TableName")},
+    };
+    return own;
+}
+
 QStringList tableNames()
 {
     QStringList names;
@@ -98,7 +106,8 @@ QString createTableSql(const TableDefinition &table)
     for (const Column &column : table.columns) {
         QString definition = quoted(column.name) + QLatin1Char(' ') + column.type;
         if (column.name == table.primaryKey)
-            definition += QLatin1String(" PRIMARY KEY AUTOINCREMENT");
+            definition += column.type == Integer ? QLatin1String(" PRIMARY KEY AUTOINCREMENT")
+                                                 : QLatin1String(" PRIMARY KEY");
         definitions << definition;
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), definitions.join(QLatin1String(", ")));
@@ -154,6 +163,10 @@ const QList<UpgradeStep> &upgradeSteps()
         AddColumns{"Settings", {{"STPrint", Real}}},
         AddColumns{"Data_Anbar", {{"GroupK", varchar(50)}}},
         CreateTable{"Group_Anbar"},
+        CreateTable{IssuedCodes},
+        RecordIssuedCodes{"Data_cust"},
+        RecordIssuedCodes{"Data_Person"},
+        TrimGoodsNames{},
     };
     return steps;
 }

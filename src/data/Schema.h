@@ -18,13 +18,23 @@ struct Column {
 struct TableDefinition {
     QString name;
     QList<Column> columns;
-    QString primaryKey; // a column definition suffix for the one table that numbers its own rows
+    // The key column: an INTEGER one numbers the table's own rows, any other is a plain key.
+    QString primaryKey;
 };
 
 namespace Schema {
 
 const QList<TableDefinition> &tables();
 QStringList tableNames();
+
+// The table that keeps, for each party table, the highest code ever given out in it,
+// so that a deleted party's code is never given again (invoices name parties by code).
+inline const QString IssuedCodes = QStringLiteral("IssuedCodes");
+
+// Tables of the program's own that older installations did not have: a new year file
+// is made with them, an older one gets them from the upgrade. They are not among
+// tables(), which a restore checks, so a backup made before them still restores.
+const QList<TableDefinition> &ownTables();
 QString createTableSql(const TableDefinition &table);
 // Indexes for the keys, registers, searches and date filters (each CREATE ... IF NOT EXISTS).
 const QStringList &indexStatements();
@@ -49,7 +59,14 @@ struct ChangeColumnType {
 struct CreateTable {
     QString table;
 };
-using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable>;
+// Records in IssuedCodes the highest code of a party table, when nothing is recorded yet.
+struct RecordIssuedCodes {
+    QString table;
+};
+// Goods names lose the blanks around them, unless the trimmed name is empty or another
+// goods already has it: that one keeps its name and a warning is logged.
+struct TrimGoodsNames {};
+using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable, RecordIssuedCodes, TrimGoodsNames>;
 const QList<UpgradeStep> &upgradeSteps();
 
 } // namespace Schema

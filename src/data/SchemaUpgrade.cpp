@@ -1,7 +1,10 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/BoundStatement.h"
+#include "data/ProgramLog.h"
 #include "data/Transaction.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -10,6 +13,23 @@
 namespace bazarnova {
 
 using Schema::quoted;
+
+namespace {
+
+// Every character QString::trimmed() takes away, for SQL's trim() to find the same names.
+const QString &blanks()
+{
+    static const QString all = [] {
+        QString found;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c))
+                found += QChar(char16_t(c));
+        return found;
+    }();
+    return all;
+}
+
+} // namespace
 
 void SchemaUpgrade::run()
 {
@@ -70,13 +90,80 @@ bool SchemaUpgrade::apply(const Schema::CreateTable &step)
 {
     if (!columnTypes(step.table).isEmpty())
         return true;
-    for (const TableDefinition &table : Schema::tables()) {
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
         if (table.name.compare(step.table, Qt::CaseInsensitive) == 0) {
             QSqlQuery query(m_db);
             return query.exec(Schema::createTableSql(table));
         }
     }
     return false;
+}
+
+bool SchemaUpgrade::apply(const Schema::RecordIssuedCodes &step)
+{
+    // Codes given out before the record was kept: at least the highest one still there.
+    BoundStatement record(QStringLiteral("INSERT INTO %1 (TableName, Highest)").arg(quoted(Schema::IssuedCodes)));
+    const QString name = record.bind(step.table);
+    const QString recorded = record.bind(step.table);
+    record.append(QStringLiteral("SELECT %1, (SELECT COALESCE(MAX(CAST(Code AS INTEGER)), 0) FROM %2) "
+                                 "WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE TableName = %4)")
+                      .arg(name, quoted(step.table), quoted(Schema::IssuedCodes), recorded));
+    return !record.run(m_db).lastError().isValid();
+}
+
+bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
+{
+    // One pass over the names finds those with blanks around them; a file without any
+    // is left without a write.
+    BoundStatement untrimmed(QStringLiteral("SELECT R, Code, Name FROM Data_Anbar"));
+    untrimmed.where(QStringLiteral("Name <> trim(Name, %1)").arg(untrimmed.bind(blanks())));
+    untrimmed.append(QStringLiteral("ORDER BY Code, R"));
+    QSqlQuery found = untrimmed.run(m_db);
+    struct Untrimmed {
+        qint64 r;
+        qint64 code;
+        QString name;
+    };
+    QList<Untrimmed> names;
+    while (found.next())
+        names.append({found.value(0).toLongLong(), found.value(1).toLongLong(), found.value(2).toString()});
+    found.finish();
+    if (names.isEmpty())
+        return !found.lastError().isValid();
+
+    // Where two would trim to one name, the lower code takes it.
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return false;
+    for (const auto &[r, code, name] : names) {
+        const QString trimmed = name.trimmed();
+        QString reason;
+        if (trimmed.isEmpty()) {
+            reason = QStringLiteral("it is blanks only");
+        } else {
+            BoundStatement taken(QStringLiteral("SELECT Code FROM Data_Anbar"));
+            taken.where(QStringLiteral("Name = %1").arg(taken.bind(trimmed)));
+            QSqlQuery other = taken.run(m_db);
+            if (other.next())
+                reason = QStringLiteral("goods %1 is named \"%2\" already")
+                             .arg(other.value(0).toLongLong())
+                             .arg(trimmed);
+        }
+        if (!reason.isEmpty()) {
+            qCWarning(upgradeLog).noquote()
+                << QStringLiteral("goods %1 keeps its name \"%2\" with the blanks around it: %3")
+                       .arg(code)
+                       .arg(name, reason);
+            continue;
+        }
+        BoundStatement rename(QStringLiteral("UPDATE Data_Anbar SET"));
+        rename.append(QStringLiteral("Name = %1").arg(rename.bind(trimmed)));
+        rename.where(QStringLiteral("R = %1").arg(rename.bind(r)));
+        rename.where(QStringLiteral("Name = %1").arg(rename.bind(name)));
+        if (rename.run(m_db).lastError().isValid())
+            return false;
+    }
+    return transaction.commit();
 }
 
 // SQLite cannot change a column's type in place: the table is copied into a new one

@@ -26,6 +26,8 @@ private:
     bool apply(const Schema::AddColumns &step);
     bool apply(const Schema::ChangeColumnType &step);
     bool apply(const Schema::CreateTable &step);
+    bool apply(const Schema::RecordIssuedCodes &step);
+    bool apply(const Schema::TrimGoodsNames &step);
     bool rebuildWithColumnType(const QString &table, const Column &changed);
 
     QSqlDatabase m_db;

@@ -1,5 +1,7 @@
 #include "data/YearFiles.h"
 
+#include "data/BoundStatement.h"
+#include "data/Dates.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -38,6 +41,23 @@ bool publish(const QString &working, const QString &target)
 QString uniqueConnectionName()
 {
     return QLatin1String("yearfile-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The new year starts without last year's invoices and payments: settlement rows name
+// invoices by kind and code, and this year's invoices take the same codes again. A
+// cheque still to fall due stays to be reminded, as a cheque of the register (origin 2),
+// since the invoice and settlement row it belonged to stay behind.
+bool emptyLastYearsBusiness(const QSqlDatabase &db, int year)
+{
+    QSqlQuery query(db);
+    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
+        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))))
+            return false;
+    BoundStatement due(QStringLiteral("DELETE FROM CheckBank"));
+    due.where(QStringLiteral("(Dc IS NULL OR Dc < %1)").arg(due.bind(DateKey(QStringLiteral("%1/01/01").arg(year)))));
+    if (due.run(db).lastError().isValid())
+        return false;
+    return query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = NULL"));
 }
 
 } // namespace
@@ -98,10 +118,8 @@ Status YearFiles::rollOverYear(int year) const
         YearDatabase copy(uniqueConnectionName());
         if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
             Transaction transaction(copy.connection());
-            QSqlQuery query(copy.connection());
-            emptied = transaction.isActive() && query.exec(QStringLiteral("DELETE FROM CheckBank"))
-                      && query.exec(QStringLiteral("DELETE FROM Data_FactKh1"))
-                      && query.exec(QStringLiteral("DELETE FROM Data_FactKh2")) && transaction.commit();
+            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection(), year)
+                      && transaction.commit();
         }
     }
     if (!emptied || !publish(working, pathFor(year))) {
@@ -132,10 +150,14 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
             Transaction transaction(db);
             QSqlQuery query(db);
             made = transaction.isActive();
-            for (const TableDefinition &table : Schema::tables())
+            for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
                 made = made && query.exec(Schema::createTableSql(table));
             for (const QString &statement : Schema::indexStatements())
                 made = made && query.exec(statement);
+            // What the upgrade records in a file (the party codes given out so far) is
+            // there from the start, so that the first opening finds nothing to write.
+            if (made)
+                SchemaUpgrade(db).run();
             made = made && query.exec(QStringLiteral(
                        "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
                        "STPrint, Darsad, InsK, YN, V_Emza) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, 1, 0, 0)"));

@@ -29,8 +29,10 @@ public:
     // The nearest other year with a file: back up to 200 years first, then forward up to 200.
     std::optional<int> findSourceYear(int year) const;
 
-    // RollOverYear: the year's file made from the nearest other year's file, with its
-    // invoices and cheques emptied. It appears complete or not at all.
+    // RollOverYear: the year's file made from the nearest other year's file. Its invoices
+    // and their settlement rows are emptied; cheques falling due on or after the year's
+    // first day (1 Farvardin) come along as cheques of the register, tied to no invoice,
+    // and the others stay behind. It appears complete or not at all.
     Status rollOverYear(int year) const;
 
     // A new installation: the year's file made from the schema with one row of default

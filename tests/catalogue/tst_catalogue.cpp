@@ -11,6 +11,15 @@ using namespace bazarnova::test;
 
 namespace {
 
+// Codes in the order the list shows them.
+QList<qint64> codesInOrder(QSqlQuery query)
+{
+    QList<qint64> codes;
+    while (query.next())
+        codes << query.value(0).toLongLong();
+    return codes;
+}
+
 QList<qint64> codesOf(QSqlQuery query)
 {
     QList<qint64> codes;
@@ -51,14 +60,20 @@ private slots:
     void goodsAddAndChange();
     void goodsAddRefusals_data();
     void goodsAddRefusals();
+    void goodsNamesAreTrimmed_data();
+    void goodsNamesAreTrimmed();
     void pickerListsByCaller_data();
     void pickerListsByCaller();
     void goodsSearches_data();
     void goodsSearches();
+    void goodsListsKeepCodeOrder_data();
+    void goodsListsKeepCodeOrder();
     void stockDecidesDeletion_data();
     void stockDecidesDeletion();
     void groups();
     void nextPartyCode();
+    void partyCodesAreNeverGivenTwice_data();
+    void partyCodesAreNeverGivenTwice();
     void partySearches_data();
     void partySearches();
     void partyDeletionFollowsItsOwnInvoices();
@@ -145,6 +160,53 @@ void CatalogueTest::goodsAddRefusals()
     QVERIFY(goods.change(3, "ماست", "20").ok()); // its own name is fine
 }
 
+void CatalogueTest::goodsNamesAreTrimmed_data()
+{
+    QTest::addColumn<bool>("changing");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty when refused
+    QTest::addColumn<QString>("error");
+    for (const bool changing : {false, true}) {
+        const char *how = changing ? "change: " : "add: ";
+        QTest::addRow("%strailing blank", how)
+            << changing << QStringLiteral("سیب ") << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sleading blanks and a tab", how)
+            << changing << QStringLiteral("\t  سیب") << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sno-break space and newline", how)
+            << changing << QStringLiteral("سیب زرد\u00a0\n") << QStringLiteral("سیب زرد") << QString();
+        QTest::addRow("%sblanks only", how)
+            << changing << QStringLiteral("   ") << QString() << GoodsTexts::NameMissing;
+        QTest::addRow("%sanother item's name once trimmed", how)
+            << changing << QStringLiteral(" شير ") << QString() << GoodsTexts::NameUsed;
+    }
+}
+
+// Invoice lines find their goods by the exact name, and the sale line carries the name
+// trimmed: an item stored with blanks around its name would never have its stock moved.
+void CatalogueTest::goodsNamesAreTrimmed()
+{
+    QFETCH(bool, changing);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add("1", "شير", "10", "لبنيات").ok());
+    if (changing)
+        QVERIFY(goods.add("2", "ماست", "10", "لبنيات").ok());
+    const Status saved = changing ? goods.change(2, typed, "20") : goods.add("2", typed, "20", "لبنيات");
+    if (stored.isEmpty()) {
+        QCOMPARE(saved.error(), error);
+        QCOMPARE(goods.byCode(2).has_value(), changing);
+        if (changing)
+            QCOMPARE(goods.byCode(2)->name, QStringLiteral("ماست")); // left as it was
+        return;
+    }
+    QVERIFY(saved.ok());
+    QCOMPARE(goods.byCode(2)->name, stored);
+    QCOMPARE(goods.byName(stored)->code, 2);
+}
+
 void CatalogueTest::pickerListsByCaller_data()
 {
     QTest::addColumn<int>("caller");
@@ -211,6 +273,47 @@ void CatalogueTest::goodsSearches()
     QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
 }
 
+void CatalogueTest::goodsListsKeepCodeOrder_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<qint64>>("listed");
+    QTest::newRow("catalogue") << int(GoodsCaller::Catalogue) << "" << "" << QList<qint64>{3, 7, 12, 15, 40};
+    QTest::newRow("sale picker") << int(GoodsCaller::Sale) << "" << "" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("code search") << int(GoodsCaller::Catalogue) << "1" << "" << QList<qint64>{12, 15};
+    QTest::newRow("name search") << int(GoodsCaller::Catalogue) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("name search for a sale") << int(GoodsCaller::Sale) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+}
+
+// The same keys pick the same goods every time: a list comes in code order whatever the
+// order the rows were written in or the order of the index a search runs on.
+void CatalogueTest::goodsListsKeepCodeOrder()
+{
+    QFETCH(int, caller);
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QList<qint64>, listed);
+    AppFixture app;
+    struct Row { int code; const char *name; double stock; };
+    // Written out of code order; by name they would come backwards.
+    const QList<Row> rows{{12, "شير ب", 1}, {40, "شير آ", 2}, {3, "شير د", 3}, {15, "ماست", 0}, {7, "شير ج", 4}};
+    for (const Row &row : rows)
+        app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
+                                "PKH) VALUES (%1, %1, '%2', 'لبنيات', %3, %3, 1000, '1,000', 800)")
+                     .arg(row.code).arg(row.name).arg(row.stock));
+    // A name changed later moves the row in the name index, not in the list.
+    QVERIFY(GoodsCatalogue(app.db()).change(40, "شير الف", "1,000").ok());
+    GoodsQuery request;
+    request.group = "لبنيات";
+    request.caller = GoodsCaller(caller);
+    request.codePrefix = code;
+    request.namePrefix = name;
+    request.orderedByCode = code.isEmpty() && name.isEmpty(); // as the screen asks while the user types
+    for (int opened = 0; opened < 2; ++opened)
+        QCOMPARE(codesInOrder(GoodsCatalogue(app.db()).find(request)), listed);
+}
+
 void CatalogueTest::stockDecidesDeletion_data()
 {
     QTest::addColumn<double>("stock");
@@ -269,10 +372,53 @@ void CatalogueTest::nextPartyCode()
     QVERIFY(customers.remove(3).ok());
     QCOMPARE(customers.nextCode(), 8);
     QVERIFY(customers.remove(7).ok());
-    QCOMPARE(customers.nextCode(), 7); // the highest deleted: its code comes again
+    QCOMPARE(customers.nextCode(), 8); // the highest deleted: its code is not given again
     QCOMPARE(customers.add(person("", "فاميلي")).error(), PartyTexts::Incomplete);
     QCOMPARE(customers.add(person("نام", "")).error(), PartyTexts::Incomplete);
     QVERIFY(customers.add(person(" ", " ")).ok()); // blanks pass, as typed
+}
+
+void CatalogueTest::partyCodesAreNeverGivenTwice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("fromOlderFile");
+    for (const PartyKind kind : {PartyKind::Customer, PartyKind::Seller}) {
+        const char *who = kind == PartyKind::Customer ? "customers" : "sellers";
+        QTest::addRow("%s added here", who) << int(kind) << false;
+        QTest::addRow("%s of a file from before the code record", who) << int(kind) << true;
+    }
+}
+
+// Invoices name their party by code alone: a new party that took the code of a deleted
+// one would take over the deleted one's invoices.
+void CatalogueTest::partyCodesAreNeverGivenTwice()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, fromOlderFile);
+    AppFixture app;
+    Parties parties(app.db(), PartyKind(kind));
+    Parties others(app.db(), PartyKind(kind) == PartyKind::Customer ? PartyKind::Seller : PartyKind::Customer);
+    if (fromOlderFile) {
+        app.exec("DROP TABLE IF EXISTS IssuedCodes");
+        for (int code = 1; code <= 7; ++code)
+            app.exec(QStringLiteral("INSERT INTO %1 (R, Code, Name, Family) VALUES (%2, %2, 'نام', 'فاميلي')")
+                         .arg(parties.table())
+                         .arg(code));
+        QVERIFY(app.database.upgradeSchema().ok);
+        QVERIFY(app.database.upgradeSchema().ok); // a second opening changes nothing
+    } else {
+        for (int code = 1; code <= 7; ++code)
+            QCOMPARE(parties.add(person("نام", "فاميلي")).value(), code);
+    }
+    // A sale or purchase of party 7, settled, so nothing holds the deletion back.
+    app.exec(QStringLiteral("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, Rem) VALUES (1, 1, %1, 7, 0)")
+                 .arg(PartyKind(kind) == PartyKind::Customer ? 3 : 1));
+    QVERIFY(parties.remove(7).ok());
+    QVERIFY(parties.remove(6).ok());
+    QCOMPARE(parties.nextCode(), 8);
+    QCOMPARE(parties.add(person("تازه", "وارد")).value(), 8);
+    QCOMPARE(parties.nextCode(), 9);
+    QCOMPARE(others.nextCode(), 1); // the other table keeps its own count
 }
 
 void CatalogueTest::partySearches_data()

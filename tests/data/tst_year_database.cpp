@@ -3,6 +3,7 @@
 #include "data/YearDatabase.h"
 #include "support/YearFileFixtures.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -27,6 +28,19 @@ QString typeOf(const QSqlDatabase &db, const QString &table, const QString &colu
     return SchemaUpgrade(db).columnTypes(table).value(column.toLower());
 }
 
+// Goods names by code.
+using GoodsNames = QMap<qint64, QString>;
+
+GoodsNames goodsNames(const QSqlDatabase &db)
+{
+    GoodsNames names;
+    QSqlQuery query(db);
+    query.exec("SELECT Code, Name FROM Data_Anbar");
+    while (query.next())
+        names.insert(query.value(0).toLongLong(), query.value(1).toString());
+    return names;
+}
+
 } // namespace
 
 class YearDatabaseTest : public QObject {
@@ -34,6 +48,8 @@ class YearDatabaseTest : public QObject {
 private slots:
     void oldFileGainsEveryColumnAndKeepsItsRows();
     void currentFileIsLeftUnchanged();
+    void goodsNamesAreTrimmedOnOpening_data();
+    void goodsNamesAreTrimmedOnOpening();
     void aMissingTableIsReported();
     void upgradeReopensAClosedDatabase();
     void secondOpenOfTheYearFileIsRefused();
@@ -53,7 +69,7 @@ void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
     // Every column and table of the current schema is there afterwards, with its current type.
     const QSqlDatabase db = database.connection();
     SchemaUpgrade inspect(db);
-    for (const TableDefinition &table : Schema::tables()) {
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
         const QHash<QString, QString> types = inspect.columnTypes(table.name);
         QVERIFY2(!types.isEmpty(), qPrintable(table.name));
         for (const Column &column : table.columns)
@@ -104,6 +120,67 @@ void YearDatabaseTest::currentFileIsLeftUnchanged()
     QVERIFY(database.upgradeSchema().ok);
     QCOMPARE(schemaText(database.connection()), before);
     QCOMPARE(scalar(database.connection(), "PRAGMA schema_version").toInt(), version);
+}
+
+void YearDatabaseTest::goodsNamesAreTrimmedOnOpening_data()
+{
+    // The year file already holds goods 1 "شير"; these are written beside it, in this order.
+    QTest::addColumn<GoodsNames>("written");
+    QTest::addColumn<GoodsNames>("opened");
+    QTest::addColumn<QList<qint64>>("leftWithWarning");
+    const QString apple = QStringLiteral("سیب");
+    QTest::newRow("nothing to trim") << GoodsNames{{2, apple}} << GoodsNames{{2, apple}} << QList<qint64>{};
+    QTest::newRow("trailing blank") << GoodsNames{{2, apple + ' '}} << GoodsNames{{2, apple}} << QList<qint64>{};
+    QTest::newRow("blanks of every kind around")
+        << GoodsNames{{2, QStringLiteral("\t سیب زرد\u00a0\n")}} << GoodsNames{{2, "سیب زرد"}} << QList<qint64>{};
+    QTest::newRow("trimmed name taken by another item")
+        << GoodsNames{{2, QStringLiteral("شير ")}} << GoodsNames{{2, QStringLiteral("شير ")}} << QList<qint64>{2};
+    QTest::newRow("two trim to one name: the lower code takes it")
+        << GoodsNames{{9, apple + ' '}, {4, ' ' + apple}} << GoodsNames{{4, apple}, {9, apple + ' '}}
+        << QList<qint64>{9};
+    QTest::newRow("blanks only") << GoodsNames{{2, "   "}} << GoodsNames{{2, "   "}} << QList<qint64>{2};
+}
+
+// Invoices find goods by their exact name and carry it trimmed, so names stored with
+// blanks around them are trimmed when the file opens, unless two goods would then share one.
+void YearDatabaseTest::goodsNamesAreTrimmedOnOpening()
+{
+    QFETCH(GoodsNames, written);
+    QFETCH(GoodsNames, opened);
+    QFETCH(QList<qint64>, leftWithWarning);
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    {
+        YearDatabase writer(QStringLiteral("writer"));
+        QCOMPARE(writer.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+        // Highest code first, so that the file's own order is not the code order.
+        const QList<qint64> codes = written.keys();
+        for (auto code = codes.crbegin(); code != codes.crend(); ++code) {
+            QSqlQuery insert(writer.connection());
+            insert.prepare(
+                "INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK) VALUES (:P0, :P1, :P2, 'لبنيات', 1)");
+            insert.bindValue(":P0", *code);
+            insert.bindValue(":P1", *code);
+            insert.bindValue(":P2", written.value(*code));
+            QVERIFY(insert.exec());
+        }
+    }
+    QTest::failOnWarning(QRegularExpression("^goods \\d+ keeps"));
+    YearDatabase database;
+    QCOMPARE(database.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    opened.insert(1, QStringLiteral("شير"));
+    int changes = 0;
+    for (int opening = 1; opening <= 2; ++opening) {
+        // A name left alone is warned about at every opening, until someone renames the goods.
+        for (qint64 code : leftWithWarning)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^goods %1 keeps").arg(code)));
+        QVERIFY(database.upgradeSchema().ok);
+        QCOMPARE(goodsNames(database.connection()), opened);
+        // Opening again finds nothing more to do and writes nothing.
+        if (opening == 2)
+            QCOMPARE(scalar(database.connection(), "SELECT total_changes()").toInt(), changes);
+        changes = scalar(database.connection(), "SELECT total_changes()").toInt();
+    }
 }
 
 void YearDatabaseTest::aMissingTableIsReported()

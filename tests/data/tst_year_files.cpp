@@ -1,5 +1,8 @@
+#include "catalogue/Parties.h"
+#include "data/Dates.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "money/DueCheques.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/Passwords.h"
 #include "kernel/Session.h"
@@ -31,6 +34,9 @@ class YearFilesTest : public QObject {
 private slots:
     void rollOverCopiesTheNearestEarlierYear();
     void rollOverLooksForwardWhenNothingEarlier();
+    void rollOverCarriesChequesNotYetDue_data();
+    void rollOverCarriesChequesNotYetDue();
+    void rollOverKeepsPartyCodesGivenOut();
     void searchStopsAtTwoHundredYears_data();
     void searchStopsAtTwoHundredYears();
     void secondStartUsesTheYearFileAsItIs();
@@ -55,15 +61,17 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     database.closeDatabase();
 
     const QString made = folder.pathFor(1390);
-    for (const char *emptied : {"CheckBank", "Data_FactKh1", "Data_FactKh2"})
+    for (const char *emptied : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
         QCOMPARE(rowCount(made, emptied), 0);
+    // The cheque falls due on 1390/05/20, in the new year.
     for (const char *kept : {"Data_Anbar", "Group_Anbar", "Data_cust", "Data_Person", "Settings", "System",
-                             "Tasvehesab", "Hazeneh"})
+                             "CheckBank", "Hazeneh"})
         QCOMPARE(rowCount(made, kept), 1);
     QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
     // The source year is left as it was.
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);
+    QCOMPARE(rowCount(folder.pathFor(1389), "Tasvehesab"), 1);
 }
 
 void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
@@ -75,6 +83,92 @@ void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
     QVERIFY(folder.files().rollOverYear(1390).ok());
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_Anbar"), 1);
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_FactKh1"), 0);
+}
+
+void YearFilesTest::rollOverCarriesChequesNotYetDue_data()
+{
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<bool>("carried");
+    QTest::newRow("due next month") << "1390/02/15" << true;
+    QTest::newRow("due on the new year's first day") << "1390/01/01" << true;
+    QTest::newRow("due on the old year's last day") << "1389/12/29" << false;
+    QTest::newRow("due long ago") << "1389/03/01" << false;
+}
+
+// Last year's settlement rows would count as payments of this year's invoices of the
+// same codes, so they stay behind with the invoices. A cheque still to fall due comes
+// along, free of the invoice it settled, so that it is still reminded.
+void YearFilesTest::rollOverCarriesChequesNotYetDue()
+{
+    QFETCH(QString, due);
+    QFETCH(bool, carried);
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    {
+        YearDatabase source(QStringLiteral("source"));
+        QCOMPARE(source.open(folder.pathFor(1389)), YearDatabase::OpenStatus::Opened);
+        const QSqlDatabase db = source.connection();
+        execOrFail(db, "DELETE FROM CheckBank");
+        QSqlQuery query(db);
+        // Cheque 5 was taken into the settlement of sale 1.
+        query.prepare("INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, "
+                      "PricedView, \"Desc\") VALUES (5, 1, 1, 'فروش', 'وارده', 'علي رضايي', '778899', :P0, :P1, "
+                      "250000, '250,000', 'چک دوم')");
+        query.bindValue(":P0", due);
+        query.bindValue(":P1", DateKey(due));
+        QVERIFY(query.exec());
+        execOrFail(db, "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, R_ChB, TypeCh, NF_Ch, NumCh, DateChD, Priced, "
+                       "PricedView) VALUES (2, 1, 3, 'چکي', 5, 'وارده', 'علي رضايي', '778899', '1389/06/01', 250000, "
+                       "'250,000')");
+    }
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+
+    YearDatabase made;
+    QCOMPARE(made.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    const QSqlDatabase db = made.connection();
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM CheckBank").toInt(), carried ? 1 : 0);
+    QCOMPARE(chequesDueOn(db, DateKey(due)), carried ? 1 : 0);
+    if (!carried)
+        return;
+    QSqlQuery query(db);
+    QVERIFY(query.exec("SELECT R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, PricedView, "
+                       "\"Desc\" FROM CheckBank"));
+    QVERIFY(query.next());
+    QCOMPARE(query.value(0).toInt(), 5);
+    QCOMPARE(query.value(1).toInt(), 2); // a cheque of the register, no longer of a settlement
+    QVERIFY(query.value(2).isNull());
+    QVERIFY(query.value(3).toString().isEmpty());
+    QCOMPARE(query.value(4).toString(), QStringLiteral("وارده"));
+    QCOMPARE(query.value(5).toString(), QStringLiteral("علي رضايي"));
+    QCOMPARE(query.value(6).toString(), QStringLiteral("778899"));
+    QCOMPARE(query.value(7).toString(), due);
+    QCOMPARE(query.value(8).toInt(), DateKey(due));
+    QCOMPARE(query.value(9).toLongLong(), 250000);
+    QCOMPARE(query.value(10).toString(), QStringLiteral("250,000"));
+    QCOMPARE(query.value(11).toString(), QStringLiteral("چک دوم"));
+}
+
+// Parties carry over by code, and so does the highest code given out: the customer
+// deleted last year does not hand its code to this year's first new customer.
+void YearFilesTest::rollOverKeepsPartyCodesGivenOut()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389); // customer 1 and seller 1
+    {
+        YearDatabase source(QStringLiteral("source"));
+        QCOMPARE(source.open(folder.pathFor(1389)), YearDatabase::OpenStatus::Opened);
+        QVERIFY(source.upgradeSchema().ok);
+        Parties customers(source.connection(), PartyKind::Customer);
+        QCOMPARE(customers.add({0, 0, "مريم", "احمدي", {}, {}, {}, {}}).value(), 2);
+        QCOMPARE(customers.add({0, 0, "زهرا", "نوري", {}, {}, {}, {}}).value(), 3);
+        QVERIFY(customers.remove(3).ok());
+    }
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+    YearDatabase made;
+    QCOMPARE(made.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(Parties(made.connection(), PartyKind::Customer).add({0, 0, "سارا", "اميني", {}, {}, {}, {}}).value(), 4);
+    QCOMPARE(Parties(made.connection(), PartyKind::Seller).nextCode(), 2);
 }
 
 void YearFilesTest::searchStopsAtTwoHundredYears_data()
