@@ -1,6 +1,5 @@
 #include "widgets/ListGrid.h"
 
-#include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlQueryModel>
@@ -105,21 +104,6 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
-}
-
-QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
-                         const QKeySequence &keys, const std::function<void()> &run)
-{
-    auto *action = new QAction(caption, screen);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, screen, run);
-    screen->addAction(action);
-    for (QWidget *widget : menuOn) {
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-        widget->addAction(action);
-    }
-    return action;
 }
 
 } // namespace bazarnova

@@ -4,9 +4,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-#include <functional>
-
-class QAction;
 class QSqlQueryModel;
 
 namespace bazarnova {
@@ -45,9 +42,5 @@ private:
     QStringList m_headings;
     QSqlQueryModel *m_model;
 };
-
-// An entry of a screen's context menu with its key, which works anywhere on the screen.
-QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
-                         const QKeySequence &keys, const std::function<void()> &run);
 
 } // namespace bazarnova

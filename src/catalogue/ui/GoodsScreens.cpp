@@ -4,12 +4,11 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/AmountEdit.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -23,15 +22,6 @@
 namespace bazarnova {
 
 namespace {
-
-void setUpScreen(QDialog *screen, const QString &name, const QString &title)
-{
-    screen->setObjectName(name);
-    screen->setWindowTitle(title);
-    screen->setModal(true);
-    screen->setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(screen);
-}
 
 // The command buttons of a list screen; the keys of its context menu do the same.
 QList<QPushButton *> listButtons(QDialog *screen, QVBoxLayout *layout, const QList<std::pair<QString, QString>> &captions)

@@ -2,13 +2,12 @@
 
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
-#include "widgets/Buttons.h"
 #include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QEvent>
 #include <QFormLayout>

@@ -4,14 +4,13 @@
 #include "data/YearDatabase.h"
 #include "invoices/ui/SalesEntryScreen.h"
 #include "kernel/Session.h"
-#include "widgets/Buttons.h"
 #include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
