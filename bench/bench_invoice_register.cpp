@@ -1,31 +1,40 @@
-// The sales register on a busy month: opening it (query, every row of the month fetched
+// The sales register on a busy month: opening it (query, every row of the month read
 // so that the last one is current, the screen laid out) and one search step (a key
-// released in a search box: query and list refresh).
+// released in a search box: query and list refresh). The first opening in the process
+// is measured on its own: it pays for what later openings find ready (the widgets'
+// first set-up, the year file's pages, the memory the rows take). Each benchmark also
+// reads, in the same run, the same statement row by row through a plain QSqlQuery
+// (ref_ms) and prints the screen's time as a multiple of that (ratio).
 //   BAZARNOVA_BENCH_INVOICES      invoices of the year (all four kinds); default 100,000
 //   BAZARNOVA_BENCH_MONTH_SALES   sales in the benchmarked month (Azar); default 3,000
 #include "BulkYearFile.h"
 
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
+#include "invoices/InvoiceList.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "reports/ReportOutput.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "widgets/ApplicationLook.h"
 #include "widgets/ListGrid.h"
 
 #include <QCalendar>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace bazarnova;
@@ -108,6 +117,7 @@ struct RegisterWorld {
 
     RegisterWorld()
     {
+        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
         const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
         monthSales = bench::sizeFromEnvironment("BAZARNOVA_BENCH_MONTH_SALES", 3'000);
         const QString path = registerYearFile(invoices, monthSales);
@@ -124,32 +134,99 @@ RegisterWorld &world()
     return *made;
 }
 
+// Azar, as the register lists it on its last day.
+constexpr int kMonthFrom = 14050901;
+constexpr int kMonthTo = 14050930;
+
+// Registers opened so far in this process.
+int registersOpened = 0;
+
+// The milliseconds the statement takes, read row by row with every field, the best of
+// five: what any list of these rows costs at the least.
+double plainReadMs(const std::function<QSqlQuery()> &statement)
+{
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QSqlQuery rows = statement();
+        const int fields = rows.record().count();
+        int read = 0;
+        for (; rows.next(); ++read)
+            for (int field = 0; field < fields; ++field)
+                benchmark::DoNotOptimize(rows.value(field));
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        if (read == 0)
+            throw std::runtime_error("the plain read found nothing");
+    }
+    return best;
+}
+
+void openAndCheck(RegisterWorld &w, int &rows)
+{
+    InvoiceRegister screen(*w.context, InvoiceKind::Sale);
+    screen.show();
+    ++registersOpened;
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    rows = grid->rowCountShown();
+    if (grid->currentIndex().row() != rows - 1)
+        throw std::runtime_error("the last row is not current");
+    screen.hide();
+}
+
+void reportAgainstPlainRead(benchmark::State &state, RegisterWorld &w, int rows, double screenMs)
+{
+    if (rows < w.monthSales)
+        throw std::runtime_error("the month's sales are not all listed");
+    const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
+    const double referenceMs = plainReadMs([&] { return list.inRange(kMonthFrom, kMonthTo); });
+    state.counters["rows"] = rows;
+    state.counters["ref_ms"] = referenceMs;
+    state.counters["ratio"] = screenMs / referenceMs;
+}
+
+// The first register of the process. Run alone (or first), once.
+void BM_OpenSalesRegisterFirst(benchmark::State &state)
+{
+    RegisterWorld &w = world();
+    if (registersOpened > 0) {
+        state.SkipWithError("a register was opened before in this process");
+        return;
+    }
+    int rows = 0;
+    double screenMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        openAndCheck(w, rows);
+        screenMs = timer.nsecsElapsed() / 1e6;
+    }
+    reportAgainstPlainRead(state, w, rows, screenMs);
+}
+BENCHMARK(BM_OpenSalesRegisterFirst)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 void BM_OpenSalesRegister(benchmark::State &state)
 {
     RegisterWorld &w = world();
     int rows = 0;
-    for (auto _ : state) {
-        InvoiceRegister screen(*w.context, InvoiceKind::Sale);
-        screen.show();
-        auto *grid = screen.findChild<ListGrid *>("grid");
-        rows = grid->rowCountShown();
-        if (grid->currentIndex().row() != rows - 1)
-            throw std::runtime_error("the last row is not current");
-        screen.hide();
-    }
-    if (rows < w.monthSales)
-        throw std::runtime_error("the month's sales are not all listed");
-    state.counters["rows"] = rows;
+    QElapsedTimer timer;
+    timer.start();
+    for (auto _ : state)
+        openAndCheck(w, rows);
+    reportAgainstPlainRead(state, w, rows, timer.nsecsElapsed() / 1e6 / double(state.iterations()));
 }
 BENCHMARK(BM_OpenSalesRegister)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One key released in a search box; the text typed so far alternates so that each step
-// runs a real query. Without texts, prefixes of the month's first and last codes.
-void searchStep(benchmark::State &state, const char *box, QStringList texts)
+// runs a real query. Without texts, prefixes of the month's first and last codes. The
+// reference reads the search's statement whole.
+void searchStep(benchmark::State &state, const char *box, QStringList texts,
+                const std::function<QSqlQuery(const InvoiceList &, const QString &)> &statement)
 {
     RegisterWorld &w = world();
     InvoiceRegister screen(*w.context, InvoiceKind::Sale);
     screen.show();
+    ++registersOpened;
     auto *search = screen.findChild<QLineEdit *>(QString::fromLatin1(box));
     auto *grid = screen.findChild<ListGrid *>("grid");
     if (texts.isEmpty()) {
@@ -159,25 +236,38 @@ void searchStep(benchmark::State &state, const char *box, QStringList texts)
     }
     int index = 0;
     int found = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         search->setText(texts[index++ % texts.size()]);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
         QApplication::sendEvent(search, &release);
         found += grid->rowCountShown();
     }
+    const double screenMs = timer.nsecsElapsed() / 1e6 / double(state.iterations());
     if (found == 0)
         throw std::runtime_error("the search found nothing");
+    const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
+    double referenceMs = 0;
+    for (const QString &text : std::as_const(texts))
+        referenceMs += plainReadMs([&] { return statement(list, text); }) / double(texts.size());
+    state.counters["ref_ms"] = referenceMs;
+    state.counters["ratio"] = screenMs / referenceMs;
 }
 
 void BM_RegisterCodeSearch(benchmark::State &state)
 {
-    searchStep(state, "codeSearch", {});
+    searchStep(state, "codeSearch", {}, [](const InvoiceList &list, const QString &text) {
+        return list.byCode(kMonthFrom, kMonthTo, text);
+    });
 }
 BENCHMARK(BM_RegisterCodeSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RegisterNameSearch(benchmark::State &state)
 {
-    searchStep(state, "nameSearch", {"ع", "علي", "م", "مريم"});
+    searchStep(state, "nameSearch", {"ع", "علي", "م", "مريم"}, [](const InvoiceList &list, const QString &text) {
+        return list.byName(kMonthFrom, kMonthTo, text);
+    });
 }
 BENCHMARK(BM_RegisterNameSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -18,9 +18,6 @@ class InvoiceList {
 public:
     InvoiceList(QSqlDatabase db, InvoiceKind kind) : m_db(std::move(db)), m_kind(kind) {}
 
-    static constexpr int kShownColumns = 8;
-    enum Column { Code = 0, NameF = 2, FamilyF = 3, R = 8, PP = 9, SumP = 10 };
-
     // fromKey and toKey are DateKeys (yyyymmdd), both included.
     QSqlQuery inRange(int fromKey, int toKey) const;
     QSqlQuery byCode(int fromKey, int toKey, const QString &typedCode) const;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QStyleFactory>
 
@@ -20,6 +21,14 @@ void applyApplicationLook(QApplication &app)
     QFont font(QStringLiteral("Noto Sans Arabic"), 10);
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
+    // Found and loaded here, once, with its fallbacks for Persian and Latin text: else the
+    // first screen to measure a text pays for it while it opens. The bold face is the one
+    // of list headings and group captions.
+    for (const bool bold : {false, true}) {
+        QFont face = font;
+        face.setBold(bold);
+        QFontMetrics(face).horizontalAdvance(QStringLiteral("بازارنوا 1405/09/30 ABC"));
+    }
     app.installEventFilter(new FocusHighlighter(&app));
 }
 

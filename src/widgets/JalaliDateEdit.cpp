@@ -31,10 +31,29 @@ JalaliDateEdit::JalaliDateEdit(QWidget *parent) : QDateEdit(parent)
     setLayoutDirection(Qt::LeftToRight);
     setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     setCalendarPopup(true);
+    setDate(QDate::currentDate());
+}
+
+void JalaliDateEdit::makeCalendar()
+{
+    if (m_calendarMade)
+        return;
+    m_calendarMade = true;
     auto *calendar = new QCalendarWidget(this);
     setUpSolarHijriCalendar(calendar);
     setCalendarWidget(calendar);
-    setDate(QDate::currentDate());
+}
+
+QCalendarWidget *JalaliDateEdit::calendarWidget()
+{
+    makeCalendar();
+    return QDateEdit::calendarWidget();
+}
+
+void JalaliDateEdit::mousePressEvent(QMouseEvent *event)
+{
+    makeCalendar(); // before the date box opens its popup on a click on the arrow
+    QDateEdit::mousePressEvent(event);
 }
 
 QString JalaliDateEdit::dateText() const

@@ -12,6 +12,9 @@ namespace bazarnova {
 void setUpSolarHijriCalendar(QCalendarWidget *calendar);
 
 // A date picked from a Solar Hijri calendar, written yyyy/mm/dd with Latin digits.
+// The calendar is made when it is first asked for (a click on the arrow, or
+// calendarWidget()): a screen with date boxes opens without building calendars that
+// are seldom shown.
 class JalaliDateEdit : public QDateEdit {
     Q_OBJECT
 public:
@@ -20,6 +23,15 @@ public:
     QString dateText() const;
     // A text that is not a real Solar Hijri date leaves the box unchanged.
     bool setDateText(const QString &text);
+    // The Persian calendar of the popup (QDateEdit's own would make a plain one).
+    QCalendarWidget *calendarWidget();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void makeCalendar();
+    bool m_calendarMade = false;
 };
 
 // The invoice header's date: a masked box whose first two year digits are fixed

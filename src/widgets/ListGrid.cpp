@@ -1,15 +1,132 @@
 #include "widgets/ListGrid.h"
 
-#include <QAction>
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSqlQueryModel>
-#include <QStandardItemModel>
 
 namespace bazarnova {
 
-ListGrid::ListGrid(const QStringList &headings, QWidget *parent)
-    : QTableView(parent), m_headings(headings), m_model(new QSqlQueryModel(this))
+namespace {
+
+// Rows read at a time while the list scrolls: a screenful and more.
+constexpr int kBatch = 256;
+
+} // namespace
+
+// The rows of the list over the query that found them: the query keeps the rows read so
+// far, and the columns pick their fields from them by name.
+class ListGrid::Rows : public QAbstractTableModel {
+public:
+    Rows(const QList<ListColumn> &columns, QObject *parent)
+        : QAbstractTableModel(parent), m_columns(columns), m_fieldOf(columns.size(), -1)
+    {
+    }
+
+    // Replaces the rows: the first batch of them, or all of them.
+    void fill(QSqlQuery &&rows, bool all)
+    {
+        beginResetModel();
+        m_texts.clear();
+        m_query = std::move(rows);
+        const QSqlRecord fields = m_query.record();
+        for (qsizetype column = 0; column < m_columns.size(); ++column)
+            m_fieldOf[column] = fields.indexOf(m_columns[column].field);
+        m_count = 0;
+        m_atEnd = !m_query.isActive() || !m_query.isSelect();
+        m_count = available(all ? -1 : kBatch);
+        endResetModel();
+    }
+
+    void fillTexts(const QStringList &texts)
+    {
+        beginResetModel();
+        m_query = QSqlQuery();
+        m_atEnd = true;
+        m_texts = texts;
+        m_count = int(texts.size());
+        endResetModel();
+    }
+
+    // Reads rows until there are `wanted` of them (all of them for -1), and adds them
+    // to the list in one insertion.
+    void readUpTo(int wanted)
+    {
+        const int now = available(wanted);
+        if (now <= m_count)
+            return;
+        beginInsertRows({}, m_count, now - 1);
+        m_count = now;
+        endInsertRows();
+    }
+
+    QSqlRecord record(int row) const
+    {
+        if (row < 0 || row >= m_count || !m_query.seek(row))
+            return {};
+        return m_query.record();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_count; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        const ListColumn &column = m_columns[index.column()];
+        if (role == Qt::TextAlignmentRole && column.alignment) {
+            const Qt::Alignment vertical = column.alignment & Qt::AlignVertical_Mask ? Qt::Alignment() : Qt::AlignVCenter;
+            return int(column.alignment | vertical);
+        }
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return {};
+        if (!m_query.isActive())
+            return index.column() == 0 ? QVariant(m_texts.value(index.row())) : QVariant();
+        const int field = m_fieldOf[index.column()];
+        if (field < 0 || !m_query.seek(index.row()))
+            return {};
+        return m_query.value(field);
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+            return m_columns[section].caption;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && !m_atEnd; }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (!parent.isValid())
+            readUpTo(m_count + kBatch);
+    }
+
+private:
+    // How many rows there are up to `wanted` (all for -1), reading those not read yet.
+    int available(int wanted)
+    {
+        if (m_atEnd)
+            return m_count;
+        if (wanted > 0 && m_query.seek(wanted - 1))
+            return wanted;
+        m_atEnd = true;
+        return m_query.last() ? m_query.at() + 1 : 0;
+    }
+
+    QList<ListColumn> m_columns;
+    QList<int> m_fieldOf; // for each column, its field in the rows (-1: not there)
+    mutable QSqlQuery m_query; // moved along the rows it holds while they are read
+    QStringList m_texts;
+    int m_count = 0;
+    bool m_atEnd = true;
+};
+
+ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
+    : QTableView(parent), m_rows(new Rows(columns, this))
 {
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -19,78 +136,82 @@ ListGrid::ListGrid(const QStringList &headings, QWidget *parent)
     verticalHeader()->hide();
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    setModel(m_model);
+    // By default no column may be narrower than the font's widest glyph, which in the
+    // Persian font is wider than a code needs.
+    horizontalHeader()->setMinimumSectionSize(4 * fontMetrics().averageCharWidth());
+    setModel(m_rows);
+    for (qsizetype column = 0; column < columns.size(); ++column)
+        if (columns[column].width > 0)
+            horizontalHeader()->resizeSection(int(column), columns[column].width);
     connect(this, &QTableView::doubleClicked, this, &ListGrid::chosen);
 }
 
-void ListGrid::show(QSqlQuery &&rows)
+void ListGrid::show(QSqlQuery &&rows, Fetch fetch)
 {
-    if (model() != m_model)
-        setModel(m_model);
-    m_model->setQuery(std::move(rows));
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (column < m_headings.size())
-            m_model->setHeaderData(column, Qt::Horizontal, m_headings[column]);
-        setColumnHidden(column, column >= m_headings.size());
-    }
-    afterFill();
+    const QList<int> widths = columnWidths();
+    m_rows->fill(std::move(rows), fetch == Fetch::All);
+    afterFill(widths);
 }
 
 void ListGrid::showTexts(const QStringList &texts)
 {
-    auto *plain = qobject_cast<QStandardItemModel *>(model());
-    if (!plain) {
-        plain = new QStandardItemModel(this);
-        setModel(plain);
-    }
-    plain->clear();
-    plain->setHorizontalHeaderLabels(m_headings.mid(0, 1));
-    for (const QString &text : texts)
-        plain->appendRow(new QStandardItem(text));
-    afterFill();
+    const QList<int> widths = columnWidths();
+    m_rows->fillTexts(texts);
+    afterFill(widths);
 }
 
-void ListGrid::afterFill()
+QList<int> ListGrid::columnWidths() const
 {
-    if (model()->rowCount() > 0)
-        setCurrentIndex(model()->index(0, 0));
+    QList<int> widths;
+    for (int column = 0; column < m_rows->columnCount(); ++column)
+        widths << horizontalHeader()->sectionSize(column);
+    return widths;
+}
+
+void ListGrid::afterFill(const QList<int> &widths)
+{
+    // The header lays its sections out anew with the rows; the columns keep their widths
+    // (the last one stretches to the edge).
+    for (int column = 0; column + 1 < widths.size(); ++column)
+        horizontalHeader()->resizeSection(column, widths[column]);
+    if (m_rows->rowCount() > 0)
+        setCurrentIndex(m_rows->index(0, 0));
 }
 
 bool ListGrid::selectRow(int row)
 {
-    while (row >= model()->rowCount() && model()->canFetchMore({}))
-        model()->fetchMore({});
-    if (row < 0 || row >= model()->rowCount())
+    if (row >= m_rows->rowCount())
+        m_rows->readUpTo(row + 1);
+    if (row < 0 || row >= m_rows->rowCount())
         return false;
-    setCurrentIndex(model()->index(row, 0));
+    setCurrentIndex(m_rows->index(row, 0));
     scrollTo(currentIndex());
     return true;
 }
 
 bool ListGrid::selectLastRow()
 {
-    while (model()->canFetchMore({}))
-        model()->fetchMore({});
-    return selectRow(model()->rowCount() - 1);
+    m_rows->readUpTo(-1);
+    return selectRow(m_rows->rowCount() - 1);
 }
 
 int ListGrid::rowCountShown() const
 {
-    return model()->rowCount();
+    return m_rows->rowCount();
 }
 
 QSqlRecord ListGrid::currentRecord() const
 {
-    if (model() != m_model || !currentIndex().isValid())
+    if (!currentIndex().isValid())
         return {};
-    return m_model->record(currentIndex().row());
+    return m_rows->record(currentIndex().row());
 }
 
 QString ListGrid::currentText(int column) const
 {
     if (!currentIndex().isValid())
         return {};
-    return model()->index(currentIndex().row(), column).data().toString();
+    return m_rows->index(currentIndex().row(), column).data().toString();
 }
 
 void ListGrid::keyPressEvent(QKeyEvent *event)
@@ -105,21 +226,6 @@ void ListGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     QTableView::keyPressEvent(event);
-}
-
-QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
-                         const QKeySequence &keys, const std::function<void()> &run)
-{
-    auto *action = new QAction(caption, screen);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(action, &QAction::triggered, screen, run);
-    screen->addAction(action);
-    for (QWidget *widget : menuOn) {
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-        widget->addAction(action);
-    }
-    return action;
 }
 
 } // namespace bazarnova

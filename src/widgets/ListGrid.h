@@ -4,29 +4,42 @@
 #include <QSqlRecord>
 #include <QTableView>
 
-#include <functional>
-
-class QAction;
-class QSqlQueryModel;
+class QAbstractItemModel;
 
 namespace bazarnova {
 
-// The read-only list of a catalogue screen: whole rows, one at a time, filled from a
-// query (rows are fetched as the list scrolls, so a large result costs little).
+// One column of a list: its heading, the stored column it shows (a field of the rows
+// the list is given, by name), and, where the list's defaults do not do, the width it
+// starts with and how its cells are aligned.
+struct ListColumn {
+    QString caption;
+    QString field;
+    int width = 0;
+    Qt::Alignment alignment = {};
+};
+
+// The read-only list of a screen: whole rows, one at a time, filled from a query. The
+// columns are named; the other fields of the rows stay out of sight and are read
+// through currentRecord().
 class ListGrid : public QTableView {
     Q_OBJECT
 public:
-    // One heading for each of the query's first columns; later columns stay hidden.
-    explicit ListGrid(const QStringList &headings, QWidget *parent = nullptr);
+    explicit ListGrid(const QList<ListColumn> &columns, QWidget *parent = nullptr);
 
-    void show(QSqlQuery &&rows);
-    void showTexts(const QStringList &texts); // a list of plain texts (one column)
+    // How many of the rows are read when the list is filled: the first ones, with the
+    // rest read as the list scrolls (a large result costs little), or all of them at
+    // once (a list that is going to show its last row).
+    enum class Fetch { AsShown, All };
+    void show(QSqlQuery &&rows, Fetch fetch = Fetch::AsShown);
+    // Plain texts in the first column.
+    void showTexts(const QStringList &texts);
     int rowCountShown() const;
-    // Makes a row current, fetching rows up to it; false (nothing changed) past the end.
+    // Makes a row current, reading rows up to it; false (nothing changed) past the end.
     bool selectRow(int row);
-    // The last row current, every row fetched; false for an empty list.
+    // The last row current, every row read; false for an empty list.
     bool selectLastRow();
-    // The current row's values, or an empty record when the list is empty.
+    // The current row's fields, the hidden ones included, or an empty record when the
+    // list is empty.
     QSqlRecord currentRecord() const;
     QString currentText(int column = 0) const;
 
@@ -40,14 +53,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void afterFill();
+    QList<int> columnWidths() const;
+    void afterFill(const QList<int> &widths);
 
-    QStringList m_headings;
-    QSqlQueryModel *m_model;
+    class Rows;
+    Rows *m_rows;
 };
-
-// An entry of a screen's context menu with its key, which works anywhere on the screen.
-QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
-                         const QKeySequence &keys, const std::function<void()> &run);
 
 } // namespace bazarnova

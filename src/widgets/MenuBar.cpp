@@ -1,6 +1,6 @@
 #include "widgets/MenuBar.h"
 
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -22,14 +22,6 @@ void setFieldColour(QWidget *field, const QColor &colour)
 
 } // namespace
 
-void paintScreenColour(QWidget *screen)
-{
-    QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, kScreenColour);
-    screen->setPalette(palette);
-    screen->setAutoFillBackground(true);
-}
-
 bool FocusHighlighter::isEntryField(const QWidget *widget)
 {
     // A line edit inside a spin box or an editable list is painted through its owner.

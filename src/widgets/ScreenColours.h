@@ -11,8 +11,6 @@ inline const QColor kScreenColour(255, 255, 196); // pale yellow behind every en
 inline const QColor kFocusColour(0, 255, 128);    // the box that has the focus
 inline const QColor kFieldColour(Qt::white);      // every other box
 
-void paintScreenColour(QWidget *screen);
-
 // Paints an entry box or list in the focus colour while it has the focus and white
 // again when it loses it. Installed once on the application, it serves every screen.
 class FocusHighlighter : public QObject {

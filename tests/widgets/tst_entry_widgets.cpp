@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ private slots:
     void focusColourFollowsTheFocus();
     void invoiceDateBoxFixesTheCentury();
     void jalaliDateBox();
+    void jalaliDateBoxCalendarOnAClick();
     void farsiAndEnglishFieldsMapKeys_data();
     void farsiAndEnglishFieldsMapKeys();
     void layoutSwitchesOnFocus();
@@ -258,6 +260,32 @@ void EntryWidgetsTest::jalaliDateBox()
     QVERIFY(calendar->weekdayTextFormat(Qt::Saturday).foreground().color() != QColor(Qt::red));
     QVERIFY(calendar->weekdayTextFormat(Qt::Sunday).foreground().color() != QColor(Qt::red));
     QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+}
+
+void EntryWidgetsTest::jalaliDateBoxCalendarOnAClick()
+{
+    Form form;
+    auto *date = form.add<JalaliDateEdit>();
+    QVERIFY(date->setDateText(QStringLiteral("1405/09/24")));
+    QVERIFY(form.showActive());
+    QVERIFY(!date->findChild<QCalendarWidget *>()); // made when first asked for
+
+    // A click on the arrow opens the Persian calendar at the box's date.
+    QStyleOptionComboBox option;
+    option.initFrom(date);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = date->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, date);
+    QTest::mouseClick(date, Qt::LeftButton, {}, arrow.center());
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Saturday);
+    QCOMPARE(calendar->weekdayTextFormat(Qt::Friday).foreground().color(), QColor(Qt::red));
+    QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+    QCOMPARE(calendar->selectedDate(), date->date());
+    QCOMPARE(date->calendarWidget(), calendar);
+    QApplication::activePopupWidget()->close();
 }
 
 void EntryWidgetsTest::farsiAndEnglishFieldsMapKeys_data()

@@ -6,7 +6,7 @@
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QApplication>

@@ -4,53 +4,18 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/AmountEdit.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
-#include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
 
-#include <QEvent>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace bazarnova {
-
-namespace {
-
-void setUpScreen(QDialog *screen, const QString &name, const QString &title)
-{
-    screen->setObjectName(name);
-    screen->setWindowTitle(title);
-    screen->setModal(true);
-    screen->setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(screen);
-}
-
-// The command buttons of a list screen; the keys of its context menu do the same.
-QList<QPushButton *> listButtons(QDialog *screen, QVBoxLayout *layout, const QList<std::pair<QString, QString>> &captions)
-{
-    QList<QPushButton *> buttons;
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    for (const auto &[caption, name] : captions) {
-        QPushButton *button = screenButton(caption, name, screen);
-        button->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(button);
-        buttons << button;
-    }
-    row->addStretch();
-    layout->addLayout(row);
-    return buttons;
-}
-
-} // namespace
 
 GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, const std::optional<GoodsItem> &changing,
                                  QWidget *parent)
@@ -147,50 +112,40 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     , m_invoiceGoodsNames(context.session.settings().goodsRepeatable() ? QStringList{} : invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
-    m_codeSearch = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
-    m_codeSearch->setObjectName(QStringLiteral("codeSearch"));
-    m_nameSearch = new QLineEdit(this);
-    m_nameSearch->setObjectName(QStringLiteral("nameSearch"));
-    m_grid = new ListGrid({QStringLiteral("كد كالا"), QStringLiteral("نام كالا"), QStringLiteral("تعداد/کيلو"),
-                           QStringLiteral("قيمت كالا")},
-                          this);
-    m_grid->setObjectName(QStringLiteral("grid"));
+    m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
+                                 {QStringLiteral("نام كالا"), QStringLiteral("Name")},
+                                 {QStringLiteral("تعداد/کيلو"), QStringLiteral("NumberK")},
+                                 {QStringLiteral("قيمت كالا"), QStringLiteral("PriceView")}},
+                                this);
+    m_grid = m_list->grid();
+    m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
+                                      QStringLiteral("codeSearch"));
+    m_nameSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس"), 2),
+                                      QStringLiteral("نام كالا:"), QStringLiteral("nameSearch"));
+    m_list->searchOn(m_codeSearch, [this] { return search(true); });
+    m_list->searchOn(m_nameSearch, [this] { return search(false); });
 
     auto *layout = new QVBoxLayout(this);
-    auto *searches = new QHBoxLayout;
-    auto *byCode = new QGroupBox(QStringLiteral("جستجو سريع براساس"), this);
-    (new QFormLayout(byCode))->addRow(QStringLiteral("كد كالا:"), m_codeSearch);
-    auto *byName = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
-    (new QFormLayout(byName))->addRow(QStringLiteral("نام كالا:"), m_nameSearch);
-    searches->addWidget(byCode);
-    searches->addWidget(byName, 2);
-    layout->addLayout(searches);
-    layout->addWidget(m_grid, 1);
-    const QList<QPushButton *> buttons = listButtons(
-        this, layout, {{CommandTexts::Add, "add"}, {CommandTexts::Change, "change"}, {CommandTexts::Delete, "delete"}, {CommandTexts::Cancel, "close"}});
-    connect(buttons[0], &QPushButton::clicked, this, &GoodsListScreen::addItem);
-    connect(buttons[1], &QPushButton::clicked, this, &GoodsListScreen::changeItem);
-    connect(buttons[2], &QPushButton::clicked, this, &GoodsListScreen::deleteItem);
-    connect(buttons[3], &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addItem(); }},
+                                            {CommandTexts::Change, "change", [this] { changeItem(); }},
+                                            {CommandTexts::Delete, "delete", [this] { deleteItem(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(680, 500);
 
-    const QList<QWidget *> menuOn{m_grid, m_codeSearch, m_nameSearch};
-    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد كالا"), Qt::Key_F1, [this] {
-        m_codeSearch->clear();
-        m_nameSearch->clear();
-        m_codeSearch->setFocus();
-    });
-    addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام كالا"), Qt::Key_F2, [this] {
-        m_codeSearch->clear();
-        m_nameSearch->clear();
-        m_nameSearch->setFocus();
-    });
-    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addItem(); });
-    addScreenAction(this, menuOn, CommandTexts::Change, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeItem(); });
-    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteItem(); });
-    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, [this] {
+                                    m_list->clearSearches();
+                                    m_codeSearch->setFocus();
+                                }},
+                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, [this] {
+                                    m_list->clearSearches();
+                                    m_nameSearch->setFocus();
+                                }},
+                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addItem(); }},
+                               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeItem(); }},
+                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteItem(); }},
+                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
-    (new KeyboardLayout(this))->attach(m_nameSearch, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
     chain->setOrder({m_codeSearch, m_nameSearch, m_grid});
     chain->setNext(m_codeSearch, m_grid);
@@ -198,8 +153,6 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
         pickCurrent();
         return true;
     });
-    m_codeSearch->installEventFilter(this);
-    m_nameSearch->installEventFilter(this);
     connect(m_grid, &ListGrid::typed, this, &GoodsListScreen::pickCurrent);
 
     refresh();
@@ -217,10 +170,10 @@ void GoodsListScreen::refresh()
     request.group = m_group;
     request.caller = m_caller;
     request.excludedNames = m_invoiceGoodsNames;
-    m_grid->show(m_goods.find(request));
+    m_list->show(m_goods.find(request));
 }
 
-void GoodsListScreen::search(bool byCode)
+QSqlQuery GoodsListScreen::search(bool byCode) const
 {
     GoodsQuery request;
     request.group = m_group;
@@ -229,22 +182,15 @@ void GoodsListScreen::search(bool byCode)
     request.excludedNames = m_invoiceGoodsNames.mid(0, 15);
     (byCode ? request.codePrefix : request.namePrefix) = byCode ? m_codeSearch->text() : m_nameSearch->text().trimmed();
     request.orderedByCode = false;
-    m_grid->show(m_goods.find(request));
-}
-
-bool GoodsListScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease && (watched == m_codeSearch || watched == m_nameSearch))
-        search(watched == m_codeSearch);
-    return QDialog::eventFilter(watched, event);
+    return m_goods.find(request);
 }
 
 std::optional<GoodsItem> GoodsListScreen::currentItem() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(0).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(QStringLiteral("Code")).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_goods.byCode(record.value(0).toLongLong());
+    return m_goods.byCode(record.value(QStringLiteral("Code")).toLongLong());
 }
 
 void GoodsListScreen::pickCurrent()
@@ -296,40 +242,33 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStrin
     , m_invoiceGoodsNames(invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("groupsScreen"), QStringLiteral("گروه بندي کالا"));
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(QStringLiteral("groupSearch"));
-    m_grid = new ListGrid({QStringLiteral("گروه كالا")}, this);
-    m_grid->setObjectName(QStringLiteral("grid"));
+    m_list = new SearchableList({{QStringLiteral("گروه كالا"), QString()}}, this); // plain texts
+    m_grid = m_list->grid();
+    m_search = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس")), QStringLiteral("گروه كالا:"),
+                                  QStringLiteral("groupSearch"));
+    m_list->searchTextsOn(m_search, [this] { return m_groups.find(m_search->text()); });
     auto *layout = new QVBoxLayout(this);
-    auto *bySearch = new QGroupBox(QStringLiteral("جستجوي سريع براساس"), this);
-    (new QFormLayout(bySearch))->addRow(QStringLiteral("گروه كالا:"), m_search);
-    layout->addWidget(bySearch);
-    layout->addWidget(m_grid, 1);
-    const QList<QPushButton *> buttons = listButtons(
-        this, layout, {{QStringLiteral("جزئيات کالا"), "details"}, {CommandTexts::Add, "add"}, {CommandTexts::Delete, "delete"}, {CommandTexts::Cancel, "close"}});
-    connect(buttons[0], &QPushButton::clicked, this, &GroupsScreen::openGoods);
-    connect(buttons[1], &QPushButton::clicked, this, &GroupsScreen::addGroup);
-    connect(buttons[2], &QPushButton::clicked, this, &GroupsScreen::deleteGroup);
-    connect(buttons[3], &QPushButton::clicked, this, &QDialog::reject);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{QStringLiteral("جزئيات کالا"), "details", [this] { openGoods(); }},
+                                            {CommandTexts::Add, "add", [this] { addGroup(); }},
+                                            {CommandTexts::Delete, "delete", [this] { deleteGroup(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(420, 480);
 
-    const QList<QWidget *> menuOn{m_grid, m_search};
-    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس گروه كالا"), Qt::Key_F1, [this] {
-        m_search->clear();
-        m_search->setFocus();
-    });
-    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addGroup(); });
-    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteGroup(); });
-    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, [this] {
+                                    m_list->clearSearches();
+                                    m_search->setFocus();
+                                }},
+                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }},
+                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }},
+                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
-    (new KeyboardLayout(this))->attach(m_search, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
     chain->setOrder({m_search, m_grid});
     chain->setEnterHandler(m_grid, [this] {
         openGoods();
         return true;
     });
-    m_search->installEventFilter(this);
     connect(m_grid, &ListGrid::typed, this, &GroupsScreen::openGoods);
     list();
     m_grid->setFocus();
@@ -346,13 +285,6 @@ std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsCalle
 void GroupsScreen::list()
 {
     m_grid->showTexts(m_groups.find(m_search->text()));
-}
-
-bool GroupsScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_search && event->type() == QEvent::KeyRelease)
-        list();
-    return QDialog::eventFilter(watched, event);
 }
 
 void GroupsScreen::openGoods()

@@ -14,6 +14,7 @@ namespace bazarnova {
 class AmountEdit;
 class ListGrid;
 class NumericEdit;
+class SearchableList;
 
 // Adds one goods item to a group, or changes the name and price of one.
 class GoodsEditDialog : public QDialog {
@@ -51,12 +52,9 @@ public:
     void changeItem();
     void deleteItem();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     std::optional<GoodsItem> currentItem() const;
-    void search(bool byCode);
+    QSqlQuery search(bool byCode) const;
     void pickCurrent();
 
     AppContext &m_context;
@@ -64,6 +62,7 @@ private:
     QString m_group;
     GoodsCaller m_caller;
     QStringList m_invoiceGoodsNames;
+    SearchableList *m_list;
     NumericEdit *m_codeSearch;
     QLineEdit *m_nameSearch;
     ListGrid *m_grid;
@@ -87,9 +86,6 @@ public:
     void addGroup();
     void deleteGroup();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void list();
 
@@ -97,6 +93,7 @@ private:
     GoodsGroups m_groups;
     GoodsCaller m_caller;
     QStringList m_invoiceGoodsNames;
+    SearchableList *m_list;
     QLineEdit *m_search;
     ListGrid *m_grid;
     std::optional<GoodsItem> m_picked;

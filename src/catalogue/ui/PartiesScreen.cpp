@@ -2,19 +2,13 @@
 
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
-#include "widgets/Buttons.h"
-#include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
-#include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
 
-#include <QEvent>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,11 +38,7 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
                                  QWidget *parent)
     : QDialog(parent), m_context(context), m_parties(context.database.connection(), kind), m_changing(changing)
 {
-    setObjectName(QStringLiteral("partyEditDialog"));
-    setWindowTitle(changing ? CommandTexts::Change : CommandTexts::Add);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(this);
+    setUpScreen(this, QStringLiteral("partyEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
 
     m_code = textBox(QStringLiteral("code"), this);
     m_code->setReadOnly(true);
@@ -149,55 +139,39 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
     , m_caller(caller)
     , m_parties(context.database.connection(), kind)
 {
-    setObjectName(kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"));
-    setWindowTitle(kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(this);
-
-    m_codeSearch = new NumericEdit(NumericEdit::Kind::Decimal, this);
-    m_codeSearch->setObjectName(QStringLiteral("codeSearch"));
-    m_nameSearch = textBox(QStringLiteral("nameSearch"), this);
-    m_familySearch = textBox(QStringLiteral("familySearch"), this);
-    m_grid = new ListGrid({QStringLiteral("كد"), QStringLiteral("نام"), QStringLiteral("فاميلي")}, this);
-    m_grid->setObjectName(QStringLiteral("grid"));
+    setUpScreen(this, kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"),
+                kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
+    m_list = new SearchableList({{QStringLiteral("كد"), QStringLiteral("Code")},
+                                 {QStringLiteral("نام"), QStringLiteral("Name")},
+                                 {QStringLiteral("فاميلي"), QStringLiteral("Family")}},
+                                this);
+    m_grid = m_list->grid();
+    m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 0), QStringLiteral("كد:"),
+                                      QStringLiteral("codeSearch"), NumericEdit::Kind::Decimal);
+    QGroupBox *byName = m_list->addGroup(QStringLiteral("جستجوي سريع براساس"), 2);
+    m_nameSearch = m_list->addNameBox(byName, QStringLiteral("نام:"), QStringLiteral("nameSearch"));
+    m_familySearch = m_list->addNameBox(byName, QStringLiteral("فاميلي:"), QStringLiteral("familySearch"));
+    m_list->searchOn(m_codeSearch, [this] { return m_parties.findByCode(m_codeSearch->text()); });
+    m_list->searchOn(m_nameSearch, [this] { return m_parties.findByName(m_nameSearch->text()); });
+    m_list->searchOn(
+        m_familySearch, [this] { return m_parties.findByNameAndFamily(m_nameSearch->text(), m_familySearch->text()); },
+        {m_nameSearch});
 
     auto *layout = new QVBoxLayout(this);
-    auto *searches = new QHBoxLayout;
-    QGroupBox *byCode = fieldGroup(QStringLiteral("جستجو سريع براساس"), {{QStringLiteral("كد:"), m_codeSearch}}, this);
-    QGroupBox *byName = fieldGroup(QStringLiteral("جستجوي سريع براساس"),
-                                   {{QStringLiteral("نام:"), m_nameSearch}, {QStringLiteral("فاميلي:"), m_familySearch}},
-                                   this);
-    searches->addWidget(byCode);
-    searches->addWidget(byName, 2);
-    layout->addLayout(searches);
-    layout->addWidget(m_grid, 1);
-
-    QPushButton *add = screenButton(CommandTexts::Add, QStringLiteral("add"), this);
-    QPushButton *change = screenButton(CommandTexts::Change, QStringLiteral("change"), this);
-    QPushButton *remove = screenButton(CommandTexts::Delete, QStringLiteral("delete"), this);
-    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
-    for (QPushButton *button : {add, change, remove, close})
-        button->setFocusPolicy(Qt::NoFocus);
-    layout->addLayout(centredRow({add, change, remove, close}));
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addParty(); }},
+                                            {CommandTexts::Change, "change", [this] { changeParty(); }},
+                                            {CommandTexts::Delete, "delete", [this] { deleteParty(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(620, 480);
-    connect(add, &QPushButton::clicked, this, &PartiesScreen::addParty);
-    connect(change, &QPushButton::clicked, this, &PartiesScreen::changeParty);
-    connect(remove, &QPushButton::clicked, this, &PartiesScreen::deleteParty);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-    const QList<QWidget *> menuOn{m_grid, m_codeSearch, m_nameSearch, m_familySearch};
-    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد"), Qt::Key_F1, [this] { m_codeSearch->setFocus(); });
-    addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام وفاميلي"), Qt::Key_F2,
-                    [this] { m_nameSearch->setFocus(); });
-    addScreenAction(this, menuOn, CommandTexts::Add, Qt::Key_Insert, [this] { addParty(); });
-    addScreenAction(this, menuOn, CommandTexts::Change, QKeySequence(Qt::CTRL | Qt::Key_Insert), [this] { changeParty(); });
-    addScreenAction(this, menuOn, CommandTexts::Delete, Qt::Key_Delete, [this] { deleteParty(); });
-    addScreenAction(this, menuOn, CommandTexts::Cancel, Qt::Key_Escape, [this] { reject(); });
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, [this] { m_codeSearch->setFocus(); }},
+                               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, [this] { m_nameSearch->setFocus(); }},
+                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addParty(); }},
+                               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }},
+                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }},
+                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
-    auto *keyboard = new KeyboardLayout(this);
-    keyboard->attach(m_nameSearch, InputLanguage::Farsi);
-    keyboard->attach(m_familySearch, InputLanguage::Farsi);
     m_chain = new FocusChain(this);
     // Enter: code box → list; name → family → list. Ctrl in the family box goes back to the name.
     m_chain->setOrder({m_codeSearch, m_nameSearch, m_familySearch, m_grid});
@@ -207,8 +181,6 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
         return true;
     });
     connect(m_grid, &ListGrid::doubleClicked, this, &PartiesScreen::choose);
-    for (QLineEdit *box : {static_cast<QLineEdit *>(m_codeSearch), m_nameSearch, m_familySearch})
-        box->installEventFilter(this);
 
     listAll();
     // An invoice that asks for a customer starts in the family box; everything else in the list.
@@ -226,34 +198,18 @@ std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, Pa
     return screen.picked();
 }
 
-bool PartiesScreen::eventFilter(QObject *watched, QEvent *event)
-{
-    // Each key released in a search box replaces the list.
-    if (event->type() == QEvent::KeyRelease) {
-        if (watched == m_codeSearch)
-            m_grid->show(m_parties.findByCode(m_codeSearch->text()));
-        else if (watched == m_nameSearch)
-            m_grid->show(m_parties.findByName(m_nameSearch->text()));
-        else if (watched == m_familySearch)
-            m_grid->show(m_parties.findByNameAndFamily(m_nameSearch->text(), m_familySearch->text()));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void PartiesScreen::listAll()
 {
-    m_codeSearch->clear();
-    m_nameSearch->clear();
-    m_familySearch->clear();
-    m_grid->show(m_parties.all());
+    m_list->clearSearches();
+    m_list->show(m_parties.all());
 }
 
 std::optional<Party> PartiesScreen::currentParty() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(0).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(QStringLiteral("Code")).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_parties.byR(record.value(3).toLongLong());
+    return m_parties.byR(record.value(QStringLiteral("R")).toLongLong());
 }
 
 void PartiesScreen::choose()

@@ -14,6 +14,7 @@ namespace bazarnova {
 class FocusChain;
 class ListGrid;
 class NumericEdit;
+class SearchableList;
 
 // Who opened the customers or sellers screen: the menu, an invoice entry screen
 // (the invoice kinds) or the invoice-line report.
@@ -60,9 +61,6 @@ public:
     void changeParty();
     void deleteParty();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void listAll();
     void choose();
@@ -72,6 +70,7 @@ private:
     PartyKind m_kind;
     PartyCaller m_caller;
     Parties m_parties;
+    SearchableList *m_list;
     NumericEdit *m_codeSearch;
     QLineEdit *m_nameSearch;
     QLineEdit *m_familySearch;

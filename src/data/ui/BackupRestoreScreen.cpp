@@ -6,9 +6,8 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/BackgroundWork.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QCloseEvent>

@@ -5,9 +5,8 @@
 #include "data/YearFiles.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QDir>
 #include <QEvent>

@@ -11,11 +11,9 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/AmountEdit.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
-#include "widgets/ListGrid.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -4,20 +4,13 @@
 #include "data/YearDatabase.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Session.h"
-#include "widgets/Buttons.h"
-#include "widgets/FieldGroup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
-#include "widgets/KeyboardLayout.h"
-#include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -61,94 +54,70 @@ RegisterLook lookOf(InvoiceKind kind)
     return {};
 }
 
-QString firstOfMonth(const QString &today)
-{
-    return today.left(8) + QStringLiteral("01");
-}
-
 } // namespace
 
 InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind), m_list(context.database.connection(), kind)
+    : QDialog(parent), m_context(context), m_kind(kind), m_invoices(context.database.connection(), kind)
 {
     const RegisterLook look = lookOf(kind);
-    setObjectName(QStringLiteral("invoiceRegister"));
-    setWindowTitle(look.caption);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(this);
+    setUpScreen(this, QStringLiteral("invoiceRegister"), look.caption);
 
-    m_from = new JalaliDateEdit(this);
-    m_from->setObjectName(QStringLiteral("fromDate"));
-    m_to = new JalaliDateEdit(this);
-    m_to->setObjectName(QStringLiteral("toDate"));
-    m_from->setDateText(context.session.today());
-    m_to->setDateText(context.session.today());
-    m_codeSearch = new NumericEdit(NumericEdit::Kind::Decimal, this);
-    m_codeSearch->setObjectName(QStringLiteral("codeSearch"));
-    m_nameSearch = new QLineEdit(this);
-    m_nameSearch->setObjectName(QStringLiteral("nameSearch"));
-    m_familySearch = new QLineEdit(this);
-    m_familySearch->setObjectName(QStringLiteral("familySearch"));
-    m_grid = new ListGrid({QStringLiteral("كد"), QStringLiteral("تاريخ صدور"), look.partyName, look.partyFamily,
-                           QStringLiteral("پيش پرداخت"), QStringLiteral("مانده"), QStringLiteral("تعداد"),
-                           QStringLiteral("قيمت(ريال)")},
-                          this);
-    m_grid->setObjectName(QStringLiteral("grid"));
+    m_list = new SearchableList({{QStringLiteral("كد"), QStringLiteral("Code")},
+                                 {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS")},
+                                 {look.partyName, QStringLiteral("NameF")},
+                                 {look.partyFamily, QStringLiteral("FamilyF")},
+                                 {QStringLiteral("پيش پرداخت"), QStringLiteral("PPView")},
+                                 {QStringLiteral("مانده"), QStringLiteral("RemView")},
+                                 {QStringLiteral("تعداد"), QStringLiteral("SumT")},
+                                 {QStringLiteral("قيمت(ريال)"), QStringLiteral("SumPView")}},
+                                this);
+    m_grid = m_list->grid();
+    const SearchableList::DateRange dates =
+        m_list->addDateRange(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), QStringLiteral("ازتاريخ:"),
+                             QStringLiteral("تاتاريخ:"), context.session.today(), 2);
+    m_from = dates.from;
+    m_to = dates.to;
+    m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد:"),
+                                      QStringLiteral("codeSearch"), NumericEdit::Kind::Decimal);
+    QGroupBox *byName = m_list->addGroup(look.nameGroup, 2);
+    m_nameSearch = m_list->addNameBox(byName, QStringLiteral("نام:"), QStringLiteral("nameSearch"));
+    m_familySearch = m_list->addNameBox(byName, QStringLiteral("فاميلي:"), QStringLiteral("familySearch"));
+    m_list->searchOn(m_codeSearch, [this] { return m_invoices.byCode(fromKey(), toKey(), m_codeSearch->text()); });
+    m_list->searchOn(m_nameSearch, [this] { return m_invoices.byName(fromKey(), toKey(), m_nameSearch->text()); });
+    m_list->searchOn(
+        m_familySearch,
+        [this] { return m_invoices.byNameAndFamily(fromKey(), toKey(), m_nameSearch->text(), m_familySearch->text()); },
+        {m_nameSearch});
 
     auto *layout = new QVBoxLayout(this);
-    auto *filters = new QHBoxLayout;
-    QGroupBox *dates = fieldGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"),
-                                  {{QStringLiteral("ازتاريخ:"), m_from}, {QStringLiteral("تاتاريخ:"), m_to}}, this);
-    QGroupBox *byCode = fieldGroup(QStringLiteral("جستجو سريع براساس"), {{QStringLiteral("كد:"), m_codeSearch}}, this);
-    QGroupBox *byName = fieldGroup(look.nameGroup,
-                                   {{QStringLiteral("نام:"), m_nameSearch}, {QStringLiteral("فاميلي:"), m_familySearch}},
-                                   this);
-    filters->addWidget(dates, 2);
-    filters->addWidget(byCode, 1);
-    filters->addWidget(byName, 2);
-    layout->addLayout(filters);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{look.addButton, "add", [this] { addInvoice(); }},
+                                            {CommandTexts::Change, "change", [this] { changeInvoice(); }},
+                                            {QStringLiteral("مشاهده"), "view", [this] { viewInvoice(); }},
+                                            {QStringLiteral("تسويه حساب"), "settlement", [this] { settle(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
 
-    QPushButton *add = screenButton(look.addButton, QStringLiteral("add"), this);
-    QPushButton *change = screenButton(QStringLiteral("اصلاح"), QStringLiteral("change"), this);
-    QPushButton *view = screenButton(QStringLiteral("مشاهده"), QStringLiteral("view"), this);
-    QPushButton *settlement = screenButton(QStringLiteral("تسويه حساب"), QStringLiteral("settlement"), this);
-    QPushButton *close = screenButton(QStringLiteral("انصراف"), QStringLiteral("close"), this);
-    for (QPushButton *button : {add, change, view, settlement, close})
-        button->setFocusPolicy(Qt::NoFocus);
-    layout->addLayout(centredRow({add, change, view, settlement, close}));
-    connect(add, &QPushButton::clicked, this, &InvoiceRegister::addInvoice);
-    connect(change, &QPushButton::clicked, this, &InvoiceRegister::changeInvoice);
-    connect(view, &QPushButton::clicked, this, &InvoiceRegister::viewInvoice);
-    connect(settlement, &QPushButton::clicked, this, &InvoiceRegister::settle);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    m_list->addCommands(
+        this, {{look.dateCommand, {Qt::Key_F1}, [this] {
+                    m_list->clearSearches();
+                    m_from->setFocus();
+                }},
+               {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, [this] {
+                    m_list->clearSearches();
+                    m_codeSearch->setFocus();
+                }},
+               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, [this] {
+                    m_list->clearSearches();
+                    m_nameSearch->setFocus();
+                }},
+               {look.addCommand, {Qt::Key_Insert}, [this] { addInvoice(); }},
+               {QStringLiteral("مشاهده"),
+                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+                [this] { viewInvoice(); }},
+               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeInvoice(); }},
+               {QStringLiteral("تسويه حساب"), {Qt::Key_F5}, [this] { settle(); }},
+               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
-    const QList<QWidget *> menuOn{m_grid, m_from, m_to, m_codeSearch, m_nameSearch, m_familySearch};
-    addScreenAction(this, menuOn, look.dateCommand, Qt::Key_F1, [this] {
-        clearSearches();
-        m_from->setFocus();
-    });
-    addScreenAction(this, menuOn, QStringLiteral("جستجو بر اساس كد"), Qt::Key_F2, [this] {
-        clearSearches();
-        m_codeSearch->setFocus();
-    });
-    addScreenAction(this, menuOn, QStringLiteral("جستجو براساس نام وفاميلي"), Qt::Key_F3, [this] {
-        clearSearches();
-        m_nameSearch->setFocus();
-    });
-    addScreenAction(this, menuOn, look.addCommand, Qt::Key_Insert, [this] { addInvoice(); });
-    addScreenAction(this, menuOn, QStringLiteral("مشاهده"), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                    [this] { viewInvoice(); })
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    addScreenAction(this, menuOn, QStringLiteral("اصلاح"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                    [this] { changeInvoice(); });
-    addScreenAction(this, menuOn, QStringLiteral("تسويه حساب"), Qt::Key_F5, [this] { settle(); });
-    addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
-
-    auto *keyboard = new KeyboardLayout(this);
-    keyboard->attach(m_nameSearch, InputLanguage::Farsi);
-    keyboard->attach(m_familySearch, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
     // Enter: from-date → to-date → list; code → list; name → family → list.
     // The list is not in the chain: Ctrl there begins Ctrl+Enter and Ctrl+Insert.
@@ -164,9 +133,6 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     });
     chain->setNext(m_codeSearch, m_grid);
     chain->setNext(m_familySearch, m_grid);
-    for (QWidget *box : {static_cast<QWidget *>(m_codeSearch), static_cast<QWidget *>(m_nameSearch),
-                         static_cast<QWidget *>(m_familySearch)})
-        box->installEventFilter(this);
     connect(m_from, &QDateEdit::dateChanged, this, &InvoiceRegister::refresh);
     connect(m_to, &QDateEdit::dateChanged, this, &InvoiceRegister::refresh);
     resize(900, 560);
@@ -180,51 +146,39 @@ void InvoiceRegister::showEvent(QShowEvent *event)
 
 void InvoiceRegister::becomeActive()
 {
-    clearSearches();
-    // Setting the from-date refreshes when it moves; refresh once more either way.
-    const QSignalBlocker quiet(m_from);
-    m_from->setDateText(firstOfMonth(m_context.session.today()));
+    m_list->clearSearches();
+    SearchableList::DateRange{m_from, m_to}.startOnFirstOfMonth(m_context.session.today());
     refresh();
 }
 
-void InvoiceRegister::clearSearches()
+int InvoiceRegister::fromKey() const
 {
-    m_codeSearch->clear();
-    m_nameSearch->clear();
-    m_familySearch->clear();
+    return DateKey(m_from->dateText());
+}
+
+int InvoiceRegister::toKey() const
+{
+    return DateKey(m_to->dateText());
 }
 
 void InvoiceRegister::refresh()
 {
-    m_grid->show(m_list.inRange(DateKey(m_from->dateText()), DateKey(m_to->dateText())));
-    if (m_mode == EntryMode::None || m_mode == EntryMode::Add)
+    // After an add (or on opening) the last row is current: every row is read at once.
+    const bool lastRow = m_mode == EntryMode::None || m_mode == EntryMode::Add;
+    m_list->show(m_invoices.inRange(fromKey(), toKey()), lastRow ? ListGrid::Fetch::All : ListGrid::Fetch::AsShown);
+    if (lastRow)
         m_grid->selectLastRow();
     else
         m_grid->selectRow(m_rememberedRow - 1); // a shorter list keeps its first row
     m_grid->setFocus();
 }
 
-bool InvoiceRegister::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyRelease) {
-        const int from = DateKey(m_from->dateText());
-        const int to = DateKey(m_to->dateText());
-        if (watched == m_codeSearch)
-            m_grid->show(m_list.byCode(from, to, m_codeSearch->text()));
-        else if (watched == m_nameSearch)
-            m_grid->show(m_list.byName(from, to, m_nameSearch->text()));
-        else if (watched == m_familySearch)
-            m_grid->show(m_list.byNameAndFamily(from, to, m_nameSearch->text(), m_familySearch->text()));
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 std::optional<qint64> InvoiceRegister::currentCode() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(InvoiceList::R).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(QStringLiteral("R")).toString().trimmed().isEmpty())
         return std::nullopt;
-    return record.value(InvoiceList::Code).toLongLong();
+    return record.value(QStringLiteral("Code")).toLongLong();
 }
 
 void InvoiceRegister::openEntry(EntryMode mode, qint64 code)

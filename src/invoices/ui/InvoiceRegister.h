@@ -13,6 +13,7 @@ namespace bazarnova {
 class JalaliDateEdit;
 class ListGrid;
 class NumericEdit;
+class SearchableList;
 
 // The invoices of one kind ("فاكتورهاي فروش" and its three siblings) in a date range,
 // found by code or by the party's name while the user types; the way into the kind's
@@ -31,21 +32,22 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // On showing and on every return from an entry or settlement screen.
     void becomeActive();
-    void clearSearches();
+    int fromKey() const;
+    int toKey() const;
     // The current row's code, when it holds an invoice.
     std::optional<qint64> currentCode() const;
     void openEntry(EntryMode mode, qint64 code);
 
     AppContext &m_context;
     InvoiceKind m_kind;
-    InvoiceList m_list;
+    InvoiceList m_invoices;
     EntryMode m_mode = EntryMode::None;
     int m_rememberedRow = 0; // 1 = first row
+    SearchableList *m_list;
     JalaliDateEdit *m_from;
     JalaliDateEdit *m_to;
     NumericEdit *m_codeSearch;

@@ -3,7 +3,7 @@
 #include "shell/DatabaseStartup.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

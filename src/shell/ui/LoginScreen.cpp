@@ -10,11 +10,10 @@
 #include "kernel/Session.h"
 #include "kernel/ShopSettings.h"
 #include "shell/ui/Menus.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/MenuBar.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "shell/ui/MessageBoxes.h"
 
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,11 +4,10 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QFile>

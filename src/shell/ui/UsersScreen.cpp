@@ -3,10 +3,9 @@
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "widgets/Buttons.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
-#include "widgets/ScreenColours.h"
+#include "widgets/Screen.h"
 
 #include <QAction>
 #include <QFormLayout>

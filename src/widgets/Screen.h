@@ -1,0 +1,71 @@
+#pragma once
+
+// What a screen uses to set itself up: its name, caption and colour, its command
+// buttons, and its commands with their keys on the context menu.
+
+#include "widgets/ScreenColours.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+
+class QAction;
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+class QWidget;
+
+namespace bazarnova {
+
+// The captions every list and edit screen uses for its commands.
+namespace CommandTexts {
+inline const QString Add = QStringLiteral("افزودن");
+inline const QString Change = QStringLiteral("اصلاح");
+inline const QString Delete = QStringLiteral("حذف");
+inline const QString Cancel = QStringLiteral("انصراف");
+inline const QString SaveNew = QStringLiteral("ثبت اطلاعات");
+inline const QString SaveChange = QStringLiteral("اصلاح اطلاعات");
+} // namespace CommandTexts
+
+// Paints the screen colour behind a screen.
+void paintScreenColour(QWidget *screen);
+
+// A modal, right-to-left screen in the screen colour, named for tests and captioned.
+void setUpScreen(QDialog *screen, const QString &objectName, const QString &caption);
+
+// A button of an entry screen. Enter reaches buttons through the screen's focus chain,
+// so no button is the dialog's default that Enter would press from any box.
+QPushButton *screenButton(const QString &caption, const QString &objectName, QWidget *parent);
+
+// Widgets side by side in the middle of a row.
+QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets);
+
+// One button of a list screen's row.
+struct CommandButton {
+    QString caption;
+    QString objectName;
+    std::function<void()> run;
+};
+
+// The command buttons of a list screen in the middle of a row. They take no focus: the
+// keys of the screen's context menu do the same from the keyboard.
+QHBoxLayout *commandButtons(QWidget *screen, const QList<CommandButton> &buttons);
+
+// One command of a screen's context menu: its caption, its keys (the first is shown on
+// the menu), and what it does.
+struct ScreenCommand {
+    QString caption;
+    QList<QKeySequence> keys;
+    std::function<void()> run;
+};
+
+// An entry of a screen's context menu with its key, which works anywhere on the screen;
+// the menu opens on each of the widgets in menuOn.
+QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
+                         const QKeySequence &keys, const std::function<void()> &run);
+QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const ScreenCommand &command);
+
+} // namespace bazarnova
