@@ -136,21 +136,21 @@ static void CustomerCodePrefix(benchmark::State &state)
 static void GoodsNamePrefix(benchmark::State &state)
 {
     GoodsCatalogue goods(catalogue().database.connection());
-    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Catalogue, {}, {}, QStringLiteral("مر"), false};
+    GoodsQuery request{catalogue().bigGroup, GoodsPicking::Browse, {}, {}, QStringLiteral("مر"), false};
     keyRelease(state, [&] { return goods.find(request); });
 }
 
 static void GoodsCodePrefix(benchmark::State &state)
 {
     GoodsCatalogue goods(catalogue().database.connection());
-    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Catalogue, {}, QStringLiteral("1"), {}, false};
+    GoodsQuery request{catalogue().bigGroup, GoodsPicking::Browse, {}, QStringLiteral("1"), {}, false};
     keyRelease(state, [&] { return goods.find(request); });
 }
 
 static void OpenBigGroup(benchmark::State &state)
 {
     GoodsCatalogue goods(catalogue().database.connection());
-    GoodsQuery request{catalogue().bigGroup, GoodsCaller::Sale, {}, {}, {}, true};
+    GoodsQuery request{catalogue().bigGroup, GoodsPicking::InStock, {}, {}, {}, true};
     QSqlQueryModel model;
     for (auto _ : state) {
         model.setQuery(goods.find(request));

@@ -37,7 +37,7 @@ QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
     statement.where(QStringLiteral("GroupK = %1").arg(statement.bind(request.group)));
     statement.where(PrefixSearch::codeCondition(statement, QStringLiteral("Code"), request.codePrefix));
     statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), request.namePrefix));
-    if (request.caller != GoodsCaller::Catalogue) {
+    if (request.picking != GoodsPicking::Browse) {
         QStringList excluded;
         for (const QString &name : request.excludedNames)
             if (!name.isEmpty())
@@ -45,7 +45,7 @@ QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
         if (!excluded.isEmpty())
             statement.where(QStringLiteral("Name NOT IN (%1)").arg(excluded.join(QLatin1String(", "))));
         // Only goods in stock can be sold or returned to a seller.
-        if (request.caller == GoodsCaller::Sale || request.caller == GoodsCaller::PurchaseReturn)
+        if (request.picking == GoodsPicking::InStock)
             statement.where(QStringLiteral("NumberK > 0"));
     }
     // The name, after the code, only puts duplicated codes of older files in one order.

@@ -30,9 +30,9 @@ inline const QString GroupUsed = QStringLiteral("اين گروه کالا قبل
 inline const QString GroupTooLong = QStringLiteral("نام گروه کالا بيش از 50 حرف است");
 } // namespace GoodsTexts
 
-// Who opened the goods list: the catalogue itself, or an invoice entry screen picking
-// goods for one of its lines (the invoice kinds).
-enum class GoodsCaller { Catalogue = 0, Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4 };
+// What the goods list is opened for: browsing the catalogue, or picking goods for an
+// invoice's line, any goods (what comes into stock) or only goods in stock (what goes out).
+enum class GoodsPicking { Browse, AnyGoods, InStock };
 
 struct GoodsItem {
     qint64 r = 0;
@@ -50,7 +50,7 @@ struct GoodsItem {
 // so that the same keys pick the same goods each time the list opens.
 struct GoodsQuery {
     QString group;
-    GoodsCaller caller = GoodsCaller::Catalogue;
+    GoodsPicking picking = GoodsPicking::Browse;
     QStringList excludedNames; // goods already on the invoice (empty slots exclude nothing)
     QString codePrefix;
     QString namePrefix;

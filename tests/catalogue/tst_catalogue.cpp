@@ -213,16 +213,16 @@ void CatalogueTest::pickerListsByCaller_data()
     QTest::addColumn<QStringList>("onInvoice");
     QTest::addColumn<QList<qint64>>("listed");
     const QList<qint64> all{1, 2, 3, 10, 12, 21, 100};
-    QTest::newRow("catalogue") << int(GoodsCaller::Catalogue) << QStringList{"شير"} << all;
-    QTest::newRow("purchase shows stock 0") << int(GoodsCaller::Purchase) << QStringList{} << all;
-    QTest::newRow("sale return shows stock 0") << int(GoodsCaller::SaleReturn) << QStringList{} << all;
-    QTest::newRow("sale leaves out stock 0") << int(GoodsCaller::Sale) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
+    QTest::newRow("catalogue") << int(GoodsPicking::Browse) << QStringList{"شير"} << all;
+    QTest::newRow("purchase shows stock 0") << int(GoodsPicking::AnyGoods) << QStringList{} << all;
+    QTest::newRow("sale return shows stock 0") << int(GoodsPicking::AnyGoods) << QStringList{} << all;
+    QTest::newRow("sale leaves out stock 0") << int(GoodsPicking::InStock) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
     QTest::newRow("purchase return leaves out stock 0")
-        << int(GoodsCaller::PurchaseReturn) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
+        << int(GoodsPicking::InStock) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
     QTest::newRow("sale leaves out goods on the invoice")
-        << int(GoodsCaller::Sale) << QStringList{"", "ماست", "", "شير"} << QList<qint64>{10, 21, 100};
+        << int(GoodsPicking::InStock) << QStringList{"", "ماست", "", "شير"} << QList<qint64>{10, 21, 100};
     QTest::newRow("purchase leaves out goods on the invoice")
-        << int(GoodsCaller::Purchase) << QStringList{"كره"} << QList<qint64>{1, 2, 10, 12, 21, 100};
+        << int(GoodsPicking::AnyGoods) << QStringList{"كره"} << QList<qint64>{1, 2, 10, 12, 21, 100};
 }
 
 void CatalogueTest::pickerListsByCaller()
@@ -234,7 +234,7 @@ void CatalogueTest::pickerListsByCaller()
     addGoods(app);
     GoodsQuery request;
     request.group = "لبنيات";
-    request.caller = GoodsCaller(caller);
+    request.picking = GoodsPicking(caller);
     request.excludedNames = onInvoice;
     QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
 }
@@ -279,11 +279,11 @@ void CatalogueTest::goodsListsKeepCodeOrder_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<qint64>>("listed");
-    QTest::newRow("catalogue") << int(GoodsCaller::Catalogue) << "" << "" << QList<qint64>{3, 7, 12, 15, 40};
-    QTest::newRow("sale picker") << int(GoodsCaller::Sale) << "" << "" << QList<qint64>{3, 7, 12, 40};
-    QTest::newRow("code search") << int(GoodsCaller::Catalogue) << "1" << "" << QList<qint64>{12, 15};
-    QTest::newRow("name search") << int(GoodsCaller::Catalogue) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
-    QTest::newRow("name search for a sale") << int(GoodsCaller::Sale) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("catalogue") << int(GoodsPicking::Browse) << "" << "" << QList<qint64>{3, 7, 12, 15, 40};
+    QTest::newRow("sale picker") << int(GoodsPicking::InStock) << "" << "" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("code search") << int(GoodsPicking::Browse) << "1" << "" << QList<qint64>{12, 15};
+    QTest::newRow("name search") << int(GoodsPicking::Browse) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("name search for a sale") << int(GoodsPicking::InStock) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
 }
 
 // The same keys pick the same goods every time: a list comes in code order whatever the
@@ -306,7 +306,7 @@ void CatalogueTest::goodsListsKeepCodeOrder()
     QVERIFY(GoodsCatalogue(app.db()).change(40, "شير الف", "1,000").ok());
     GoodsQuery request;
     request.group = "لبنيات";
-    request.caller = GoodsCaller(caller);
+    request.picking = GoodsPicking(caller);
     request.codePrefix = code;
     request.namePrefix = name;
     request.orderedByCode = code.isEmpty() && name.isEmpty(); // as the screen asks while the user types

@@ -101,7 +101,7 @@ void GoodsEditDialog::save()
     accept();
 }
 
-GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, GoodsCaller caller,
+GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, GoodsPicking caller,
                                  const QStringList &invoiceGoodsNames, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
@@ -156,7 +156,7 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     connect(m_grid, &ListGrid::typed, this, &GoodsListScreen::pickCurrent);
 
     refresh();
-    if (m_caller == GoodsCaller::Catalogue) {
+    if (m_caller == GoodsPicking::Browse) {
         m_grid->setFocus();
     } else {
         m_codeSearch->setFocus();
@@ -168,7 +168,7 @@ void GoodsListScreen::refresh()
 {
     GoodsQuery request;
     request.group = m_group;
-    request.caller = m_caller;
+    request.picking = m_caller;
     request.excludedNames = m_invoiceGoodsNames;
     m_list->show(m_goods.find(request));
 }
@@ -177,7 +177,7 @@ QSqlQuery GoodsListScreen::search(bool byCode) const
 {
     GoodsQuery request;
     request.group = m_group;
-    request.caller = m_caller;
+    request.picking = m_caller;
     // The searches consult only the invoice's first fifteen lines.
     request.excludedNames = m_invoiceGoodsNames.mid(0, 15);
     (byCode ? request.codePrefix : request.namePrefix) = byCode ? m_codeSearch->text() : m_nameSearch->text().trimmed();
@@ -195,7 +195,7 @@ std::optional<GoodsItem> GoodsListScreen::currentItem() const
 
 void GoodsListScreen::pickCurrent()
 {
-    if (m_caller == GoodsCaller::Catalogue)
+    if (m_caller == GoodsPicking::Browse)
         return; // typing in the catalogue's list does nothing
     if (const std::optional<GoodsItem> item = currentItem()) {
         m_picked = item;
@@ -233,7 +233,7 @@ void GoodsListScreen::deleteItem()
     m_grid->setFocus();
 }
 
-GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStringList &invoiceGoodsNames,
+GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStringList &invoiceGoodsNames,
                            QWidget *parent)
     : QDialog(parent)
     , m_context(context)
@@ -274,7 +274,7 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsCaller caller, const QStrin
     m_grid->setFocus();
 }
 
-std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsCaller caller,
+std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsPicking caller,
                                                  const QStringList &invoiceGoodsNames, QWidget *parent)
 {
     GroupsScreen screen(context, caller, invoiceGoodsNames, parent);

@@ -43,7 +43,7 @@ private:
 class GoodsListScreen : public QDialog {
     Q_OBJECT
 public:
-    GoodsListScreen(AppContext &context, const QString &group, GoodsCaller caller,
+    GoodsListScreen(AppContext &context, const QString &group, GoodsPicking caller,
                     const QStringList &invoiceGoodsNames, QWidget *parent = nullptr);
 
     std::optional<GoodsItem> picked() const { return m_picked; }
@@ -60,7 +60,7 @@ private:
     AppContext &m_context;
     GoodsCatalogue m_goods;
     QString m_group;
-    GoodsCaller m_caller;
+    GoodsPicking m_caller;
     QStringList m_invoiceGoodsNames;
     SearchableList *m_list;
     NumericEdit *m_codeSearch;
@@ -74,11 +74,11 @@ private:
 class GroupsScreen : public QDialog {
     Q_OBJECT
 public:
-    GroupsScreen(AppContext &context, GoodsCaller caller = GoodsCaller::Catalogue,
+    GroupsScreen(AppContext &context, GoodsPicking picking = GoodsPicking::Browse,
                  const QStringList &invoiceGoodsNames = {}, QWidget *parent = nullptr);
 
     // Opens the groups and goods lists for an invoice line; the goods picked, if any.
-    static std::optional<GoodsItem> pickGoods(AppContext &context, GoodsCaller caller,
+    static std::optional<GoodsItem> pickGoods(AppContext &context, GoodsPicking caller,
                                               const QStringList &invoiceGoodsNames, QWidget *parent = nullptr);
     std::optional<GoodsItem> picked() const { return m_picked; }
 
@@ -91,7 +91,7 @@ private:
 
     AppContext &m_context;
     GoodsGroups m_groups;
-    GoodsCaller m_caller;
+    GoodsPicking m_caller;
     QStringList m_invoiceGoodsNames;
     SearchableList *m_list;
     QLineEdit *m_search;

@@ -132,7 +132,7 @@ void PartyEditDialog::save()
     accept();
 }
 
-PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller caller, QWidget *parent)
+PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking caller, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
     , m_kind(kind)
@@ -184,14 +184,14 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyCaller ca
 
     listAll();
     // An invoice that asks for a customer starts in the family box; everything else in the list.
-    const bool invoiceCaller = m_caller != PartyCaller::Menu && m_caller != PartyCaller::InvoiceLines;
+    const bool invoiceCaller = m_caller == PartyPicking::ForInvoice;
     if (m_kind == PartyKind::Customer && invoiceCaller)
         m_familySearch->setFocus();
     else
         m_grid->setFocus();
 }
 
-std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, PartyCaller caller, QWidget *parent)
+std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, PartyPicking caller, QWidget *parent)
 {
     PartiesScreen screen(context, kind, caller, parent);
     screen.exec();
@@ -214,7 +214,7 @@ std::optional<Party> PartiesScreen::currentParty() const
 
 void PartiesScreen::choose()
 {
-    if (m_caller == PartyCaller::Menu)
+    if (m_caller == PartyPicking::Browse)
         return;
     m_picked = currentParty().value_or(Party{}); // an empty list hands over empty texts
     accept();

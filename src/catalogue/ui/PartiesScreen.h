@@ -16,9 +16,9 @@ class ListGrid;
 class NumericEdit;
 class SearchableList;
 
-// Who opened the customers or sellers screen: the menu, an invoice entry screen
-// (the invoice kinds) or the invoice-line report.
-enum class PartyCaller { Menu = 0, Purchase = 1, PurchaseReturn = 2, Sale = 3, SaleReturn = 4, InvoiceLines = 5 };
+// What the customers or sellers screen is opened for: browsing (from the menu), or
+// picking a party for an invoice or for a report.
+enum class PartyPicking { Browse, ForInvoice, ForReport };
 
 // Adds one customer or seller, or changes one.
 class PartyEditDialog : public QDialog {
@@ -49,11 +49,11 @@ private:
 class PartiesScreen : public QDialog {
     Q_OBJECT
 public:
-    PartiesScreen(AppContext &context, PartyKind kind, PartyCaller caller = PartyCaller::Menu,
+    PartiesScreen(AppContext &context, PartyKind kind, PartyPicking caller = PartyPicking::Browse,
                   QWidget *parent = nullptr);
 
     // Opens the screen as a picker and returns the party chosen with Enter or a double-click.
-    static std::optional<Party> pick(AppContext &context, PartyKind kind, PartyCaller caller,
+    static std::optional<Party> pick(AppContext &context, PartyKind kind, PartyPicking caller,
                                      QWidget *parent = nullptr);
     std::optional<Party> picked() const { return m_picked; }
 
@@ -68,7 +68,7 @@ private:
 
     AppContext &m_context;
     PartyKind m_kind;
-    PartyCaller m_caller;
+    PartyPicking m_caller;
     Parties m_parties;
     SearchableList *m_list;
     NumericEdit *m_codeSearch;

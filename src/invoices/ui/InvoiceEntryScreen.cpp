@@ -49,15 +49,10 @@ QString numberText(double number)
     return QString::number(number, 'f', 0);
 }
 
-// The pickers know the kinds by their stored numbers.
-PartyCaller partyCallerOf(InvoiceKind kind)
+// What goes out of stock is picked among the goods in stock.
+GoodsPicking goodsPickingOf(InvoiceKind kind)
 {
-    return PartyCaller(int(kind));
-}
-
-GoodsCaller goodsCallerOf(InvoiceKind kind)
-{
-    return GoodsCaller(int(kind));
+    return isOutgoing(kind) ? GoodsPicking::InStock : GoodsPicking::AnyGoods;
 }
 
 } // namespace
@@ -251,13 +246,13 @@ void InvoiceEntryScreen::pickParty(bool forInvoice)
 {
     const PartyKind kind = rulesOf(m_description.kind).party;
     if (!forInvoice) {
-        PartiesScreen list(m_context, kind, PartyCaller::Menu, this);
+        PartiesScreen list(m_context, kind, PartyPicking::Browse, this);
         list.exec();
         return;
     }
     // A party typed by hand has no code: the choice is forgotten before the list opens.
     m_invoice.header.party.reset();
-    const std::optional<Party> party = PartiesScreen::pick(m_context, kind, partyCallerOf(m_description.kind), this);
+    const std::optional<Party> party = PartiesScreen::pick(m_context, kind, PartyPicking::ForInvoice, this);
     if (!party)
         return;
     m_name->setText(party->name);
@@ -280,7 +275,7 @@ bool InvoiceEntryScreen::enterInDescription()
 void InvoiceEntryScreen::pickGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        GroupsScreen::pickGoods(m_context, goodsCallerOf(m_description.kind), m_invoice.grid.goodsNameSlots(), this);
+        GroupsScreen::pickGoods(m_context, goodsPickingOf(m_description.kind), m_invoice.grid.goodsNameSlots(), this);
     m_grid->setFocus();
     if (!goods || goods->name.trimmed().isEmpty())
         return;

@@ -183,9 +183,6 @@ std::optional<qint64> InvoiceRegister::currentCode() const
 
 void InvoiceRegister::openEntry(EntryMode mode, qint64 code)
 {
-    // Only the sales entry screen is there yet; the other kinds' commands open nothing.
-    if (m_kind != InvoiceKind::Sale)
-        return;
     m_mode = mode;
     if (mode != EntryMode::Add)
         m_rememberedRow = m_grid->currentIndex().row() + 1;

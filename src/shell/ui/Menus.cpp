@@ -109,13 +109,13 @@ void Menus::openSettings()
 
 void Menus::openGoodsGroups()
 {
-    GroupsScreen screen(m_context, GoodsCaller::Catalogue, {}, m_facilities.get());
+    GroupsScreen screen(m_context, GoodsPicking::Browse, {}, m_facilities.get());
     screen.exec();
 }
 
 void Menus::openParties(PartyKind kind)
 {
-    PartiesScreen screen(m_context, kind, PartyCaller::Menu, m_persons.get());
+    PartiesScreen screen(m_context, kind, PartyPicking::Browse, m_persons.get());
     screen.exec();
 }
 

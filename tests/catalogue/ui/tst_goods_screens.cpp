@@ -173,7 +173,7 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
 void GoodsScreensTest::goodsDeleteByStock()
 {
     GoodsScene scene;
-    GoodsListScreen list(scene.context, "لبنيات", GoodsCaller::Catalogue, {});
+    GoodsListScreen list(scene.context, "لبنيات", GoodsPicking::Browse, {});
     QVERIFY(showActive(&list));
     auto *grid = list.findChild<ListGrid *>("grid");
     selectRow(list, "1"); // stock 5
@@ -219,7 +219,7 @@ void GoodsScreensTest::pickForASaleThroughBothLists()
         groupsClosedAfterPick = !groups->isVisible();
     });
     const std::optional<GoodsItem> picked =
-        GroupsScreen::pickGoods(scene.context, GoodsCaller::Sale, QStringList(97, QString()));
+        GroupsScreen::pickGoods(scene.context, GoodsPicking::InStock, QStringList(97, QString()));
     QVERIFY(picked);
     QVERIFY(groupsClosedAfterPick);
     QCOMPARE(picked->name, QStringLiteral("کره"));
@@ -232,9 +232,9 @@ void GoodsScreensTest::pickerRespectsGoodsRepetition_data()
     QTest::addColumn<int>("yn");
     QTest::addColumn<int>("caller");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("YN 1, sale: goods on the invoice left out") << 1 << int(GoodsCaller::Sale) << QStringList{"3", "10"};
-    QTest::newRow("YN 0, sale: shown again") << 0 << int(GoodsCaller::Sale) << QStringList{"1", "3", "10"};
-    QTest::newRow("YN 1, purchase: stock 0 shown") << 1 << int(GoodsCaller::Purchase) << QStringList{"2", "3", "10"};
+    QTest::newRow("YN 1, sale: goods on the invoice left out") << 1 << int(GoodsPicking::InStock) << QStringList{"3", "10"};
+    QTest::newRow("YN 0, sale: shown again") << 0 << int(GoodsPicking::InStock) << QStringList{"1", "3", "10"};
+    QTest::newRow("YN 1, purchase: stock 0 shown") << 1 << int(GoodsPicking::AnyGoods) << QStringList{"2", "3", "10"};
 }
 
 void GoodsScreensTest::pickerRespectsGoodsRepetition()
@@ -248,7 +248,7 @@ void GoodsScreensTest::pickerRespectsGoodsRepetition()
     scene.session.setSettings(settings);
     QStringList onInvoice(97);
     onInvoice[2] = "شير"; // grid row 3 of the open invoice
-    GoodsListScreen list(scene.context, "لبنيات", GoodsCaller(caller), onInvoice);
+    GoodsListScreen list(scene.context, "لبنيات", GoodsPicking(caller), onInvoice);
     QCOMPARE(shown(list), listed);
 }
 

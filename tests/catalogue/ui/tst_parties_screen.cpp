@@ -205,13 +205,13 @@ void PartiesScreenTest::pickerHandsBackTheRow()
         QTest::keyClick(family, Qt::Key_Return); // to the list
         QTest::keyClick(modal->findChild<ListGrid *>("grid"), Qt::Key_Return);
     });
-    picked = PartiesScreen::pick(scene.context, PartyKind::Customer, PartyCaller::Sale);
+    picked = PartiesScreen::pick(scene.context, PartyKind::Customer, PartyPicking::ForInvoice);
     QVERIFY(picked);
     QCOMPARE(picked->code, 6);
     QCOMPARE(picked->family, QStringLiteral("نوري"));
 
     // From the menu, Enter picks nothing and the screen stays.
-    PartiesScreen menuScreen(scene.context, PartyKind::Customer, PartyCaller::Menu);
+    PartiesScreen menuScreen(scene.context, PartyKind::Customer, PartyPicking::Browse);
     QVERIFY(showActive(&menuScreen));
     QTest::keyClick(menuScreen.findChild<ListGrid *>("grid"), Qt::Key_Return);
     QVERIFY(menuScreen.isVisible());
@@ -221,7 +221,7 @@ void PartiesScreenTest::pickerHandsBackTheRow()
 void PartiesScreenTest::sellersStartInTheList()
 {
     PartiesScene scene(PartyKind::Seller);
-    PartiesScreen screen(scene.context, PartyKind::Seller, PartyCaller::Purchase);
+    PartiesScreen screen(scene.context, PartyKind::Seller, PartyPicking::ForInvoice);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("فروشنده"));
     QVERIFY(screen.findChild<ListGrid *>("grid")->hasFocus());

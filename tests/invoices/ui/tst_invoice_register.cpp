@@ -1,3 +1,4 @@
+#include "invoices/ui/EntryDescription.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
@@ -205,13 +206,21 @@ void InvoiceRegisterTest::eachKindHasItsOwnLook()
     QCOMPARE(screen.findChild<QPushButton *>("add")->text(), addButton);
     // Only sales are in this year so far.
     QCOMPARE(codesShown(screen).size(), kind == 3 ? 12 : 0);
-    // Commands that need an invoice do nothing on an empty list, and Insert opens nothing
-    // for the kinds whose entry screens are not there yet.
+    // Insert opens the one entry screen on this kind; commands that need an invoice do
+    // nothing on an empty list.
     if (kind != 3) {
+        QString entryTitle;
+        whenModalShown([&](QWidget *entry) {
+            entryTitle = entry->windowTitle();
+            scene.messages.answerYes(); // "give up?"
+            QTest::keyClick(entry, Qt::Key_Escape);
+        });
         QTest::keyClick(grid, Qt::Key_Insert);
+        QTRY_COMPARE(entryTitle, entryDescriptionOf(InvoiceKind(kind)).addTitle);
+        QCOMPARE(screen.lastMode(), EntryMode::Add);
         QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(screen.isVisible());
-        QCOMPARE(screen.lastMode(), EntryMode::None);
+        QCOMPARE(screen.lastMode(), EntryMode::Add);
     }
 }
 
