@@ -57,7 +57,7 @@ bool emptyLastYearsBusiness(const QSqlDatabase &db, int year)
     due.where(QStringLiteral("(Dc IS NULL OR Dc < %1)").arg(due.bind(DateKey(QStringLiteral("%1/01/01").arg(year)))));
     if (due.run(db).lastError().isValid())
         return false;
-    return query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = NULL"));
+    return query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
 }
 
 } // namespace

@@ -70,7 +70,7 @@ void InvoiceAmounts::updateRemainder()
         m_remainder = m_total - m_paid - m_settled;
 }
 
-std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear)
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled)
 {
     if (fields.name.isEmpty() && fields.family.isEmpty())
         return SaveProblem::NoParty;
@@ -80,7 +80,7 @@ std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int
     const Outcome<qint64> paid = parseAmount(fields.paid.trimmed());
     if (!paid)
         return SaveProblem::BadAmount;
-    if (total < paid.value())
+    if (WideInt(total) < WideInt(paid.value()) + settled)
         return SaveProblem::OverPayment;
     return std::nullopt;
 }

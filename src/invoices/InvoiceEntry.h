@@ -58,6 +58,7 @@ public:
     void setPaid(qint64 paid);
     // Payments recorded since the invoice was entered also lower its remainder.
     void setSettled(qint64 settled);
+    qint64 settled() const { return m_settled; }
 
 private:
     void updateRemainder();
@@ -80,9 +81,10 @@ struct SaveFields {
 
 // What Save finds wrong, in the order it checks; nothing when the invoice may be stored.
 // The total is the total after discount; a paid amount that is not a number or lies
-// beyond the stored range is refused with the amount's own message.
+// beyond the stored range is refused with the amount's own message. The paid amount and
+// the payments recorded since (settled) may not pass the total: no remainder below 0.
 enum class SaveProblem { NoParty, Incomplete, BadAmount, OverPayment };
-std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear);
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled = 0);
 QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields);
 
 } // namespace bazarnova

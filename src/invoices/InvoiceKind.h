@@ -47,6 +47,9 @@ struct InvoiceKindRules {
     // A purchase sets its goods' prices, writes its header before its lines, and moves
     // stock only on lines that carry a sale price.
     bool setsGoodsPrices;
+    // A line removed from a stored invoice drops the payments recorded on it (when the
+    // change is stored); a purchase return keeps them.
+    bool lineRemovalDropsPayments;
     QString overStock;   // a count above the stock on hand
     QString overPayment; // a paid amount above the total
     QString name;        // as a cheque names the invoice it settles

@@ -55,10 +55,16 @@ struct InvoiceStore::Statements {
                                           "CodeF = ? WHERE Type = ? AND Code = ? AND R = ?"))
         , deleteHeader(db, QStringLiteral("DELETE FROM Data_FactKh1 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
         , deleteLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
+        // All the lines of the invoice, as they were loaded (the key names one invoice).
+        , deleteAllLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ?"))
+        // Year files made before settlement rows started empty each year may still hold
+        // last year's rows of the same codes: only payments from the invoice's date on count.
         , payments(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
-                                      "WHERE Type = ? AND Code = ?"))
+                                      "WHERE Type = ? AND Code = ? AND DateChD >= ?"))
+        // Only cheques that the book itself ties to this invoice go back to it.
         , releaseCheques(db, QStringLiteral("UPDATE CheckBank SET AD = 2, Type_Fact = '', Code_Fact = NULL "
-                                            "WHERE R IN (SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? "
+                                            "WHERE AD = 1 AND Type_Fact = ? AND Code_Fact = ? AND R IN "
+                                            "(SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? "
                                             "AND R_ChB IS NOT NULL)"))
         , deletePayments(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ?"))
     {
@@ -71,6 +77,7 @@ struct InvoiceStore::Statements {
     PreparedStatement updateHeader;
     PreparedStatement deleteHeader;
     PreparedStatement deleteLines;
+    PreparedStatement deleteAllLines;
     PreparedStatement payments;
     PreparedStatement releaseCheques;
     PreparedStatement deletePayments;
@@ -189,7 +196,7 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     loaded.storedCounts = stockCounts(loaded.grid);
 
     PreparedStatement &payments = m_statements->payments;
-    if (payments.run({int(kind), code}) && payments.query().next()) {
+    if (payments.run({int(kind), code, h.date}) && payments.query().next()) {
         loaded.payments = payments.query().value(0).toInt();
         loaded.settled = payments.query().value(1).toLongLong();
         payments.query().finish();
@@ -251,8 +258,8 @@ bool InvoiceStore::writeLines(const InvoiceHeader &header, const LineGrid &grid,
 bool InvoiceStore::writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change)
 {
     const WideInt remainder = WideInt(header.total) - header.paid - settled;
-    if (!checkedAmount(remainder))
-        return false;
+    if (remainder < 0 || !checkedAmount(remainder))
+        return false; // Save refuses it first: payments beyond the total
     const QVariant mainSum = rulesOf(header.kind).costsGoods ? QVariant(cost) : QVariant(QMetaType(QMetaType::LongLong));
     const qint64 rem = qint64(remainder);
     if (change)
@@ -308,7 +315,7 @@ bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &b
 
 bool InvoiceStore::dropPayments(InvoiceKind kind, qint64 code)
 {
-    return write(m_statements->releaseCheques, {int(kind), code})
+    return write(m_statements->releaseCheques, {rulesOf(kind).name, code, int(kind), code})
            && write(m_statements->deletePayments, {int(kind), code});
 }
 
@@ -355,8 +362,7 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
     if (rules.setsGoodsPrices)
         written = writeHeader(header, 0, settled, change);
     if (change)
-        written = written && write(m_statements->deleteLines,
-                                   {int(header.kind), header.code, changing->storedMonth, changing->storedDay});
+        written = written && write(m_statements->deleteAllLines, {int(header.kind), header.code});
     written = written && writeLines(header, grid, cost)
               && moveStock(header.kind, stored.storedCounts, stockCounts(grid), rules.setsGoodsPrices ? &grid : nullptr)
               && (!drop || dropPayments(header.kind, header.code));
@@ -372,6 +378,8 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
 {
     Transaction transaction(m_db);
     m_written = 0;
+    if (!transaction.isActive())
+        return failed(InvoiceTexts::Failed, Problem::Failed);
     const InvoiceKind kind = loaded.header.kind;
     const bool deleted = moveStock(kind, loaded.storedCounts, {}, nullptr) && dropPayments(kind, loaded.header.code)
                          && deleteRows(kind, loaded.header.code, loaded.storedMonth, loaded.storedDay);

@@ -1,3 +1,4 @@
+#include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
 #include "data/Amount.h"
 #include "support/AppFixture.h"
@@ -452,11 +453,18 @@ namespace {
 // A cash payment of 1,000 and a received cheque of 2,000 (cheque 7) settling sale 1.
 void settleSaleOne(Shop &shop)
 {
-    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, Priced) VALUES (1, 1, 3, 'نقدي', 1000)");
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/25', 1000)");
     shop.exec("INSERT INTO CheckBank (R, AD, Type_Fact, Code_Fact, TypeCh, Dc, Priced) "
               "VALUES (7, 1, 'فروش', 1, 'وارده', 14051001, 2000)");
-    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, Priced, R_ChB) VALUES (2, 1, 3, 'چکي', 2000, 7)");
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, R_ChB) "
+              "VALUES (2, 1, 3, 'چکي', '1405/10/01', 2000, 7)");
     shop.exec("UPDATE Data_FactKh1 SET Rem = Rem - 3000 WHERE Type = 3 AND Code = 1");
+    // Last year's payment of last year's sale 1, left by an older year file, names a
+    // cheque number that this year's sale 2 uses: neither counts for this sale 1.
+    shop.exec("INSERT INTO CheckBank (R, AD, Type_Fact, Code_Fact, TypeCh, Dc, Priced) "
+              "VALUES (1, 1, 'فروش', 2, 'وارده', 14051101, 500)");
+    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, R_ChB) "
+              "VALUES (1, 1, 3, 'چکي', '1404/11/01', 30000, 1)");
 }
 
 } // namespace
@@ -474,7 +482,16 @@ void InvoiceStoreTest::changeKeepsPaymentsInTheRemainder()
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
     QCOMPARE(scalar(shop.db(), "SELECT Rem FROM Data_FactKh1").toLongLong(), 5000); // 10,000 − 2,000 − 3,000
     QCOMPARE(scalar(shop.db(), "SELECT RemView FROM Data_FactKh1").toString(), QStringLiteral("5,000"));
-    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 2);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 3);
+
+    // A change that leaves the payments above the total is refused: no remainder below 0.
+    LoadedInvoice lowered = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    lowered.header.total = 4000;
+    const QString before = dump(shop.db());
+    QVERIFY(!shop.store.storeChange(lowered.header, lowered.grid, lowered).ok());
+    QCOMPARE(dump(shop.db()), before);
+    QCOMPARE(checkSave({"علي", "", "1405/09/24", "2,000", "0"}, 4000, 1405, 3000), SaveProblem::OverPayment);
+    QCOMPARE(checkSave({"علي", "", "1405/09/24", "2,000", "0"}, 5000, 1405, 3000), std::nullopt);
 }
 
 void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
@@ -488,6 +505,9 @@ void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
     QCOMPARE(scalar(shop.db(), "SELECT Rem FROM Data_FactKh1").toLongLong(), 8000);
+    // Sale 2's cheque stays tied to sale 2.
+    QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Code_Fact FROM CheckBank WHERE R = 1").toString(),
+             QStringLiteral("1|2"));
     // The cheque stays in the book, tied to no invoice.
     QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Type_Fact || '|' || COALESCE(Code_Fact, 'none') || '|' || Priced "
                                "FROM CheckBank WHERE R = 7").toString(),
@@ -516,6 +536,12 @@ void InvoiceStoreTest::changeRewritesNumericLineTotals()
     QVERIFY(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").isNull()); // emptied row
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
     QCOMPARE(scalar(shop.db(), "SELECT SUM(N6) FROM Data_FactKh2").toDouble(), 3000.0);
+
+    // Lines written on another day than their header (older files) are replaced, not doubled.
+    shop.exec("UPDATE Data_FactKh2 SET Roz = 1");
+    LoadedInvoice again = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    QVERIFY(shop.store.storeChange(again.header, again.grid, again).ok());
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
 }
 
 void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()

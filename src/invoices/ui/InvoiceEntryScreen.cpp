@@ -405,7 +405,8 @@ void InvoiceEntryScreen::save()
     if (!discountStep())
         return;
     const SaveFields fields = saveFields();
-    if (const std::optional<SaveProblem> problem = checkSave(fields, m_amounts.total(), m_context.session.currentYear())) {
+    if (const std::optional<SaveProblem> problem =
+            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), m_amounts.settled())) {
         m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
         return;
     }
@@ -453,7 +454,7 @@ void InvoiceEntryScreen::removeLine()
         return;
     // Payments recorded on the invoice no longer match it: they go when the change is
     // stored (and stay when it is abandoned).
-    if (m_invoice.payments > 0 && !m_invoice.dropPayments) {
+    if (m_invoice.payments > 0 && !m_invoice.dropPayments && rulesOf(m_description.kind).lineRemovalDropsPayments) {
         if (!m_context.messages.askYesNo(EntryTexts::AskDropPayments))
             return;
         m_invoice.dropPayments = true;

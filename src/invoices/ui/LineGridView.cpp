@@ -292,9 +292,11 @@ void LineGridView::enter()
             // The refused price is cleared and selected, so the next keys replace it, and
             // the line keeps no total that the sums would leave out.
             m_messages.showInfo(computed.error());
-            m_model->setText(row, field, QString());
+            const GridField unitPrice =
+                rulesOf(m_grid.kind()).unitPrice == PriceField::Sale ? GridField::SalePrice : GridField::PurchasePrice;
+            m_model->setText(row, unitPrice, QString());
             m_model->setText(row, GridField::Total, QString());
-            moveTo(row, field);
+            moveTo(row, unitPrice);
             emit lineCompleted(row);
             return;
         }

@@ -342,7 +342,8 @@ void InvoiceEntryScreenTest::lineRemovalDropsSettlementWhenStored()
     SaleScene scene;
     const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
                                         {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}});
-    scene.exec("INSERT INTO Tasvehesab (Type, Code, Priced) VALUES (3, 1, 1000), (3, 1, 2000), (1, 1, 5)");
+    scene.exec("INSERT INTO Tasvehesab (Type, Code, DateChD, Priced) "
+               "VALUES (3, 1, '1405/09/21', 1000), (3, 1, '1405/09/22', 2000), (1, 1, '1405/09/22', 5)");
     const auto removeFirstLine = [&](InvoiceEntryScreen &screen) {
         auto *grid = screen.findChild<LineGridView *>("grid");
         grid->setFocus();
