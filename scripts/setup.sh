@@ -6,7 +6,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite
+  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
   fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
   xvfb xauth xdotool x11-apps netpbm

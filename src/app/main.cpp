@@ -57,6 +57,7 @@ int main(int argc, char *argv[])
     // The menus replace one another on the screen; the program ends when the login screen closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyApplicationLook(app);
+    loadQtTranslations(app);
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Bazarnova: accounting for a small shop"));

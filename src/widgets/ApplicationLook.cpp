@@ -1,13 +1,16 @@
 #include "widgets/ApplicationLook.h"
 
+#include "widgets/Screen.h"
 #include "widgets/ScreenColours.h"
 
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QStyleFactory>
+#include <QTranslator>
 
 namespace bazarnova {
 
@@ -30,6 +33,18 @@ void applyApplicationLook(QApplication &app)
         QFontMetrics(face).horizontalAdvance(QStringLiteral("بازارنوا 1405/09/30 ABC"));
     }
     app.installEventFilter(new FocusHighlighter(&app));
+    installWindowPlacement(app);
+}
+
+bool loadQtTranslations(QCoreApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::Persian, QLocale::Iran), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return app.installTranslator(translator);
 }
 
 } // namespace bazarnova

@@ -1,5 +1,7 @@
 #include "widgets/ListGrid.h"
 
+#include <algorithm>
+
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -143,6 +145,15 @@ ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
     for (qsizetype column = 0; column < columns.size(); ++column)
         if (columns[column].width > 0)
             horizontalHeader()->resizeSection(int(column), columns[column].width);
+    const bool spareWidthGiven =
+        std::any_of(columns.cbegin(), columns.cend(), [](const ListColumn &c) { return c.takesSpareWidth; });
+    if (spareWidthGiven) {
+        horizontalHeader()->setStretchLastSection(false);
+        for (qsizetype column = 0; column < columns.size(); ++column)
+            horizontalHeader()->setSectionResizeMode(int(column), columns[column].takesSpareWidth
+                                                                       ? QHeaderView::Stretch
+                                                                       : QHeaderView::ResizeToContents);
+    }
     connect(this, &QTableView::doubleClicked, this, &ListGrid::chosen);
 }
 
@@ -173,7 +184,8 @@ void ListGrid::afterFill(const QList<int> &widths)
     // The header lays its sections out anew with the rows; the columns keep their widths
     // (the last one stretches to the edge).
     for (int column = 0; column + 1 < widths.size(); ++column)
-        horizontalHeader()->resizeSection(column, widths[column]);
+        if (horizontalHeader()->sectionResizeMode(column) == QHeaderView::Interactive)
+            horizontalHeader()->resizeSection(column, widths[column]);
     if (m_rows->rowCount() > 0)
         setCurrentIndex(m_rows->index(0, 0));
 }

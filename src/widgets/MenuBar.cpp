@@ -93,6 +93,7 @@ MenuBar::MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWi
         layout->addWidget(button);
     }
     setFixedWidth(132);
+    setPlacement(this, Placement::Own);
 }
 
 QToolButton *MenuBar::entry(const QString &objectName) const

@@ -14,7 +14,7 @@ struct MenuEntry {
     QString objectName;
     QString caption;  // lines separated by "\n"
     QString picture;  // the name of one of the program's pictures (resources/pictures.txt)
-    std::function<void()> action; // empty: the screen is not there yet, and the entry does nothing
+    std::function<void()> action; // empty: the screen is not there yet (the menus say so)
 };
 
 // A menu entry whose picture shrinks a little while it is held down.

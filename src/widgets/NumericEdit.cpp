@@ -2,7 +2,21 @@
 
 #include "data/NumericInput.h"
 
+#include <QAbstractSpinBox>
+
 namespace bazarnova {
+
+void alignAsNumber(QLineEdit *box)
+{
+    box->setLayoutDirection(Qt::LeftToRight);
+    box->setAlignment(kNumberAlignment);
+}
+
+void alignAsNumber(QAbstractSpinBox *box)
+{
+    // The arrows stay on the screen's side; only the number is placed.
+    box->setAlignment(kNumberAlignment);
+}
 
 NumericValidator::NumericValidator(bool allowDecimalPoint, bool allowGrouping, QObject *parent)
     : QValidator(parent), m_allowDecimalPoint(allowDecimalPoint), m_allowGrouping(allowGrouping)
@@ -32,8 +46,7 @@ NumericEdit::NumericEdit(Kind kind, bool allowGrouping, QWidget *parent) : QLine
 {
     setValidator(new NumericValidator(kind == Kind::Decimal, allowGrouping, this));
     setAttribute(Qt::WA_InputMethodEnabled, false);
-    setLayoutDirection(Qt::LeftToRight);
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    alignAsNumber(this);
 }
 
 } // namespace bazarnova

@@ -3,7 +3,17 @@
 #include <QLineEdit>
 #include <QValidator>
 
+class QAbstractSpinBox;
+
 namespace bazarnova {
+
+// Where every number box holds its number: written left to right and standing at the
+// right of the box, where the text of the screens' other boxes starts. Left to itself a
+// box of a right-to-left screen takes its direction from its digits and sets them at
+// the left.
+inline constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter;
+void alignAsNumber(QLineEdit *box);
+void alignAsNumber(QAbstractSpinBox *box);
 
 // Keeps only what a number box may hold: digits (Persian and Arabic-Indic digits are
 // written as Latin ones), and where allowed the decimal point and the "," of grouping.
@@ -20,6 +30,8 @@ private:
 };
 
 // A box for codes, counts and other numbers: letters, "%" and "'" have no effect.
+// Read-only number boxes (a stock shown, a code given) are NumericEdits too, so that
+// they line up with the others.
 class NumericEdit : public QLineEdit {
     Q_OBJECT
 public:

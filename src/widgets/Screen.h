@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 class QAction;
+class QApplication;
 class QDialog;
 class QHBoxLayout;
 class QPushButton;
@@ -29,6 +30,25 @@ inline const QString Cancel = QStringLiteral("انصراف");
 inline const QString SaveNew = QStringLiteral("ثبت اطلاعات");
 inline const QString SaveChange = QStringLiteral("اصلاح اطلاعات");
 } // namespace CommandTexts
+
+// How a window is placed when it opens. Every window opens centred over the window it
+// belongs to (a window without one, over the screen) and inside the screen's free area.
+enum class Placement {
+    // A working screen: over another working screen it is at least that screen's size,
+    // so nothing of the screen under it shows at its edges. The default for the
+    // program's own dialogs.
+    CoversParent,
+    // Only centred: message boxes and Qt's own dialogs.
+    Centred,
+    // The window places itself (the menu bars, on the right of the screen).
+    Own,
+};
+void setPlacement(QWidget *window, Placement placement);
+Placement placementOf(const QWidget *window);
+
+// Places every window of the application as it opens, by the rule above. Set up once,
+// with the application's look.
+void installWindowPlacement(QApplication &app);
 
 // Paints the screen colour behind a screen.
 void paintScreenColour(QWidget *screen);

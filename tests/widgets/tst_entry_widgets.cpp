@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
@@ -52,6 +53,8 @@ private slots:
     void numberBoxesRefuseOtherCharacters_data();
     void numberBoxesRefuseOtherCharacters();
     void amountBoxReportsTheLimit();
+    void numberBoxesHoldTheirNumberAtTheRight_data();
+    void numberBoxesHoldTheirNumberAtTheRight();
     void selectOnlyListIgnoresTyping();
     void focusChainMovesByEnterAndCtrl();
     void focusColourFollowsTheFocus();
@@ -66,6 +69,54 @@ private slots:
 void EntryWidgetsTest::initTestCase()
 {
     applyApplicationLook(*qApp);
+}
+
+void EntryWidgetsTest::numberBoxesHoldTheirNumberAtTheRight_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("code box") << "whole" << "12";
+    QTest::newRow("decimal box") << "decimal" << "2.5";
+    QTest::newRow("read-only stock box") << "read-only" << "0";
+    QTest::newRow("amount box") << "amount" << "1,250,000";
+    QTest::newRow("count with arrows") << "spin" << "20";
+}
+
+void EntryWidgetsTest::numberBoxesHoldTheirNumberAtTheRight()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    // A right-to-left screen, as every screen of the program is.
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    auto *layout = new QVBoxLayout(&screen);
+    QLineEdit *box = nullptr;
+    if (kind == QLatin1String("spin")) {
+        auto *spin = new QSpinBox(&screen);
+        spin->setRange(0, 100);
+        alignAsNumber(spin);
+        spin->setValue(text.toInt());
+        layout->addWidget(spin);
+        box = spin->findChild<QLineEdit *>();
+    } else {
+        box = kind == QLatin1String("amount")    ? new AmountEdit(&screen)
+              : kind == QLatin1String("whole")   ? new NumericEdit(NumericEdit::Kind::WholeNumber, &screen)
+                                                 : new NumericEdit(NumericEdit::Kind::Decimal, &screen);
+        box->setReadOnly(kind == QLatin1String("read-only"));
+        box->setText(text);
+        layout->addWidget(box);
+    }
+    QVERIFY(box);
+    box->setMinimumWidth(240);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    // Both ends of the number lie in the right half of the box.
+    const int middle = box->width() / 2;
+    box->setCursorPosition(0);
+    QVERIFY2(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > middle, qPrintable(kind));
+    box->setCursorPosition(int(box->text().size()));
+    QVERIFY2(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() > middle, qPrintable(kind));
 }
 
 void EntryWidgetsTest::amountBoxReportsTheLimit()

@@ -29,7 +29,8 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     m_name->setMaxLength(255);
     m_price = new AmountEdit(this);
     m_price->setObjectName(QStringLiteral("price"));
-    m_stock = new QLineEdit(QStringLiteral("0"), this);
+    m_stock = new NumericEdit(NumericEdit::Kind::Decimal, this);
+    m_stock->setText(QStringLiteral("0"));
     m_stock->setObjectName(QStringLiteral("stock"));
     m_stock->setReadOnly(true);
     m_stock->setFocusPolicy(Qt::NoFocus);
@@ -113,7 +114,7 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
     m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
-                                 {QStringLiteral("نام كالا"), QStringLiteral("Name")},
+                                 {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
                                  {QStringLiteral("تعداد/کيلو"), QStringLiteral("NumberK")},
                                  {QStringLiteral("قيمت كالا"), QStringLiteral("PriceView")}},
                                 this);

@@ -40,10 +40,11 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
 {
     setUpScreen(this, QStringLiteral("partyEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
 
-    m_code = textBox(QStringLiteral("code"), this);
+    m_code = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
+    m_code->setObjectName(QStringLiteral("code"));
+    m_code->setMaxLength(10);
     m_code->setReadOnly(true);
     m_code->setFocusPolicy(Qt::NoFocus);
-    m_code->setInputMask(QStringLiteral("9999999999"));
     m_name = textBox(QStringLiteral("name"), this);
     m_family = textBox(QStringLiteral("family"), this);
     m_mobile = numberBox(QStringLiteral("mobile"), this);

@@ -25,16 +25,13 @@ namespace bazarnova {
 
 BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &database, Messages &messages,
                                          const DriveList &drives, Choices choices, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent)
     , m_session(session)
     , m_database(database)
     , m_messages(messages)
     , m_drives(drives)
 {
-    setObjectName(QStringLiteral("backupRestoreScreen"));
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(this);
+    setUpScreen(this, QStringLiteral("backupRestoreScreen"), BackupScreenTexts::Caption);
 
     auto *frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
@@ -70,7 +67,13 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
-    layout->addWidget(m_progress);
+    // How far the backup or the restore has gone: 0 until one starts.
+    auto *progressRow = new QHBoxLayout;
+    auto *progressLabel = new QLabel(BackupScreenTexts::Progress, frame);
+    progressLabel->setBuddy(m_progress);
+    progressRow->addWidget(progressLabel);
+    progressRow->addWidget(m_progress, 1);
+    layout->addLayout(progressRow);
 
     m_confirm = screenButton(QStringLiteral("تاييد"), QStringLiteral("confirm"), frame);
     m_cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), frame);

@@ -9,6 +9,11 @@ class QRadioButton;
 
 namespace bazarnova {
 
+namespace BackupScreenTexts {
+inline const QString Caption = QStringLiteral("پشتيبانگيري و بازيابي اطلاعات");
+inline const QString Progress = QStringLiteral("پيشرفت کار:");
+} // namespace BackupScreenTexts
+
 class DriveList;
 class FocusChain;
 class Messages;

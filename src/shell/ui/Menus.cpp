@@ -6,6 +6,7 @@
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "shell/ui/AboutBox.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "widgets/MenuBar.h"
@@ -49,11 +50,11 @@ Menus::Menus(AppContext &context) : m_context(context)
                                 {"personsCoding", "کدگذاري\nاشخاص", "persons",
                                  [this] { openSubMenu(*m_facilities, *m_persons); }},
                                 {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }},
-                                {"about", "درباره\nبرنامه", "about", {}}});
+                                {"about", "درباره\nبرنامه", "about", [this] { openAbout(); }}});
 
     m_main = std::make_unique<MenuBar>(
         QStringLiteral("mainMenu"),
-        QList<MenuEntry>{
+        sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
             {"mainStock", "موجودي\nانبار", "stock", {}},
             {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
@@ -61,19 +62,35 @@ Menus::Menus(AppContext &context) : m_context(context)
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
             {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
-        });
+        }));
 }
 
 Menus::~Menus() = default;
 
 std::unique_ptr<MenuBar> Menus::makeSubMenu(const QString &name, QList<MenuEntry> entries)
 {
+    entries = sayingWhatIsNotReady(entries);
     entries.append({QStringLiteral("back"), kBack, kBackPicture, {}});
     auto menu = std::make_unique<MenuBar>(name, entries);
     MenuBar *self = menu.get();
     QObject::connect(self->entry(QStringLiteral("back")), &QToolButton::clicked, self,
                      [self] { self->closeFromMenu(); });
     return menu;
+}
+
+QList<MenuEntry> Menus::sayingWhatIsNotReady(QList<MenuEntry> entries)
+{
+    for (MenuEntry &entry : entries) {
+        if (!entry.action)
+            entry.action = [this] { m_context.messages.showInfo(MenuTexts::NotReady); };
+    }
+    return entries;
+}
+
+void Menus::openAbout()
+{
+    AboutBox about(m_context.session, m_facilities.get());
+    about.exec();
 }
 
 void Menus::openSubMenu(MenuBar &from, MenuBar &sub)

@@ -17,6 +17,8 @@ class MenuBar;
 namespace MenuTexts {
 inline const QString AskExit = QStringLiteral("آيا ميخواهيد ازبرنامه خارج شويد؟");
 inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهيد از اطلاعات برنامه پشتيبان تهيه نماييد؟");
+// Said by an entry whose screen is not there yet.
+inline const QString NotReady = QStringLiteral("اين بخش هنوز آماده نشده است");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -33,7 +35,9 @@ public:
 
 private:
     std::unique_ptr<MenuBar> makeSubMenu(const QString &name, QList<struct MenuEntry> entries);
+    QList<struct MenuEntry> sayingWhatIsNotReady(QList<struct MenuEntry> entries);
     void openSubMenu(MenuBar &from, MenuBar &sub);
+    void openAbout();
     void exitSequence();
     void openSettings();
     void openUsers();

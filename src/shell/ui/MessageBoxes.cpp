@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -48,6 +47,7 @@ MessageBox::MessageBox(Kind kind, QWidget *parent)
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(kind == Kind::YesNo ? kYesNoCaption : QString());
+    setPlacement(this, Placement::Centred);
     paintScreenColour(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -92,8 +92,6 @@ bool MessageBox::run(const QString &text, Messages::Variant variant)
     m_text->setText(text.trimmed());
     m_picture->setPixmap(pictureOf(m_kind == Kind::Information ? Messages::Variant::Question : variant));
     adjustSize();
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
     exec();
     return m_lastAnswerYes;
 }

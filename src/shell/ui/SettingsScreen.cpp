@@ -57,6 +57,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_rows->setObjectName(QStringLiteral("rows"));
     m_rows->setRange(SettingsLimits::MinRows, SettingsLimits::MaxRows);
     m_rows->setLocale(QLocale::c()); // Latin digits, like every other number box
+    alignAsNumber(m_rows);
     m_paper = list(QStringLiteral("paper"), {QStringLiteral("بزرگ"), QStringLiteral("کوچک")}, this);
     m_printStatus = list(QStringLiteral("printStatus"), {QStringLiteral("پيش نمايش"), QStringLiteral("چاپ")}, this);
     m_heading = textBox(QStringLiteral("heading"), this);

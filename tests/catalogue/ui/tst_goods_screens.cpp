@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTest>
 
 using namespace bazarnova;
@@ -125,6 +126,14 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
         QTest::keyClick(grid, Qt::Key_A); // typing in the catalogue's list does nothing
         QVERIFY(list.isVisible());
         list.grab().save(outputPath("goods-list.png"));
+        // The name takes the spare width; code, count and price fit what they hold.
+        const QHeaderView *header = grid->horizontalHeader();
+        const int nameWidth = header->sectionSize(1);
+        for (const int other : {0, 2, 3})
+            QVERIFY2(nameWidth > 2 * header->sectionSize(other), qPrintable(QString::number(other)));
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            QVERIFY(nameWidth >= grid->fontMetrics().horizontalAdvance(
+                                     grid->model()->index(row, 1).data().toString()));
 
         // F1 and a code prefix.
         QTest::keyClick(grid, Qt::Key_F1);

@@ -70,6 +70,8 @@ void BackupRestoreScreenTest::backupByKeys()
     QVERIFY(backup->hasFocus());
     QVERIFY(backup->isChecked());
     QCOMPARE(screen.findChild<QLabel *>("backupPath")->text(), scene.usbBackup());
+    QCOMPARE(screen.windowTitle(), BackupScreenTexts::Caption);
+    QVERIFY(!(screen.windowFlags() & Qt::FramelessWindowHint)); // the caption is shown
     screen.grab().save(outputPath("backup-screen.png"));
 
     QTest::keyClick(backup, Qt::Key_Return);

@@ -260,9 +260,13 @@ void LoginAndMenusTest::subMenusReplaceTheMainMenu()
             main.entry(entry)->click();
             QVERIFY(main.isVisible());
         }
-        // Entries whose screens are not there yet do nothing.
+        // Entries whose screens are not there yet say so.
+        const qsizetype before = app.messages.shown().size();
         main.entry("mainStock")->click();
         QVERIFY(main.isVisible());
+        QCOMPARE(app.messages.shown().size(), before + 1);
+        QCOMPARE(app.messages.shown().last().text, MenuTexts::NotReady);
+        QCOMPARE(app.messages.shown().last().kind, ScriptedMessages::Kind::Information);
         app.messages.answerNo(); // not leaving
         main.entry("mainExit")->click();
         QVERIFY(main.isVisible());
