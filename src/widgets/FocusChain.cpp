@@ -71,10 +71,27 @@ void FocusChain::movePrevious(QWidget *from)
 
 bool FocusChain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     auto *field = static_cast<QWidget *>(watched);
     auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Control) {
+        if (type == QEvent::KeyPress) {
+            m_ctrlAloneIn = field;
+            return true;
+        }
+        if (type == QEvent::KeyRelease && m_ctrlAloneIn == field) {
+            m_ctrlAloneIn = nullptr;
+            movePrevious(field);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (type != QEvent::KeyRelease)
+        m_ctrlAloneIn = nullptr; // another key came while Ctrl was down
+    if (type != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
     switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -89,9 +106,6 @@ bool FocusChain::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         moveNext(field);
-        return true;
-    case Qt::Key_Control:
-        movePrevious(field);
         return true;
     case Qt::Key_Escape:
         if (m_onEscape) {

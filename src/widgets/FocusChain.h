@@ -49,6 +49,9 @@ private:
     QHash<QWidget *, QWidget *> m_previous;
     std::function<void()> m_onLastEnter;
     std::function<void()> m_onEscape;
+    // The field where the Ctrl key went down with no other key yet: released there, it
+    // moves back; Ctrl+Insert, Ctrl+Enter and the like leave the focus where it is.
+    QPointer<QWidget> m_ctrlAloneIn;
 };
 
 } // namespace bazarnova

@@ -233,12 +233,20 @@ void EntryWidgetsTest::focusChainMovesByEnterAndCtrl()
     QCOMPARE(saved, 1); // Enter in the last field saves
     QVERIFY(price->hasFocus());
 
-    QTest::keyPress(price, Qt::Key_Control);
+    QTest::keyClick(price, Qt::Key_Control);
     QVERIFY(code->hasFocus());
     QTest::keyPress(code, Qt::Key_Control, Qt::ControlModifier);
+    QVERIFY(code->hasFocus()); // Ctrl moves back when it is let go alone
+    QTest::keyRelease(code, Qt::Key_Control);
     QVERIFY(name->hasFocus());
-    QTest::keyPress(name, Qt::Key_Control);
+    QTest::keyClick(name, Qt::Key_Control);
     QVERIFY(name->hasFocus()); // nothing before the first field
+    // Ctrl as part of a shortcut (Ctrl+Insert, Ctrl+Enter) leaves the focus where it is.
+    price->setFocus();
+    QTest::keyPress(price, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(price, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyRelease(price, Qt::Key_Control);
+    QVERIFY(price->hasFocus());
 
     QTest::keyClick(name, Qt::Key_Escape);
     QCOMPARE(cancelled, 1);

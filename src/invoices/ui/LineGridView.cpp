@@ -178,9 +178,10 @@ void LineGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (key == Qt::Key_Control) {
-        back();
+        m_ctrlAlone = true;
         return;
     }
+    m_ctrlAlone = false;
     if (key == Qt::Key_Backspace) {
         backspace();
         return;
@@ -197,6 +198,23 @@ void LineGridView::keyPressEvent(QKeyEvent *event)
     // Arrows, Insert, Page keys, Home and End do not move the cursor; function keys and
     // Esc belong to the screen.
     event->ignore();
+}
+
+bool LineGridView::event(QEvent *event)
+{
+    // Ctrl+Insert and the like reach the screen as shortcuts, never as key presses here.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() != Qt::Key_Control)
+        m_ctrlAlone = false;
+    return QTableView::event(event);
+}
+
+void LineGridView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Control && std::exchange(m_ctrlAlone, false)) {
+        back();
+        return;
+    }
+    QTableView::keyReleaseEvent(event);
 }
 
 void LineGridView::editCell(const std::function<QString(const QString &)> &change)

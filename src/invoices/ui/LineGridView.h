@@ -81,7 +81,9 @@ signals:
     void leftBackward();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -104,6 +106,7 @@ private:
     bool m_editable = true;
     bool m_typing = false;    // the current cell has been typed into since the cursor came
     bool m_nameTyped = false; // the goods name of the current row was typed, not picked
+    bool m_ctrlAlone = false; // Ctrl is down and no other key came: its release moves back
 };
 
 } // namespace bazarnova

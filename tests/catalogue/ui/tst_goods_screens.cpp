@@ -163,7 +163,7 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
             auto *price = edit->findChild<AmountEdit *>("price");
             typeText(price, "12500");
             QCOMPARE(price->text(), QStringLiteral("12,500"));
-            QTest::keyPress(price, Qt::Key_Control);
+            QTest::keyClick(price, Qt::Key_Control);
             QVERIFY(nameBox->hasFocus());
             edit->grab().save(outputPath("goods-edit.png"));
             QTest::keyClick(price, Qt::Key_Return);
@@ -203,7 +203,10 @@ void GoodsScreensTest::goodsDeleteByStock()
         edit->findChild<QLineEdit *>("name")->setText("کره محلي");
         edit->findChild<QPushButton *>("save")->click();
     });
+    // As a keyboard sends it: Ctrl goes down first (which alone would move back), then Insert.
+    QTest::keyPress(grid, Qt::Key_Control, Qt::ControlModifier);
     QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyRelease(grid, Qt::Key_Control);
     QCOMPARE(scene.goods.byCode(10)->name, QStringLiteral("کره محلي"));
     QCOMPARE(scene.goods.byCode(10)->stock.toText(), QStringLiteral("2"));
 }

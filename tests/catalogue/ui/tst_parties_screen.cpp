@@ -90,7 +90,7 @@ void PartiesScreenTest::searchesAsTheUserTypes()
     QVERIFY(family->hasFocus());
     typeAndRelease(family, QStringLiteral("کر"));
     QCOMPARE(shownCodes(screen), (QList<qint64>{3}));
-    QTest::keyPress(family, Qt::Key_Control);
+    QTest::keyClick(family, Qt::Key_Control);
     QVERIFY(name->hasFocus());
 
     name->clear();
@@ -127,7 +127,7 @@ void PartiesScreenTest::addByKeys()
         typeText(mobile, "0912a%345.6");
         QCOMPARE(mobile->text(), QStringLiteral("0912345.6"));
         QTest::keyClick(mobile, Qt::Key_Return);
-        QTest::keyPress(dialog->findChild<QLineEdit *>("telephone"), Qt::Key_Control);
+        QTest::keyClick(dialog->findChild<QLineEdit *>("telephone"), Qt::Key_Control);
         QVERIFY(mobile->hasFocus());
         QTest::keyClick(mobile, Qt::Key_Return);
         QTest::keyClick(dialog->findChild<QLineEdit *>("telephone"), Qt::Key_Return);

@@ -76,7 +76,7 @@ void BackupRestoreScreenTest::backupByKeys()
 
     QTest::keyClick(backup, Qt::Key_Return);
     QVERIFY(drives->hasFocus());
-    QTest::keyPress(drives, Qt::Key_Control);
+    QTest::keyClick(drives, Qt::Key_Control);
     QVERIFY(backup->hasFocus());
     QTest::keyClick(backup, Qt::Key_Return);
     QTest::keyClick(drives, Qt::Key_Return);
@@ -121,7 +121,7 @@ void BackupRestoreScreenTest::restoreOnlyAndMissingBackup()
     QVERIFY(restore->isChecked());
     QVERIFY(restore->hasFocus());
     QTest::keyClick(restore, Qt::Key_Return);
-    QTest::keyPress(screen.findChild<SelectOnlyComboBox *>("drives"), Qt::Key_Control);
+    QTest::keyClick(screen.findChild<SelectOnlyComboBox *>("drives"), Qt::Key_Control);
     QVERIFY(restore->hasFocus()); // Ctrl goes back to the checked choice
 
     scene.messages.answerYes();

@@ -94,7 +94,7 @@ void DatabasePathScreenTest::folderWithoutTheYearFileCannotBeRegistered()
     QVERIFY(registerButton->isEnabled());
     QTest::keyClick(tree, Qt::Key_Return);
     QVERIFY(registerButton->hasFocus());
-    QTest::keyPress(registerButton, Qt::Key_Control);
+    QTest::keyClick(registerButton, Qt::Key_Control);
     QVERIFY(tree->hasFocus());
 }
 
@@ -126,7 +126,7 @@ void DatabasePathScreenTest::cancelChangesNothing()
     QVERIFY(showActive(&screen));
     choose(screen, scene.other.path());
     auto *cancel = screen.findChild<QPushButton *>("cancel");
-    QTest::keyPress(cancel, Qt::Key_Control);
+    QTest::keyClick(cancel, Qt::Key_Control);
     QVERIFY(screen.findChild<QPushButton *>("register")->hasFocus());
     cancel->click();
     QVERIFY(!screen.isVisible());

@@ -89,7 +89,7 @@ void LoginAndMenusTest::wrongLoginStays()
 
     // Ctrl in the password box goes back to the user name with it selected.
     scene.password->setFocus();
-    QTest::keyPress(scene.password, Qt::Key_Control);
+    QTest::keyClick(scene.password, Qt::Key_Control);
     QVERIFY(scene.userName->hasFocus());
     QCOMPARE(scene.userName->selectedText(), AppFixture::Admin);
 }

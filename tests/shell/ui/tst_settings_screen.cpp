@@ -92,7 +92,7 @@ void SettingsScreenTest::enterWalksEveryFieldAndTheLastSaves()
     QVERIFY(showActive(&again));
     auto *email = again.findChild<QLineEdit *>("email");
     email->setFocus();
-    QTest::keyPress(email, Qt::Key_Control);
+    QTest::keyClick(email, Qt::Key_Control);
     QVERIFY(again.findChild<NumericEdit *>("sms")->hasFocus());
 }
 

@@ -144,7 +144,7 @@ void UsersScreenTest::changeNeedsThatAccountsPassword()
         enter(box(dialog, "presentPassword"), "r");
         QVERIFY(box(dialog, "newPassword")->hasFocus());
         enter(box(dialog, "newPassword"), "r2");
-        QTest::keyPress(box(dialog, "repeatPassword"), Qt::Key_Control);
+        QTest::keyClick(box(dialog, "repeatPassword"), Qt::Key_Control);
         QVERIFY(box(dialog, "newPassword")->hasFocus());
         enter(box(dialog, "repeatPassword"), "r2");
     });
