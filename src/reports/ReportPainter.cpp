@@ -4,11 +4,16 @@
 #include "kernel/Messages.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPolygonF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <QTextOption>
+
+#include <cmath>
 
 namespace bazarnova::ReportPainter {
 
@@ -19,6 +24,46 @@ constexpr double kPointsPerMm = 72.0 / 25.4;
 QPageSize pageSizeOf(const ReportPage &page)
 {
     return QPageSize(page.paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+// Lays a text out in its box with the given options and draws the laid-out glyphs at their
+// places. The layout is done here, not by the device: a print preview records a page into
+// a picture that keeps only strings and lays them out again when it replays them, under
+// whatever direction its view has, which breaks mixed Persian and Latin text. Glyphs at
+// fixed places come out the same on an image, a printer, a PDF file and the preview.
+void drawLaidOutText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
+                     const QTextOption &option)
+{
+    QTextLayout layout(text, font);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax<qreal>(0, box.width()));
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+
+    qreal top = box.top();
+    const Qt::Alignment alignment = option.alignment();
+    if (alignment & Qt::AlignBottom)
+        top = box.bottom() - height;
+    else if (alignment & Qt::AlignVCenter)
+        top = box.top() + (box.height() - height) / 2;
+    const bool overflows = height > box.height() || layout.maximumWidth() > box.width();
+    if (overflows) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    const QPointF origin(box.left(), top);
+    for (const QGlyphRun &run : layout.glyphRuns())
+        painter.drawGlyphRun(origin, run);
+    if (overflows)
+        painter.restore();
 }
 
 } // namespace
@@ -101,6 +146,7 @@ void paintPage(const ReportPage &page, QPainter &painter)
     QFont font(QStringLiteral("Noto Sans Arabic"));
     int fontPixels = -1;
     bool fontBold = false;
+    painter.setLayoutDirection(Qt::RightToLeft);
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
@@ -118,7 +164,7 @@ void paintPage(const ReportPage &page, QPainter &painter)
             painter.drawRect(box);
         // A template's left and right are the page's, not mirrored by the right-to-left text.
         option.setAlignment(text.alignment | Qt::AlignAbsolute);
-        painter.drawText(box.adjusted(2, 0, -2, 0), text.text, option);
+        drawLaidOutText(painter, box.adjusted(2, 0, -2, 0), text.text, font, option);
     }
     painter.restore();
 }

@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QScreen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QToolBar>
+#include <QtMath>
 
 namespace bazarnova {
 
@@ -26,6 +28,14 @@ void ReportPreview::preview(const QList<ReportPage> &pages, double zoom)
         view->setZoomMode(QPrintPreviewWidget::CustomZoom);
         view->setZoomFactor(zoom);
     }
+    // Room for a whole first page at the zoom, with the toolbar and the view's margins,
+    // as far as the screen allows.
+    const QSizeF paper = pages.first().paper;
+    QSize wanted(qCeil(paper.width() / 25.4 * dialog.logicalDpiX() * zoom) + 120,
+                 qCeil(paper.height() / 25.4 * dialog.logicalDpiY() * zoom) + 160);
+    if (const QScreen *screen = dialog.screen())
+        wanted = wanted.boundedTo(screen->availableSize());
+    dialog.resize(wanted);
     if (auto *tools = dialog.findChild<QToolBar *>()) {
         QAction *exportPdf = tools->addAction(QStringLiteral("PDF"));
         exportPdf->setToolTip(QStringLiteral("ذخيره به صورت PDF"));
