@@ -1,0 +1,187 @@
+// Walks every entry of every menu on a made-up year of a shop, as a new user clicking
+// through would: each entry either opens a screen (titled, laid out, centred over the
+// menu it came from) or a sub-menu walked the same way, or says that its screen is not
+// there yet. Every screen is saved as a picture to look at.
+#include "demo/DemoYear.h"
+#include "shell/ui/Menus.h"
+#include "support/AppFixture.h"
+#include "support/ModalDriver.h"
+#include "widgets/ApplicationLook.h"
+#include "widgets/MenuBar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+namespace {
+
+// Watches, while an entry's action runs, for a modal window that was not up before it,
+// and acts on it once inside that window's own loop. Stops watching when it goes.
+class ModalWatcher {
+public:
+    explicit ModalWatcher(std::function<void(QWidget *)> action)
+        : m_before(QApplication::activeModalWidget()), m_action(std::move(action))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal == m_before.data() || !modal->isVisible())
+                return;
+            m_timer.stop();
+            m_seen = true;
+            QApplication::setActiveWindow(modal);
+            QTest::qWaitForWindowActive(modal);
+            m_action(modal);
+        });
+        m_timer.start();
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    QPointer<QWidget> m_before;
+    std::function<void(QWidget *)> m_action;
+    QTimer m_timer;
+    bool m_seen = false;
+};
+
+struct TourStop {
+    QString path;   // the entries clicked to get there, joined by "-"
+    QString title;  // the window's caption, empty for a sub-menu
+    bool notReady = false;
+};
+
+class Tour {
+public:
+    explicit Tour(AppFixture &app) : m_app(app) {}
+
+    void walk(MenuBar *menu, const QString &path)
+    {
+        const QList<QToolButton *> entries = menu->findChildren<QToolButton *>();
+        for (QToolButton *entry : entries) {
+            const QString name = entry->objectName();
+            if (name == QLatin1String("back") || name == QLatin1String("mainExit"))
+                continue;
+            visit(menu, entry, path.isEmpty() ? name : path + '-' + name);
+        }
+    }
+
+    QList<TourStop> stops;
+    QStringList faults;
+
+private:
+    void visit(MenuBar *menu, QToolButton *entry, const QString &path)
+    {
+        const qsizetype messagesBefore = m_app.messages.shown().size();
+        ModalWatcher watcher([&](QWidget *window) {
+            if (auto *sub = qobject_cast<MenuBar *>(window)) {
+                sub->grab().save(outputPath(QStringLiteral("tour-%1.png").arg(path)));
+                stops.append({path, {}, false});
+                walk(sub, path);
+                sub->entry(QStringLiteral("back"))->click();
+                return;
+            }
+            look(menu, window, path);
+            closeScreen(window);
+        });
+        entry->click();
+        if (watcher.seen())
+            return;
+        const bool saidNotReady = m_app.messages.shown().size() == messagesBefore + 1
+                                  && m_app.messages.shown().last().text == MenuTexts::NotReady;
+        if (saidNotReady)
+            stops.append({path, {}, true});
+        else
+            faults << path + QStringLiteral(": opened nothing and said nothing");
+    }
+
+    void look(MenuBar *menu, QWidget *screen, const QString &path)
+    {
+        QTest::qWait(50); // lists fill after the first paint
+        screen->grab().save(outputPath(QStringLiteral("tour-%1.png").arg(path)));
+        stops.append({path, screen->windowTitle(), false});
+        if (screen->windowTitle().trimmed().isEmpty())
+            faults << path + QStringLiteral(": no caption");
+        // Centred over the menu it was opened from, except where that would put it off the
+        // screen: then it lies against the screen's edge (the offscreen screen is small).
+        const QRect area = screen->screen()->availableGeometry();
+        const QRect placed = screen->frameGeometry();
+        const QPoint offCentre = placed.center() - menu->frameGeometry().center();
+        const auto axisFault = [](int offCentre, int start, int end, int areaStart, int areaEnd) {
+            if (end - start > areaEnd - areaStart)
+                return start != areaStart; // too big for the screen: from its start
+            const bool againstEdge = start == areaStart || end == areaEnd;
+            return start < areaStart || end > areaEnd || (std::abs(offCentre) > 1 && !againstEdge);
+        };
+        if (axisFault(offCentre.x(), placed.left(), placed.right(), area.left(), area.right())
+            || axisFault(offCentre.y(), placed.top(), placed.bottom(), area.top(), area.bottom()))
+            faults << path + QStringLiteral(": placed at (%1, %2) %3×%4, not over its menu")
+                                 .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height());
+    }
+
+    void closeScreen(QWidget *screen)
+    {
+        // Leaving a screen the user only looked at asks nothing.
+        if (auto *dialog = qobject_cast<QDialog *>(screen))
+            dialog->reject();
+        else
+            screen->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 2000);
+    }
+
+    AppFixture &m_app;
+};
+
+} // namespace
+
+class ScreenTourTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { applyApplicationLook(*qApp); }
+    void everyMenuEntryOpensAScreenOrSaysItIsNotReady();
+};
+
+void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
+{
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 200;
+    size.goods = 40;
+    size.customers = 20;
+    size.sellers = 5;
+    QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
+
+    Menus menus(app.context);
+    MenuBar &main = menus.mainMenu();
+    Tour tour(app);
+    whenModalShown([&](QWidget *) {
+        main.grab().save(outputPath(QStringLiteral("tour-main.png")));
+        tour.walk(&main, {});
+        app.messages.answerYes(); // leaving
+        app.messages.answerNo();  // no backup
+        main.entry(QStringLiteral("mainExit"))->click();
+    });
+    menus.runMainMenu();
+
+    QVERIFY2(tour.faults.isEmpty(), qPrintable(tour.faults.join('\n')));
+    QStringList screens;
+    for (const TourStop &stop : tour.stops) {
+        if (!stop.title.isEmpty())
+            screens << stop.path;
+    }
+    qInfo().noquote() << "screens:" << screens.join(", ");
+    // The screens built so far are all reached from the menus.
+    for (const char *expected : {"mainInvoice-invoicePurchase", "mainInvoice-invoiceSale",
+                                 "mainFacilities-settings", "mainFacilities-goodsCoding",
+                                 "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
+                                 "mainFacilities-about"})
+        QVERIFY2(screens.contains(QLatin1String(expected)), expected);
+}
+
+QTEST_MAIN(ScreenTourTest)
+#include "tst_screen_tour.moc"
