@@ -28,6 +28,7 @@ public:
     void answer(bool yes) { m_answers.enqueue(yes); }
     void answerYes() { answer(true); }
     void answerNo() { answer(false); }
+    void forgetAnswers() { m_answers.clear(); }
     void onShow(std::function<void(const Shown &)> hook) { m_hook = std::move(hook); }
 
     const QList<Shown> &shown() const { return m_shown; }

@@ -9,8 +9,10 @@
 #include "widgets/ApplicationLook.h"
 #include "widgets/MenuBar.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
@@ -50,6 +52,22 @@ private:
     bool m_seen = false;
 };
 
+// Screens that open further screens by a key, as a user goes on from them.
+struct NextStep {
+    const char *name;
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    bool onARow = false; // acts on the list's current row: nothing to do on an empty list
+};
+const QHash<QString, QList<NextStep>> kNextSteps{
+    {QStringLiteral("invoiceRegister"),
+     {{"new", Qt::Key_Insert}, {"view", Qt::Key_Return, Qt::ControlModifier, true}}},
+    {QStringLiteral("groupsScreen"), {{"goods", Qt::Key_Return}}},
+    {QStringLiteral("goodsListScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    {QStringLiteral("customersScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    {QStringLiteral("sellersScreen"), {{"new", Qt::Key_Insert}}},
+};
+
 struct TourStop {
     QString path;   // the entries clicked to get there, joined by "-"
     QString title;  // the window's caption, empty for a sub-menu
@@ -87,6 +105,7 @@ private:
                 return;
             }
             look(menu, window, path);
+            goOnFrom(window, path);
             closeScreen(window);
         });
         entry->click();
@@ -100,7 +119,34 @@ private:
             faults << path + QStringLiteral(": opened nothing and said nothing");
     }
 
-    void look(MenuBar *menu, QWidget *screen, const QString &path)
+    void goOnFrom(QWidget *screen, const QString &path)
+    {
+        for (const NextStep &step : kNextSteps.value(screen->objectName())) {
+            const QString next = path + '-' + QLatin1String(step.name);
+            const auto *list = screen->findChild<QAbstractItemView *>();
+            if (step.onARow && (!list || list->model()->rowCount() == 0))
+                continue;
+            // Back in this screen after the one before: the keys reach it once it is active.
+            QApplication::setActiveWindow(screen);
+            if (!QTest::qWaitForWindowActive(screen))
+                faults << next + QStringLiteral(": the screen did not come back");
+            ModalWatcher watcher([&](QWidget *window) {
+                look(screen, window, next);
+                const QSize area = window->screen()->availableGeometry().size();
+                const QSize under = screen->frameGeometry().size().boundedTo(area);
+                if (window->frameGeometry().width() < under.width() || window->frameGeometry().height() < under.height())
+                    faults << next + QStringLiteral(": smaller than the screen under it");
+                goOnFrom(window, next);
+                closeScreen(window);
+            });
+            QWidget *target = screen->focusWidget() ? screen->focusWidget() : screen;
+            QTest::keyClick(target, Qt::Key(step.key), step.modifiers);
+            if (!watcher.seen())
+                faults << next + QStringLiteral(": the key opened nothing");
+        }
+    }
+
+    void look(QWidget *under, QWidget *screen, const QString &path)
     {
         QTest::qWait(50); // lists fill after the first paint
         screen->grab().save(outputPath(QStringLiteral("tour-%1.png").arg(path)));
@@ -111,7 +157,7 @@ private:
         // screen: then it lies against the screen's edge (the offscreen screen is small).
         const QRect area = screen->screen()->availableGeometry();
         const QRect placed = screen->frameGeometry();
-        const QPoint offCentre = placed.center() - menu->frameGeometry().center();
+        const QPoint offCentre = placed.center() - under->frameGeometry().center();
         const auto axisFault = [](int offCentre, int start, int end, int areaStart, int areaEnd) {
             if (end - start > areaEnd - areaStart)
                 return start != areaStart; // too big for the screen: from its start
@@ -126,12 +172,14 @@ private:
 
     void closeScreen(QWidget *screen)
     {
-        // Leaving a screen the user only looked at asks nothing.
+        // A screen may ask whether to leave it; the answer is yes.
+        m_app.messages.answerYes();
         if (auto *dialog = qobject_cast<QDialog *>(screen))
             dialog->reject();
         else
             screen->close();
         QTRY_VERIFY_WITH_TIMEOUT(!screen->isVisible(), 2000);
+        m_app.messages.forgetAnswers();
     }
 
     AppFixture &m_app;
