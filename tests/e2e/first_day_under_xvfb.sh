@@ -4,6 +4,7 @@
 # hand, sells some of one, and leaves. The year file must then hold the stock and the
 # prices that the purchase and the sale made.
 # Usage: first_day_under_xvfb.sh <bazarnova executable> <screenshot folder>
+extra_tools=sqlite3
 source "$(dirname "$0")/xvfb_session.sh"
 
 # The goods picker of an invoice line: the group, then the goods found by its code.

@@ -1,4 +1,5 @@
-# Shared by the end-to-end scripts: sourced with "$0" and its arguments set.
+# Shared by the end-to-end scripts: sourced with "$0" and its arguments set (and
+# extra_tools naming any command the script needs beyond these).
 # Usage of a script: <script> <bazarnova executable> <screenshot folder>
 # The script runs itself again inside xvfb-run as a new installation (its own home,
 # configuration and database folder), then drives the program with xdotool.
@@ -7,7 +8,7 @@ set -euo pipefail
 if [ "${1:-}" != "--inside" ]; then
   program=$1
   shots=$2
-  for tool in xvfb-run xdotool xwd xwdtopnm pnmtopng; do
+  for tool in xvfb-run xdotool xwd xwdtopnm pnmtopng ${extra_tools:-}; do
     command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
   done
   work=$(mktemp -d)
