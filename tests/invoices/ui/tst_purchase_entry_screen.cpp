@@ -134,12 +134,19 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
     QCOMPARE(box(screen, "total"), QStringLiteral("196,502"));
     QCOMPARE(box(screen, "countTotal"), QStringLiteral("18.5"));
 
-    // The discount, then the whole total proposed as paid.
+    // The discount, then the whole total proposed as paid; Enter there again with nothing
+    // changed proposes 0 (the debtor is then the whole total), and once more the total.
     goToDiscount(screen);
     QCOMPARE(focusName(screen), QStringLiteral("discount"));
-    press(screen, Qt::Key_Return);
-    QCOMPARE(focusName(screen), QStringLiteral("received"));
-    QCOMPARE(box(screen, "received"), QStringLiteral("196,502"));
+    for (const char *proposed : {"196,502", "0", "196,502"}) {
+        if (focusName(screen) == QStringLiteral("received")) {
+            press(screen, Qt::Key_Control);
+            QCOMPARE(focusName(screen), QStringLiteral("discount"));
+        }
+        press(screen, Qt::Key_Return);
+        QCOMPARE(focusName(screen), QStringLiteral("received"));
+        QCOMPARE(box(screen, "received"), QString(proposed));
+    }
     QCOMPARE(box(screen, "remainder"), QStringLiteral("0"));
     QVERIFY(screen.grab().save(outputPath(QStringLiteral("purchase-entry-filled.png"))));
     type(screen, "100000");
@@ -225,6 +232,16 @@ void PurchaseEntryScreenTest::enterAndCtrlOnThePurchaseGrid()
     }
     press(screen, Qt::Key_Control);
     QCOMPARE(focusName(screen), QStringLiteral("description"));
+    // And on through the header, each box's text selected.
+    screen.findChild<QLineEdit *>("name")->setText("حسن");
+    for (const char *previous : {"family", "name", "date", "number"}) {
+        press(screen, Qt::Key_Control);
+        QCOMPARE(focusName(screen), QString(previous));
+    }
+    QCOMPARE(screen.findChild<QLineEdit *>("date")->selectedText(), QStringLiteral("1405/09/24"));
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(screen.findChild<QLineEdit *>("name")->selectedText(), QStringLiteral("حسن"));
 
     // The last row: a completed line leaves the cursor on its name, in the grid; Enter
     // on its line total goes on to the discount.
@@ -410,6 +427,12 @@ void PurchaseEntryScreenTest::unreadablePriceIsRefused()
     PurchaseScene scene;
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
     QVERIFY(showActive(&screen));
+    // No seller yet (blanks are none): refused, the focus to the seller's name.
+    screen.findChild<QLineEdit *>("family")->setText("  ");
+    screen.save();
+    QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::NoParty});
+    QCOMPARE(focusName(screen), QStringLiteral("name"));
+    scene.messages.clear();
     screen.findChild<QLineEdit *>("name")->setText("حسن");
     gridOf(screen)->setFocus();
     typeLine(screen, "2", {"2", "1000", "1.5"});
