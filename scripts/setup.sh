@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
   zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
   fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
-  xvfb xauth xdotool x11-apps x11-utils openbox netpbm
+  xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3
 )
 missing=()
 for package in "${packages[@]}"; do

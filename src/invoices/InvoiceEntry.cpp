@@ -72,7 +72,7 @@ void InvoiceAmounts::updateRemainder()
 
 std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled)
 {
-    if (fields.name.isEmpty() && fields.family.isEmpty())
+    if (fields.name.trimmed().isEmpty() && fields.family.trimmed().isEmpty())
         return SaveProblem::NoParty;
     if (!isDateOfYear(fields.date, currentYear) || fields.paid.trimmed().isEmpty()
         || fields.discount.trimmed().isEmpty())

@@ -5,7 +5,6 @@
 #include "data/Dates.h"
 #include "data/Transaction.h"
 
-#include <QScopeGuard>
 #include <QStringList>
 #include <QVariant>
 
@@ -92,6 +91,18 @@ bool InvoiceStore::write(PreparedStatement &statement, std::initializer_list<QVa
     if (m_written++ == m_failAt)
         return false;
     return statement.run(values);
+}
+
+auto InvoiceStore::cacheGoods() -> GoodsCache
+{
+    m_caching = true;
+    return GoodsCache(this);
+}
+
+InvoiceStore::GoodsCache::~GoodsCache()
+{
+    m_store->m_caching = false;
+    m_store->m_goodsSeen.clear();
 }
 
 std::optional<InvoiceStore::GoodsRow> InvoiceStore::goodsRow(const QString &name)
@@ -213,20 +224,57 @@ Quantity InvoiceStore::stockWithout(const LoadedInvoice &invoice, const QString 
     return isOutgoing(invoice.header.kind) ? row->stock + stored : row->stock - stored;
 }
 
+QList<std::pair<QString, Quantity>> InvoiceStore::stockMoves(InvoiceKind kind, const QHash<QString, Quantity> &before,
+                                                             const QHash<QString, Quantity> &after)
+{
+    // Every goods on the stored or the new stock rows: its stock without the invoice (the
+    // stock on hand with the stored counts taken back), moved by its new counts (0 for
+    // goods that left the invoice). Goods not in the catalogue move no stock.
+    QStringList goods = before.keys();
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        if (!before.contains(it.key()))
+            goods << it.key();
+    goods.sort(); // the same order on every run, for the message and the writes
+    const bool outgoing = isOutgoing(kind);
+    QList<std::pair<QString, Quantity>> moves;
+    for (const QString &name : std::as_const(goods)) {
+        const std::optional<GoodsRow> row = goodsRow(name);
+        if (!row)
+            continue;
+        const Quantity without = outgoing ? row->stock + before.value(name) : row->stock - before.value(name);
+        moves.append({name, outgoing ? without - after.value(name) : without + after.value(name)});
+    }
+    return moves;
+}
+
 Status InvoiceStore::checkStock(const LoadedInvoice &invoice, const LineGrid &grid)
 {
-    if (!isOutgoing(grid.kind()))
-        return succeeded();
-    const QHash<QString, Quantity> counts = stockCounts(grid);
-    for (int index = 0; index < grid.rowCount(); ++index) {
-        const QString &goods = grid.row(index).goods;
-        if (!counts.contains(goods) || !goodsRow(goods))
-            continue; // goods not in the catalogue move no stock
-        const Quantity available = stockWithout(invoice, goods);
-        if (available < counts.value(goods))
-            return failed(QStringLiteral("%1\n%2: %3").arg(rulesOf(grid.kind()).overStock, goods, available.toText()),
-                          Problem::OverStock);
+    const InvoiceKind kind = grid.kind();
+    for (const auto &[goods, moved] : stockMoves(kind, invoice.storedCounts, stockCounts(grid))) {
+        if (!moved.isNegative())
+            continue;
+        // An outgoing invoice names what there is without it; an incoming one what is on hand.
+        const bool outgoing = isOutgoing(kind);
+        const Quantity shown = outgoing ? stockWithout(invoice, goods) : goodsRow(goods)->stock;
+        return failed(QStringLiteral("%1\n%2: %3")
+                          .arg(outgoing ? rulesOf(kind).overStock : InvoiceTexts::StockBelowZero, goods, shown.toText()),
+                      Problem::OverStock);
     }
+    return succeeded();
+}
+
+Status InvoiceStore::checkPrices(const LineGrid &grid) const
+{
+    // A purchase writes its prices into the catalogue: one that cannot be read is refused,
+    // never written as 0.
+    if (!rulesOf(grid.kind()).setsGoodsPrices)
+        return succeeded();
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (!grid.row(index).isEmpty())
+            if (const std::optional<LineGrid::PriceProblem> problem = grid.priceProblem(index))
+                return failed(QStringLiteral("%1\n%2: %3")
+                                  .arg(problem->message, grid.row(index).goods, grid.row(index).price(problem->field)),
+                              Problem::Unreadable);
     return succeeded();
 }
 
@@ -279,22 +327,9 @@ bool InvoiceStore::writeHeader(const InvoiceHeader &header, qint64 cost, qint64 
 bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &before,
                              const QHash<QString, Quantity> &after, const LineGrid *pricesFrom)
 {
-    // Every goods on the stored or the new stock rows: its stock without the invoice (the
-    // stock on hand with the stored counts taken back), moved by its new counts (0 for
-    // goods that left the invoice).
-    QStringList goods = before.keys();
-    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
-        if (!before.contains(it.key()))
-            goods << it.key();
-    const bool outgoing = isOutgoing(kind);
-    for (const QString &name : std::as_const(goods)) {
-        const std::optional<GoodsRow> row = goodsRow(name);
-        if (!row)
-            continue; // goods not in the catalogue move no stock
-        const Quantity without = outgoing ? row->stock + before.value(name) : row->stock - before.value(name);
-        Quantity moved = outgoing ? without - after.value(name) : without + after.value(name);
+    for (const auto &[name, moved] : stockMoves(kind, before, after)) {
         if (moved.isNegative())
-            moved = Quantity(); // a stock is never written below 0
+            return false; // checkStock refuses it first; a stock is never clamped
         const GridLine *prices = nullptr;
         if (pricesFrom)
             for (int index = 0; index < pricesFrom->rowCount(); ++index)
@@ -302,9 +337,8 @@ bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &b
                     prices = &pricesFrom->row(index); // the last row of the goods gives the prices
         const bool written =
             prices ? write(m_statements->setStockAndPrices,
-                           {moved.toStored(), moved.toStored(), StripThousands(prices->salePrice.trimmed()).toLongLong(),
-                            prices->salePrice.trimmed(), StripThousands(prices->purchasePrice.trimmed()).toLongLong(),
-                            name})
+                           {moved.toStored(), moved.toStored(), parseAmount(prices->salePrice).valueOr(0),
+                            prices->salePrice.trimmed(), parseAmount(prices->purchasePrice).valueOr(0), name})
                    : write(m_statements->setStock, {moved.toStored(), moved.toStored(), name});
         if (!written)
             return false;
@@ -339,16 +373,14 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
 {
     const LoadedInvoice nothingStored;
     const LoadedInvoice &stored = changing ? *changing : nothingStored;
-    m_caching = true;
-    const auto forget = qScopeGuard([this] {
-        m_caching = false;
-        m_goodsSeen.clear();
-    });
+    const auto forget = cacheGoods();
     Transaction transaction(m_db);
     m_written = 0;
     const int failAt = std::exchange(m_failAt, -1);
     if (!transaction.isActive())
         return failed(InvoiceTexts::Failed, Problem::Failed);
+    if (Status readable = checkPrices(grid); !readable)
+        return readable;
     if (Status enough = checkStock(stored, grid); !enough)
         return enough;
     m_failAt = failAt;
@@ -381,6 +413,9 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
     if (!transaction.isActive())
         return failed(InvoiceTexts::Failed, Problem::Failed);
     const InvoiceKind kind = loaded.header.kind;
+    const auto forget = cacheGoods();
+    if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
+        return enough;
     const bool deleted = moveStock(kind, loaded.storedCounts, {}, nullptr) && dropPayments(kind, loaded.header.code)
                          && deleteRows(kind, loaded.header.code, loaded.storedMonth, loaded.storedDay);
     m_failAt = -1;

@@ -69,9 +69,14 @@ public:
     // the incoming kinds): the stock on hand with the stored counts taken back.
     Quantity stockWithout(const LoadedInvoice &invoice, const QString &goods);
 
-    // Refused (with the kind's stock message naming the goods) when an outgoing invoice
-    // takes more of a goods, over all its rows, than there is without the invoice.
+    // Refused when storing the grid would take a goods' stock below 0, naming the goods
+    // and its stock: an outgoing invoice taking more, over all its rows, than there is
+    // without it (the kind's stock message), or a changed or deleted incoming invoice
+    // taking back goods that have been sold since. A stock is never clamped.
     Status checkStock(const LoadedInvoice &invoice, const LineGrid &grid);
+    // Refused when a purchase line holds a price that is not a whole-rial amount: the
+    // catalogue would take it as 0.
+    Status checkPrices(const LineGrid &grid) const;
 
     // A new invoice: every grid row as a line (empty rows too), the stock moves, the header.
     Status storeNew(const InvoiceHeader &header, const LineGrid &grid);
@@ -97,10 +102,25 @@ private:
         qint64 purchasePrice = 0;
     };
     std::optional<GoodsRow> goodsRow(const QString &name);
+    // While one store or deletion runs, each goods is read once; the cache goes with it.
+    class GoodsCache {
+    public:
+        explicit GoodsCache(InvoiceStore *store) : m_store(store) {}
+        GoodsCache(const GoodsCache &) = delete;
+        GoodsCache &operator=(const GoodsCache &) = delete;
+        ~GoodsCache();
+
+    private:
+        InvoiceStore *m_store;
+    };
+    [[nodiscard]] GoodsCache cacheGoods();
     bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
     Status write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing);
     bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
     bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
+    // The goods on the stored or the new stock rows, each with its stock after the move.
+    QList<std::pair<QString, Quantity>> stockMoves(InvoiceKind kind, const QHash<QString, Quantity> &before,
+                                                   const QHash<QString, Quantity> &after);
     bool moveStock(InvoiceKind kind, const QHash<QString, Quantity> &before, const QHash<QString, Quantity> &after,
                    const LineGrid *pricesFrom);
     bool dropPayments(InvoiceKind kind, qint64 code);
@@ -108,13 +128,17 @@ private:
 
     QSqlDatabase m_db;
     std::unique_ptr<Statements> m_statements;
-    // While one store runs, each goods is read once (for the stock check, its cost and
-    // its stock move); the cache goes when the store ends.
+    // Each goods read once (for the stock check, its cost and its stock move).
     QHash<QString, std::optional<GoodsRow>> m_goodsSeen;
     bool m_caching = false;
     int m_failAt = -1;
     int m_written = 0;
 };
+
+namespace InvoiceTexts {
+// A changed or deleted purchase (or sale return) would take back goods sold since.
+inline const QString StockBelowZero = QStringLiteral("با اين تغيير موجودي انبار كالا كمتر از صفر ميشود");
+} // namespace InvoiceTexts
 
 // The counts of each goods on a grid's stock rows.
 QHash<QString, Quantity> stockCounts(const LineGrid &grid);

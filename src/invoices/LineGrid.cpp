@@ -38,18 +38,39 @@ bool LineGrid::limitCountToStock(int index)
     return true;
 }
 
-Status LineGrid::computeLineTotal(int index)
+std::optional<LineGrid::PriceProblem> LineGrid::priceProblem(int index) const
+{
+    const InvoiceKindRules &rules = rulesOf(m_kind);
+    for (const PriceField field : {PriceField::Purchase, PriceField::Sale}) {
+        const bool kept = field == PriceField::Sale ? rules.keepsSalePrice : rules.keepsPurchasePrice;
+        if (!kept)
+            continue;
+        if (const Outcome<qint64> price = parseAmount(m_rows[index].price(field)); !price)
+            return PriceProblem{field, price.error()};
+    }
+    return std::nullopt;
+}
+
+Status LineGrid::computeLineTotal(int index, PriceField *refused)
 {
     GridLine &line = m_rows[index];
-    QString &price = line.price(rulesOf(m_kind).unitPrice);
-    price = InsertThousands(StripThousands(price.trimmed()));
+    const PriceField unitField = rulesOf(m_kind).unitPrice;
+    if (refused)
+        *refused = unitField;
+    for (const PriceField field : {PriceField::Purchase, PriceField::Sale})
+        if (!line.price(field).trimmed().isEmpty())
+            line.price(field) = InsertThousands(StripThousands(line.price(field).trimmed()));
+    if (const std::optional<PriceProblem> problem = priceProblem(index)) {
+        if (refused)
+            *refused = problem->field;
+        return failed(problem->message, Problem::Unreadable);
+    }
     const std::optional<Quantity> count = Quantity::parse(line.count);
-    const Outcome<qint64> unit = parseAmount(price);
-    if (!count || !unit)
-        return failed(unit ? InvoiceTexts::Unreadable : unit.error());
-    const Outcome<qint64> total = lineTotal(*count, unit.value());
+    if (!count)
+        return failed(InvoiceTexts::Unreadable, Problem::Unreadable);
+    const Outcome<qint64> total = lineTotal(*count, parseAmount(line.price(unitField)).value());
     if (!total)
-        return failed(total.error());
+        return failed(total.error(), total.problem());
     line.total = amountText(total.value());
     return succeeded();
 }

@@ -68,8 +68,18 @@ public:
     // shows its kind's stock message).
     bool limitCountToStock(int index);
 
-    // count × unit price, rounded half to even, into the row (the price regrouped too).
-    Status computeLineTotal(int index);
+    // A price of the row that the kind keeps and that is not a whole-rial amount ("1.5"),
+    // with the amount's own message; empty prices are left to the entry rules.
+    struct PriceProblem {
+        PriceField field;
+        QString message;
+    };
+    std::optional<PriceProblem> priceProblem(int index) const;
+
+    // count × unit price, rounded half to even, into the row (the prices regrouped too).
+    // Refused when a kept price cannot be read or the total passes the limit; *refused
+    // then says which price to correct.
+    Status computeLineTotal(int index, PriceField *refused = nullptr);
     // Every line with goods, count and unit price computed again, so that a count or price
     // changed on a finished line without Enter through its price is not stored with the
     // old total; lines whose values cannot be read keep theirs (the totals report them).

@@ -1,8 +1,10 @@
 #include "widgets/JalaliDateEdit.h"
 
 #include "data/Dates.h"
+#include "data/NumericInput.h"
 
 #include <QCalendarWidget>
+#include <QRegularExpressionValidator>
 #include <QTextCharFormat>
 
 namespace bazarnova {
@@ -70,20 +72,33 @@ bool JalaliDateEdit::setDateText(const QString &text)
     return true;
 }
 
-InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent) : QLineEdit(parent)
+InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent, Entry entry)
+    : QLineEdit(parent), m_entry(entry)
 {
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (entry == Entry::Plain) {
+        setMaxLength(10);
+        // Persian and Arabic-Indic digits too: dateText() gives them as Latin ones.
+        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹٠-٩/]*")), this));
+    }
     setToday(today);
 }
 
 void InvoiceDateEdit::setToday(const QString &today)
 {
+    if (m_entry == Entry::Plain)
+        return;
     // The century digits are literal text of the mask (escaped: they could be mask characters).
     QString mask;
     for (const QChar c : today.left(2))
         mask += QLatin1Char('\\') + c;
     setInputMask(mask + QLatin1String("00/99/99; "));
+}
+
+QString InvoiceDateEdit::dateText() const
+{
+    return latinDigits(displayText());
 }
 
 void InvoiceDateEdit::setDateText(const QString &text)

@@ -34,17 +34,23 @@ private:
     bool m_calendarMade = false;
 };
 
-// The invoice header's date: a masked box whose first two year digits are fixed
-// from today's year; the rest is typed. dateText() is checked by the caller.
+// The invoice header's date. Masked: the first two year digits are fixed from today's
+// year and the rest is typed. Plain: the whole yyyy/mm/dd is typed (digits and "/").
+// dateText() is checked by the caller.
 class InvoiceDateEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit InvoiceDateEdit(const QString &today, QWidget *parent = nullptr);
+    enum class Entry { Masked, Plain };
+    explicit InvoiceDateEdit(const QString &today, QWidget *parent = nullptr, Entry entry = Entry::Masked);
 
     void setToday(const QString &today);
-    // What the box shows, blanks included: a complete date is ten characters yyyy/mm/dd.
-    QString dateText() const { return displayText(); }
+    // What the box shows, blanks included, with Latin digits: a complete date is ten
+    // characters yyyy/mm/dd.
+    QString dateText() const;
     void setDateText(const QString &text);
+
+private:
+    Entry m_entry;
 };
 
 } // namespace bazarnova

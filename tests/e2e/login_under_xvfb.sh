@@ -4,21 +4,10 @@
 # sale, the settings and users screens, takes a screenshot of each, and leaves through
 # the exit entry.
 # Usage: login_under_xvfb.sh <bazarnova executable> <screenshot folder>
-set -euo pipefail
+source "$(dirname "$0")/xvfb_session.sh"
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-e2e_start "$@"
-e2e_run_program
-
-window "ورود به برنامه"
-shot e2e-1-login
-# The user name box types Persian whatever the keyboard: l n D v are م د ي ر.
-xdotool type --delay 80 "lnDv"
-key Return
-xdotool type --delay 80 "secret"
-key Return
-
-window mainMenu
+start_program
+log_in e2e-1-login
 shot e2e-2-main-menu
 key Return                      # فاکتور
 window invoiceMenu
@@ -29,9 +18,9 @@ shot e2e-3a-sales-register
 key Insert                      # a new sale
 window "افزودن فاكتورفروش"
 key Return Return               # number, date
-xdotool type --delay 80 "Ali"
+typed "Ali"
 key Return
-xdotool type --delay 80 "Rezaei"
+typed "Rezaei"
 shot e2e-3b-sales-entry
 key Escape                      # give up the new sale?
 window "اخطار"
@@ -56,15 +45,5 @@ key Escape
 window facilitiesMenu
 key End Return
 window mainMenu
-key End Return                  # خروج
-window "اخطار"
-shot e2e-7-exit-question
-key Return                      # yes, leave
-sleep 1                         # the same box comes back with the backup question
-window "اخطار"
-shot e2e-8-backup-question
-key Escape                      # no backup
-
-e2e_expect_exit
-[ -n "$(ls "$E2E_WORK/db" | grep -m1 '\.sqlite$')" ] || { echo "no year file made"; exit 1; }
-echo "logged in, walked the menus and left; screenshots in $E2E_SHOTS"
+leave e2e-7-exit-question e2e-8-backup-question
+echo "logged in, walked the menus and left; screenshots in $shots"

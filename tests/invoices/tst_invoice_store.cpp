@@ -95,6 +95,8 @@ private slots:
     void workingStockSequences();
     void stockNeverBelowZero();
     void purchaseSetsPricesAndPurchaseReturnKeepsThem();
+    void unreadablePurchasePriceIsRefused_data();
+    void unreadablePurchasePriceIsRefused();
     void goodsNotInTheCatalogue();
     void numberingAfterDeletingTheLast();
     void emptiedChangeGivesStockBack();
@@ -212,7 +214,7 @@ void InvoiceStoreTest::workingStockSequences_data()
     QTest::addColumn<QString>("stockAfterStore"); // "" when it is what the store gives
     QTest::addColumn<QStringList>("changedCounts"); // empty list: every row removed; "abandon": not stored
     QTest::addColumn<QString>("working");
-    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("after"); // "refused": the change would take the stock below 0
     const int sale = int(InvoiceKind::Sale);
     const int purchase = int(InvoiceKind::Purchase);
     QTest::newRow("sale 2 of 10, unchanged") << sale << QStringList{"2"} << "12" << "10" << QStringList{"2"} << "12" << "10";
@@ -222,7 +224,9 @@ void InvoiceStoreTest::workingStockSequences_data()
     QTest::newRow("sale on two rows, row 2 removed") << sale << QStringList{"2", "1"} << "10" << "7" << QStringList{"2", ""} << "10" << "8";
     QTest::newRow("purchase 5, changed to 20") << purchase << QStringList{"5"} << "10" << "" << QStringList{"20"} << "10" << "30";
     QTest::newRow("purchase 5, stock fell to 2, unchanged") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"5"} << "-3" << "2";
-    QTest::newRow("purchase 5, stock fell to 2, count 1") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"1"} << "-3" << "0";
+    QTest::newRow("purchase 5, stock fell to 2, count 1") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"1"} << "-3" << "refused";
+    QTest::newRow("purchase 5, stock fell to 2, row removed") << purchase << QStringList{"5"} << "10" << "2" << QStringList{""} << "-3" << "refused";
+    QTest::newRow("purchase 5, stock fell to 4, count 1") << purchase << QStringList{"5"} << "10" << "4" << QStringList{"1"} << "-1" << "0";
 }
 
 void InvoiceStoreTest::workingStockSequences()
@@ -259,6 +263,14 @@ void InvoiceStoreTest::workingStockSequences()
             loaded.grid.removeLine(row, log);
         else
             loaded.grid.row(row).count = changedCounts[row];
+    }
+    if (after == "refused") {
+        const QString before = dump(shop.db());
+        const Status refused = shop.store.storeChange(loaded.header, loaded.grid, loaded);
+        QCOMPARE(refused.problem(), Problem::OverStock);
+        QCOMPARE(refused.error(), InvoiceTexts::StockBelowZero + "\nX: " + stored); // what is on hand
+        QCOMPARE(dump(shop.db()), before); // nothing clamped, nothing written
+        return;
     }
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
     QCOMPARE(shop.stock("X"), after);
@@ -312,6 +324,54 @@ void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
     QCOMPARE(scalar(shop.db(), "SELECT Price FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 4000);
 }
 
+void InvoiceStoreTest::unreadablePurchasePriceIsRefused_data()
+{
+    // Y is bought on rows 1 and 3; row 3 gives its prices.
+    QTest::addColumn<QString>("purchasePrice"); // of row 3
+    QTest::addColumn<QString>("salePrice");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("refusedField"); // PriceField, when refused
+    QTest::newRow("whole prices") << "2,600" << "4100" << true << 0;
+    QTest::newRow("a sale price of 1.5") << "2,600" << "1.5" << false << int(PriceField::Sale);
+    QTest::newRow("a purchase price with a letter") << "26x0" << "4,100" << false << int(PriceField::Purchase);
+    QTest::newRow("a price past the limit") << "2,600" << "3000000000" << false << int(PriceField::Sale);
+}
+
+void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
+{
+    QFETCH(QString, purchasePrice);
+    QFETCH(QString, salePrice);
+    QFETCH(bool, stored);
+    QFETCH(int, refusedField);
+    Shop shop;
+    LineGrid purchase(InvoiceKind::Purchase, 4);
+    purchase.row(0) = {"Y", "2,500", "4,000", "10", {}, {}};
+    purchase.row(1) = {"X", "800", "1,000", "1", {}, {}};
+    purchase.row(2) = {"Y", purchasePrice, salePrice, "2", {}, {}};
+    for (int row = 0; row < 2; ++row)
+        QVERIFY(purchase.computeLineTotal(row).ok());
+    // On the grid the line is refused with the amount's message, naming the price to correct.
+    PriceField field = PriceField::Purchase;
+    const Status line = purchase.computeLineTotal(2, &field);
+    QCOMPARE(line.ok(), stored);
+    if (!stored)
+        QCOMPARE(int(field), refusedField);
+    // The store refuses it too (a screen that skipped the line's Enter), writing nothing.
+    const QString before = dump(shop.db());
+    const Status result = shop.store.storeNew(header(InvoiceKind::Purchase, 1), purchase);
+    QCOMPARE(result.ok(), stored);
+    if (!stored) {
+        QCOMPARE(result.problem(), Problem::Unreadable);
+        QVERIFY2(result.error().contains("Y: "), qPrintable(result.error()));
+        QCOMPARE(dump(shop.db()), before);
+        return;
+    }
+    QCOMPARE(shop.stock("Y"), QStringLiteral("16"));
+    QCOMPARE(scalar(shop.db(), "SELECT PKH || '|' || Price || '|' || PriceView FROM Data_Anbar WHERE Name = 'Y'")
+                 .toString(),
+             QStringLiteral("2600|4100|4,100"));
+}
+
 void InvoiceStoreTest::goodsNotInTheCatalogue()
 {
     Shop shop;
@@ -354,6 +414,15 @@ void InvoiceStoreTest::emptiedChangeGivesStockBack()
     QCOMPARE(shop.stock("Y"), QStringLiteral("4"));
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 0);
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 0);
+
+    // A purchase whose goods were sold since cannot be deleted: its stock would go below 0.
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 3, {{"X", "5", "900"}})).ok());
+    shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
+    const QString before = dump(shop.db());
+    const Status refused = shop.store.deleteLoaded(shop.store.load(InvoiceKind::Purchase, 1, 3).value());
+    QCOMPARE(refused.problem(), Problem::OverStock);
+    QCOMPARE(refused.error(), InvoiceTexts::StockBelowZero + "\nX: 3");
+    QCOMPARE(dump(shop.db()), before);
 }
 
 void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas_data()

@@ -44,19 +44,27 @@ qint64 SaleScene::storeSale(const QString &date, const QString &name, const QStr
         line.goods = lines[row].goods;
         line.salePrice = lines[row].price;
         line.count = lines[row].count;
-        sale.grid.computeLineTotal(row);
     }
-    InvoiceHeader &header = sale.header;
+    return storeInvoice(sale, name, family, party, paid);
+}
+
+qint64 SaleScene::storeInvoice(LoadedInvoice invoice, const QString &name, const QString &family,
+                               std::optional<qint64> party, const QString &paid)
+{
+    for (int row = 0; row < invoice.grid.rowCount(); ++row)
+        if (!invoice.grid.row(row).isEmpty())
+            invoice.grid.computeLineTotal(row);
+    InvoiceHeader &header = invoice.header;
     header.name = name;
     header.family = family;
     header.party = party;
-    const LineGrid::Totals totals = sale.grid.totals().value();
+    const LineGrid::Totals totals = invoice.grid.totals().value();
     header.count = totals.count;
     header.total = totals.price;
     header.paid = parseAmount(paid).value();
     header.remainder = header.total - header.paid;
-    if (!store.storeNew(header, sale.grid))
-        throw std::runtime_error("scene sale not stored");
+    if (!store.storeNew(header, invoice.grid))
+        throw std::runtime_error("scene invoice not stored");
     return header.code;
 }
 

@@ -21,6 +21,9 @@ struct SaleScene : AppFixture {
     };
     qint64 storeSale(const QString &date, const QString &name, const QString &family, std::optional<qint64> party,
                      const QList<Line> &lines, const QString &paid = QStringLiteral("0"));
+    // Any invoice whose grid is filled (line totals computed here), with its party and paid amount.
+    qint64 storeInvoice(LoadedInvoice invoice, const QString &name, const QString &family, std::optional<qint64> party,
+                        const QString &paid);
 
     QVariant value(const QString &sql) const { return scalar(db(), sql); }
     QString stockOf(const QString &goods) const;

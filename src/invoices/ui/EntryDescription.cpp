@@ -20,56 +20,80 @@ QList<GridColumn> columnsWithPrices(const QList<GridColumn> &prices)
     return columns;
 }
 
+// A line of one price: name, count, price, then the next row; Ctrl back from the name
+// to the line total of the row above.
+LineGridPolicy onePriceGrid(GridField price)
+{
+    LineGridPolicy grid;
+    grid.columns = columnsWithPrices({{price, QStringLiteral("مبلغ"), 120}});
+    return grid;
+}
+
+// A purchase line: the count and both prices are typed. Enter passes over a filled count
+// and a filled purchase price (a price of 0 completes the line at once when the sale
+// price is there); the last row keeps the cursor. Ctrl goes back to the row number, and
+// from there to the sale price of the row above.
+LineGridPolicy purchaseGrid()
+{
+    LineGridPolicy grid;
+    grid.columns = columnsWithPrices({{GridField::PurchasePrice, QStringLiteral("قيمت خريد"), 110},
+                                      {GridField::SalePrice, QStringLiteral("قيمت فروش"), 110}});
+    grid.passedWhenFilled = {GridField::Count, GridField::PurchasePrice};
+    grid.zeroPassesOn = GridField::PurchasePrice;
+    grid.staysOnLastRow = true;
+    grid.firstColumnBack = GridField::Row;
+    grid.backIntoRowAbove = GridField::SalePrice;
+    return grid;
+}
+
 } // namespace
 
 const EntryDescription &entryDescriptionOf(InvoiceKind kind)
 {
-    const GridColumn unitPrice{GridField::SalePrice, QStringLiteral("مبلغ"), 120};
-    static const EntryDescription sale{InvoiceKind::Sale,
-                                       QStringLiteral("افزودن فاكتورفروش"),
-                                       QStringLiteral("اصلاح فاكتور فروش"),
-                                       QStringLiteral("مشاهده فاكتورفروش"),
-                                       Received,
-                                       Creditor,
-                                       Remove,
-                                       columnsWithPrices({unitPrice}),
-                                       true};
-    static const EntryDescription saleReturn{InvoiceKind::SaleReturn,
-                                             QStringLiteral("افزودن فاكتور  برگشت ازفروش"),
-                                             QStringLiteral("اصلاح فاكتور  برگشت ازفروش"),
-                                             QStringLiteral("مشاهده فاكتور برگشت ازفروش"),
-                                             Paid,
-                                             Debtor,
-                                             Remove,
-                                             columnsWithPrices({unitPrice}),
-                                             false};
-    static const EntryDescription purchase{
-        InvoiceKind::Purchase,
-        QStringLiteral("افزودن فاكتور خريد"),
-        QStringLiteral("اصلاح فاكتور خريد"),
-        QStringLiteral("مشاهده فاكتور خريد"),
-        Paid,
-        Debtor,
-        QStringLiteral("حذف جزئيات فاكتور"),
-        columnsWithPrices({{GridField::PurchasePrice, QStringLiteral("قيمت خريد"), 110},
-                           {GridField::SalePrice, QStringLiteral("قيمت فروش"), 110}}),
-        false};
-    static const EntryDescription purchaseReturn{InvoiceKind::PurchaseReturn,
-                                                 QStringLiteral("افزودن فاكتور برگشت از خريد"),
-                                                 QStringLiteral("اصلاح فاكتور برگشت ازخريد"),
-                                                 QStringLiteral("مشاهده فاكتوربرگشت ازخريد"),
-                                                 QStringLiteral("مبلغ دريافتي:"),
-                                                 Creditor,
-                                                 Remove,
-                                                 columnsWithPrices({{GridField::PurchasePrice,
-                                                                     QStringLiteral("مبلغ"), 120}}),
-                                                 false};
+    static const EntryDescription sale{.kind = InvoiceKind::Sale,
+                                       .addTitle = QStringLiteral("افزودن فاكتورفروش"),
+                                       .changeTitle = QStringLiteral("اصلاح فاكتور فروش"),
+                                       .viewTitle = QStringLiteral("مشاهده فاكتورفروش"),
+                                       .paidCaption = Received,
+                                       .remainderCaption = Creditor,
+                                       .removeCommand = Remove,
+                                       .grid = onePriceGrid(GridField::SalePrice),
+                                       .offersPrint = true};
+    static const EntryDescription saleReturn{.kind = InvoiceKind::SaleReturn,
+                                             .addTitle = QStringLiteral("افزودن فاكتور  برگشت ازفروش"),
+                                             .changeTitle = QStringLiteral("اصلاح فاكتور  برگشت ازفروش"),
+                                             .viewTitle = QStringLiteral("مشاهده فاكتور برگشت ازفروش"),
+                                             .paidCaption = Paid,
+                                             .remainderCaption = Debtor,
+                                             .removeCommand = Remove,
+                                             .grid = onePriceGrid(GridField::SalePrice)};
+    static const EntryDescription purchase{.kind = InvoiceKind::Purchase,
+                                           .addTitle = QStringLiteral("افزودن فاكتور خريد"),
+                                           .changeTitle = QStringLiteral("اصلاح فاكتور خريد"),
+                                           .viewTitle = QStringLiteral("مشاهده فاكتور خريد"),
+                                           .paidCaption = Paid,
+                                           .remainderCaption = Debtor,
+                                           .removeCommand = QStringLiteral("حذف جزئيات فاكتور"),
+                                           .grid = purchaseGrid(),
+                                           .plainDate = true,
+                                           .typesFarsi = true,
+                                           .keepsUnknownGoods = true};
+    static const EntryDescription purchaseReturn{.kind = InvoiceKind::PurchaseReturn,
+                                                 .addTitle = QStringLiteral("افزودن فاكتور برگشت از خريد"),
+                                                 .changeTitle = QStringLiteral("اصلاح فاكتور برگشت ازخريد"),
+                                                 .viewTitle = QStringLiteral("مشاهده فاكتوربرگشت ازخريد"),
+                                                 .paidCaption = QStringLiteral("مبلغ دريافتي:"),
+                                                 .remainderCaption = Creditor,
+                                                 .removeCommand = Remove,
+                                                 .grid = onePriceGrid(GridField::PurchasePrice)};
     return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 
 LineGridPolicy gridPolicyOf(InvoiceKind kind, bool namesTyped)
 {
-    return {entryDescriptionOf(kind).columns, namesTyped};
+    LineGridPolicy grid = entryDescriptionOf(kind).grid;
+    grid.namesTyped = namesTyped;
+    return grid;
 }
 
 } // namespace bazarnova

@@ -17,13 +17,22 @@ struct EntryDescription {
     QString paidCaption;
     QString remainderCaption;
     QString removeCommand;
-    QList<GridColumn> columns;
+    LineGridPolicy grid;      // columns, and where Enter and Ctrl go in them
     bool offersPrint = false; // the print offer after a store, and the print command
+    // The date is typed whole in a plain box, rather than in a box whose century digits
+    // are fixed.
+    bool plainDate = false;
+    // The party's name and family, the description and the grid type Persian whatever
+    // keyboard layout the system has.
+    bool typesFarsi = false;
+    // A goods name typed by hand that the catalogue does not know stays on its line (it is
+    // stored and moves no stock) instead of being refused.
+    bool keepsUnknownGoods = false;
 };
 
 const EntryDescription &entryDescriptionOf(InvoiceKind kind);
 
-// The grid of a kind: its columns, with goods names typed when insertion is manual.
+// The grid of a kind, with goods names typed when insertion is manual.
 LineGridPolicy gridPolicyOf(InvoiceKind kind, bool namesTyped);
 
 } // namespace bazarnova

@@ -13,6 +13,7 @@
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
+#include "widgets/KeyboardLayout.h"
 #include "widgets/Screen.h"
 
 #include <QGridLayout>
@@ -99,7 +100,8 @@ void InvoiceEntryScreen::buildScreen()
     m_code = readOnlyBox(QStringLiteral("code"), this);
     m_number = new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_number->setObjectName(QStringLiteral("number"));
-    m_date = new InvoiceDateEdit(m_context.session.today(), this);
+    m_date = new InvoiceDateEdit(m_context.session.today(), this,
+                                 m_description.plainDate ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
     m_date->setObjectName(QStringLiteral("date"));
     m_name = textBox(QStringLiteral("name"), this);
     m_family = textBox(QStringLiteral("family"), this);
@@ -109,6 +111,8 @@ void InvoiceEntryScreen::buildScreen()
     parties->setText(QStringLiteral("…"));
     parties->setFocusPolicy(Qt::NoFocus);
     connect(parties, &QToolButton::clicked, this, [this] { pickParty(false); });
+    // A name typed over is another party, with no code of its own.
+    connect(m_name, &QLineEdit::textEdited, this, [this] { m_invoice.header.party.reset(); });
 
     const ShopSettings &settings = m_context.session.settings();
     m_grid = new LineGridView(m_invoice.grid, gridPolicyOf(m_description.kind, settings.goodsNamesTyped()),
@@ -120,6 +124,11 @@ void InvoiceEntryScreen::buildScreen()
     connect(m_grid, &LineGridView::lineCompleted, this, &InvoiceEntryScreen::recomputeTotals);
     connect(m_grid, &LineGridView::leftForward, this, &InvoiceEntryScreen::goToDiscount);
     connect(m_grid, &LineGridView::leftBackward, this, [this] { m_descriptionBox->setFocus(); });
+    if (m_description.typesFarsi) {
+        auto *keyboard = new KeyboardLayout(this);
+        for (QWidget *field : QList<QWidget *>{m_name, m_family, m_descriptionBox, m_grid})
+            keyboard->attach(field, InputLanguage::Farsi);
+    }
 
     m_discount = m_discountIsAmount ? new AmountEdit(this) : new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_discount->setObjectName(QStringLiteral("discount"));
@@ -288,6 +297,8 @@ bool InvoiceEntryScreen::lookUpTypedGoods(int row)
 {
     const std::optional<GoodsItem> goods =
         GoodsCatalogue(m_context.database.connection()).byName(m_invoice.grid.row(row).goods.trimmed());
+    if (!goods && m_description.keepsUnknownGoods)
+        return true; // the line is stored and moves no stock
     if (!goods) {
         m_context.messages.showInfo(EntryTexts::UnknownGoods);
         return false;
@@ -397,7 +408,7 @@ void InvoiceEntryScreen::save()
         return;
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
-    if (m_name->text().isEmpty() && m_family->text().isEmpty()) {
+    if (m_name->text().trimmed().isEmpty() && m_family->text().trimmed().isEmpty()) {
         m_context.messages.showInfo(EntryTexts::NoParty);
         m_name->setFocus();
         return;

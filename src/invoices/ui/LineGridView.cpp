@@ -1,5 +1,6 @@
 #include "invoices/ui/LineGridView.h"
 
+#include "data/Amount.h"
 #include "data/NumericInput.h"
 #include "kernel/Messages.h"
 #include "widgets/ScreenColours.h"
@@ -157,13 +158,9 @@ bool LineGridView::isEditableField(GridField field) const
     }
 }
 
-GridField LineGridView::lastPriceField() const
+bool LineGridView::isFilled(int row, GridField field) const
 {
-    GridField last = GridField::Count;
-    for (const GridColumn &column : m_policy.columns)
-        if (column.field == GridField::PurchasePrice || column.field == GridField::SalePrice)
-            last = column.field;
-    return last;
+    return !m_model->text(row, field).trimmed().isEmpty();
 }
 
 void LineGridView::keyPressEvent(QKeyEvent *event)
@@ -265,11 +262,12 @@ void LineGridView::enter()
         return;
     const int row = currentLine();
     const GridField field = m_model->field(currentIndex().column());
-    const GridLine &line = m_grid.row(row);
     switch (field) {
     case GridField::Row:
+        moveTo(row, GridField::Name);
+        return;
     case GridField::Name:
-        if (line.goods.trimmed().isEmpty()) {
+        if (!isFilled(row, GridField::Name)) {
             m_model->setText(row, GridField::Name, QString());
             emit goodsWanted(row);
             return;
@@ -279,54 +277,88 @@ void LineGridView::enter()
             return;
         }
         m_nameTyped = false;
-        moveTo(row, GridField::Count);
+        advance(row, GridField::Name);
         return;
     case GridField::Count:
-        if (line.count.trimmed().isEmpty())
+        if (!isFilled(row, GridField::Count))
             return;
         if (!countWithinStock(row)) {
             moveTo(row, GridField::Count);
             return;
         }
-        moveTo(row, m_model->field(currentIndex().column() + 1));
+        advance(row, GridField::Count);
         return;
     case GridField::PurchasePrice:
-    case GridField::SalePrice: {
-        const QString price = field == GridField::SalePrice ? line.salePrice : line.purchasePrice;
-        if (price.trimmed().isEmpty()) {
-            if (line.count.trimmed().isEmpty())
-                moveTo(row, GridField::Count);
-            return;
-        }
-        if (field != lastPriceField()) {
-            moveTo(row, lastPriceField());
-            return;
-        }
-        if (line.count.trimmed().isEmpty() || !countWithinStock(row)) {
-            moveTo(row, GridField::Count);
-            return;
-        }
-        if (const Status computed = m_grid.computeLineTotal(row); !computed) {
-            // The refused price is cleared and selected, so the next keys replace it, and
-            // the line keeps no total that the sums would leave out.
-            m_messages.showInfo(computed.error());
-            const GridField unitPrice =
-                rulesOf(m_grid.kind()).unitPrice == PriceField::Sale ? GridField::SalePrice : GridField::PurchasePrice;
-            m_model->setText(row, unitPrice, QString());
-            m_model->setText(row, GridField::Total, QString());
-            moveTo(row, unitPrice);
-            emit lineCompleted(row);
-            return;
-        }
-        m_model->refresh();
-        emit lineCompleted(row);
-        afterLastColumn(row);
+    case GridField::SalePrice:
+        if (isFilled(row, field))
+            m_model->setText(row, field, InsertThousands(StripThousands(m_model->text(row, field).trimmed())));
+        advance(row, field);
         return;
-    }
     case GridField::Total:
-        afterLastColumn(row);
+        if (isFilled(row, GridField::Total))
+            afterLastColumn(row);
         return;
     }
+}
+
+std::optional<GridField> LineGridView::firstEmptyBefore(int row, GridField field) const
+{
+    for (int column = m_model->columnOf(GridField::Count); column < m_model->columnOf(field); ++column)
+        if (!isFilled(row, m_model->field(column)))
+            return m_model->field(column);
+    return std::nullopt;
+}
+
+void LineGridView::advance(int row, GridField from)
+{
+    bool passingOn = false; // a price of 0 was passed: the filled prices after it are too
+    int column = m_model->columnOf(from) + 1;
+    for (; m_model->field(column) != GridField::Total; ++column) {
+        const GridField field = m_model->field(column);
+        if (const std::optional<GridField> empty = firstEmptyBefore(row, field)) {
+            moveTo(row, *empty);
+            return;
+        }
+        const bool passed = passingOn || m_policy.passedWhenFilled.contains(field);
+        if (!passed || !isFilled(row, field))
+            break;
+        if (field == m_policy.zeroPassesOn && parseAmount(m_model->text(row, field)).valueOr(-1) == 0)
+            passingOn = true;
+    }
+    if (m_model->field(column) == GridField::Total)
+        completeLine(row);
+    else
+        moveTo(row, m_model->field(column));
+}
+
+void LineGridView::completeLine(int row)
+{
+    if (const std::optional<GridField> empty = firstEmptyBefore(row, GridField::Total)) {
+        moveTo(row, *empty);
+        return;
+    }
+    if (!countWithinStock(row)) {
+        moveTo(row, GridField::Count);
+        return;
+    }
+    PriceField refused = PriceField::Sale;
+    if (const Status computed = m_grid.computeLineTotal(row, &refused); !computed) {
+        // The refused price is cleared and selected, so the next keys replace it, and the
+        // line keeps no total that the sums would leave out.
+        m_messages.showInfo(computed.error());
+        const GridField price = refused == PriceField::Sale ? GridField::SalePrice : GridField::PurchasePrice;
+        m_model->setText(row, price, QString());
+        m_model->setText(row, GridField::Total, QString());
+        moveTo(row, price);
+        emit lineCompleted(row);
+        return;
+    }
+    m_model->refresh();
+    emit lineCompleted(row);
+    if (row + 1 == m_model->rowCount() && m_policy.staysOnLastRow)
+        moveTo(row, GridField::Name);
+    else
+        afterLastColumn(row);
 }
 
 void LineGridView::afterLastColumn(int row)
@@ -341,13 +373,12 @@ void LineGridView::back()
 {
     const int row = currentLine();
     const int column = currentIndex().column();
-    const int nameColumn = m_model->columnOf(GridField::Name);
-    if (column > nameColumn) {
+    if (column > m_model->columnOf(m_policy.firstColumnBack)) {
         setCurrentIndex(m_model->index(row, column - 1));
         return;
     }
     if (row > 0)
-        setCurrentIndex(m_model->index(row - 1, m_model->columnCount() - 1));
+        setCurrentIndex(m_model->index(row - 1, m_model->columnOf(m_policy.backIntoRowAbove)));
     else
         emit leftBackward();
 }

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace bazarnova {
 
@@ -21,11 +22,26 @@ struct GridColumn {
 };
 
 // What differs between the four entry screens' grids: their columns (the last price
-// column is where a line is completed) and whether goods names are typed. The kind's
-// rules say whether a count is checked against the stock, and with which message.
+// column is where a line is completed), whether goods names are typed, and where Enter
+// and Ctrl take the cursor. The kind's rules say whether a count is checked against the
+// stock, and with which message.
 struct LineGridPolicy {
     QList<GridColumn> columns;
     bool namesTyped = false;
+    // Enter passes over these columns when they are already filled, so that the cursor
+    // lands where the line still needs typing.
+    QList<GridField> passedWhenFilled;
+    // A price of 0 in this column, passed over, passes over the filled prices after it
+    // too: the line is completed at once.
+    std::optional<GridField> zeroPassesOn;
+    // A line completed on the last row leaves the cursor on that row's goods name; the
+    // discount is reached by its command (or Enter on the line total). Otherwise the
+    // focus goes on to the discount.
+    bool staysOnLastRow = false;
+    // Ctrl moves back one column as far as this one; from there to this column of the
+    // row above, and from row 1 out of the grid.
+    GridField firstColumnBack = GridField::Name;
+    GridField backIntoRowAbove = GridField::Total;
 };
 
 // The rows of an open invoice as a table; the row number and texts come from the
@@ -88,12 +104,18 @@ protected:
 
 private:
     void enter();
+    // Enter leaves a column of the row: on to the next column that needs typing, or the
+    // line is completed.
+    void advance(int row, GridField from);
+    void completeLine(int row);
+    // The first of the count and price columns before this one that is still empty.
+    std::optional<GridField> firstEmptyBefore(int row, GridField field) const;
     void back();
     void type(const QString &text);
     void editCell(const std::function<QString(const QString &)> &change);
     void backspace();
     bool isEditableField(GridField field) const;
-    GridField lastPriceField() const;
+    bool isFilled(int row, GridField field) const;
     void afterLastColumn(int row);
     // The stock check of the outgoing kinds; shows the kind's message when it set the count back.
     bool countWithinStock(int row);

@@ -2,6 +2,7 @@
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/LineGridView.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
+#include "support/EntryKeys.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
@@ -23,48 +24,6 @@ using namespace bazarnova::test;
 
 namespace {
 
-// Keys go where the focus is, as they do for a person at the keyboard.
-void press(QDialog &screen, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QWidget *target = screen.focusWidget() ? screen.focusWidget() : &screen;
-    QTest::keyClick(target, key, modifiers);
-}
-
-void type(QDialog &screen, const QString &text)
-{
-    typeText(screen.focusWidget(), text);
-}
-
-QString focusName(QDialog &screen)
-{
-    return screen.focusWidget() ? screen.focusWidget()->objectName() : QString();
-}
-
-// The goods picker comes up on Enter in an empty goods name: the one group is chosen,
-// the goods found by its code and picked.
-void pickGoodsWhenAsked(const QString &code)
-{
-    whenModalShown([code](QWidget *groups) {
-        whenModalShown([code](QWidget *list) {
-            auto *search = list->findChild<NumericEdit *>("codeSearch");
-            typeText(search, code);
-            QTest::keyClick(search, Qt::Key_Return);
-            QTest::keyClick(list->findChild<ListGrid *>("grid"), Qt::Key_Return);
-        });
-        QTest::keyClick(groups->findChild<ListGrid *>("grid"), Qt::Key_Return);
-    });
-}
-
-// One line typed on the grid from its goods-name cell: pick, count, Enter through the price.
-void typeLine(QDialog &screen, const QString &goodsCode, const QString &count)
-{
-    pickGoodsWhenAsked(goodsCode);
-    press(screen, Qt::Key_Return);
-    type(screen, count);
-    press(screen, Qt::Key_Return); // to the unit price
-    press(screen, Qt::Key_Return); // line total, then the next row's goods name
-}
-
 // Number, date, name, family and description by Enter, then the three lines that make
 // 120,000: 2 × 20,000 + 5 × 10,000 + 1 × 30,000.
 void typeHeaderAndLines(QDialog &screen, const QString &name = QStringLiteral("حسن"),
@@ -82,9 +41,9 @@ void typeHeaderAndLines(QDialog &screen, const QString &name = QStringLiteral("�
     QCOMPARE(focusName(screen), QStringLiteral("description"));
     press(screen, Qt::Key_Return);
     QCOMPARE(focusName(screen), QStringLiteral("grid"));
-    typeLine(screen, "1", "2");
-    typeLine(screen, "2", "5");
-    typeLine(screen, "3", "1");
+    typeLine(screen, "1", {"2", ""});
+    typeLine(screen, "2", {"5", ""});
+    typeLine(screen, "3", {"1", ""});
 }
 
 } // namespace
@@ -222,17 +181,12 @@ void InvoiceEntryScreenTest::handTypedCustomerHasNoCode()
         QVERIFY(showActive(&screen));
         press(screen, Qt::Key_Return);
         press(screen, Qt::Key_Return);
-        whenModalShown([](QWidget *customers) {
-            auto *code = customers->findChild<NumericEdit *>("codeSearch");
-            typeText(code, "2");
-            QTest::keyClick(code, Qt::Key_Return);
-            QTest::keyClick(customers->findChild<ListGrid *>("grid"), Qt::Key_Return);
-        });
+        pickPartyWhenAsked("2");
         press(screen, Qt::Key_Return);
         QCOMPARE(screen.findChild<QLineEdit *>("family")->text(), QStringLiteral("احمدي"));
         QCOMPARE(focusName(screen), QStringLiteral("description"));
         press(screen, Qt::Key_Return);
-        typeLine(screen, "1", "1");
+        typeLine(screen, "1", {"1", ""});
         scene.messages.answerNo();
         screen.findChild<QPushButton *>("save")->click();
         QCOMPARE(scene.messages.texts().first(), InvoiceTexts::Stored);
@@ -321,7 +275,7 @@ void InvoiceEntryScreenTest::ctrlMovesBackThroughTheGrid()
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<LineGridView *>("grid");
     grid->setFocus();
-    typeLine(screen, "1", "2");
+    typeLine(screen, "1", {"2", ""});
     QCOMPARE(grid->currentIndex().row(), 1);
     press(screen, Qt::Key_Control); // row 2's name → row 1's line total
     QCOMPARE(grid->currentIndex(), grid->model()->index(0, grid->lineModel()->columnOf(GridField::Total)));

@@ -2,7 +2,7 @@
 #include "invoices/ui/InvoiceRegister.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
-#include "support/SaleScene.h"
+#include "support/PurchaseScene.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
@@ -69,6 +69,8 @@ private slots:
     void searches();
     void eachKindHasItsOwnLook_data();
     void eachKindHasItsOwnLook();
+    void commandsOpenTheEntryScreenOfTheKind_data();
+    void commandsOpenTheEntryScreenOfTheKind();
 };
 
 void InvoiceRegisterTest::opensOnThisMonthWithTheLastRowCurrent()
@@ -221,6 +223,44 @@ void InvoiceRegisterTest::eachKindHasItsOwnLook()
         QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
         QVERIFY(screen.isVisible());
         QCOMPARE(screen.lastMode(), EntryMode::Add);
+    }
+}
+
+void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("purchases") << int(InvoiceKind::Purchase);
+}
+
+void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind()
+{
+    QFETCH(int, kind);
+    const InvoiceKind k = InvoiceKind(kind);
+    PurchaseScene scene;
+    scene.storePurchase("1405/09/20", 1, {{"دفتر", "2", "15,000", "20,000"}});
+    InvoiceRegister screen(scene.context, k);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    QCOMPARE(codesShown(screen), QStringList{"1"});
+    const EntryDescription &entry = entryDescriptionOf(k);
+    // Each command by its key; the entry screen shows the current invoice in view and change.
+    const QList<std::tuple<Qt::Key, Qt::KeyboardModifiers, QString>> commands{
+        {Qt::Key_Return, Qt::ControlModifier, entry.viewTitle},
+        {Qt::Key_Insert, Qt::ControlModifier, entry.changeTitle},
+        {Qt::Key_Insert, Qt::NoModifier, entry.addTitle}};
+    for (const auto &[key, modifiers, title] : commands) {
+        QVERIFY(showActive(&screen));
+        QString shownTitle;
+        QString shownCode;
+        whenModalShown([&](QWidget *opened) {
+            shownTitle = opened->windowTitle();
+            shownCode = opened->findChild<QLineEdit *>("code")->text();
+            scene.messages.answerYes(); // give up a new one
+            QTest::keyClick(opened->focusWidget(), Qt::Key_Escape);
+        });
+        QTest::keyClick(grid, key, modifiers);
+        QCOMPARE(shownTitle, title);
+        QCOMPARE(shownCode, title == entry.addTitle ? QStringLiteral("2") : QStringLiteral("1"));
     }
 }
 

@@ -1,0 +1,117 @@
+# Shared by the end-to-end scripts: sourced with "$0" and its arguments set (and
+# extra_tools naming any command the script needs beyond these, window_manager the
+# window manager to run on the X server, if any).
+# Usage of a script: <script> <bazarnova executable> <screenshot folder>
+# The script runs itself again inside xvfb-run as a new installation (its own home,
+# configuration and database folder), then drives the program with xdotool.
+set -euo pipefail
+
+if [ "${1:-}" != "--inside" ]; then
+  program=$1
+  shots=$2
+  for tool in xvfb-run xdotool xwd xwdtopnm pnmtopng xprop ${extra_tools:-} ${window_manager:-}; do
+    command -v "$tool" >/dev/null || { echo "missing $tool"; exit 1; }
+  done
+  work=$(mktemp -d)
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$work/config/Bazarnova" "$shots"
+  # The installer's setting: the first account's password.
+  printf '[Install]\nInitialPassword=secret\n' > "$work/config/Bazarnova/Bazarnova.conf"
+  export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+  unset QT_QPA_PLATFORM
+  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$program" "$shots" "$work"
+  exit $?
+fi
+
+program=$2
+shots=$3
+work=$4
+
+if [ -n "${window_manager:-}" ]; then
+  "$window_manager" > "$work/window-manager.log" 2>&1 &
+  # A window manager announces itself on the root window once it runs.
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
+
+shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"; }
+
+# The first visible window with exactly this name, waited for up to 15 s.
+find_window() {
+  local id=""
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+# Waits until a window of that name is visible, then gives it the keyboard.
+window() {
+  local id
+  id=$(find_window "$1")
+  [ -n "$id" ] || { echo "no window named $1"; shot failed-window; exit 1; }
+  if [ -n "${window_manager:-}" ]; then
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+  else
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+  fi
+  sleep 0.4
+}
+# Waits until no window of that name is visible any more.
+gone() {
+  for _ in $(seq 150); do
+    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ] && return 0
+    sleep 0.1
+  done
+  echo "the window named $1 stayed"; shot failed-gone; exit 1
+}
+# The information box has no caption of its own (the program's name is all its title
+# shows); it takes the keyboard when it comes up.
+info_box() {
+  for _ in $(seq 150); do
+    [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "بازارنوا" ] && { sleep 0.4; return 0; }
+    sleep 0.1
+  done
+  echo "no information box"; shot failed-info-box; exit 1
+}
+key() { xdotool key --delay 60 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 80 "$1"; sleep 0.2; }
+
+start_program() {
+  "$program" --database-folder "$work/db" > "$work/program.log" 2>&1 &
+  pid=$!
+}
+
+# Logs in as "مدير": the user name box types Persian whatever the keyboard (l n D v are م د ي ر).
+log_in() {
+  window "ورود به برنامه"
+  shot "$1"
+  typed "lnDv"
+  key Return
+  typed "secret"
+  key Return
+  window mainMenu
+}
+
+# From the main menu: the exit entry, yes to leaving, no to the backup; the program must end well.
+leave() {
+  key End Return                  # خروج
+  window "اخطار"
+  shot "$1"
+  key Return                      # yes, leave
+  sleep 1                         # the same box comes back with the backup question
+  window "اخطار"
+  shot "$2"
+  key Escape                      # no backup
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not end"; cat "$work/program.log"; kill "$pid"; exit 1
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || { echo "the program ended with $status"; cat "$work/program.log"; exit 1; }
+  year_file=$(ls "$work/db"/*.sqlite 2>/dev/null | head -n 1)
+  [ -n "$year_file" ] || { echo "no year file made"; exit 1; }
+}

@@ -1,0 +1,44 @@
+#include "support/PurchaseScene.h"
+
+#include <QList>
+
+#include <stdexcept>
+
+namespace bazarnova::test {
+
+namespace {
+
+const QList<std::pair<QString, QString>> kSellers{{"حسين", "كاظمي"}, {"رضا", "مرادي"}};
+
+} // namespace
+
+PurchaseScene::PurchaseScene(QDate today) : SaleScene(today), sellers(db(), PartyKind::Seller)
+{
+    for (const auto &[name, family] : kSellers) {
+        Party party;
+        party.name = name;
+        party.family = family;
+        if (!sellers.add(party))
+            throw std::runtime_error("scene seller not added");
+    }
+}
+
+qint64 PurchaseScene::storePurchase(const QString &date, std::optional<qint64> seller, const QList<Line> &lines,
+                                    const QString &paid)
+{
+    LoadedInvoice purchase = store.prepareNew(InvoiceKind::Purchase, 15, date);
+    for (int row = 0; row < lines.size(); ++row)
+        purchase.grid.row(row) = {lines[row].goods, lines[row].purchasePrice, lines[row].salePrice, lines[row].count,
+                                  {}, {}};
+    const std::pair<QString, QString> party = seller ? kSellers.at(*seller - 1) : std::pair{QStringLiteral("نقدي"), QString()};
+    return storeInvoice(purchase, party.first, party.second, seller, paid);
+}
+
+QString PurchaseScene::pricesOf(const QString &goods) const
+{
+    return value(QStringLiteral("SELECT PKH || '|' || Price || '|' || PriceView FROM Data_Anbar WHERE Name = '%1'")
+                     .arg(goods))
+        .toString();
+}
+
+} // namespace bazarnova::test
