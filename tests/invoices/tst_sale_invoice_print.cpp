@@ -1,11 +1,9 @@
 #include "invoices/SaleInvoicePrint.h"
 #include "reports/ReportPainter.h"
+#include "support/PdfPages.h"
 #include "support/YearFileFixtures.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace bazarnova;
@@ -55,16 +53,6 @@ QString only(const ReportPage &page, const QString &box)
 {
     const QStringList texts = page.textsOf(box);
     return texts.size() == 1 ? texts.first() : QStringLiteral("<%1 boxes>").arg(texts.size());
-}
-
-void writeToLookAt(const QList<ReportPage> &pages, const QString &name)
-{
-    const QString pdf = outputPath(name + QStringLiteral(".pdf"));
-    QVERIFY(ReportPainter::writePdf(pages, pdf).ok());
-    QVERIFY(QFile(pdf).size() > 1000);
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-    if (!pdftoppm.isEmpty())
-        QCOMPARE(QProcess::execute(pdftoppm, {"-png", "-r", "100", pdf, outputPath(name)}), 0);
 }
 
 } // namespace
@@ -193,8 +181,8 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     }
     ShopSettings signing = shop();
     signing.vEmza = 1;
-    writeToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5"));
-    writeToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt"));
+    QVERIFY(writePdfToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5")));
+    QVERIFY(writePdfToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt")));
     // A long sale runs over pages: headings and the web line on each, the totals once at the end.
     SalePrint longSale = saleOf(7);
     longSale.grid = LineGrid(InvoiceKind::Sale, 30);
@@ -206,7 +194,7 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     QCOMPARE(pages.last().textsOf("Heading0"), QStringList{"رديف"});
     QVERIFY(pages.first().textsOf("Memo13").isEmpty());
     QCOMPARE(pages.first().textsOf("Memo21").size(), 1);
-    writeToLookAt(pages, QStringLiteral("sale-a5-long"));
+    QVERIFY(writePdfToLookAt(pages, QStringLiteral("sale-a5-long")));
 }
 
 QTEST_MAIN(SaleInvoicePrintTest)

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "reports/ReportLayout.h"
+
+namespace bazarnova::test {
+
+// Writes pages as a PDF under the test output folder, and its pages as PNGs beside it
+// when pdftoppm is there, for a person to look at. False when the PDF was not written.
+bool writePdfToLookAt(const QList<ReportPage> &pages, const QString &name);
+
+} // namespace bazarnova::test
