@@ -23,7 +23,7 @@ ReportTemplate settlementStatementTemplate()
     constexpr double kRow = 7;
     t.masterData.height = kRow;
     const double x = addListColumns(t,
-                                    {{QStringLiteral("رديف"), {}, 14, false, QStringLiteral("[Line#]")},
+                                    {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), 14},
                                      {QStringLiteral("نوع"), QStringLiteral("TypeDP"), 22},
                                      {QStringLiteral("تاريخ"), QStringLiteral("DateChD"), 26},
                                      {QStringLiteral("نوع چک"), QStringLiteral("TypeCh"), 22},

@@ -22,8 +22,9 @@ double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, doubl
                                    Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
-        const QString content =
-            column.content.isEmpty() ? QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field) : column.content;
+        const QString content = column.field.startsWith(QLatin1Char('['))
+                                    ? column.field
+                                    : QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field);
         ReportText cell = textBox(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight), content,
                                   9, false, Qt::AlignCenter);
         cell.thousands = column.summed;

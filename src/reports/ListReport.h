@@ -5,14 +5,13 @@
 namespace bazarnova {
 
 // A column of a list report: its heading, the field it prints, its width in millimetres,
-// and whether it is an amount (grouped by three) that the column footer sums. A column
-// may print an expression of its own instead of its field ([Line#]).
+// and whether it is an amount (grouped by three) that the column footer sums. A field in
+// brackets is an expression printed as it is ([Line#], the running row number).
 struct ListColumn {
     QString heading;
     QString field;
     double width;
     bool summed = false;
-    QString content;
 };
 
 // The headings of the columns in a shaded, framed row of the page header (at

@@ -37,6 +37,7 @@ private slots:
     void anInvoiceWithoutPayments();
     void cashPayments_data();
     void cashPayments();
+    void anOverpaidInvoiceTakesNothingMore();
     void nextRowIsTheLargestPlusOne();
     void aChequeIsTakenIntoTheSettlement();
     void aChequeSettlesOneInvoiceOnly();
@@ -115,6 +116,21 @@ void SettlementsTest::cashPayments()
     QCOMPARE(row.value(9).toLongLong(), amount);
     QCOMPARE(row.value(10).toString(), amountText(amount));
     QCOMPARE(row.value(11).toString(), QStringLiteral(" نقد ")); // as typed
+}
+
+void SettlementsTest::anOverpaidInvoiceTakesNothingMore()
+{
+    // An older file may hold payments beyond the total: the remainder reads below 0,
+    // and neither cash nor a cheque is taken on it.
+    Scene scene;
+    scene.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/21', 60000)");
+    QCOMPARE(scene.figures().remainder, -2000);
+    const QString before = scene.moneyTables();
+    QCOMPARE(scene.settlements.payCash(scene.sale(), "1405/09/24", 1, {}).error(), SettlementTexts::NotValid);
+    QCOMPARE(scene.settlements.payByCheque(scene.sale(), 4).error(), SettlementTexts::NotValid);
+    QCOMPARE(scene.moneyTables(), before);
+    QVERIFY(scene.settlements.writeRemainder(scene.sale()).ok());
+    QCOMPARE(scene.remView(InvoiceKind::Sale, 1).toString(), QStringLiteral("-2,000"));
 }
 
 void SettlementsTest::nextRowIsTheLargestPlusOne()

@@ -1,4 +1,4 @@
-#include "support/PdfPages.h"
+#include "support/PrintedPages.h"
 
 #include "reports/ReportPainter.h"
 #include "support/YearFileFixtures.h"
@@ -8,6 +8,12 @@
 #include <QStandardPaths>
 
 namespace bazarnova::test {
+
+QString onlyText(const ReportPage &page, const QString &box)
+{
+    const QStringList texts = page.textsOf(box);
+    return texts.size() == 1 ? texts.first() : QStringLiteral("<%1 boxes>").arg(texts.size());
+}
 
 bool writePdfToLookAt(const QList<ReportPage> &pages, const QString &name)
 {
