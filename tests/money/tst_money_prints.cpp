@@ -30,9 +30,14 @@ void MoneyPrintsTest::settlementStatement()
         settlementStatementPages(payments, sale, settlements.figures(sale).value(), "1405/09/24");
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
-    QCOMPARE(onlyText(page, "Memo3"), QStringLiteral("وضعيت تسويه حساب"));
-    QCOMPARE(onlyText(page, "Memo5"), QStringLiteral("تاريخ صدور: 1405/09/24"));
-    QCOMPARE(onlyText(page, "Memo10"), QStringLiteral("نام و فاميلي : علي رضايي"));
+    const QList<std::pair<QString, QString>> boxes{
+        {"Memo3", "وضعيت تسويه حساب"},          {"Memo5", "تاريخ صدور: 1405/09/24"},
+        {"Memo10", "نام و فاميلي : علي رضايي"}, {"Memo16", ":جمع"},
+        {"Memo17", "58,000"},                   {"Memo4", "پيش پرداخت: 50,000"},
+        {"Memo15", "مانده: 0"},                 {"Memo8", "مبلغ دريافتي: 108,000"},
+        {"Memo12", "کل مبلغ: 108,000"}};
+    for (const auto &[box, text] : boxes)
+        QCOMPARE(onlyText(page, box), text);
     const QStringList headings{"رديف", "نوع", "تاريخ", "نوع چک", "نام و فاميلي صاحب چک", "مبلغ"};
     for (int column = 0; column < headings.size(); ++column)
         QCOMPARE(onlyText(page, QStringLiteral("Heading%1").arg(column)), headings[column]);
@@ -42,12 +47,6 @@ void MoneyPrintsTest::settlementStatement()
     QCOMPARE(page.textsOf("Field3"), (QStringList{"", "وارده"}));
     QCOMPARE(page.textsOf("Field4"), (QStringList{"", "حسن كريمي"}));
     QCOMPARE(page.textsOf("Field5"), (QStringList{"30,000", "28,000"}));
-    QCOMPARE(onlyText(page, "Memo16"), QStringLiteral(":جمع"));
-    QCOMPARE(onlyText(page, "Memo17"), QStringLiteral("58,000"));
-    QCOMPARE(onlyText(page, "Memo4"), QStringLiteral("پيش پرداخت: 50,000"));
-    QCOMPARE(onlyText(page, "Memo15"), QStringLiteral("مانده: 0"));
-    QCOMPARE(onlyText(page, "Memo8"), QStringLiteral("مبلغ دريافتي: 108,000"));
-    QCOMPARE(onlyText(page, "Memo12"), QStringLiteral("کل مبلغ: 108,000"));
     QVERIFY(writePdfToLookAt(pages, QStringLiteral("settlement-statement")));
 }
 
