@@ -44,6 +44,7 @@ public:
         }
         auto *layout = new QVBoxLayout(this);
         layout->addLayout(centredRow({cashButton, chequeButton}));
+        setMinimumWidth(340); // room for the caption in the title bar
         cashButton->setFocus();
     }
 };

@@ -82,6 +82,7 @@ void addPayment(QWidget *settlement, const char *button, std::function<void(QWid
 {
     whenModalShown([button, form](QWidget *chooser) {
         QCOMPARE(chooser->windowTitle(), SettlementScreenTexts::ChooserCaption);
+        QVERIFY(chooser->grab().save(outputPath("payment-chooser.png")));
         whenModalShown(form);
         QTest::keyClick(child<QPushButton>(chooser, button), Qt::Key_Return);
         QVERIFY(!chooser->isVisible()); // it closes with what it opened
