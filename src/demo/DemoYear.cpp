@@ -2,10 +2,11 @@
 
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "data/BoundStatement.h"
 #include "data/Amount.h"
+#include "data/BoundStatement.h"
 #include "data/Dates.h"
 #include "invoices/InvoiceStore.h"
+#include "money/Settlements.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -88,8 +89,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     // A quarter of the invoices are purchases that keep the shelves full; most of the rest are sales.
     InvoiceStore store(db);
     const int daysInYear = 365;
-    int cheque = 0;
-    int payment = 0;
+    Settlements settlements(db);
     for (int n = 0; n < size.invoices; ++n) {
         const int roll = dice.between(1, 100);
         const InvoiceKind kind = roll <= 25 ? InvoiceKind::Purchase
@@ -145,37 +145,22 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             return stored;
 
         if (paid < net) {
-            BoundStatement settle(QStringLiteral("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, TypeCh, NF_Ch, NumCh, "
-                                                 "DateChD, Priced, PricedView, \"Desc\") VALUES ("));
+            // Half of what is left is paid in cash ten days later.
+            const Outcome<SettledInvoice> settled = settlements.invoice(kind, header.code);
             const qint64 part = (net - paid) / 2;
-            const QStringList values{settle.bind(++payment), settle.bind(header.code), settle.bind(int(kind)),
-                                     settle.bind(QStringLiteral("نقدي")), settle.bind(QString("")),
-                                     settle.bind(QString("")), settle.bind(QString("")),
-                                     settle.bind(dateOf(year, std::min(daysInYear - 1, n * daysInYear / std::max(1, size.invoices) + 10))),
-                                     settle.bind(part), settle.bind(amountText(part)), settle.bind(QString(""))};
-            settle.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
-            settle.run(db);
-            BoundStatement lower(QStringLiteral("UPDATE Data_FactKh1 SET"));
-            const QString rem = lower.bind(net - paid - part);
-            const QString remView = lower.bind(amountText(net - paid - part));
-            lower.append(QStringLiteral("Rem = %1, RemView = %2").arg(rem, remView));
-            lower.where(QStringLiteral("Type = %1").arg(lower.bind(int(kind))));
-            lower.where(QStringLiteral("Code = %1").arg(lower.bind(header.code)));
-            lower.run(db);
+            const QString later =
+                dateOf(year, std::min(daysInYear - 1, n * daysInYear / std::max(1, size.invoices) + 10));
+            if (part > 0 && (!settled || !settlements.payCash(settled.value(), later, part, QString())))
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
         if (dice.between(1, 40) == 1) {
             const QString due = dateOf(year, dice.between(0, daysInYear - 1));
-            BoundStatement check(QStringLiteral("INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, "
-                                                "PricedView, \"Desc\") VALUES ("));
             const qint64 amount = qint64(dice.between(100, 5000)) * 10000;
-            const QStringList values{check.bind(++cheque), check.bind(2),
-                                     check.bind(withSeller ? QStringLiteral("صادره") : QStringLiteral("وارده")),
-                                     check.bind(header.name + QLatin1Char(' ') + header.family),
-                                     check.bind(QString::number(dice.between(100000, 999999))), check.bind(due),
-                                     check.bind(DateKey(due)), check.bind(amount), check.bind(amountText(amount)),
-                                     check.bind(QString(""))};
-            check.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
-            check.run(db);
+            const ChequeEntry cheque{withSeller ? ChequeTexts::Issued : ChequeTexts::Received,
+                                     header.name + QLatin1Char(' ') + header.family, due,
+                                     QString::number(dice.between(100000, 999999)), QString::number(amount), QString()};
+            if (!settlements.cheques().add(cheque))
+                return failed(InvoiceTexts::Failed, Problem::Failed);
         }
         if (progress && n % 100 == 0)
             progress(n * 100 / size.invoices);

@@ -7,18 +7,33 @@ namespace {
 constexpr double kRow = 7;
 constexpr double kLabelWidth = 40;
 
-ReportText box(const QString &name, QRectF rect, const QString &content, double size = 10, bool bold = false)
-{
-    ReportText text;
-    text.name = name;
-    text.rect = rect;
-    text.content = content;
-    text.fontSize = size;
-    text.bold = bold;
-    return text;
-}
-
 } // namespace
+
+double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, double right, double headingTop,
+                      double rowHeight, bool framedCells)
+{
+    double x = right;
+    int index = 0;
+    for (const ListColumn &column : columns) {
+        x -= column.width;
+        const QRectF heading(x, headingTop, column.width, rowHeight);
+        t.pageHeader.shades << ReportShade{heading};
+        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true,
+                                   Qt::AlignCenter);
+        title.framed = true;
+        t.pageHeader.texts << title;
+        const QString content = column.field.startsWith(QLatin1Char('['))
+                                    ? column.field
+                                    : QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field);
+        ReportText cell = textBox(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight), content,
+                                  9, false, Qt::AlignCenter);
+        cell.thousands = column.summed;
+        cell.framed = framedCells;
+        t.masterData.texts << cell;
+        ++index;
+    }
+    return x;
+}
 
 ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
 {
@@ -28,33 +43,14 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
     const double width = right - (t.marginLeft + 4);
 
     t.pageHeader.height = 32;
-    t.pageHeader.texts << box(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true);
-    t.pageHeader.texts.last().alignment = Qt::AlignCenter;
-    t.pageHeader.texts << box(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true);
-    t.pageHeader.texts.last().alignment = Qt::AlignCenter;
-    t.pageHeader.texts << box(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9);
-    t.pageHeader.texts << box(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9);
-    t.pageHeader.texts.last().alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    t.pageHeader.texts << textBox(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true, Qt::AlignCenter)
+                       << textBox(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true, Qt::AlignCenter)
+                       << textBox(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9)
+                       << textBox(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9,
+                                  false, Qt::AlignLeft | Qt::AlignVCenter);
 
-    // Columns from the right edge leftwards.
-    double x = right;
-    int index = 0;
     t.masterData.height = kRow;
-    for (const ListColumn &column : columns) {
-        x -= column.width;
-        const QRectF heading(x, 24, column.width, kRow);
-        t.pageHeader.shades << ReportShade{heading};
-        ReportText title = box(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true);
-        title.alignment = Qt::AlignCenter;
-        title.framed = true;
-        t.pageHeader.texts << title;
-        ReportText cell = box(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, kRow),
-                              QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field), 9);
-        cell.alignment = Qt::AlignCenter;
-        cell.thousands = column.summed;
-        t.masterData.texts << cell;
-        ++index;
-    }
+    const double x = addListColumns(t, columns, right, 24, kRow);
     t.masterData.lines << ReportLine{QRectF(x, kRow, right - x, 0)};
 
     // The three totals, each a line: label at the right, values under the summed columns.
@@ -64,18 +60,17 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
     t.columnFooter.height = 3 * kRow + 2;
     for (int line = 0; line < 3; ++line) {
         const double top = 1 + line * kRow;
-        ReportText label = box(QStringLiteral("FooterLabel%1").arg(line), QRectF(right - kLabelWidth, top, kLabelWidth, kRow),
-                               labels[line], 9, true);
-        t.columnFooter.texts << label;
+        t.columnFooter.texts << textBox(QStringLiteral("FooterLabel%1").arg(line),
+                                        QRectF(right - kLabelWidth, top, kLabelWidth, kRow), labels[line], 9, true);
         double columnRight = right;
         int column = 0;
         for (const ListColumn &c : columns) {
             columnRight -= c.width;
             if (c.summed) {
-                ReportText value = box(QStringLiteral("Footer%1_%2").arg(line).arg(column),
-                                       QRectF(columnRight, top, c.width, kRow),
-                                       QLatin1Char('[') + aggregates[line].arg(t.alias, c.field) + QLatin1Char(']'), 9, true);
-                value.alignment = Qt::AlignCenter;
+                ReportText value = textBox(QStringLiteral("Footer%1_%2").arg(line).arg(column),
+                                           QRectF(columnRight, top, c.width, kRow),
+                                           QLatin1Char('[') + aggregates[line].arg(t.alias, c.field) + QLatin1Char(']'),
+                                           9, true, Qt::AlignCenter);
                 value.thousands = true;
                 t.columnFooter.texts << value;
             }

@@ -5,13 +5,20 @@
 namespace bazarnova {
 
 // A column of a list report: its heading, the field it prints, its width in millimetres,
-// and whether it is an amount (grouped by three) that the column footer sums.
+// and whether it is an amount (grouped by three) that the column footer sums. A field in
+// brackets is an expression printed as it is ([Line#], the running row number).
 struct ListColumn {
     QString heading;
     QString field;
     double width;
     bool summed = false;
 };
+
+// The headings of the columns in a shaded, framed row of the page header (at
+// headingTop), and one cell a row in the master band, from the right edge leftwards.
+// Returns the left edge of the last column.
+double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, double right, double headingTop,
+                      double rowHeight, bool framedCells = false);
 
 // The list template the list reports share: shop name (Memo1), title (Memo3), date line
 // (Memo4) and page number (Memo5) in the page header with a shaded row of headings; one

@@ -8,6 +8,19 @@
 
 namespace bazarnova {
 
+ReportText textBox(const QString &name, QRectF rect, const QString &content, double fontSize, bool bold,
+                   Qt::Alignment alignment)
+{
+    ReportText text;
+    text.name = name;
+    text.rect = rect;
+    text.content = content;
+    text.fontSize = fontSize;
+    text.bold = bold;
+    text.alignment = alignment;
+    return text;
+}
+
 ReportText *ReportTemplate::text(const QString &name)
 {
     for (ReportBand *band : {&pageHeader, &masterData, &columnFooter, &summary})

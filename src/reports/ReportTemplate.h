@@ -24,6 +24,10 @@ struct ReportText {
     bool thousands = false;  // the "%2.0n" format: a whole number grouped by three
 };
 
+// A text box of a template.
+ReportText textBox(const QString &name, QRectF rect, const QString &content = {}, double fontSize = 10,
+                   bool bold = false, Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter);
+
 struct ReportLine {
     QRectF rect; // from top left to bottom right; a flat rect is a horizontal line
 };

@@ -32,6 +32,17 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 60);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK < 0 OR NumberK <> BNumberK").toInt(), 0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt() > 0);
+    // Payments and cheques went through the money stores: every remainder counts its
+    // payments, and the cheques stand on their own with their due keys.
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1 h WHERE Rem <> SumP - PP - (SELECT COALESCE(SUM(Priced), 0) "
+                        "FROM Tasvehesab t WHERE t.Type = h.Type AND t.Code = h.Code) OR RemView IS NULL")
+                 .toInt(),
+             0);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM CheckBank").toInt() > 0);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM CheckBank WHERE AD <> 2 OR Dc <> CAST(replace(DateChD, '/', '') AS "
+                        "INTEGER) OR PricedView IS NULL")
+                 .toInt(),
+             0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Hazeneh").toInt() >= 52);
     QVERIFY(scalar(db, "SELECT MIN(DS) FROM Data_FactKh1").toInt() < 14050301);
     QVERIFY(scalar(db, "SELECT MAX(DS) FROM Data_FactKh1").toInt() > 14051001);

@@ -1,11 +1,9 @@
 #include "invoices/SaleInvoicePrint.h"
 #include "reports/ReportPainter.h"
+#include "support/PrintedPages.h"
 #include "support/YearFileFixtures.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTest>
 
 using namespace bazarnova;
@@ -51,22 +49,6 @@ SalePrint saleOf(int lines, const QString &name = QStringLiteral("علي"))
     return sale;
 }
 
-QString only(const ReportPage &page, const QString &box)
-{
-    const QStringList texts = page.textsOf(box);
-    return texts.size() == 1 ? texts.first() : QStringLiteral("<%1 boxes>").arg(texts.size());
-}
-
-void writeToLookAt(const QList<ReportPage> &pages, const QString &name)
-{
-    const QString pdf = outputPath(name + QStringLiteral(".pdf"));
-    QVERIFY(ReportPainter::writePdf(pages, pdf).ok());
-    QVERIFY(QFile(pdf).size() > 1000);
-    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
-    if (!pdftoppm.isEmpty())
-        QCOMPARE(QProcess::execute(pdftoppm, {"-png", "-r", "100", pdf, outputPath(name)}), 0);
-}
-
 } // namespace
 
 class SaleInvoicePrintTest : public QObject {
@@ -88,20 +70,20 @@ void SaleInvoicePrintTest::a5InvoiceBoxes()
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
     QCOMPARE(page.paper, QSizeF(148, 210));
-    QCOMPARE(only(page, "Memo3"), QStringLiteral("فاكتور فروش")); // settings are trimmed
-    QCOMPARE(only(page, "Memo2"), QStringLiteral("شماره : 7"));
+    QCOMPARE(onlyText(page, "Memo3"), QStringLiteral("فاكتور فروش")); // settings are trimmed
+    QCOMPARE(onlyText(page, "Memo2"), QStringLiteral("شماره : 7"));
     // Only the rows with goods, numbered from 1; quotes in a name print as typed.
     QCOMPARE(page.textsOf("Field0"), (QStringList{"1", "2", "3"}));
     QCOMPARE(page.textsOf("Field1").first(), QStringLiteral("دفتر \"40\" برگ"));
     QCOMPARE(page.textsOf("Field3").first(), QStringLiteral("12,500"));
     QCOMPARE(page.textsOf("Field4").first(), QStringLiteral("25,000"));
-    QCOMPARE(only(page, "Memo12"), QStringLiteral("6"));
-    QCOMPARE(only(page, "Memo13"), QStringLiteral("108,000"));
-    QCOMPARE(only(page, "Memo16"), QStringLiteral("پرداخت شده: 50,000"));
-    QCOMPARE(only(page, "Memo19"), QStringLiteral("مانده: 58,000"));
-    QCOMPARE(only(page, "Memo18"), QStringLiteral("از خريد شما سپاسگزاريم"));
-    QCOMPARE(only(page, "Memo17"), QStringLiteral("تهران، خيابان آزادي، تلفن 66001122"));
-    QCOMPARE(only(page, "Memo21"), QStringLiteral("Sait:www.noor-shop.ir Email:info@noor-shop.ir SMS:30001234"));
+    QCOMPARE(onlyText(page, "Memo12"), QStringLiteral("6"));
+    QCOMPARE(onlyText(page, "Memo13"), QStringLiteral("108,000"));
+    QCOMPARE(onlyText(page, "Memo16"), QStringLiteral("پرداخت شده: 50,000"));
+    QCOMPARE(onlyText(page, "Memo19"), QStringLiteral("مانده: 58,000"));
+    QCOMPARE(onlyText(page, "Memo18"), QStringLiteral("از خريد شما سپاسگزاريم"));
+    QCOMPARE(onlyText(page, "Memo17"), QStringLiteral("تهران، خيابان آزادي، تلفن 66001122"));
+    QCOMPARE(onlyText(page, "Memo21"), QStringLiteral("Sait:www.noor-shop.ir Email:info@noor-shop.ir SMS:30001234"));
     QVERIFY(page.textsOf("Memo22").contains(SalePrintTexts::CustomerSignature));
 }
 
@@ -120,17 +102,17 @@ void SaleInvoicePrintTest::buyerLine()
     QFETCH(QString, dateLine);
     QFETCH(QString, buyerLine);
     const ReportPage page = salePages(saleOf(2, name), shop(), {}, {}).first();
-    QCOMPARE(only(page, "Memo5"), dateLine);
-    QCOMPARE(only(page, "Memo10"), buyerLine);
+    QCOMPARE(onlyText(page, "Memo5"), dateLine);
+    QCOMPARE(onlyText(page, "Memo10"), buyerLine);
 }
 
 void SaleInvoicePrintTest::discountFollowsTheSetting()
 {
     SalePrint sale = saleOf(1);
-    QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("%درصد تخفيف: 10"));
+    QCOMPARE(onlyText(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("%درصد تخفيف: 10"));
     sale.discountIsAmount = true;
     sale.header.discount = QStringLiteral("5,000");
-    QCOMPARE(only(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("مبلغ تخفيف: 5,000"));
+    QCOMPARE(onlyText(salePages(sale, shop(), {}, {}).first(), "Memo15"), QStringLiteral("مبلغ تخفيف: 5,000"));
 }
 
 void SaleInvoicePrintTest::signatureOnlyWhenGiven()
@@ -168,13 +150,13 @@ void SaleInvoicePrintTest::receipt()
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
     QCOMPARE(page.paper, QSizeF(57, height));
-    QCOMPARE(only(page, "Memo3"), QStringLiteral("فاكتور فروش"));
-    QCOMPARE(only(page, "Memo4"), QStringLiteral("فروشگاه نور"));
+    QCOMPARE(onlyText(page, "Memo3"), QStringLiteral("فاكتور فروش"));
+    QCOMPARE(onlyText(page, "Memo4"), QStringLiteral("فروشگاه نور"));
     QCOMPARE(page.textsOf("Heading0"), QStringList{"كالا"});
     QCOMPARE(page.textsOf("Field2").size(), lines);
     QCOMPARE(page.textsOf("Field2").first(), QStringLiteral("25,000"));
-    QCOMPARE(only(page, "Memo13"), QStringLiteral("108,000"));
-    QCOMPARE(only(page, "Memo6"), lastLine);
+    QCOMPARE(onlyText(page, "Memo13"), QStringLiteral("108,000"));
+    QCOMPARE(onlyText(page, "Memo6"), lastLine);
     // Everything fits on the roll: nothing below the page.
     for (const PlacedText &text : page.texts)
         QVERIFY2(text.rect.bottom() <= height, qPrintable(text.name));
@@ -193,8 +175,8 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     }
     ShopSettings signing = shop();
     signing.vEmza = 1;
-    writeToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5"));
-    writeToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt"));
+    QVERIFY(writePdfToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5")));
+    QVERIFY(writePdfToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt")));
     // A long sale runs over pages: headings and the web line on each, the totals once at the end.
     SalePrint longSale = saleOf(7);
     longSale.grid = LineGrid(InvoiceKind::Sale, 30);
@@ -206,7 +188,7 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     QCOMPARE(pages.last().textsOf("Heading0"), QStringList{"رديف"});
     QVERIFY(pages.first().textsOf("Memo13").isEmpty());
     QCOMPARE(pages.first().textsOf("Memo21").size(), 1);
-    writeToLookAt(pages, QStringLiteral("sale-a5-long"));
+    QVERIFY(writePdfToLookAt(pages, QStringLiteral("sale-a5-long")));
 }
 
 QTEST_MAIN(SaleInvoicePrintTest)

@@ -3,7 +3,9 @@
 #include "data/Dates.h"
 #include "data/YearDatabase.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
+#include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/SettlementScreen.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/NumericEdit.h"
@@ -211,11 +213,28 @@ void InvoiceRegister::changeInvoice()
 
 void InvoiceRegister::settle()
 {
-    if (!currentCode())
+    const std::optional<qint64> code = currentCode();
+    if (!code)
         return;
-    // The settlement screen is not there yet: the register only remembers its row.
     m_mode = EntryMode::Settling;
     m_rememberedRow = m_grid->currentIndex().row() + 1;
+    SettlementScreen settlement(m_context, m_kind, *code, this);
+    if (settlement.isReady())
+        settlement.exec();
+    else
+        m_context.messages.showInfo(MessageTexts::OperationFailed);
+    becomeActive();
+    selectInvoice(*code);
+}
+
+void InvoiceRegister::selectInvoice(qint64 code)
+{
+    // The settled invoice stays current with its new remainder, wherever the list now has it.
+    const int remembered = m_grid->currentIndex().row();
+    for (int row = 0; m_grid->selectRow(row); ++row)
+        if (m_grid->currentRecord().value(QStringLiteral("Code")).toLongLong() == code)
+            return;
+    m_grid->selectRow(remembered);
 }
 
 } // namespace bazarnova

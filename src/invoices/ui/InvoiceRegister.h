@@ -41,6 +41,7 @@ private:
     // The current row's code, when it holds an invoice.
     std::optional<qint64> currentCode() const;
     void openEntry(EntryMode mode, qint64 code);
+    void selectInvoice(qint64 code);
 
     AppContext &m_context;
     InvoiceKind m_kind;

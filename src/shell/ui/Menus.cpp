@@ -6,6 +6,7 @@
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/ChequeFilterScreen.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
@@ -35,7 +36,8 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {"reportInvoices", "فاکتور", "invoice", {}},
                              {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", {}}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
-                                       {{"cheques", "چک", "cheque", {}}, {"expenses", "هزينه", "expense", {}}});
+                                       {{"cheques", "چک", "cheque", [this] { openCheques(); }},
+                                        {"expenses", "هزينه", "expense", {}}});
     m_charts = makeSubMenu(QStringLiteral("chartMenu"),
                            {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", {}},
                             {"yearlyChart", "نمودار\nسالانه", "yearly-chart", {}}});
@@ -139,6 +141,12 @@ void Menus::openParties(PartyKind kind)
 void Menus::openRegister(InvoiceKind kind)
 {
     InvoiceRegister screen(m_context, kind, m_invoices.get());
+    screen.exec();
+}
+
+void Menus::openCheques()
+{
+    ChequeFilterScreen screen(m_context, m_chequesAndExpenses.get());
     screen.exec();
 }
 

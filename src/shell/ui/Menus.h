@@ -41,6 +41,7 @@ private:
     void exitSequence();
     void openSettings();
     void openUsers();
+    void openCheques();
     void openRegister(InvoiceKind kind);
     void openGoodsGroups();
     void openParties(PartyKind kind);

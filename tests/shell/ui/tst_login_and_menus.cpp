@@ -1,4 +1,5 @@
 #include "data/ui/BackupRestoreScreen.h"
+#include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
 #include "shell/Passwords.h"
 #include "shell/ui/LoginScreen.h"
@@ -7,6 +8,7 @@
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/JalaliDateEdit.h"
 #include "widgets/MenuBar.h"
 
 #include <QApplication>
@@ -66,6 +68,8 @@ private slots:
     void legacyPasswordLogsInAndIsRewritten();
     void reminderOnlyForTodaysCheques_data();
     void reminderOnlyForTodaysCheques();
+    void reminderOnTheDayOfAnEnteredCheque_data();
+    void reminderOnTheDayOfAnEnteredCheque();
     void cancelAnsweredNoKeepsTheLogin();
     void closeCommandIsRefused();
     void exitWithBackupOpensTheBackupScreenFirst();
@@ -175,6 +179,45 @@ void LoginAndMenusTest::reminderOnlyForTodaysCheques()
     QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
 }
 
+void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque_data()
+{
+    QTest::addColumn<QString>("due");
+    QTest::addColumn<bool>("reminded");
+    QTest::newRow("due today") << "1405/09/24" << true;
+    QTest::newRow("due tomorrow") << "1405/09/25" << false;
+}
+
+void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque()
+{
+    // A cheque entered in the cheque register, by keys, is reminded on the day it falls due.
+    QFETCH(QString, due);
+    QFETCH(bool, reminded);
+    LoginScene scene;
+    {
+        ChequeRegister cheques(scene.context, ChequeView::All, ChequeRegisterTexts::All);
+        QVERIFY(showActive(&cheques));
+        whenModalShown([&](QWidget *dialog) {
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            typeText(dialog->focusWidget(), "حسن كريمي");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            dialog->findChild<JalaliDateEdit *>("date")->setDateText(due);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            typeText(dialog->focusWidget(), "4411");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            typeText(dialog->focusWidget(), "90000");
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(cheques.focusWidget(), Qt::Key_Insert);
+    }
+    QCOMPARE(scalar(scene.db(), "SELECT COUNT(*) FROM CheckBank").toInt(), 1);
+    QVERIFY(scene.start());
+    scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+}
+
 void LoginAndMenusTest::cancelAnsweredNoKeepsTheLogin()
 {
     LoginScene scene;
@@ -244,6 +287,13 @@ void LoginAndMenusTest::subMenusReplaceTheMainMenu()
                 sub->grab().save(outputPath(expected + ".png"));
                 sub->close(); // refused
                 QVERIFY(sub->isVisible());
+                if (expected == "chequeExpenseMenu") {
+                    whenModalShown([&](QWidget *filter) {
+                        seen << filter->objectName();
+                        QTest::keyClick(filter->focusWidget(), Qt::Key_Escape);
+                    });
+                    qobject_cast<MenuBar *>(sub)->entry("cheques")->click();
+                }
                 if (expected == "facilitiesMenu") {
                     auto *facilities = qobject_cast<MenuBar *>(sub);
                     whenModalShown([&](QWidget *persons) {
@@ -275,8 +325,8 @@ void LoginAndMenusTest::subMenusReplaceTheMainMenu()
         main.entry("mainExit")->click();
     });
     menus.runMainMenu();
-    QCOMPARE(seen, (QStringList{"invoiceMenu", "chequeExpenseMenu", "reportMenu", "chartMenu", "facilitiesMenu",
-                                "personsMenu"}));
+    QCOMPARE(seen, (QStringList{"invoiceMenu", "chequeExpenseMenu", "chequeFilter", "reportMenu", "chartMenu",
+                                "facilitiesMenu", "personsMenu"}));
     QVERIFY(app.session.exitPermitted());
 }
 

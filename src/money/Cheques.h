@@ -1,0 +1,113 @@
+#pragma once
+
+#include "data/CountedWrites.h"
+#include "data/Outcome.h"
+#include "invoices/InvoiceKind.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace bazarnova {
+
+namespace ChequeTexts {
+inline const QString Issued = QStringLiteral("صادره");
+inline const QString Received = QStringLiteral("وارده");
+inline const QString EnterCorrectly = QStringLiteral("لطفا اطلاعات را درست وارد نماييد");
+inline const QString DeleteThroughSettlement =
+    QStringLiteral("براي حذف اين چك بايستي از طريق تسويه حساب عمل نماييد");
+// A cheque that already settles an invoice cannot settle another one (it would count twice).
+inline const QString AlreadySettles = QStringLiteral("اين چك قبلا براي تسويه يك فاكتور ثبت شده است");
+} // namespace ChequeTexts
+
+// Which cheques the register lists, as the cheque menu's filter chooses them.
+enum class ChequeView {
+    OfDay = 1,  // due on the day of the register's date box
+    Past = 2,   // due before today
+    Future = 3, // due after today
+    All = 4,
+};
+
+// A cheque of the book (a CheckBank row).
+struct Cheque {
+    qint64 key = 0;       // R
+    bool settles = false; // AD 1: taken into the settlement of an invoice; AD 2: on its own
+    QString direction;    // TypeCh: issued or received
+    QString owner;        // NF_Ch
+    QString number;       // NumCh
+    QString date;         // DateChD, the day it falls due
+    qint64 amount = 0;    // Priced
+    QString description;  // Desc
+    QString invoiceKind;  // Type_Fact: the name of the settled invoice's kind
+    std::optional<qint64> invoiceCode; // Code_Fact
+};
+
+// A cheque as the payment dialog's cheque form gives it, before it is checked.
+struct ChequeEntry {
+    QString direction;
+    QString owner;
+    QString date;
+    QString number;
+    QString amount; // as typed, with or without separators
+    QString description;
+};
+
+// The cheque book (CheckBank): what the cheque register lists and searches, standalone
+// cheques added and deleted, and the two steps a settlement takes with a cheque. Those
+// two join the transaction the settlement holds; add and remove run in their own.
+class ChequeBook {
+public:
+    // The counter of a store whose operations this book's writes take part in, or none.
+    explicit ChequeBook(QSqlDatabase db, CountedWrites *writes = nullptr);
+    ~ChequeBook();
+
+    // The cheques of a view in date order. dayKey is the register's day (for OfDay),
+    // todayKey today's: a cheque due today is of its day only, neither past nor to come.
+    // Columns: R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact,
+    // Desc, Priced, Dc.
+    QSqlQuery listed(ChequeView view, int dayKey, int todayKey) const;
+    // The cheques of the same view whose number, or owner's name, begins with the text
+    // (either yeh and kaf); an empty text finds the whole view.
+    QSqlQuery byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed) const;
+    QSqlQuery byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed) const;
+
+    std::optional<Cheque> find(qint64 key) const;
+
+    // A cheque on its own (AD 2), after its checks: a type of the two, a number and an
+    // amount above 0 (the amount within the limit), a real date. Returns its key, one
+    // more than the largest in the book.
+    Outcome<qint64> add(const ChequeEntry &entry);
+    // Only a cheque on its own goes; one that settles an invoice goes with its payment.
+    Status remove(qint64 key);
+
+    // Within a settlement's transaction: the cheque taken into the settlement of an
+    // invoice, stored again under a key above every other (AD 1, the invoice named),
+    // its texts trimmed. Refused for a cheque that already settles an invoice.
+    Outcome<Cheque> takeInto(qint64 key, InvoiceKind kind, qint64 code);
+    // Within a settlement's transaction: a cheque of the invoice back on its own (AD 2,
+    // no invoice). A cheque that the book does not tie to the invoice is left alone.
+    bool release(qint64 key, InvoiceKind kind, qint64 code);
+
+    // For tests: the write (from 0) at which the next operation fails.
+    void failAtStatement(int statement) { m_writes->failAt(statement); }
+
+private:
+    struct Statements;
+    QSqlQuery run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed) const;
+    qint64 nextKey() const;
+    bool insert(const Cheque &cheque);
+
+    QSqlDatabase m_db;
+    std::unique_ptr<Statements> m_statements;
+    CountedWrites m_ownWrites;
+    CountedWrites *m_writes;
+};
+
+// Whether a cheque settles an invoice or stands on its own, as AD stores it.
+inline constexpr int kChequeOfSettlement = 1;
+inline constexpr int kChequeOnItsOwn = 2;
+
+} // namespace bazarnova

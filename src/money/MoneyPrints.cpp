@@ -1,0 +1,90 @@
+#include "money/MoneyPrints.h"
+
+#include "data/Amount.h"
+#include "reports/ListReport.h"
+#include "reports/QueryRows.h"
+
+namespace bazarnova {
+
+ReportTemplate settlementStatementTemplate()
+{
+    ReportTemplate t;
+    t.alias = QStringLiteral("fDBD");
+    const double left = t.marginLeft + 4;
+    const double right = t.paper.width() - t.marginRight - 4;
+    const double width = right - left;
+    const double half = width / 2;
+
+    t.pageHeader.height = 31;
+    t.pageHeader.texts << textBox(QStringLiteral("Memo3"), QRectF(left, 2, width, 10), {}, 15, true, Qt::AlignCenter)
+                       << textBox(QStringLiteral("Memo5"), QRectF(left + half, 14, half, 7), {}, 10)
+                       << textBox(QStringLiteral("Memo10"), QRectF(left, 14, half, 7), {}, 10, false,
+                                  Qt::AlignLeft | Qt::AlignVCenter);
+    constexpr double kRow = 7;
+    t.masterData.height = kRow;
+    const double x = addListColumns(t,
+                                    {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), 14},
+                                     {QStringLiteral("نوع"), QStringLiteral("TypeDP"), 22},
+                                     {QStringLiteral("تاريخ"), QStringLiteral("DateChD"), 26},
+                                     {QStringLiteral("نوع چک"), QStringLiteral("TypeCh"), 22},
+                                     {QStringLiteral("نام و فاميلي صاحب چک"), QStringLiteral("NF_Ch"), 66},
+                                     {QStringLiteral("مبلغ"), QStringLiteral("PricedView"), width - 150}},
+                                    right, 24, kRow, true);
+
+    // In a frame: the sum under the amounts, then prepayment and received, remainder and total.
+    ReportBand &s = t.summary;
+    s.height = 28;
+    const double amountWidth = width - 150;
+    s.texts << textBox(QStringLiteral("Memo16"), QRectF(x + amountWidth, 2, 60, kRow), SettlementPrintTexts::Sum, 10,
+                       true, Qt::AlignLeft | Qt::AlignVCenter)
+            << textBox(QStringLiteral("Memo17"), QRectF(x, 2, amountWidth, kRow),
+                       QStringLiteral("[Sum(<fDBD.\"Priced\">)]"), 10, true, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo4"), QRectF(left + half, 10, half - 2, kRow), {}, 10)
+            << textBox(QStringLiteral("Memo8"), QRectF(left + 2, 10, half - 2, kRow), {}, 10, false,
+                       Qt::AlignLeft | Qt::AlignVCenter)
+            << textBox(QStringLiteral("Memo15"), QRectF(left + half, 18, half - 2, kRow), {}, 10)
+            << textBox(QStringLiteral("Memo12"), QRectF(left + 2, 18, half - 2, kRow), {}, 10, false,
+                       Qt::AlignLeft | Qt::AlignVCenter);
+    s.texts[1].thousands = true;
+    s.lines << ReportLine{QRectF(left, 1, width, 0)} << ReportLine{QRectF(left, 26, width, 0)}
+            << ReportLine{QRectF(left, 1, 0, 25)} << ReportLine{QRectF(right, 1, 0, 25)};
+    return t;
+}
+
+QList<ReportPage> settlementStatementPages(QSqlQuery &payments, const SettledInvoice &invoice,
+                                           const SettlementFigures &figures, const QString &today)
+{
+    ReportLayout layout(settlementStatementTemplate(), reportRowsOf(payments));
+    layout.setText(QStringLiteral("Memo3"), SettlementPrintTexts::Title);
+    layout.setText(QStringLiteral("Memo5"), SettlementPrintTexts::Date + today);
+    layout.setText(QStringLiteral("Memo10"), SettlementPrintTexts::Party + invoice.party.trimmed());
+    layout.setText(QStringLiteral("Memo4"), SettlementPrintTexts::Paid + amountText(invoice.paid));
+    layout.setText(QStringLiteral("Memo15"), SettlementPrintTexts::Remainder + amountText(figures.remainder));
+    layout.setText(QStringLiteral("Memo8"), SettlementPrintTexts::Received + amountText(figures.received));
+    layout.setText(QStringLiteral("Memo12"), SettlementPrintTexts::Total + amountText(invoice.total));
+    return layout.pages();
+}
+
+ReportTemplate chequeListTemplate()
+{
+    return listReport({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD"), 24},
+                       {QStringLiteral("نوع چك"), QStringLiteral("TypeCh"), 18},
+                       {QStringLiteral("شماره چك"), QStringLiteral("NumCh"), 28},
+                       {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 44},
+                       {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact"), 24},
+                       {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact"), 16},
+                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 46, true}},
+                      QSizeF(210, 280));
+}
+
+QList<ReportPage> chequeListPages(QSqlQuery &cheques, const QString &shopName, const QString &caption,
+                                  const QString &today)
+{
+    ReportLayout layout(chequeListTemplate(), reportRowsOf(cheques));
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), ChequeListTexts::Title + caption);
+    layout.setText(QStringLiteral("Memo4"), ChequeListTexts::Date + today);
+    return layout.pages();
+}
+
+} // namespace bazarnova

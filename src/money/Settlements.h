@@ -1,0 +1,103 @@
+#pragma once
+
+#include "data/CountedWrites.h"
+#include "data/Outcome.h"
+#include "invoices/InvoiceKind.h"
+#include "money/Cheques.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <memory>
+
+namespace bazarnova {
+
+namespace SettlementTexts {
+inline const QString Cash = QStringLiteral("نقدي");
+// The cheque payment's own spelling (Persian kaf), unlike the payment dialog's "چكي".
+inline const QString ByCheque = QStringLiteral("چکي");
+inline const QString AlreadySettled = QStringLiteral("تسويه انجام شده ");
+inline const QString NotValid = QStringLiteral("عدد معتبر نميباشد");
+// A payment dated before its invoice would not be counted as one of its payments.
+inline const QString CashBeforeInvoice = QStringLiteral("تاريخ پرداخت نميتواند قبل از تاريخ فاكتور باشد");
+inline const QString ChequeBeforeInvoice = QStringLiteral("تاريخ چك نميتواند قبل از تاريخ فاكتور باشد");
+} // namespace SettlementTexts
+
+// The invoice being settled, as its header gives it.
+struct SettledInvoice {
+    InvoiceKind kind = InvoiceKind::Sale;
+    qint64 code = 0;
+    QString date;  // DateS
+    qint64 paid = 0;  // PP, paid or received when it was entered
+    qint64 total = 0; // SumP
+    QString party; // NameF and FamilyF, trimmed
+};
+
+// What the settlement screen's boxes show.
+struct SettlementFigures {
+    qint64 payments = 0;  // the sum of the settlement rows
+    qint64 received = 0;  // the prepayment and the payments
+    qint64 remainder = 0; // total − received; below 0 only on an invoice overpaid before
+    int rows = 0;
+};
+
+// The payments recorded against invoices after they were entered (Tasvehesab), in cash
+// or by a cheque of the cheque book, and each invoice's remainder (Rem, RemView) kept
+// with them. Each operation is one transaction, cheque steps included.
+//
+// An invoice's payments are its rows dated from the invoice's day on: the invoice store
+// counts them so (year files of earlier rollovers may hold last year's rows of the same
+// codes), and no payment dated before its invoice is taken.
+class Settlements {
+public:
+    explicit Settlements(QSqlDatabase db);
+    ~Settlements();
+
+    Outcome<SettledInvoice> invoice(InvoiceKind kind, qint64 code) const;
+
+    // The invoice's payments in row order. Columns: R, TypeDP, DateChD, PricedView,
+    // TypeCh, NF_Ch, Desc, Priced, R_ChB, NumCh.
+    QSqlQuery payments(const SettledInvoice &invoice) const;
+    // Refused with the amount-limit message when a sum passes the limit.
+    Outcome<SettlementFigures> figures(const SettledInvoice &invoice) const;
+
+    // A cash payment: at least 1, at most the remainder, dated on or after the invoice.
+    Status payCash(const SettledInvoice &invoice, const QString &date, qint64 amount, const QString &description);
+    // A cheque of the book taken into the settlement: one on its own, of at most the
+    // remainder, due on or after the invoice's day.
+    Status payByCheque(const SettledInvoice &invoice, qint64 chequeKey);
+    // A payment deleted; its cheque, if any, goes back to the book on its own.
+    Status deletePayment(const SettledInvoice &invoice, qint64 row);
+    // The remainder written to the invoice as its payments make it.
+    Status writeRemainder(const SettledInvoice &invoice);
+
+    ChequeBook &cheques() { return m_cheques; }
+
+    // For tests: the write (from 0) at which the next operation fails.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
+
+private:
+    struct Statements;
+    struct Row;
+    std::optional<Row> row(const SettledInvoice &invoice, qint64 r) const;
+    qint64 nextRow(const SettledInvoice &invoice) const;
+    // Checks the amount against the remainder; the insert, the remainder's write and
+    // the commit follow in one transaction the caller holds.
+    Status checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
+                        const QString &beforeInvoice) const;
+    bool insertPayment(const SettledInvoice &invoice, const QString &type, const Cheque &details);
+    bool storeRemainder(const SettledInvoice &invoice);
+
+    QSqlDatabase m_db;
+    CountedWrites m_writes;
+    std::unique_ptr<Statements> m_statements;
+    ChequeBook m_cheques;
+};
+
+// The wording of the settlement screen, which follows the way the money goes: the shop
+// receives on a purchase return and a sale, and pays on a purchase and a sale return.
+QString receivedCaption(InvoiceKind kind);
+QString remainderCaption(InvoiceKind kind);
+
+} // namespace bazarnova

@@ -1,0 +1,195 @@
+#include "money/ui/ChequeRegister.h"
+
+#include "data/Dates.h"
+#include "data/YearDatabase.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "money/MoneyPrints.h"
+#include "money/ui/PaymentDialog.h"
+#include "reports/ReportOutput.h"
+#include "widgets/FocusChain.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+QString ChequeRegisterTexts::captionOf(ChequeView view)
+{
+    switch (view) {
+    case ChequeView::OfDay:
+        return OfDay;
+    case ChequeView::Past:
+        return Past;
+    case ChequeView::Future:
+        return Future;
+    case ChequeView::All:
+        break;
+    }
+    return All;
+}
+
+ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QString &caption, QWidget *parent)
+    : QDialog(parent), m_context(context), m_view(view), m_caption(caption), m_book(context.database.connection())
+{
+    setUpScreen(this, QStringLiteral("chequeRegister"), caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_lastDirection = ChequeTexts::Issued;
+    m_lastDate = context.session.today();
+
+    m_list = new SearchableList({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD")},
+                                 {QStringLiteral("نوع چك"), QStringLiteral("TypeCh")},
+                                 {QStringLiteral("شماره چك"), QStringLiteral("NumCh")},
+                                 {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
+                                 {QStringLiteral("مبلغ چك(ريال)"), QStringLiteral("PricedView")},
+                                 {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact")},
+                                 {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact")},
+                                 {QStringLiteral("شرح"), QStringLiteral("Desc")}},
+                                this);
+    m_grid = m_list->grid();
+    m_numberSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")),
+                                        QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
+    m_ownerSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس")),
+                                       QStringLiteral("نام و فاميلي:"), QStringLiteral("ownerSearch"));
+    m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
+                               QStringLiteral("تاريخ صدور:"), QStringLiteral("day"));
+    m_day->setDateText(context.session.today());
+    // A search looks within the cheques the view lists.
+    m_list->searchOn(m_numberSearch, [this] {
+        return list([this] { return m_book.byNumber(m_view, dayKey(), todayKey(), m_numberSearch->text()); });
+    });
+    m_list->searchOn(m_ownerSearch, [this] {
+        return list([this] { return m_book.byOwner(m_view, dayKey(), todayKey(), m_ownerSearch->text()); });
+    });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addCheque(); }},
+                                            {CommandTexts::Delete, "delete", [this] { deleteCheque(); }},
+                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    m_list->addCommands(
+        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, [this] {
+                    m_list->clearSearches();
+                    m_day->setFocus();
+                }},
+               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, [this] {
+                    m_list->clearSearches();
+                    m_numberSearch->setFocus();
+                }},
+               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, [this] {
+                    m_list->clearSearches();
+                    m_ownerSearch->setFocus();
+                }},
+               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }},
+               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }},
+               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
+               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+
+    auto *chain = new FocusChain(this);
+    // The list is not in the chain: Enter there picks.
+    chain->setOrder({m_numberSearch, m_ownerSearch, m_day});
+    chain->setNext(m_numberSearch, m_grid);
+    chain->setNext(m_ownerSearch, m_grid);
+    chain->setEnterHandler(m_day, [this] {
+        load();
+        return true;
+    });
+    connect(m_grid, &ListGrid::chosen, this, &ChequeRegister::pick);
+    connect(m_day, &QDateEdit::dateChanged, this, &ChequeRegister::load);
+    resize(960, 560);
+}
+
+void ChequeRegister::pickWith(std::function<bool(qint64 key)> take)
+{
+    m_take = std::move(take);
+}
+
+void ChequeRegister::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    load();
+}
+
+int ChequeRegister::dayKey() const
+{
+    return DateKey(m_day->dateText());
+}
+
+int ChequeRegister::todayKey() const
+{
+    return DateKey(m_context.session.today());
+}
+
+QSqlQuery ChequeRegister::list(std::function<QSqlQuery()> rows)
+{
+    m_listing = std::move(rows);
+    return m_listing();
+}
+
+void ChequeRegister::load()
+{
+    m_list->clearSearches();
+    m_list->show(list([this] { return m_book.listed(m_view, dayKey(), todayKey()); }));
+    m_grid->selectRow(0);
+    m_grid->setFocus();
+}
+
+void ChequeRegister::pick()
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (!m_take || record.isEmpty())
+        return;
+    if (m_take(record.value(QStringLiteral("R")).toLongLong()))
+        accept();
+}
+
+void ChequeRegister::addCheque()
+{
+    PaymentDialog dialog(
+        m_context,
+        PaymentDialog::SaveCheque([this](const ChequeEntry &cheque) {
+            const Outcome<qint64> added = m_book.add(cheque);
+            return added ? succeeded() : failed(added.error(), added.problem());
+        }),
+        this);
+    dialog.startChequeWith(m_lastDirection, m_lastDate);
+    const bool saved = dialog.exec() == QDialog::Accepted;
+    activateWindow();
+    m_lastDirection = dialog.chequeDirection();
+    m_lastDate = dialog.chequeDate();
+    if (saved)
+        load();
+}
+
+void ChequeRegister::deleteCheque()
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    if (record.value(QStringLiteral("AD")).toInt() != kChequeOnItsOwn) {
+        m_context.messages.showInfo(ChequeTexts::DeleteThroughSettlement);
+        return;
+    }
+    if (!m_context.messages.askYesNo(MessageTexts::AskDelete, Messages::Variant::Deletion))
+        return;
+    const int position = m_grid->currentIndex().row();
+    if (const Status removed = m_book.remove(record.value(QStringLiteral("R")).toLongLong()); !removed)
+        m_context.messages.showInfo(removed.error());
+    load();
+    m_grid->selectRow(std::max(0, position - 1));
+}
+
+void ChequeRegister::print()
+{
+    if (m_grid->rowCountShown() == 0 || !m_listing)
+        return;
+    QSqlQuery rows = m_listing();
+    m_context.reports.preview(
+        chequeListPages(rows, m_context.session.settings().companyName, m_caption, m_context.session.today()), 1.25);
+}
+
+} // namespace bazarnova

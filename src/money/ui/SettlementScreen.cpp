@@ -1,0 +1,211 @@
+#include "money/ui/SettlementScreen.h"
+
+#include "data/Amount.h"
+#include "data/YearDatabase.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "money/MoneyPrints.h"
+#include "money/ui/ChequeRegister.h"
+#include "money/ui/PaymentDialog.h"
+#include "reports/ReportOutput.h"
+#include "widgets/ListGrid.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Screen.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+// The chooser of a payment's form ("دريافت براي تسويه حساب"): it stays behind the
+// payment dialog or the cheque register it opens, and closes with it.
+class PaymentChooser : public QDialog {
+public:
+    PaymentChooser(const std::function<void(QWidget *)> &cash, const std::function<void(QWidget *)> &cheque,
+                   QWidget *parent)
+        : QDialog(parent)
+    {
+        setUpScreen(this, QStringLiteral("paymentChooser"), SettlementScreenTexts::ChooserCaption);
+        setPlacement(this, Placement::Centred);
+        auto *cashButton = new QPushButton(QStringLiteral("نقدي"), this);
+        cashButton->setObjectName(QStringLiteral("cash"));
+        auto *chequeButton = new QPushButton(QStringLiteral("چک"), this);
+        chequeButton->setObjectName(QStringLiteral("cheque"));
+        for (auto [button, open] : {std::pair{cashButton, cash}, std::pair{chequeButton, cheque}}) {
+            button->setMinimumSize(120, 48);
+            connect(button, &QPushButton::clicked, this, [this, open] {
+                open(this);
+                accept();
+            });
+        }
+        auto *layout = new QVBoxLayout(this);
+        layout->addLayout(centredRow({cashButton, chequeButton}));
+        setMinimumWidth(340); // room for the caption in the title bar
+        cashButton->setFocus();
+    }
+};
+
+NumericEdit *amountBox(const QString &name, QWidget *parent)
+{
+    auto *box = new NumericEdit(NumericEdit::Kind::WholeNumber, parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent)
+    : QDialog(parent), m_context(context), m_settlements(context.database.connection())
+{
+    setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, code);
+    m_ready = invoice.ok();
+    if (m_ready)
+        m_invoice = invoice.value();
+
+    m_grid = new ListGrid({{QStringLiteral("رديف"), QStringLiteral("R")},
+                           {QStringLiteral("نوع"), QStringLiteral("TypeDP")},
+                           {QStringLiteral("تاريخ"), QStringLiteral("DateChD")},
+                           {QStringLiteral("مبلغ"), QStringLiteral("PricedView")},
+                           {QStringLiteral("نوع چك"), QStringLiteral("TypeCh")},
+                           {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
+                           {QStringLiteral("شرح"), QStringLiteral("Desc")}},
+                          this);
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_paid = amountBox(QStringLiteral("paid"), this);
+    m_total = amountBox(QStringLiteral("total"), this);
+    m_received = amountBox(QStringLiteral("received"), this);
+    m_remainder = amountBox(QStringLiteral("remainder"), this);
+    auto *amounts = new QHBoxLayout;
+    for (auto [label, box] : {std::pair{QStringLiteral("پيش پرداخت:"), m_paid},
+                              std::pair{QStringLiteral("مبلغ كل:"), m_total},
+                              std::pair{receivedCaption(kind), m_received},
+                              std::pair{remainderCaption(kind), m_remainder}}) {
+        auto *form = new QFormLayout;
+        form->addRow(label, box);
+        amounts->addLayout(form);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(amounts);
+    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addPayment(); }},
+                                            {CommandTexts::Delete, "delete", [this] { deletePayment(); }},
+                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    for (const ScreenCommand &command :
+         {ScreenCommand{CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }},
+          ScreenCommand{CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }},
+          ScreenCommand{QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
+          ScreenCommand{CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}})
+        addScreenAction(this, {m_grid}, command);
+    resize(860, 480);
+}
+
+void SettlementScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    recompute();
+}
+
+void SettlementScreen::recompute()
+{
+    if (!m_ready)
+        return;
+    m_grid->show(m_settlements.payments(m_invoice));
+    m_grid->selectRow(0);
+    const Outcome<SettlementFigures> figures = m_settlements.figures(m_invoice);
+    m_figures = figures ? std::optional(figures.value()) : std::nullopt;
+    m_paid->setText(amountText(m_invoice.paid));
+    m_total->setText(amountText(m_invoice.total));
+    m_received->setText(m_figures ? amountText(m_figures->received) : QString());
+    m_remainder->setText(m_figures ? amountText(m_figures->remainder) : QString());
+    m_grid->setFocus();
+    if (!figures)
+        m_context.messages.showInfo(figures.error());
+}
+
+void SettlementScreen::addPayment()
+{
+    if (!m_figures)
+        return;
+    if (m_figures->remainder == 0) {
+        m_context.messages.showInfo(SettlementTexts::AlreadySettled);
+        return;
+    }
+    PaymentChooser chooser([this](QWidget *over) { payInCash(over); },
+                           [this](QWidget *over) { payByCheque(over); }, this);
+    chooser.exec();
+    activateWindow(); // active again when what the chooser opened has closed
+    recompute();
+}
+
+void SettlementScreen::payInCash(QWidget *over)
+{
+    PaymentDialog dialog(m_context,
+                         PaymentDialog::SaveCash([this](const QString &date, qint64 amount, const QString &description) {
+                             return m_settlements.payCash(m_invoice, date, amount, description);
+                         }),
+                         over);
+    dialog.exec();
+}
+
+void SettlementScreen::payByCheque(QWidget *over)
+{
+    ChequeRegister cheques(m_context, ChequeView::All, ChequeRegisterTexts::captionOf(ChequeView::All), over);
+    cheques.pickWith([this](qint64 key) {
+        const Status taken = m_settlements.payByCheque(m_invoice, key);
+        if (!taken)
+            m_context.messages.showInfo(taken.error());
+        return taken.ok();
+    });
+    cheques.exec();
+}
+
+void SettlementScreen::deletePayment()
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    if (!m_context.messages.askYesNo(MessageTexts::AskDelete, Messages::Variant::Deletion))
+        return;
+    if (const Status deleted = m_settlements.deletePayment(m_invoice, record.value(QStringLiteral("R")).toLongLong());
+        !deleted)
+        m_context.messages.showInfo(deleted.error());
+    recompute();
+}
+
+void SettlementScreen::print()
+{
+    if (m_grid->currentRecord().isEmpty() || !m_figures)
+        return;
+    Messages &messages = m_context.messages;
+    if (!messages.askYesNo(SettlementScreenTexts::AskPrint))
+        return;
+    const bool preview = messages.askYesNo(SettlementScreenTexts::AskPreview);
+    QSqlQuery payments = m_settlements.payments(m_invoice);
+    const QList<ReportPage> pages =
+        settlementStatementPages(payments, m_invoice, *m_figures, m_context.session.today());
+    if (preview)
+        m_context.reports.preview(pages, 1.25);
+    else
+        m_context.reports.print(pages);
+}
+
+void SettlementScreen::reject()
+{
+    if (m_ready) {
+        if (const Status written = m_settlements.writeRemainder(m_invoice); !written)
+            m_context.messages.showInfo(written.error());
+    }
+    QDialog::reject();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kernel/AppContext.h"
+#include "money/Settlements.h"
+
+#include <QDialog>
+
+namespace bazarnova {
+
+class ListGrid;
+class NumericEdit;
+
+namespace SettlementScreenTexts {
+inline const QString Caption = QStringLiteral("تسويه حساب");
+inline const QString ChooserCaption = QStringLiteral("دريافت براي تسويه حساب");
+inline const QString AskPrint = QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟");
+inline const QString AskPreview = QStringLiteral("آيا ميخواهيد اين اطلاعات را مشاهده نماييد؟");
+} // namespace SettlementScreenTexts
+
+// The settlement of one invoice ("تسويه حساب"), opened by its register: the payments
+// recorded against it since it was entered, its prepayment, total, received amount and
+// remainder in the kind's wording. Payments are added in cash or by a cheque of the
+// cheque register, and deleted; the statement is printed; closing writes the invoice's
+// remainder. It closes only by its own command or Esc.
+class SettlementScreen : public QDialog {
+    Q_OBJECT
+public:
+    SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent = nullptr);
+
+    // False when the invoice could not be read (the register says so).
+    bool isReady() const { return m_ready; }
+
+    void addPayment();
+    void deletePayment();
+    void print();
+    // Writes the remainder to the invoice and closes.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void recompute();
+    void payInCash(QWidget *over);
+    void payByCheque(QWidget *over);
+
+    AppContext &m_context;
+    Settlements m_settlements;
+    SettledInvoice m_invoice;
+    std::optional<SettlementFigures> m_figures;
+    bool m_ready = false;
+    ListGrid *m_grid;
+    NumericEdit *m_paid;
+    NumericEdit *m_total;
+    NumericEdit *m_received;
+    NumericEdit *m_remainder;
+};
+
+} // namespace bazarnova
