@@ -44,10 +44,8 @@ void SearchableList::addBox(QGroupBox *group, const QString &label, QWidget *box
 {
     addField(group, label, box);
     m_menuOn << box;
-    if (!m_commands.isEmpty()) {
-        box->setContextMenuPolicy(Qt::ActionsContextMenu);
-        box->addActions(m_commands);
-    }
+    if (!m_commands.isEmpty())
+        addCommandsTo(box, m_commands);
 }
 
 NumericEdit *SearchableList::addCodeBox(QGroupBox *group, const QString &label, const QString &objectName,
