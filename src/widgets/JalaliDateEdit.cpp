@@ -1,6 +1,8 @@
 #include "widgets/JalaliDateEdit.h"
 
 #include "data/Dates.h"
+#include "data/NumericInput.h"
+#include "widgets/NumericEdit.h"
 
 #include <QCalendarWidget>
 #include <QTextCharFormat>
@@ -56,6 +58,12 @@ void JalaliDateEdit::mousePressEvent(QMouseEvent *event)
     QDateEdit::mousePressEvent(event);
 }
 
+QValidator::State JalaliDateEdit::validate(QString &input, int &pos) const
+{
+    input = latinDigits(input);
+    return QDateEdit::validate(input, pos);
+}
+
 QString JalaliDateEdit::dateText() const
 {
     return formatDate(date());
@@ -74,7 +82,16 @@ InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent) : QLineE
 {
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    markAsNumberBox(this);
     setToday(today);
+    // The mask takes any digit; a pasted Persian one is written as its Latin digit.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (const QString latin = latinDigits(text); latin != text) {
+            const int caret = cursorPosition();
+            setText(latin);
+            setCursorPosition(caret);
+        }
+    });
 }
 
 void InvoiceDateEdit::setToday(const QString &today)

@@ -26,6 +26,9 @@ public:
     // The Persian calendar of the popup (QDateEdit's own would make a plain one).
     QCalendarWidget *calendarWidget();
 
+    // Persian and Arabic-Indic digits, typed or pasted, are taken as Latin ones.
+    QValidator::State validate(QString &input, int &pos) const override;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -35,7 +38,8 @@ private:
 };
 
 // The invoice header's date: a masked box whose first two year digits are fixed
-// from today's year; the rest is typed. dateText() is checked by the caller.
+// from today's year; the rest is typed, in Latin digits whatever was typed or pasted.
+// dateText() is checked by the caller.
 class InvoiceDateEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -15,7 +15,7 @@
 namespace bazarnova {
 
 SearchableList::SearchableList(const QList<ListColumn> &columns, QWidget *parent)
-    : QWidget(parent), m_grid(new ListGrid(columns, this)), m_groups(new QHBoxLayout), m_keyboard(new KeyboardLayout(this))
+    : QWidget(parent), m_grid(new ListGrid(columns, this)), m_groups(new QHBoxLayout)
 {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_menuOn << m_grid;
@@ -62,7 +62,7 @@ QLineEdit *SearchableList::addNameBox(QGroupBox *group, const QString &label, co
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(objectName);
-    m_keyboard->attach(box, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(box, InputLanguage::Farsi);
     addBox(group, label, box);
     m_textBoxes << box;
     return box;

@@ -56,7 +56,9 @@ private:
 
 // The line grid of an entry screen. It moves only by Enter (forward, with the checks of
 // each column) and by the Ctrl key alone (back); arrows and Insert do nothing. Number
-// columns take digits, "." and Backspace; the goods name takes any text when names are typed.
+// columns take digits (written Latin), "." and Backspace; the goods name takes any text
+// when names are typed. Keys type in the program's keyboard layout, and pasting types
+// the clipboard's first line into the current cell.
 class LineGridView : public QTableView {
     Q_OBJECT
 public:
@@ -90,6 +92,7 @@ private:
     void enter();
     void back();
     void type(const QString &text);
+    void paste();
     void editCell(const std::function<QString(const QString &)> &change);
     void backspace();
     bool isEditableField(GridField field) const;
