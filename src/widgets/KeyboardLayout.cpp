@@ -120,9 +120,9 @@ void KeyboardLayout::switchOnEntry(QWidget *field, InputLanguage language)
     field->setProperty(kLanguageProperty, static_cast<int>(language));
 }
 
-void KeyboardLayout::addTextBox(QWidget *widget)
+void KeyboardLayout::setTakesText(QWidget *widget, bool takesText)
 {
-    widget->setProperty(kTextBoxProperty, true);
+    widget->setProperty(kTextBoxProperty, takesText);
 }
 
 bool KeyboardLayout::isTextBox(const QObject *object)

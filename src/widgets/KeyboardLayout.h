@@ -46,8 +46,8 @@ public:
     // back to it from another window (a message box, another program) does not.
     static void switchOnEntry(QWidget *field, InputLanguage language);
     // A widget that takes typed text itself rather than through a Qt text box (a grid
-    // typed into cell by cell): its keys are mapped as a text box's are.
-    static void addTextBox(QWidget *widget);
+    // typed into cell by cell), while it does: its keys are mapped as a text box's are.
+    static void setTakesText(QWidget *widget, bool takesText);
     // A widget the user types text into: line edits, text edits, spin and date boxes,
     // editable lists and the widgets added above; not read-only ones.
     static bool isTextBox(const QObject *object);

@@ -19,7 +19,9 @@ void markAsNumberBox(QWidget *box)
 
 bool isNumberBox(const QWidget *box)
 {
-    return box->property(kNumberBoxProperty).toBool() || qobject_cast<const QAbstractSpinBox *>(box);
+    // A spin box's own line edit counts as the spin box.
+    return box->property(kNumberBoxProperty).toBool() || qobject_cast<const QAbstractSpinBox *>(box)
+           || qobject_cast<const QAbstractSpinBox *>(box->parentWidget());
 }
 
 void alignAsNumber(QLineEdit *box)

@@ -127,6 +127,8 @@ private slots:
     void badgeOnEveryKindOfTextBox();
     void numberBoxesKeepLatinDigits_data();
     void numberBoxesKeepLatinDigits();
+    void pastedDatesTakeLatinDigits_data();
+    void pastedDatesTakeLatinDigits();
     void pasteInTextBoxes_data();
     void pasteInTextBoxes();
     void textBoxMenuHasEditEntriesAndCommands();
@@ -495,6 +497,47 @@ void KeyboardLayoutTest::numberBoxesKeepLatinDigits()
             pressKey(box, QString(latin), Qt::NoModifier, evdev);
     }
     QCOMPARE(text(), stored);
+}
+
+void KeyboardLayoutTest::pastedDatesTakeLatinDigits_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("date box, Persian digits") << "date" << QStringLiteral("۱۴۰۳/۱۲/۳۰") << "1403/12/30";
+    QTest::newRow("date box, Arabic-Indic digits") << "date" << QStringLiteral("١٤٠٣/١٢/٠١") << "1403/12/01";
+    QTest::newRow("invoice date, Persian digits") << "invoiceDate" << QStringLiteral("۰۵/۰۹/۲۴") << "1405/09/24";
+}
+
+void KeyboardLayoutTest::pastedDatesTakeLatinDigits()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, pasted);
+    QFETCH(QString, date);
+    QWidget window;
+    auto *form = new QVBoxLayout(&window);
+    JalaliDateEdit *picker = nullptr;
+    InvoiceDateEdit *typed = nullptr;
+    QWidget *box = nullptr;
+    if (kind == QLatin1String("date"))
+        box = picker = new JalaliDateEdit(&window);
+    else
+        box = typed = new InvoiceDateEdit(QStringLiteral("1405/01/01"), &window);
+    form->addWidget(box);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    auto *edit = typed ? static_cast<QLineEdit *>(typed) : box->findChild<QLineEdit *>();
+    if (typed) {
+        typed->clear();
+        typed->setCursorPosition(0);
+    } else {
+        edit->selectAll();
+    }
+    QApplication::clipboard()->setText(pasted);
+    pasteBy(box, QStringLiteral("Ctrl+V"));
+    QCOMPARE(typed ? typed->dateText() : picker->dateText(), date);
 }
 
 void KeyboardLayoutTest::pasteInTextBoxes_data()

@@ -122,8 +122,7 @@ LineGridView::LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &mess
     colours.setColor(QPalette::Highlight, kFocusColour);
     colours.setColor(QPalette::HighlightedText, Qt::black);
     setPalette(colours);
-    // Typed into cell by cell: the program's keyboard layout maps its keys as a text box's.
-    KeyboardLayout::addTextBox(this);
+    setEditable(true);
     // Pasting types into the cell under the cursor, by the keys and on the context menu
     // as in every text box (the caption is Qt's own, as the text boxes' menus show it).
     auto *paste = new QAction(QCoreApplication::translate("QLineEdit", "&Paste"), this);
@@ -134,6 +133,13 @@ LineGridView::LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &mess
     addAction(paste);
     setContextMenuPolicy(Qt::ActionsContextMenu);
     moveTo(0, GridField::Name);
+}
+
+void LineGridView::setEditable(bool editable)
+{
+    m_editable = editable;
+    // Typed into cell by cell: the program's keyboard layout maps its keys as a text box's.
+    KeyboardLayout::setTakesText(this, editable);
 }
 
 int LineGridView::currentLine() const

@@ -65,7 +65,7 @@ public:
     LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &messages, QWidget *parent = nullptr);
 
     LineGridModel *lineModel() const { return m_model; }
-    void setEditable(bool editable) { m_editable = editable; }
+    void setEditable(bool editable);
     int currentLine() const;
     // Puts the cursor on a row's cell and the focus in the grid.
     void moveTo(int row, GridField field);

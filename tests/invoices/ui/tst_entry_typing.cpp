@@ -65,6 +65,7 @@ private slots:
     void pasteInAGridCell_data();
     void pasteInAGridCell();
     void badgeOnTheSaleScreen();
+    void viewedInvoiceTakesNoKeys();
 };
 
 void EntryTypingTest::headerAndGridKeepTheCurrentLayout_data()
@@ -192,6 +193,24 @@ void EntryTypingTest::badgeOnTheSaleScreen()
     }
     sale.box("family")->setFocus();
     QVERIFY(sale.screen->grab().save(outputPath(QStringLiteral("keyboard-layout-sale-header.png"))));
+}
+
+void EntryTypingTest::viewedInvoiceTakesNoKeys()
+{
+    // A viewed invoice's grid takes no keys: no badge, and Alt+Shift toggles nothing there.
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::View, code);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<LineGridView *>("grid");
+    grid->setFocus();
+    QVERIFY(!LayoutIndicator::shownIn(&screen));
+    const InputLanguage before = KeyboardLayout::instance()->current();
+    QTest::keyClick(grid, Qt::Key_Shift, Qt::AltModifier);
+    QCOMPARE(KeyboardLayout::instance()->current(), before);
+    QApplication::clipboard()->setText(QStringLiteral("مداد"));
+    pasteBy(grid, QStringLiteral("Ctrl+V"));
+    QCOMPARE(grid->lineModel()->text(0, GridField::Name), QStringLiteral("دفتر"));
 }
 
 QTEST_MAIN(EntryTypingTest)
