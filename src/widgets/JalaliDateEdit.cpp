@@ -2,6 +2,7 @@
 
 #include "data/Dates.h"
 #include "data/NumericInput.h"
+#include "widgets/LayoutIndicator.h"
 #include "widgets/NumericEdit.h"
 
 #include <QCalendarWidget>
@@ -62,6 +63,16 @@ QValidator::State JalaliDateEdit::validate(QString &input, int &pos) const
 {
     input = latinDigits(input);
     return QDateEdit::validate(input, pos);
+}
+
+QSize JalaliDateEdit::sizeHint() const
+{
+    return QDateEdit::sizeHint() + QSize(LayoutIndicator::roomFor(this), 0);
+}
+
+QSize JalaliDateEdit::minimumSizeHint() const
+{
+    return QDateEdit::minimumSizeHint() + QSize(LayoutIndicator::roomFor(this), 0);
 }
 
 QString JalaliDateEdit::dateText() const

@@ -28,6 +28,9 @@ public:
 
     // Persian and Arabic-Indic digits, typed or pasted, are taken as Latin ones.
     QValidator::State validate(QString &input, int &pos) const override;
+    // Wide enough for the date and the keyboard layout's badge beside it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

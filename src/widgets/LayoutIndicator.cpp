@@ -43,15 +43,12 @@ bool textStartsAtRight(const QLineEdit *edit)
     return QStyle::visualAlignment(edit->layoutDirection(), edit->alignment()) & Qt::AlignRight;
 }
 
-// A line edit the user types into on its own (not the one inside a spin box or a list,
-// which its owner sizes).
-bool isOwnLineEdit(const QObject *object)
+// A line edit that keeps room for the badge: one typed into, on its own or inside a
+// spin or date box (not an editable list's, whose width its entries decide).
+bool keepsRoom(const QObject *object)
 {
     const auto *edit = qobject_cast<const QLineEdit *>(object);
-    if (!edit || edit->isReadOnly())
-        return false;
-    const QWidget *owner = edit->parentWidget();
-    return !qobject_cast<const QAbstractSpinBox *>(owner) && !qobject_cast<const QComboBox *>(owner);
+    return edit && !edit->isReadOnly() && !qobject_cast<const QComboBox *>(edit->parentWidget());
 }
 
 // The room for the badge at the end of a line edit where its text does not start. Made
@@ -64,7 +61,7 @@ void keepRoom(QLineEdit *edit)
     if (kept == side)
         return;
     QMargins margins = edit->textMargins();
-    const int width = badgeSize(badgeFont(edit)).width() + kGap;
+    const int width = LayoutIndicator::roomFor(edit);
     if (kept == 1)
         margins.setLeft(margins.left() - width);
     else if (kept == 2)
@@ -104,8 +101,7 @@ TextArea textAreaOf(QWidget *box)
         const QWidget *page = area->viewport();
         return {QRect(page->mapTo(box, QPoint()), page->size()), rightToLeft, true};
     }
-    // A spin or date box types into a line edit of its own: the badge stands in the
-    // room its short text leaves.
+    // A spin or date box types into a line edit of its own.
     auto *edit = qobject_cast<QLineEdit *>(box);
     const bool own = edit;
     if (!edit)
@@ -131,6 +127,11 @@ LayoutIndicator::LayoutIndicator(KeyboardLayout &layout) : QObject(&layout), m_l
 QString LayoutIndicator::textOf(InputLanguage language)
 {
     return language == InputLanguage::Farsi ? QStringLiteral("فا") : QStringLiteral("EN");
+}
+
+int LayoutIndicator::roomFor(const QWidget *box)
+{
+    return badgeSize(badgeFont(box)).width() + kGap;
 }
 
 QLabel *LayoutIndicator::shownIn(const QWidget *window)
@@ -195,8 +196,11 @@ void LayoutIndicator::place()
 {
     if (!m_box || !m_badge)
         return;
-    if (isOwnLineEdit(m_box))
-        keepRoom(static_cast<QLineEdit *>(m_box.data())); // its text may have changed sides since
+    auto *edit = qobject_cast<QLineEdit *>(m_box.data());
+    if (!edit)
+        edit = m_box->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (keepsRoom(edit))
+        keepRoom(edit); // its text may have changed sides since
     const TextArea area = textAreaOf(m_box);
     QSize size = badgeSize(m_badge->font());
     size.setHeight(std::min(size.height(), area.rect.height() - 2 * kGap));
@@ -211,7 +215,7 @@ bool LayoutIndicator::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::Polish:
-        if (isOwnLineEdit(watched))
+        if (keepsRoom(watched))
             keepRoom(static_cast<QLineEdit *>(watched));
         break;
     case QEvent::Move:

@@ -12,15 +12,17 @@ namespace bazarnova {
 
 // Shows the current keyboard layout while a text box has the focus: a small badge,
 // "فا" or "EN", inside the box at the end where its text does not start (the cell under
-// the cursor, in a grid). Every line edit keeps room for it there from the start, so
-// that its text never runs under the badge and nothing moves when it shows; spin and
-// date boxes show it in the room their short text leaves.
+// the cursor, in a grid). Every line edit, a spin or date box's own included, keeps room
+// for it there from the start, so that its text never runs under the badge and nothing
+// moves when it shows.
 class LayoutIndicator : public QObject {
     Q_OBJECT
 public:
     explicit LayoutIndicator(KeyboardLayout &layout);
 
     static QString textOf(InputLanguage language);
+    // The width a box of this font keeps free for the badge.
+    static int roomFor(const QWidget *box);
     // The badge shown in this window, or none.
     static QLabel *shownIn(const QWidget *window);
 

@@ -411,8 +411,9 @@ void KeyboardLayoutTest::badgeOnEveryKindOfTextBox()
     } else {
         box = new QPlainTextEdit(&window);
     }
-    box->setMinimumWidth(200);
-    layoutBox->addWidget(box);
+    if (kind != QLatin1String("date"))
+        box->setMinimumWidth(200);
+    layoutBox->addWidget(box, 0, Qt::AlignLeft);
     window.show();
     QApplication::setActiveWindow(&window);
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -423,6 +424,7 @@ void KeyboardLayoutTest::badgeOnEveryKindOfTextBox()
     const QRect area(box->mapTo(&window, QPoint()), box->size());
     QVERIFY(area.contains(badge->geometry()));
     QCOMPARE(badge->geometry().center().x() < area.center().x(), atLeft);
+    QVERIFY(window.grab().save(test::outputPath(QStringLiteral("keyboard-layout-%1.png").arg(kind))));
 }
 
 void KeyboardLayoutTest::numberBoxesKeepLatinDigits_data()
