@@ -1,5 +1,6 @@
 #include "widgets/ApplicationLook.h"
 
+#include "widgets/KeyboardLayout.h"
 #include "widgets/Screen.h"
 #include "widgets/ScreenColours.h"
 
@@ -34,6 +35,7 @@ void applyApplicationLook(QApplication &app)
     }
     app.installEventFilter(new FocusHighlighter(&app));
     installWindowPlacement(app);
+    KeyboardLayout::install(app);
 }
 
 bool loadQtTranslations(QCoreApplication &app)

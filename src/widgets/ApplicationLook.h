@@ -6,7 +6,8 @@ class QCoreApplication;
 namespace bazarnova {
 
 // What every window of the program shares: right-to-left layout, the Persian font,
-// one widget style, and the focus colour of entry boxes.
+// one widget style, the focus colour of entry boxes, the placing of windows and the
+// program's keyboard layout.
 void applyApplicationLook(QApplication &app);
 
 // Qt's own dialogs (saving a PDF, printing, page set-up) in Persian: Qt's Persian

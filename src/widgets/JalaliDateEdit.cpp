@@ -2,6 +2,8 @@
 
 #include "data/Dates.h"
 #include "data/NumericInput.h"
+#include "widgets/LayoutIndicator.h"
+#include "widgets/NumericEdit.h"
 
 #include <QCalendarWidget>
 #include <QRegularExpressionValidator>
@@ -58,6 +60,22 @@ void JalaliDateEdit::mousePressEvent(QMouseEvent *event)
     QDateEdit::mousePressEvent(event);
 }
 
+QValidator::State JalaliDateEdit::validate(QString &input, int &pos) const
+{
+    input = latinDigits(input);
+    return QDateEdit::validate(input, pos);
+}
+
+QSize JalaliDateEdit::sizeHint() const
+{
+    return QDateEdit::sizeHint() + QSize(LayoutIndicator::roomFor(this), 0);
+}
+
+QSize JalaliDateEdit::minimumSizeHint() const
+{
+    return QDateEdit::minimumSizeHint() + QSize(LayoutIndicator::roomFor(this), 0);
+}
+
 QString JalaliDateEdit::dateText() const
 {
     return formatDate(date());
@@ -77,12 +95,21 @@ InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent, Entry en
 {
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    markAsNumberBox(this);
     if (entry == Entry::Plain) {
         setMaxLength(10);
         // Persian and Arabic-Indic digits too: dateText() gives them as Latin ones.
         setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9۰-۹٠-٩/]*")), this));
     }
     setToday(today);
+    // The mask takes any digit; a pasted Persian one is written as its Latin digit.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (const QString latin = latinDigits(text); latin != text) {
+            const int caret = cursorPosition();
+            setText(latin);
+            setCursorPosition(caret);
+        }
+    });
 }
 
 void InvoiceDateEdit::setToday(const QString &today)

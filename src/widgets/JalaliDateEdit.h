@@ -26,6 +26,12 @@ public:
     // The Persian calendar of the popup (QDateEdit's own would make a plain one).
     QCalendarWidget *calendarWidget();
 
+    // Persian and Arabic-Indic digits, typed or pasted, are taken as Latin ones.
+    QValidator::State validate(QString &input, int &pos) const override;
+    // Wide enough for the date and the keyboard layout's badge beside it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
 
@@ -36,6 +42,7 @@ private:
 
 // The invoice header's date. Masked: the first two year digits are fixed from today's
 // year and the rest is typed. Plain: the whole yyyy/mm/dd is typed (digits and "/").
+// Either way in Latin digits whatever was typed or pasted.
 // dateText() is checked by the caller.
 class InvoiceDateEdit : public QLineEdit {
     Q_OBJECT

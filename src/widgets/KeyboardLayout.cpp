@@ -1,8 +1,16 @@
 #include "widgets/KeyboardLayout.h"
 
-#include <QCoreApplication>
+#include "data/NumericInput.h"
+#include "widgets/LayoutIndicator.h"
+#include "widgets/NumericEdit.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
-#include <QWidget>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <array>
 
@@ -11,6 +19,7 @@ namespace bazarnova {
 namespace {
 
 const char *const kLanguageProperty = "bazarnovaInputLanguage";
+const char *const kTextBoxProperty = "bazarnovaTextBox";
 
 struct KeyCharacters {
     int evdev;
@@ -83,22 +92,72 @@ std::optional<QChar> latinOf(QChar persian)
 
 } // namespace PersianKeyMap
 
-void KeyboardLayout::attach(QWidget *field, InputLanguage language)
+namespace {
+
+QPointer<KeyboardLayout> g_installed;
+
+} // namespace
+
+KeyboardLayout::KeyboardLayout(QObject *parent) : QObject(parent) {}
+
+KeyboardLayout *KeyboardLayout::install(QApplication &app)
+{
+    if (!g_installed) {
+        g_installed = new KeyboardLayout(&app);
+        app.installEventFilter(g_installed);
+        new LayoutIndicator(*g_installed);
+    }
+    return g_installed;
+}
+
+KeyboardLayout *KeyboardLayout::instance()
+{
+    return g_installed;
+}
+
+void KeyboardLayout::switchOnEntry(QWidget *field, InputLanguage language)
 {
     field->setProperty(kLanguageProperty, static_cast<int>(language));
-    field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    field->installEventFilter(this);
+}
+
+void KeyboardLayout::setTakesText(QWidget *widget, bool takesText)
+{
+    widget->setProperty(kTextBoxProperty, takesText);
+}
+
+bool KeyboardLayout::isTextBox(const QObject *object)
+{
+    if (!object || !object->isWidgetType())
+        return false;
+    if (object->property(kTextBoxProperty).toBool())
+        return true;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(object))
+        return !edit->isReadOnly();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(object))
+        return !spin->isReadOnly();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(object))
+        return !plain->isReadOnly();
+    if (const auto *rich = qobject_cast<const QTextEdit *>(object))
+        return !rich->isReadOnly();
+    if (const auto *list = qobject_cast<const QComboBox *>(object))
+        return list->isEditable();
+    return false;
 }
 
 void KeyboardLayout::switchTo(InputLanguage language)
 {
-    if (m_active == language)
+    if (m_current == language)
         return;
-    m_active = language;
+    m_current = language;
     emit switched(language);
 }
 
-std::optional<QChar> KeyboardLayout::mappedCharacter(const QKeyEvent &event, InputLanguage language)
+void KeyboardLayout::toggle()
+{
+    switchTo(m_current == InputLanguage::Farsi ? InputLanguage::English : InputLanguage::Farsi);
+}
+
+std::optional<QChar> KeyboardLayout::typedCharacter(const QKeyEvent &event, InputLanguage language)
 {
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
@@ -113,31 +172,82 @@ std::optional<QChar> KeyboardLayout::mappedCharacter(const QKeyEvent &event, Inp
     else
         wanted = language == InputLanguage::Farsi ? PersianKeyMap::persianOf(text[0])
                                                   : PersianKeyMap::latinOf(text[0]);
-    if (!wanted || *wanted == text[0])
-        return std::nullopt;
-    return wanted;
+    return wanted.value_or(text[0]);
+}
+
+bool KeyboardLayout::isLayoutSwitch(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat() || event.modifiers() & Qt::ControlModifier)
+        return false;
+    switch (event.key()) {
+    case Qt::Key_Shift:
+        return event.modifiers() & Qt::AltModifier;
+    case Qt::Key_Alt:
+    case Qt::Key_Meta: // X11 names Alt pressed with Shift held Meta
+        return event.modifiers() & Qt::ShiftModifier;
+    default:
+        return false;
+    }
+}
+
+void KeyboardLayout::entered(QWidget *field)
+{
+    const QVariant language = field->property(kLanguageProperty);
+    if (language.isValid())
+        switchTo(static_cast<InputLanguage>(language.toInt()));
+}
+
+bool KeyboardLayout::rewriteKey(QWidget *box, QKeyEvent *event)
+{
+    const std::optional<QChar> typed = typedCharacter(*event, m_current);
+    if (!typed)
+        return false;
+    const QChar wanted = isNumberBox(box) ? latinDigit(*typed) : *typed;
+    if (wanted == event->text().at(0))
+        return false;
+    QKeyEvent rewritten(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), QString(wanted), event->isAutoRepeat(),
+                        event->count());
+    m_forwarding = true;
+    QCoreApplication::sendEvent(box, &rewritten);
+    m_forwarding = false;
+    // The rewritten key has gone its whole way (to the box's parents too, when ignored).
+    event->accept();
+    return true;
 }
 
 bool KeyboardLayout::eventFilter(QObject *watched, QEvent *event)
 {
-    const QVariant property = watched->property(kLanguageProperty);
-    if (!property.isValid() || m_forwarding)
-        return QObject::eventFilter(watched, event);
-    const auto language = static_cast<InputLanguage>(property.toInt());
-
-    if (event->type() == QEvent::FocusIn) {
-        language == InputLanguage::Farsi ? switchToFarsi() : switchToEnglish();
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (const std::optional<QChar> mapped = mappedCharacter(*key, language)) {
-            QKeyEvent rewritten(QEvent::KeyPress, key->key(), key->modifiers(), key->nativeScanCode(),
-                                key->nativeVirtualKey(), key->nativeModifiers(), QString(*mapped),
-                                key->isAutoRepeat(), key->count());
-            m_forwarding = true;
-            QCoreApplication::sendEvent(watched, &rewritten);
-            m_forwarding = false;
+    switch (event->type()) {
+    case QEvent::FocusIn: {
+        if (!watched->isWidgetType())
+            break;
+        auto *widget = static_cast<QWidget *>(watched);
+        const QWidget *window = widget->window();
+        if (!m_lastFocusOf.contains(window))
+            connect(window, &QObject::destroyed, this, [this, window] { m_lastFocusOf.remove(window); });
+        QPointer<QWidget> &last = m_lastFocusOf[window];
+        if (last != widget) {
+            last = widget;
+            entered(widget);
+        }
+        // The system's input methods would type past the key map.
+        if (isTextBox(widget))
+            widget->setAttribute(Qt::WA_InputMethodEnabled, false);
+        break;
+    }
+    case QEvent::KeyPress: {
+        if (m_forwarding || !isTextBox(watched))
+            break;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (isLayoutSwitch(*key)) {
+            toggle();
             return true;
         }
+        return rewriteKey(static_cast<QWidget *>(watched), key);
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QChar>
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 
 #include <optional>
 
+class QApplication;
 class QKeyEvent;
 class QWidget;
 
@@ -23,26 +26,42 @@ std::optional<QChar> persianOf(QChar latin);
 std::optional<QChar> latinOf(QChar persian);
 } // namespace PersianKeyMap
 
-// Farsi fields type Persian and English fields type US Latin whatever layout the
-// system has: the typed key is read (by its scan code when the event has one, else by
-// its character) and its text rewritten through the key map. Shortcuts with Ctrl, Alt
-// or Meta are left alone. The language of the field that last took the focus is the
-// active one, which is what the program's switch to Farsi or English amounts to.
+// The program's own keyboard layout, which takes the place of the system's as a layout
+// switcher would: one current layout, Persian or Latin, for every text box of the
+// program. A typed key is read (by its scan code when the event has one, else by its
+// character) and its text rewritten through the key map into the current layout, so the
+// system's own layout does not matter. Fields that hold Persian or Latin text switch the
+// layout when the user enters them; every other box types in the layout as it stands.
+// Alt+Shift (either key first) toggles it from any text box. Number boxes keep Latin
+// digits whatever the layout. Shortcuts with Ctrl, Alt or Meta pass unchanged.
 class KeyboardLayout : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    // The application's one layout, set up on the first call; it starts Persian.
+    static KeyboardLayout *install(QApplication &app);
+    // The installed layout, or none before install().
+    static KeyboardLayout *instance();
 
-    // The field types in this language from now on; input methods are turned off for it.
-    void attach(QWidget *field, InputLanguage language);
-    InputLanguage activeLanguage() const { return m_active; }
-    // What a field does when it takes the focus: its language becomes the active one.
+    // The field switches the layout to this language when the user enters it. Coming
+    // back to it from another window (a message box, another program) does not.
+    static void switchOnEntry(QWidget *field, InputLanguage language);
+    // A widget that takes typed text itself rather than through a Qt text box (a grid
+    // typed into cell by cell), while it does: its keys are mapped as a text box's are.
+    static void setTakesText(QWidget *widget, bool takesText);
+    // A widget the user types text into: line edits, text edits, spin and date boxes,
+    // editable lists and the widgets added above; not read-only ones.
+    static bool isTextBox(const QObject *object);
+
+    InputLanguage current() const { return m_current; }
     void switchToFarsi() { switchTo(InputLanguage::Farsi); }
     void switchToEnglish() { switchTo(InputLanguage::English); }
+    void toggle();
 
-    // The text a key press should type in a field of this language, or nothing when
-    // the event is to pass unchanged.
-    static std::optional<QChar> mappedCharacter(const QKeyEvent &event, InputLanguage language);
+    // The character a key press types in this layout, or nothing when it types none
+    // (a shortcut, a control key, a key with no character).
+    static std::optional<QChar> typedCharacter(const QKeyEvent &event, InputLanguage language);
+    // Alt+Shift, pressed in either order.
+    static bool isLayoutSwitch(const QKeyEvent &event);
 
 signals:
     void switched(bazarnova::InputLanguage language);
@@ -51,10 +70,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    explicit KeyboardLayout(QObject *parent);
     void switchTo(InputLanguage language);
+    void entered(QWidget *field);
+    bool rewriteKey(QWidget *box, QKeyEvent *event);
 
-    InputLanguage m_active = InputLanguage::Farsi;
+    InputLanguage m_current = InputLanguage::Farsi;
     bool m_forwarding = false;
+    // The widget of each window that last had the focus: the focus coming back to it
+    // with its window is no entry.
+    QHash<const QObject *, QPointer<QWidget>> m_lastFocusOf;
 };
 
 } // namespace bazarnova

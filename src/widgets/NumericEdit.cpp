@@ -6,6 +6,24 @@
 
 namespace bazarnova {
 
+namespace {
+
+const char *const kNumberBoxProperty = "bazarnovaNumberBox";
+
+} // namespace
+
+void markAsNumberBox(QWidget *box)
+{
+    box->setProperty(kNumberBoxProperty, true);
+}
+
+bool isNumberBox(const QWidget *box)
+{
+    // A spin box's own line edit counts as the spin box.
+    return box->property(kNumberBoxProperty).toBool() || qobject_cast<const QAbstractSpinBox *>(box)
+           || qobject_cast<const QAbstractSpinBox *>(box->parentWidget());
+}
+
 void alignAsNumber(QLineEdit *box)
 {
     box->setLayoutDirection(Qt::LeftToRight);
@@ -46,6 +64,7 @@ NumericEdit::NumericEdit(Kind kind, bool allowGrouping, QWidget *parent) : QLine
 {
     setValidator(new NumericValidator(kind == Kind::Decimal, allowGrouping, this));
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    markAsNumberBox(this);
     alignAsNumber(this);
 }
 

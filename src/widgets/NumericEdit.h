@@ -15,6 +15,13 @@ inline constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignAbso
 void alignAsNumber(QLineEdit *box);
 void alignAsNumber(QAbstractSpinBox *box);
 
+// Number boxes hold Latin digits whatever the keyboard layout types: the layout writes
+// a digit typed into one as the Latin digit, and a NumericValidator does the same for
+// pasted text. Number boxes are the NumericEdits, spin and date boxes, and the boxes
+// marked as such (the invoice's date).
+void markAsNumberBox(QWidget *box);
+bool isNumberBox(const QWidget *box);
+
 // Keeps only what a number box may hold: digits (Persian and Arabic-Indic digits are
 // written as Latin ones), and where allowed the decimal point and the "," of grouping.
 // Works for typing and pasting alike.

@@ -1,12 +1,18 @@
 #include "widgets/Screen.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 
 namespace bazarnova {
 
@@ -58,6 +64,73 @@ void place(QWidget *window)
     }
     window->move(placed.topLeft());
 }
+
+// The edit menu of a text box (undo, cut, copy, paste, select all), or none for a
+// widget that holds no text.
+QMenu *editMenuOf(QWidget *widget)
+{
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (!edit && qobject_cast<QAbstractSpinBox *>(widget))
+        edit = widget->findChild<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly);
+    if (edit)
+        return edit->createStandardContextMenu();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        return plain->createStandardContextMenu();
+    if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        return rich->createStandardContextMenu();
+    return nullptr;
+}
+
+bool holdsText(QWidget *widget)
+{
+    return qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
+           || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QTextEdit *>(widget);
+}
+
+// A text box's context menu: its own edit menu, then the screen's commands. The box's
+// own entry for deleting the selection goes: beside the screen's "حذف" it would read
+// the same (Delete and cutting still delete a selection).
+void showEditAndCommandMenu(QWidget *box, const QPoint &at)
+{
+    QMenu *menu = editMenuOf(box);
+    if (!menu)
+        return;
+    const QStringList deleteTexts{QCoreApplication::translate("QLineEdit", "Delete"),
+                                  QCoreApplication::translate("QWidgetTextControl", "Delete")};
+    for (QAction *entry : menu->actions())
+        if (deleteTexts.contains(entry->text()))
+            menu->removeAction(entry);
+    menu->addSeparator();
+    menu->addActions(box->actions());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(box->mapToGlobal(at));
+}
+
+const char *const kCommandMenuProperty = "bazarnovaCommandMenu";
+
+// A key the screen gives a command with Ctrl or Alt is the screen's in a text box too,
+// which would otherwise keep it for itself (Ctrl+Insert copies there). Plain keys
+// (Delete) stay the box's while the user types.
+class CommandKeysFirst : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QKeySequence pressed(key->keyCombination());
+        for (const QAction *command : static_cast<QWidget *>(watched)->actions())
+            for (const QKeySequence &keys : command->shortcuts())
+                if (keys.matches(pressed) == QKeySequence::ExactMatch)
+                    return true; // the box never claims it, so the command's shortcut runs
+        return false;
+    }
+};
 
 class WindowPlacement : public QObject {
 public:
@@ -151,6 +224,22 @@ QHBoxLayout *commandButtons(QWidget *screen, const QList<CommandButton> &buttons
     return row;
 }
 
+void addCommandsTo(QWidget *widget, const QList<QAction *> &commands)
+{
+    widget->addActions(commands);
+    if (!holdsText(widget)) {
+        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
+        return;
+    }
+    if (widget->property(kCommandMenuProperty).toBool())
+        return;
+    widget->setProperty(kCommandMenuProperty, true);
+    widget->installEventFilter(new CommandKeysFirst(widget));
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(widget, &QWidget::customContextMenuRequested, widget,
+                     [widget](const QPoint &at) { showEditAndCommandMenu(widget, at); });
+}
+
 QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
                          const QKeySequence &keys, const std::function<void()> &run)
 {
@@ -164,10 +253,8 @@ QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const 
     action->setShortcutContext(Qt::WindowShortcut);
     QObject::connect(action, &QAction::triggered, screen, command.run);
     screen->addAction(action);
-    for (QWidget *widget : menuOn) {
-        widget->setContextMenuPolicy(Qt::ActionsContextMenu);
-        widget->addAction(action);
-    }
+    for (QWidget *widget : menuOn)
+        addCommandsTo(widget, {action});
     return action;
 }
 

@@ -83,9 +83,13 @@ struct ScreenCommand {
 };
 
 // An entry of a screen's context menu with its key, which works anywhere on the screen;
-// the menu opens on each of the widgets in menuOn.
+// the menu opens on each of the widgets in menuOn (see addCommandsTo).
 QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
                          const QKeySequence &keys, const std::function<void()> &run);
 QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const ScreenCommand &command);
+// Puts a screen's commands on a widget's context menu. On a text box the menu starts
+// with the box's own edit entries (paste among them), and a command key with Ctrl or
+// Alt (Ctrl+Insert) runs the command there rather than the box's own use of the key.
+void addCommandsTo(QWidget *widget, const QList<QAction *> &commands);
 
 } // namespace bazarnova

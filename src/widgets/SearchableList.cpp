@@ -15,7 +15,7 @@
 namespace bazarnova {
 
 SearchableList::SearchableList(const QList<ListColumn> &columns, QWidget *parent)
-    : QWidget(parent), m_grid(new ListGrid(columns, this)), m_groups(new QHBoxLayout), m_keyboard(new KeyboardLayout(this))
+    : QWidget(parent), m_grid(new ListGrid(columns, this)), m_groups(new QHBoxLayout)
 {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_menuOn << m_grid;
@@ -44,10 +44,8 @@ void SearchableList::addBox(QGroupBox *group, const QString &label, QWidget *box
 {
     addField(group, label, box);
     m_menuOn << box;
-    if (!m_commands.isEmpty()) {
-        box->setContextMenuPolicy(Qt::ActionsContextMenu);
-        box->addActions(m_commands);
-    }
+    if (!m_commands.isEmpty())
+        addCommandsTo(box, m_commands);
 }
 
 NumericEdit *SearchableList::addCodeBox(QGroupBox *group, const QString &label, const QString &objectName,
@@ -64,7 +62,7 @@ QLineEdit *SearchableList::addNameBox(QGroupBox *group, const QString &label, co
 {
     auto *box = new QLineEdit(this);
     box->setObjectName(objectName);
-    m_keyboard->attach(box, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(box, InputLanguage::Farsi);
     addBox(group, label, box);
     m_textBoxes << box;
     return box;

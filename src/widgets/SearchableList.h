@@ -16,10 +16,9 @@ class QLineEdit;
 namespace bazarnova {
 
 class JalaliDateEdit;
-class KeyboardLayout;
 
 // A list with its search boxes above it, in captioned groups side by side: code boxes,
-// name boxes that type Persian, date boxes and date ranges. A box's search replaces the
+// name boxes that switch the keyboard to Persian, date boxes and date ranges. A box's search replaces the
 // rows when the texts it searches with have changed since it last ran: typing, deleting
 // and pasting ask again, a key that leaves the text as it was (an arrow, Shift, Enter)
 // does not. The screen's commands are on the context menu of the list and of every box,
@@ -84,7 +83,6 @@ private:
 
     ListGrid *m_grid;
     QHBoxLayout *m_groups;
-    KeyboardLayout *m_keyboard;
     QList<QWidget *> m_menuOn;       // the list and every box
     QList<QLineEdit *> m_textBoxes;  // emptied by clearSearches()
     QList<QAction *> m_commands;

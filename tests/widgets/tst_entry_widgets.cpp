@@ -3,7 +3,6 @@
 #include "widgets/ApplicationLook.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
-#include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/ScreenColours.h"
 #include "widgets/SelectOnlyComboBox.h"
@@ -12,14 +11,12 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
 
 using namespace bazarnova;
-using bazarnova::test::pressKey;
 using bazarnova::test::typeText;
 
 namespace {
@@ -61,9 +58,6 @@ private slots:
     void invoiceDateBoxFixesTheCentury();
     void jalaliDateBox();
     void jalaliDateBoxCalendarOnAClick();
-    void farsiAndEnglishFieldsMapKeys_data();
-    void farsiAndEnglishFieldsMapKeys();
-    void layoutSwitchesOnFocus();
 };
 
 void EntryWidgetsTest::initTestCase()
@@ -345,65 +339,6 @@ void EntryWidgetsTest::jalaliDateBoxCalendarOnAClick()
     QCOMPARE(calendar->selectedDate(), date->date());
     QCOMPARE(date->calendarWidget(), calendar);
     QApplication::activePopupWidget()->close();
-}
-
-void EntryWidgetsTest::farsiAndEnglishFieldsMapKeys_data()
-{
-    QTest::addColumn<bool>("farsiField");
-    QTest::addColumn<int>("evdev");  // 0: a synthetic event without a scan code
-    QTest::addColumn<QString>("text"); // what the system's own layout produced
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("Farsi field, US system, scan code") << true << 16 << "q" << 0 << QStringLiteral("ض");
-    QTest::newRow("Farsi field, US system, shift") << true << 46 << "C" << int(Qt::ShiftModifier) << QStringLiteral("ژ");
-    QTest::newRow("Farsi field, Persian system") << true << 16 << QStringLiteral("ض") << 0 << QStringLiteral("ض");
-    QTest::newRow("Farsi field, no scan code") << true << 0 << "d" << 0 << QStringLiteral("ی");
-    QTest::newRow("Farsi field, no scan code, digit") << true << 0 << "3" << 0 << QStringLiteral("۳");
-    QTest::newRow("Farsi field, space passes") << true << 57 << " " << 0 << " ";
-    QTest::newRow("English field, Persian system, scan code") << false << 16 << QStringLiteral("ض") << 0 << "q";
-    QTest::newRow("English field, Persian system, no scan code") << false << 0 << QStringLiteral("ش") << 0 << "a";
-    QTest::newRow("English field, US system") << false << 30 << "a" << 0 << "a";
-    QTest::newRow("English field, shared key") << false << 0 << "/" << 0 << "/";
-    QTest::newRow("Farsi field, Ctrl shortcut untouched") << true << 46 << "c" << int(Qt::ControlModifier) << "";
-}
-
-void EntryWidgetsTest::farsiAndEnglishFieldsMapKeys()
-{
-    QFETCH(bool, farsiField);
-    QFETCH(int, evdev);
-    QFETCH(QString, text);
-    QFETCH(int, modifiers);
-    QFETCH(QString, typed);
-    Form form;
-    auto *field = form.add<QLineEdit>();
-    KeyboardLayout layout;
-    layout.attach(field, farsiField ? InputLanguage::Farsi : InputLanguage::English);
-    QVERIFY(form.showActive());
-    field->setFocus();
-    pressKey(field, text, Qt::KeyboardModifiers(modifiers), evdev);
-    QCOMPARE(field->text(), typed);
-}
-
-void EntryWidgetsTest::layoutSwitchesOnFocus()
-{
-    Form form;
-    auto *name = form.add<QLineEdit>();
-    auto *password = form.add<QLineEdit>();
-    auto *code = form.add<NumericEdit>();
-    KeyboardLayout layout;
-    layout.attach(name, InputLanguage::Farsi);
-    layout.attach(password, InputLanguage::English);
-    QSignalSpy switched(&layout, &KeyboardLayout::switched);
-    QVERIFY(form.showActive());
-    password->setFocus();
-    QTRY_COMPARE(layout.activeLanguage(), InputLanguage::English);
-    name->setFocus();
-    QTRY_COMPARE(layout.activeLanguage(), InputLanguage::Farsi);
-    code->setFocus(); // number fields do not switch, and leaving a field never switches back
-    QTest::qWait(10);
-    QCOMPARE(layout.activeLanguage(), InputLanguage::Farsi);
-    QCOMPARE(switched.count(), 2);
-    QVERIFY(!name->testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 QTEST_MAIN(EntryWidgetsTest)

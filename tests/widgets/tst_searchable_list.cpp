@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -329,11 +330,23 @@ void SearchableListTest::commandsOnTheContextMenu()
                                                    QStringLiteral("تاريخ:"), QStringLiteral("date"));
     QVERIFY(screen.showActive());
     for (QWidget *widget : QList<QWidget *>{screen.list->grid(), screen.code, screen.name, screen.family, date}) {
-        QCOMPARE(widget->contextMenuPolicy(), Qt::ActionsContextMenu);
         QStringList captions;
         for (const QAction *action : widget->actions())
             captions << action->text() + QLatin1Char(' ') + action->shortcut().toString();
         QCOMPARE(captions, (QStringList{QStringLiteral("جستجو بر اساس كد F1"), QStringLiteral("افزودن Ins")}));
+        if (widget == screen.list->grid()) {
+            QCOMPARE(widget->contextMenuPolicy(), Qt::ActionsContextMenu);
+            continue;
+        }
+        // A box's menu has its own edit entries first (paste among them), then the commands.
+        QStringList shown;
+        bool pastes = false;
+        QVERIFY(test::withContextMenu(widget, [&](QMenu *menu) {
+            shown = test::menuCaptions(menu);
+            pastes = test::menuEntry(menu, QCoreApplication::translate("QLineEdit", "&Paste"));
+        }));
+        QVERIFY(pastes);
+        QCOMPARE(shown.mid(shown.size() - 2), (QStringList{QStringLiteral("جستجو بر اساس كد"), QStringLiteral("افزودن")}));
     }
     QTest::keyClick(screen.name, Qt::Key_Insert);
     QTest::keyClick(screen.list->grid(), Qt::Key_F1);

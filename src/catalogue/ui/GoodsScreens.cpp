@@ -51,7 +51,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     connect(saveButton, &QPushButton::clicked, this, &GoodsEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    (new KeyboardLayout(this))->attach(m_name, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(m_name, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
     chain->setOrder({m_code, m_name, m_price});
     chain->setEnterHandler(m_code, [this] { return enterInCode(); });
@@ -308,7 +308,7 @@ void GroupsScreen::addGroup()
     auto *name = new QLineEdit(&add);
     name->setObjectName(QStringLiteral("groupName"));
     name->setMaxLength(50);
-    (new KeyboardLayout(&add))->attach(name, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(name, InputLanguage::Farsi);
     auto *layout = new QVBoxLayout(&add);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("گروه كالا:"), name);

@@ -69,9 +69,8 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     connect(saveButton, &QPushButton::clicked, this, &PartyEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *keyboard = new KeyboardLayout(this);
     for (QLineEdit *persian : {m_name, m_family, m_address})
-        keyboard->attach(persian, InputLanguage::Farsi);
+        KeyboardLayout::switchOnEntry(persian, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
     chain->setOrder({m_name, m_family, m_mobile, m_telephone, m_bank, m_address});
     chain->setEnterHandler(m_name, [this] { return enterInName(); });

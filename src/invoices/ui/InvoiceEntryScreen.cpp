@@ -125,9 +125,8 @@ void InvoiceEntryScreen::buildScreen()
     connect(m_grid, &LineGridView::leftForward, this, &InvoiceEntryScreen::goToDiscount);
     connect(m_grid, &LineGridView::leftBackward, this, [this] { m_descriptionBox->setFocus(); });
     if (m_description.typesFarsi) {
-        auto *keyboard = new KeyboardLayout(this);
         for (QWidget *field : QList<QWidget *>{m_name, m_family, m_descriptionBox, m_grid})
-            keyboard->attach(field, InputLanguage::Farsi);
+            KeyboardLayout::switchOnEntry(field, InputLanguage::Farsi);
     }
 
     m_discount = m_discountIsAmount ? new AmountEdit(this) : new NumericEdit(NumericEdit::Kind::Decimal, this);

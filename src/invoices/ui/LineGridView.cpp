@@ -3,8 +3,12 @@
 #include "data/Amount.h"
 #include "data/NumericInput.h"
 #include "kernel/Messages.h"
+#include "widgets/KeyboardLayout.h"
 #include "widgets/ScreenColours.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 
@@ -119,7 +123,24 @@ LineGridView::LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &mess
     colours.setColor(QPalette::Highlight, kFocusColour);
     colours.setColor(QPalette::HighlightedText, Qt::black);
     setPalette(colours);
+    setEditable(true);
+    // Pasting types into the cell under the cursor, by the keys and on the context menu
+    // as in every text box (the caption is Qt's own, as the text boxes' menus show it).
+    auto *paste = new QAction(QCoreApplication::translate("QLineEdit", "&Paste"), this);
+    paste->setObjectName(QStringLiteral("paste"));
+    paste->setShortcuts(QKeySequence::Paste);
+    paste->setShortcutContext(Qt::WidgetShortcut);
+    connect(paste, &QAction::triggered, this, &LineGridView::paste);
+    addAction(paste);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
     moveTo(0, GridField::Name);
+}
+
+void LineGridView::setEditable(bool editable)
+{
+    m_editable = editable;
+    // Typed into cell by cell: the program's keyboard layout maps its keys as a text box's.
+    KeyboardLayout::setTakesText(this, editable);
 }
 
 int LineGridView::currentLine() const
@@ -240,6 +261,15 @@ void LineGridView::type(const QString &text)
     }
     if (!accepted.isEmpty())
         editCell([&](const QString &before) { return before + accepted; });
+}
+
+void LineGridView::paste()
+{
+    // A cell holds one line: the clipboard's first, without tabs or other control characters.
+    QString text = QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+    text.removeIf([](QChar c) { return !c.isPrint(); });
+    if (!text.isEmpty())
+        type(text);
 }
 
 void LineGridView::backspace()

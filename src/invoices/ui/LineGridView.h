@@ -72,14 +72,16 @@ private:
 
 // The line grid of an entry screen. It moves only by Enter (forward, with the checks of
 // each column) and by the Ctrl key alone (back); arrows and Insert do nothing. Number
-// columns take digits, "." and Backspace; the goods name takes any text when names are typed.
+// columns take digits (written Latin), "." and Backspace; the goods name takes any text
+// when names are typed. Keys type in the program's keyboard layout, and pasting types
+// the clipboard's first line into the current cell.
 class LineGridView : public QTableView {
     Q_OBJECT
 public:
     LineGridView(LineGrid &grid, LineGridPolicy policy, Messages &messages, QWidget *parent = nullptr);
 
     LineGridModel *lineModel() const { return m_model; }
-    void setEditable(bool editable) { m_editable = editable; }
+    void setEditable(bool editable);
     int currentLine() const;
     // Puts the cursor on a row's cell and the focus in the grid.
     void moveTo(int row, GridField field);
@@ -112,6 +114,7 @@ private:
     std::optional<GridField> firstEmptyBefore(int row, GridField field) const;
     void back();
     void type(const QString &text);
+    void paste();
     void editCell(const std::function<QString(const QString &)> &change);
     void backspace();
     bool isEditableField(GridField field) const;

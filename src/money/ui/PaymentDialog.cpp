@@ -37,14 +37,13 @@ PaymentDialog::PaymentDialog(AppContext &context, bool cheque, QWidget *parent) 
 
     auto *group = new QGroupBox(cheque ? QStringLiteral("چكي") : QStringLiteral("نقدي"), this);
     auto *form = new QFormLayout(group);
-    auto *keyboard = new KeyboardLayout(this);
     if (cheque) {
         m_direction = new SelectOnlyComboBox(group);
         m_direction->setObjectName(QStringLiteral("direction"));
         m_direction->addItems({ChequeTexts::Issued, ChequeTexts::Received});
         m_owner = new QLineEdit(group);
         m_owner->setObjectName(QStringLiteral("owner"));
-        keyboard->attach(m_owner, InputLanguage::Farsi);
+        KeyboardLayout::switchOnEntry(m_owner, InputLanguage::Farsi);
         form->addRow(QStringLiteral("نوع چك:"), m_direction);
         form->addRow(QStringLiteral("نام و فاميلي صاحب چك:"), m_owner);
     }
@@ -65,7 +64,7 @@ PaymentDialog::PaymentDialog(AppContext &context, bool cheque, QWidget *parent) 
 
     m_description = new QLineEdit(group);
     m_description->setObjectName(QStringLiteral("description"));
-    keyboard->attach(m_description, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(m_description, InputLanguage::Farsi);
     form->addRow(QStringLiteral("شرح:"), m_description);
 
     QPushButton *saveButton = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), this);

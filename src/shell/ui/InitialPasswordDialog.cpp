@@ -33,10 +33,9 @@ InitialPasswordDialog::InitialPasswordDialog(QWidget *parent) : QDialog(parent)
     m_password->setObjectName(QStringLiteral("password"));
     m_repeat = new QLineEdit(this);
     m_repeat->setObjectName(QStringLiteral("repeat"));
-    auto *layoutSwitch = new KeyboardLayout(this);
     for (QLineEdit *edit : {m_password, m_repeat}) {
         edit->setEchoMode(QLineEdit::Password);
-        layoutSwitch->attach(edit, InputLanguage::English);
+        KeyboardLayout::switchOnEntry(edit, InputLanguage::English);
     }
     form->addRow(QStringLiteral("کلمه عبور:"), m_password);
     form->addRow(QStringLiteral("تکرار کلمه عبور:"), m_repeat);

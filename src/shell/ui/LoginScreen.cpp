@@ -67,9 +67,8 @@ LoginScreen::LoginScreen(AppContext &context, QWidget *parent) : QWidget(parent)
     connect(confirm, &QPushButton::clicked, this, &LoginScreen::confirmLogin);
     connect(cancel, &QPushButton::clicked, this, &LoginScreen::requestExit);
 
-    auto *keyboard = new KeyboardLayout(this);
-    keyboard->attach(m_userName, InputLanguage::Farsi);
-    keyboard->attach(m_password, InputLanguage::English);
+    KeyboardLayout::switchOnEntry(m_userName, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(m_password, InputLanguage::English);
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_userName, m_password});
     m_chain->setOnLastEnter([this] { confirmLogin(); });

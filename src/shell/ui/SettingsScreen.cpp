@@ -121,11 +121,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     connect(m_save, &QPushButton::clicked, this, &SettingsScreen::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *keyboard = new KeyboardLayout(this);
     for (QLineEdit *persian : {m_companyName, m_heading, m_message, m_address})
-        keyboard->attach(persian, InputLanguage::Farsi);
+        KeyboardLayout::switchOnEntry(persian, InputLanguage::Farsi);
     for (QLineEdit *latin : {m_webSite, m_email})
-        keyboard->attach(latin, InputLanguage::English);
+        KeyboardLayout::switchOnEntry(latin, InputLanguage::English);
 
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,

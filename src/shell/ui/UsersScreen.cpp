@@ -69,10 +69,9 @@ UserEditDialog::UserEditDialog(AppContext &context, const std::optional<Account>
     connect(m_save, &QPushButton::clicked, this, &UserEditDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *keyboard = new KeyboardLayout(this);
-    keyboard->attach(m_userName, InputLanguage::Farsi);
+    KeyboardLayout::switchOnEntry(m_userName, InputLanguage::Farsi);
     for (QLineEdit *box : {m_present, m_newPassword, m_repeat})
-        keyboard->attach(box, InputLanguage::English);
+        KeyboardLayout::switchOnEntry(box, InputLanguage::English);
 
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_present, m_userName, m_newPassword, m_repeat});

@@ -62,6 +62,8 @@ private slots:
     void groupsAddSearchDelete();
     void goodsOfAGroupByKeys();
     void goodsDeleteByStock();
+    void ctrlInsertChangesFromEveryBox_data();
+    void ctrlInsertChangesFromEveryBox();
     void pickForASaleThroughBothLists();
     void pickerRespectsGoodsRepetition_data();
     void pickerRespectsGoodsRepetition();
@@ -209,6 +211,41 @@ void GoodsScreensTest::goodsDeleteByStock()
     QTest::keyRelease(grid, Qt::Key_Control);
     QCOMPARE(scene.goods.byCode(10)->name, QStringLiteral("کره محلي"));
     QCOMPARE(scene.goods.byCode(10)->stock.toText(), QStringLiteral("2"));
+}
+
+void GoodsScreensTest::ctrlInsertChangesFromEveryBox_data()
+{
+    // Where the focus is, what is typed there first, and the goods then current.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("list") << "grid" << "" << QStringLiteral("شير");
+    QTest::newRow("code search") << "codeSearch" << "10" << QStringLiteral("کره");
+    QTest::newRow("name search") << "nameSearch" << QStringLiteral("پ") << QStringLiteral("پنير");
+}
+
+void GoodsScreensTest::ctrlInsertChangesFromEveryBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, name);
+    GoodsScene scene;
+    GoodsListScreen list(scene.context, "لبنيات", GoodsPicking::Browse, {});
+    QVERIFY(showActive(&list));
+    auto *target = list.findChild<QWidget *>(box);
+    target->setFocus();
+    typeText(target, typed);
+    QString opened;
+    whenModalShown([&](QWidget *edit) {
+        opened = edit->windowTitle() + QLatin1Char(' ') + edit->findChild<QLineEdit *>("name")->text();
+        QTest::keyClick(edit->focusWidget(), Qt::Key_Escape);
+    });
+    // As a keyboard sends it: Ctrl goes down first, alone, then Insert. In a search box
+    // Qt would take Ctrl+Insert as copy.
+    QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_Control);
+    QCOMPARE(opened, QStringLiteral("اصلاح ") + name);
 }
 
 void GoodsScreensTest::pickForASaleThroughBothLists()

@@ -58,6 +58,8 @@ private slots:
     void searchesAsTheUserTypes();
     void addByKeys();
     void changeAndEscape();
+    void ctrlInsertChangesFromEveryBox_data();
+    void ctrlInsertChangesFromEveryBox();
     void deleteFollowsTheUnsettledRule();
     void pickerHandsBackTheRow();
     void sellersStartInTheList();
@@ -172,6 +174,42 @@ void PartiesScreenTest::changeAndEscape()
     QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
     QCOMPARE(scene.parties.byR(2)->family, QStringLiteral("کريم زاده"));
     QCOMPARE(scene.parties.byR(2)->code, 2);
+}
+
+void PartiesScreenTest::ctrlInsertChangesFromEveryBox_data()
+{
+    // Where the focus is, what is typed there first, and the customer then current.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("list") << "grid" << "" << "1";
+    QTest::newRow("code search") << "codeSearch" << "3" << "3";
+    QTest::newRow("name search") << "nameSearch" << QStringLiteral("مريم") << "5";
+    QTest::newRow("family search") << "familySearch" << QStringLiteral("نوري") << "6";
+}
+
+void PartiesScreenTest::ctrlInsertChangesFromEveryBox()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    PartiesScene scene;
+    PartiesScreen screen(scene.context, PartyKind::Customer);
+    QVERIFY(showActive(&screen));
+    auto *target = screen.findChild<QWidget *>(box);
+    target->setFocus();
+    typeText(target, typed);
+    QString opened;
+    whenModalShown([&](QWidget *dialog) {
+        opened = dialog->windowTitle() + QLatin1Char(' ') + dialog->findChild<QLineEdit *>("code")->text();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Escape);
+    });
+    // As a keyboard sends it: Ctrl goes down first, alone, then Insert. In a search box
+    // Qt would take Ctrl+Insert as copy.
+    QTest::keyPress(target, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyRelease(target, Qt::Key_Control);
+    QCOMPARE(opened, QStringLiteral("اصلاح ") + code);
 }
 
 void PartiesScreenTest::deleteFollowsTheUnsettledRule()
