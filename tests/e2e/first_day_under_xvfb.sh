@@ -93,6 +93,7 @@ window "فاكتورهاي فروش"
 key Insert
 window "افزودن فاكتورفروش"
 key Return Return
+key alt+shift                   # the program's layout is Persian since the seller: to Latin
 typed "Ali"
 key Return
 typed "Rezaei"

@@ -88,7 +88,7 @@ QVariant LineGridModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole)
         return text(index.row(), field);
     if (role == Qt::TextAlignmentRole)
-        return int(field == GridField::Name ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+        return int(field == GridField::Name ? Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
     return {};
 }
 

@@ -11,6 +11,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include "widgets/KeyboardLayout.h"
+
+#include <QApplication>
 #include <QTest>
 
 using namespace bazarnova;
@@ -66,6 +69,8 @@ qint64 storeFivePencils(PurchaseScene &scene, const QString &paid = QStringLiter
 class PurchaseEntryScreenTest : public QObject {
     Q_OBJECT
 private slots:
+    // The program's keyboard layout, as the look sets it up at start.
+    void initTestCase() { KeyboardLayout::install(*qApp); }
     void wholePurchaseTypedByKeys();
     void enterAndCtrlOnThePurchaseGrid();
     void changeMovesStockByTheDifferenceAndKeepsTheSeller();
