@@ -6,19 +6,6 @@ namespace bazarnova {
 
 namespace {
 
-ReportText box(const QString &name, QRectF rect, const QString &content = {}, double size = 10, bool bold = false,
-               Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter)
-{
-    ReportText text;
-    text.name = name;
-    text.rect = rect;
-    text.content = content;
-    text.fontSize = size;
-    text.bold = bold;
-    text.alignment = alignment;
-    return text;
-}
-
 struct Column {
     QString heading;
     QString content;
@@ -35,11 +22,11 @@ void addColumns(ReportTemplate &t, const QList<Column> &columns, double headingT
         x -= column.width;
         const QRectF heading(x, headingTop, column.width, rowHeight);
         t.pageHeader.shades << ReportShade{heading};
-        ReportText title = box(QStringLiteral("Heading%1").arg(index), heading, column.heading, fontSize, true,
+        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, fontSize, true,
                                Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
-        ReportText cell = box(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight),
+        ReportText cell = textBox(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight),
                               column.content, fontSize, false, Qt::AlignCenter);
         cell.framed = true;
         cell.thousands = column.thousands;
@@ -61,11 +48,11 @@ ReportTemplate saleInvoiceTemplate()
     const double half = width / 2;
 
     t.pageHeader.height = 36;
-    t.pageHeader.texts << box(QStringLiteral("Memo3"), QRectF(left, 0, width, 10), {}, 15, true, Qt::AlignCenter)
-                       << box(QStringLiteral("Memo2"), QRectF(left + half, 12, half, 7), {}, 10)
-                       << box(QStringLiteral("Memo5"), QRectF(left, 12, half, 7), {}, 10,
+    t.pageHeader.texts << textBox(QStringLiteral("Memo3"), QRectF(left, 0, width, 10), {}, 15, true, Qt::AlignCenter)
+                       << textBox(QStringLiteral("Memo2"), QRectF(left + half, 12, half, 7), {}, 10)
+                       << textBox(QStringLiteral("Memo5"), QRectF(left, 12, half, 7), {}, 10,
                               false, Qt::AlignLeft | Qt::AlignVCenter)
-                       << box(QStringLiteral("Memo10"), QRectF(left + half / 2, 20, half * 1.5, 7), {}, 10);
+                       << textBox(QStringLiteral("Memo10"), QRectF(left + half / 2, 20, half * 1.5, 7), {}, 10);
     t.masterData.height = 7;
     addColumns(t,
                {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), 11, false},
@@ -79,26 +66,26 @@ ReportTemplate saleInvoiceTemplate()
     ReportBand &s = t.summary;
     s.height = 78;
     const double right = t.paper.width() - t.marginRight;
-    s.texts << box(QStringLiteral("Memo11"), QRectF(right - 64, 1, 64, 7), SalePrintTexts::Sum, 10, true)
-            << box(QStringLiteral("Memo12"), QRectF(right - 82, 1, 18, 7), {}, 10, true, Qt::AlignCenter)
-            << box(QStringLiteral("Memo13"), QRectF(right - 146, 1, 36, 7), {}, 10, true, Qt::AlignCenter);
+    s.texts << textBox(QStringLiteral("Memo11"), QRectF(right - 64, 1, 64, 7), SalePrintTexts::Sum, 10, true)
+            << textBox(QStringLiteral("Memo12"), QRectF(right - 82, 1, 18, 7), {}, 10, true, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo13"), QRectF(right - 146, 1, 36, 7), {}, 10, true, Qt::AlignCenter);
     s.texts.last().framed = true;
     s.lines << ReportLine{QRectF(right - 146, 0.5, 146, 0)};
     const double third = width / 3;
-    s.texts << box(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10, third, 7), {}, 10)
-            << box(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
-            << box(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
+    s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10, third, 7), {}, 10)
+            << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
                    Qt::AlignLeft | Qt::AlignVCenter)
-            << box(QStringLiteral("Memo18"), QRectF(left, 19, width, 7), {}, 10, false, Qt::AlignCenter)
-            << box(QStringLiteral("Memo17"), QRectF(left, 27, width, 7), {}, 9, false, Qt::AlignCenter)
-            << box(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature, 10,
+            << textBox(QStringLiteral("Memo18"), QRectF(left, 19, width, 7), {}, 10, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo17"), QRectF(left, 27, width, 7), {}, 9, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature, 10,
                    true, Qt::AlignCenter)
-            << box(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
+            << textBox(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
                    Qt::AlignCenter);
     s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 45, 40, 30), {}};
 
     t.columnFooter.height = 7;
-    t.columnFooter.texts << box(QStringLiteral("Memo21"), QRectF(left, 0, width, 6), {}, 8, false, Qt::AlignCenter);
+    t.columnFooter.texts << textBox(QStringLiteral("Memo21"), QRectF(left, 0, width, 6), {}, 8, false, Qt::AlignCenter);
     t.columnFooter.lines << ReportLine{QRectF(left, 0, width, 0)};
     return t;
 }
@@ -113,8 +100,8 @@ ReportTemplate saleReceiptTemplate(int lines)
     const double width = t.paper.width() - t.marginLeft - t.marginRight;
 
     t.pageHeader.height = 19;
-    t.pageHeader.texts << box(QStringLiteral("Memo3"), QRectF(left, 0, width, 6), {}, 10, true, Qt::AlignCenter)
-                       << box(QStringLiteral("Memo4"), QRectF(left, 6, width, 6), {}, 9, false, Qt::AlignCenter);
+    t.pageHeader.texts << textBox(QStringLiteral("Memo3"), QRectF(left, 0, width, 6), {}, 10, true, Qt::AlignCenter)
+                       << textBox(QStringLiteral("Memo4"), QRectF(left, 6, width, 6), {}, 9, false, Qt::AlignCenter);
     t.masterData.height = 5;
     addColumns(t,
                {{QStringLiteral("كالا"), QStringLiteral("[D.\"N1\"]"), 27, false},
@@ -124,11 +111,11 @@ ReportTemplate saleReceiptTemplate(int lines)
 
     ReportBand &s = t.summary;
     s.height = 24;
-    s.texts << box(QStringLiteral("Memo12"), QRectF(left + 24, 1, width - 24, 6), SalePrintTexts::ReceiptTotal, 8, true)
-            << box(QStringLiteral("Memo13"), QRectF(left, 1, 24, 6), {}, 8, true, Qt::AlignLeft | Qt::AlignVCenter)
-            << box(QStringLiteral("Memo8"), QRectF(left, 7, width, 5), {}, 7, false, Qt::AlignCenter)
-            << box(QStringLiteral("Memo2"), QRectF(left, 12, width, 5), {}, 7, false, Qt::AlignCenter)
-            << box(QStringLiteral("Memo6"), QRectF(left, 17, width, 5), {}, 7, false, Qt::AlignCenter);
+    s.texts << textBox(QStringLiteral("Memo12"), QRectF(left + 24, 1, width - 24, 6), SalePrintTexts::ReceiptTotal, 8, true)
+            << textBox(QStringLiteral("Memo13"), QRectF(left, 1, 24, 6), {}, 8, true, Qt::AlignLeft | Qt::AlignVCenter)
+            << textBox(QStringLiteral("Memo8"), QRectF(left, 7, width, 5), {}, 7, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo2"), QRectF(left, 12, width, 5), {}, 7, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo6"), QRectF(left, 17, width, 5), {}, 7, false, Qt::AlignCenter);
     return t;
 }
 
