@@ -28,11 +28,12 @@ bool LineGrid::isStockRow(int index) const
     return !rulesOf(m_kind).setsGoodsPrices || !line.salePrice.trimmed().isEmpty();
 }
 
-bool LineGrid::limitCountToStock(int index)
+bool LineGrid::limitCountToStock(int index, bool finishedToo)
 {
     GridLine &line = m_rows[index];
     const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!isOutgoing(m_kind) || !line.total.trimmed().isEmpty() || !count || *count <= line.stockOnHand)
+    if (!isOutgoing(m_kind) || (!finishedToo && !line.total.trimmed().isEmpty()) || !count
+        || *count <= line.stockOnHand)
         return false;
     line.count = line.stockOnHand.toText();
     return true;

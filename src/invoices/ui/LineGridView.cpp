@@ -247,9 +247,9 @@ void LineGridView::backspace()
     editCell([](const QString &before) { return before.chopped(before.isEmpty() ? 0 : 1); });
 }
 
-bool LineGridView::countWithinStock(int row)
+bool LineGridView::countWithinStock(int row, bool finishedToo)
 {
-    if (!m_grid.limitCountToStock(row))
+    if (!m_grid.limitCountToStock(row, finishedToo))
         return true;
     m_messages.showInfo(rulesOf(m_grid.kind()).overStock);
     m_model->refresh();
@@ -282,7 +282,7 @@ void LineGridView::enter()
     case GridField::Count:
         if (!isFilled(row, GridField::Count))
             return;
-        if (!countWithinStock(row)) {
+        if (m_policy.stockCheckedOnCount && !countWithinStock(row)) {
             moveTo(row, GridField::Count);
             return;
         }
@@ -337,8 +337,8 @@ void LineGridView::completeLine(int row)
         moveTo(row, *empty);
         return;
     }
-    if (!countWithinStock(row)) {
-        moveTo(row, GridField::Count);
+    if (!countWithinStock(row, !m_policy.stockCheckedOnCount)) {
+        moveTo(row, m_policy.afterStockRefusal);
         return;
     }
     PriceField refused = PriceField::Sale;
