@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/Transaction.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -223,11 +224,27 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     for (int index = 0; index < rows.size(); ++index)
         loaded.grid.row(index) = rows[index];
     loaded.storedCounts = stockCounts(loaded.grid);
-    // A loaded line's count is checked against the stock there would be without the invoice.
-    if (isOutgoing(kind))
+    // A loaded line's count is checked against the stock there would be without the
+    // invoice: the goods' stocks read at once, the stored counts given back.
+    QSet<QString> named;
+    for (const GridLine &row : std::as_const(rows))
+        if (!row.goods.isEmpty())
+            named.insert(row.goods);
+    if (isOutgoing(kind) && !named.isEmpty()) {
+        BoundStatement goods(QStringLiteral("SELECT Name, NumberK FROM Data_Anbar"));
+        QStringList names;
+        for (const QString &name : std::as_const(named))
+            names << goods.bind(name);
+        goods.where(QStringLiteral("Name IN (%1)").arg(names.join(QStringLiteral(", "))));
+        QSqlQuery stocks = goods.run(m_db);
+        QHash<QString, Quantity> without;
+        while (stocks.next()) {
+            const QString name = stocks.value(0).toString();
+            without.insert(name, Quantity::fromStored(stocks.value(1).toDouble()) + loaded.storedCounts.value(name));
+        }
         for (int index = 0; index < rows.size(); ++index)
-            if (!rows[index].goods.isEmpty())
-                loaded.grid.row(index).stockOnHand = stockWithout(loaded, rows[index].goods);
+            loaded.grid.row(index).stockOnHand = without.value(rows[index].goods);
+    }
 
     PreparedStatement &payments = m_statements->payments;
     if (payments.run({int(kind), code, h.date}) && payments.query().next()) {

@@ -52,7 +52,7 @@ std::optional<LineGrid::PriceProblem> LineGrid::priceProblem(int index) const
     return std::nullopt;
 }
 
-Status LineGrid::computeLineTotal(int index, PriceField *refused)
+Status LineGrid::computeLineTotal(int index, std::optional<PriceField> *refused)
 {
     GridLine &line = m_rows[index];
     const PriceField unitField = rulesOf(m_kind).unitPrice;
@@ -67,8 +67,11 @@ Status LineGrid::computeLineTotal(int index, PriceField *refused)
         return failed(problem->message, Problem::Unreadable);
     }
     const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!count)
+    if (!count) {
+        if (refused)
+            refused->reset();
         return failed(InvoiceTexts::Unreadable, Problem::Unreadable);
+    }
     const Outcome<qint64> total = lineTotal(*count, parseAmount(line.price(unitField)).value());
     if (!total)
         return failed(total.error(), total.problem());

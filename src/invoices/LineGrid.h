@@ -77,9 +77,9 @@ public:
     std::optional<PriceProblem> priceProblem(int index) const;
 
     // count × unit price, rounded half to even, into the row (the prices regrouped too).
-    // Refused when a kept price cannot be read or the total passes the limit; *refused
-    // then says which price to correct.
-    Status computeLineTotal(int index, PriceField *refused = nullptr);
+    // Refused when the count or a kept price cannot be read or the total passes the limit;
+    // *refused then says which price to correct (none: the count).
+    Status computeLineTotal(int index, std::optional<PriceField> *refused = nullptr);
     // Every line with goods, count and unit price computed again, so that a count or price
     // changed on a finished line without Enter through its price is not stored with the
     // old total; lines whose values cannot be read keep theirs (the totals report them).

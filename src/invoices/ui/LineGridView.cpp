@@ -341,15 +341,17 @@ void LineGridView::completeLine(int row)
         moveTo(row, m_policy.afterStockRefusal);
         return;
     }
-    PriceField refused = PriceField::Sale;
+    std::optional<PriceField> refused;
     if (const Status computed = m_grid.computeLineTotal(row, &refused); !computed) {
-        // The refused price is cleared and selected, so the next keys replace it, and the
-        // line keeps no total that the sums would leave out.
+        // The refused count or price is cleared and selected, so the next keys replace it,
+        // and the line keeps no total that the sums would leave out.
         m_messages.showInfo(computed.error());
-        const GridField price = refused == PriceField::Sale ? GridField::SalePrice : GridField::PurchasePrice;
-        m_model->setText(row, price, QString());
+        const GridField field = !refused                          ? GridField::Count
+                                : *refused == PriceField::Sale ? GridField::SalePrice
+                                                               : GridField::PurchasePrice;
+        m_model->setText(row, field, QString());
         m_model->setText(row, GridField::Total, QString());
-        moveTo(row, price);
+        moveTo(row, field);
         emit lineCompleted(row);
         return;
     }

@@ -44,6 +44,7 @@ private slots:
     void saleReturnOfMoreThanTheSaleHolds_data();
     void saleReturnOfMoreThanTheSaleHolds();
     void saleReturnChangedAndDeleted();
+    void unreadableCountIsSaid();
     void purchaseReturnByKeys();
     void purchaseReturnAboveTheStock();
     void purchaseReturnChangedAndDeleted();
@@ -187,6 +188,26 @@ void ReturnEntryScreenTest::saleReturnChangedAndDeleted()
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1 WHERE Type = 4").toInt(), 0);
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 4").toInt(), 0);
     QCOMPARE(scene.value("SELECT group_concat(Type) FROM Tasvehesab").toString(), QStringLiteral("3"));
+}
+
+void ReturnEntryScreenTest::unreadableCountIsSaid()
+{
+    PurchaseScene scene;
+    const qint64 sale = storeSaleOne(scene);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::SaleReturn, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    lookUp(screen, QString::number(sale));
+    typeLine(screen, "1", {"1..2", ""});
+    // Said as on a sale; the count is cleared and under the cursor, the totals leave it out.
+    QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Unreadable});
+    QCOMPARE(cursor(screen), std::pair(0, GridField::Count));
+    QCOMPARE(cell(screen, 0, GridField::Count), QString());
+    QCOMPARE(box(screen, "total"), QStringLiteral("0"));
+    type(screen, "1.5");
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(cell(screen, 0, GridField::Total), QStringLiteral("30,000"));
+    QCOMPARE(box(screen, "countTotal"), QStringLiteral("1.5"));
 }
 
 void ReturnEntryScreenTest::purchaseReturnByKeys()
