@@ -80,6 +80,9 @@ public:
     // with what its other returns took counted (its kind's message, naming the goods and
     // what is left to return); goods the invoice does not hold have nothing to return.
     Status checkReturned(const InvoiceHeader &header, const LineGrid &grid) const;
+    // For a return (its kind, code and the number of the invoice it returns): each goods of
+    // that invoice, with the count its other returns have not taken back.
+    QHash<QString, Quantity> returnableCounts(const InvoiceHeader &header) const;
     // Refused when a purchase line holds a price that is not a whole-rial amount: the
     // catalogue would take it as 0.
     Status checkPrices(const LineGrid &grid) const;
@@ -108,8 +111,6 @@ private:
         qint64 purchasePrice = 0;
     };
     std::optional<GoodsRow> goodsRow(const QString &name);
-    // For a return: each goods of the invoice it returns, with the count still to return.
-    QHash<QString, Quantity> returnableCounts(const InvoiceHeader &header) const;
     // The header, and the month and day it is stored with (its lines' key) when asked.
     Outcome<InvoiceHeader> readHeader(InvoiceKind kind, qint64 code, LoadedInvoice *storedDay) const;
     // While one store or deletion runs, each goods is read once; the cache goes with it.
