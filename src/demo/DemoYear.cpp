@@ -65,12 +65,14 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         qint64 salePrice;
     };
     QList<Item> items;
+    QHash<QString, int> itemByName;
     for (int code = 1; code <= size.goods; ++code) {
         const QString name = QStringLiteral("%1 %2 %3").arg(dice.pick(kGoods), dice.pick(kBrands)).arg(code);
         const qint64 purchase = qint64(dice.between(5, 2000)) * 1000;
         const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
         if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()]))
             return failed(InvoiceTexts::Failed, Problem::Failed);
+        itemByName.insert(name, int(items.size()));
         items.append({name, purchase, sale});
     }
     for (const auto &[kind, count] : {std::pair{PartyKind::Customer, size.customers}, std::pair{PartyKind::Seller, size.sellers}}) {
@@ -97,12 +99,41 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
                                  : roll <= 96 ? InvoiceKind::Sale
                                               : InvoiceKind::SaleReturn;
         const bool withSeller = kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
+        // A return names one of the last invoices of the kind it returns and takes its party;
+        // a sale return takes back only what is left of its sale.
+        std::optional<InvoiceHeader> original;
+        QHash<QString, Quantity> returnable;
+        if (const std::optional<InvoiceKind> against = rulesOf(kind).returnOf) {
+            const int last = int(store.nextCode(*against)) - 1;
+            if (last < 1)
+                continue;
+            original = store.header(*against, dice.between(std::max(1, last - 20), last)).valueOr(InvoiceHeader());
+            if (!rulesOf(kind).beyondOriginal.isEmpty()) {
+                InvoiceHeader asked;
+                asked.kind = kind;
+                asked.code = store.nextCode(kind);
+                asked.number = double(original->code);
+                returnable = store.returnableCounts(asked);
+                for (auto it = returnable.begin(); it != returnable.end();)
+                    it = it.value() < Quantity::fromWhole(1) ? returnable.erase(it) : std::next(it);
+                if (returnable.isEmpty())
+                    continue;
+            }
+        }
         LineGrid grid(kind, size.gridRows);
         const int lines = std::min(size.gridRows, dice.between(1, size.linesPerInvoice * 2 - 1));
         QHash<QString, Quantity> taken; // what this invoice takes of each goods so far
         for (int row = 0; row < lines; ++row) {
-            const Item &item = items[dice.between(0, int(items.size()) - 1)];
+            const QStringList left = returnable.keys();
+            const Item &item = left.isEmpty() ? items[dice.between(0, int(items.size()) - 1)]
+                                              : items[itemByName.value(dice.pick(left))];
             int count = kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4);
+            if (!left.isEmpty()) {
+                count = std::min<qint64>(count, returnable.value(item.name).thousandths() / Quantity::kScale);
+                if (count == 0)
+                    continue;
+                returnable[item.name] -= Quantity::fromWhole(count);
+            }
             if (isOutgoing(kind)) {
                 // A shop sells and returns only what it has on the shelf.
                 const Quantity left = goods.byName(item.name)->stock - taken.value(item.name);
@@ -125,14 +156,14 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         InvoiceHeader header;
         header.kind = kind;
         header.code = store.nextCode(kind);
-        header.number = store.nextNumber(kind);
-        header.date = dateOf(year, n * daysInYear / std::max(1, size.invoices));
+        header.number = original ? double(original->code) : store.nextNumber(kind);
+        header.date = original ? original->date : dateOf(year, n * daysInYear / std::max(1, size.invoices));
         const int partyCount = withSeller ? size.sellers : size.customers;
         const qint64 partyCode = dice.between(1, std::max(1, partyCount));
         const std::optional<Party> party = Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byR(partyCode);
-        header.party = party ? std::optional<qint64>(party->code) : std::nullopt;
-        header.name = party ? party->name : QString();
-        header.family = party ? party->family : QString();
+        header.party = original ? original->party : party ? std::optional<qint64>(party->code) : std::nullopt;
+        header.name = original ? original->name : party ? party->name : QString();
+        header.family = original ? original->family : party ? party->family : QString();
         header.discount = dice.between(1, 10) == 1 ? QStringLiteral("5") : QStringLiteral("0");
         const qint64 net = netTotal(totals.value().price, header.discount, false).valueOr(totals.value().price);
         // Most bills are paid at once; some leave a remainder that is settled later.

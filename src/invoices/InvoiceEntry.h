@@ -23,6 +23,8 @@ inline const QString AskRemoveLine = MessageTexts::AskDelete;
 // their cheques go back to the cheque book) when the change is stored.
 inline const QString AskDropPayments =
     QStringLiteral("پرداختهاي ثبت شده اين فاكتور با ثبت اين تغيير حذف ميشوند. آيا ادامه ميدهيد؟");
+// A return's invoice code that names no invoice of the kind it returns.
+inline const QString NoSuchInvoice = QStringLiteral("اين شماره فاكتور معتبر نميباشد");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
 } // namespace EntryTexts

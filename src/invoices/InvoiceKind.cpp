@@ -11,18 +11,58 @@ const QString ReceivedTooMuch = QStringLiteral("شما بيش از مبلغ فا
 
 const InvoiceKindRules &rulesOf(InvoiceKind kind)
 {
-    static const InvoiceKindRules purchase{
-        InvoiceKind::Purchase, false, PartyKind::Seller, PriceField::Purchase, true, true, false, true, true,
-        QString(), PaidTooMuch, QStringLiteral("خريد")};
-    static const InvoiceKindRules purchaseReturn{
-        InvoiceKind::PurchaseReturn, true, PartyKind::Seller, PriceField::Purchase, true, false, false, false, false,
-        QStringLiteral("بيش ازحد قابل برگشت نميباشد"), ReceivedTooMuch, QStringLiteral("برگشت از خريد")};
-    static const InvoiceKindRules sale{
-        InvoiceKind::Sale, true, PartyKind::Customer, PriceField::Sale, false, true, true, false, true,
-        QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد"), ReceivedTooMuch, QStringLiteral("فروش")};
+    static const InvoiceKindRules purchase{.kind = InvoiceKind::Purchase,
+                                           .outgoing = false,
+                                           .party = PartyKind::Seller,
+                                           .unitPrice = PriceField::Purchase,
+                                           .keepsPurchasePrice = true,
+                                           .keepsSalePrice = true,
+                                           .costsGoods = false,
+                                           .setsGoodsPrices = true,
+                                           .lineRemovalDropsPayments = true,
+                                           .overStock = QString(),
+                                           .overPayment = PaidTooMuch,
+                                           .name = QStringLiteral("خريد")};
+    static const InvoiceKindRules purchaseReturn{.kind = InvoiceKind::PurchaseReturn,
+                                                 .outgoing = true,
+                                                 .party = PartyKind::Seller,
+                                                 .unitPrice = PriceField::Purchase,
+                                                 .keepsPurchasePrice = true,
+                                                 .keepsSalePrice = false,
+                                                 .costsGoods = false,
+                                                 .setsGoodsPrices = false,
+                                                 .lineRemovalDropsPayments = false,
+                                                 .overStock = QStringLiteral("بيش ازحد قابل برگشت نميباشد"),
+                                                 .overPayment = ReceivedTooMuch,
+                                                 .name = QStringLiteral("برگشت از خريد"),
+                                                 .returnOf = InvoiceKind::Purchase};
+    static const InvoiceKindRules sale{.kind = InvoiceKind::Sale,
+                                       .outgoing = true,
+                                       .party = PartyKind::Customer,
+                                       .unitPrice = PriceField::Sale,
+                                       .keepsPurchasePrice = false,
+                                       .keepsSalePrice = true,
+                                       .costsGoods = true,
+                                       .setsGoodsPrices = false,
+                                       .lineRemovalDropsPayments = true,
+                                       .overStock = QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد"),
+                                       .overPayment = ReceivedTooMuch,
+                                       .name = QStringLiteral("فروش")};
     static const InvoiceKindRules saleReturn{
-        InvoiceKind::SaleReturn, false, PartyKind::Customer, PriceField::Sale, false, true, true, false, true,
-        QString(), PaidTooMuch, QStringLiteral("برگشت از فروش")};
+        .kind = InvoiceKind::SaleReturn,
+        .outgoing = false,
+        .party = PartyKind::Customer,
+        .unitPrice = PriceField::Sale,
+        .keepsPurchasePrice = false,
+        .keepsSalePrice = true,
+        .costsGoods = true,
+        .setsGoodsPrices = false,
+        .lineRemovalDropsPayments = true,
+        .overStock = QString(),
+        .overPayment = PaidTooMuch,
+        .name = QStringLiteral("برگشت از فروش"),
+        .returnOf = InvoiceKind::Sale,
+        .beyondOriginal = QStringLiteral("بيش از مقدار فاكتور فروش قابل برگشت نميباشد")};
     return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 

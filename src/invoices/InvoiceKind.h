@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace bazarnova {
 
 // The four kinds of invoice, as the Type column stores them.
@@ -53,6 +55,12 @@ struct InvoiceKindRules {
     QString overStock;   // a count above the stock on hand
     QString overPayment; // a paid amount above the total
     QString name;        // as a cheque names the invoice it settles
+    // A return is made against a stored invoice of this kind, looked up by its code (kept
+    // as the return's invoice number), and takes over that invoice's header.
+    std::optional<InvoiceKind> returnOf = std::nullopt;
+    // What may be returned, over all the returns against an invoice, is what it holds:
+    // more would bring goods into stock from nothing. The message when a return asks more.
+    QString beyondOriginal = QString();
 };
 
 const InvoiceKindRules &rulesOf(InvoiceKind kind);

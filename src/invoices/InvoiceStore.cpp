@@ -5,6 +5,7 @@
 #include "data/Dates.h"
 #include "data/Transaction.h"
 
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 
@@ -146,11 +147,13 @@ LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QSt
     InvoiceHeader &header = fresh.header;
     header.kind = kind;
     header.code = nextCode(kind);
-    header.number = nextNumber(kind);
-    header.date = today;
+    // A return takes its number (the invoice it returns) and its date from that invoice.
+    const bool isReturn = rulesOf(kind).returnOf.has_value();
+    header.number = isReturn ? 0 : nextNumber(kind);
+    header.date = isReturn ? QString() : today;
     header.discount = QStringLiteral("0");
-    fresh.storedMonth = DateMonth(today);
-    fresh.storedDay = DateDay(today);
+    fresh.storedMonth = DateMonth(header.date);
+    fresh.storedDay = DateDay(header.date);
     return fresh;
 }
 
@@ -163,9 +166,13 @@ qint64 InvoiceStore::costOfGoods(const QString &goods, const QString &count)
     return row ? lineTotal(*quantity, row->purchasePrice).valueOr(0) : 0;
 }
 
-Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int rowCount)
+Outcome<InvoiceHeader> InvoiceStore::header(InvoiceKind kind, qint64 code) const
 {
-    LoadedInvoice loaded;
+    return readHeader(kind, code, nullptr);
+}
+
+Outcome<InvoiceHeader> InvoiceStore::readHeader(InvoiceKind kind, qint64 code, LoadedInvoice *storedDay) const
+{
     // The numbers, not their display copies: files from older installations lack those.
     BoundStatement head(QStringLiteral("SELECT Code, Sh_F, DateS, ShF, DT, NameF, FamilyF, PP, Rem, SumT, "
                                        "SumP, CodeF, Mah, Roz FROM Data_FactKh1"));
@@ -173,8 +180,8 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     head.where(QStringLiteral("Code = %1").arg(head.bind(code)));
     QSqlQuery header = head.run(m_db);
     if (!header.next())
-        return Outcome<LoadedInvoice>::failure(InvoiceTexts::Failed, Problem::Failed);
-    InvoiceHeader &h = loaded.header;
+        return Outcome<InvoiceHeader>::failure(InvoiceTexts::Failed, Problem::Failed);
+    InvoiceHeader h;
     h.kind = kind;
     h.code = header.value(0).toLongLong();
     h.number = header.value(1).toDouble();
@@ -189,8 +196,20 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     h.total = header.value(10).toLongLong();
     if (!header.value(11).isNull())
         h.party = header.value(11).toLongLong();
-    loaded.storedMonth = header.value(12).toInt();
-    loaded.storedDay = header.value(13).toInt();
+    if (storedDay) {
+        storedDay->storedMonth = header.value(12).toInt();
+        storedDay->storedDay = header.value(13).toInt();
+    }
+    return Outcome<InvoiceHeader>::success(h);
+}
+
+Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int rowCount)
+{
+    LoadedInvoice loaded;
+    const Outcome<InvoiceHeader> head = readHeader(kind, code, &loaded);
+    if (!head)
+        return Outcome<LoadedInvoice>::failure(head);
+    const InvoiceHeader &h = loaded.header = head.value();
 
     BoundStatement lines(QStringLiteral("SELECT N1, N2, N3, N4, N5 FROM Data_FactKh2"));
     lines.where(QStringLiteral("Type = %1").arg(lines.bind(int(kind))));
@@ -205,6 +224,27 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     for (int index = 0; index < rows.size(); ++index)
         loaded.grid.row(index) = rows[index];
     loaded.storedCounts = stockCounts(loaded.grid);
+    // A loaded line's count is checked against the stock there would be without the
+    // invoice: the goods' stocks read at once, the stored counts given back.
+    QSet<QString> named;
+    for (const GridLine &row : std::as_const(rows))
+        if (!row.goods.isEmpty())
+            named.insert(row.goods);
+    if (isOutgoing(kind) && !named.isEmpty()) {
+        BoundStatement goods(QStringLiteral("SELECT Name, NumberK FROM Data_Anbar"));
+        QStringList names;
+        for (const QString &name : std::as_const(named))
+            names << goods.bind(name);
+        goods.where(QStringLiteral("Name IN (%1)").arg(names.join(QStringLiteral(", "))));
+        QSqlQuery stocks = goods.run(m_db);
+        QHash<QString, Quantity> without;
+        while (stocks.next()) {
+            const QString name = stocks.value(0).toString();
+            without.insert(name, Quantity::fromStored(stocks.value(1).toDouble()) + loaded.storedCounts.value(name));
+        }
+        for (int index = 0; index < rows.size(); ++index)
+            loaded.grid.row(index).stockOnHand = without.value(rows[index].goods);
+    }
 
     PreparedStatement &payments = m_statements->payments;
     if (payments.run({int(kind), code, h.date}) && payments.query().next()) {
@@ -259,6 +299,44 @@ Status InvoiceStore::checkStock(const LoadedInvoice &invoice, const LineGrid &gr
         return failed(QStringLiteral("%1\n%2: %3")
                           .arg(outgoing ? rulesOf(kind).overStock : InvoiceTexts::StockBelowZero, goods, shown.toText()),
                       Problem::OverStock);
+    }
+    return succeeded();
+}
+
+QHash<QString, Quantity> InvoiceStore::returnableCounts(const InvoiceHeader &header) const
+{
+    // What the original invoice holds, less what its other returns took back.
+    const InvoiceKind original = *rulesOf(header.kind).returnOf;
+    BoundStatement counts(QStringLiteral("SELECT l.N1, l.N4, l.Type FROM Data_FactKh2 l JOIN Data_FactKh1 h "
+                                         "ON h.Type = l.Type AND h.Code = l.Code"));
+    const QString originalCode = counts.bind(qint64(header.number));
+    counts.where(QStringLiteral("((h.Type = %1 AND h.Code = %2) OR (h.Type = %3 AND h.Sh_F = %2 AND h.Code <> %4))")
+                     .arg(counts.bind(int(original)), originalCode, counts.bind(int(header.kind)),
+                          counts.bind(header.code)));
+    counts.where(QStringLiteral("l.N1 <> ''"));
+    QSqlQuery rows = counts.run(m_db);
+    QHash<QString, Quantity> returnable;
+    while (rows.next()) {
+        const Quantity count = Quantity::parse(rows.value(1).toString()).value_or(Quantity());
+        Quantity &left = returnable[rows.value(0).toString()];
+        left = rows.value(2).toInt() == int(original) ? left + count : left - count;
+    }
+    return returnable;
+}
+
+Status InvoiceStore::checkReturned(const InvoiceHeader &header, const LineGrid &grid) const
+{
+    const InvoiceKindRules &rules = rulesOf(header.kind);
+    if (rules.beyondOriginal.isEmpty())
+        return succeeded();
+    const QHash<QString, Quantity> returnable = returnableCounts(header);
+    const QHash<QString, Quantity> returned = stockCounts(grid);
+    QStringList goods = returned.keys();
+    goods.sort();
+    for (const QString &name : std::as_const(goods)) {
+        const Quantity left = returnable.value(name);
+        if (left < returned.value(name))
+            return failed(QStringLiteral("%1\n%2: %3").arg(rules.beyondOriginal, name, left.toText()));
     }
     return succeeded();
 }
@@ -381,6 +459,8 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
         return failed(InvoiceTexts::Failed, Problem::Failed);
     if (Status readable = checkPrices(grid); !readable)
         return readable;
+    if (Status returnable = checkReturned(header, grid); !returnable)
+        return returnable;
     if (Status enough = checkStock(stored, grid); !enough)
         return enough;
     m_failAt = failAt;

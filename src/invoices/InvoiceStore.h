@@ -62,6 +62,8 @@ public:
     // (a row count of 0, as an unset setting reads, is 15).
     LoadedInvoice prepareNew(InvoiceKind kind, int rowCount, const QString &today) const;
 
+    // The header of a stored invoice (a return looks up the invoice it returns by it).
+    Outcome<InvoiceHeader> header(InvoiceKind kind, qint64 code) const;
     // The invoice's header and lines; the grid has at least rowCount rows.
     Outcome<LoadedInvoice> load(InvoiceKind kind, qint64 code, int rowCount);
 
@@ -74,6 +76,13 @@ public:
     // without it (the kind's stock message), or a changed or deleted incoming invoice
     // taking back goods that have been sold since. A stock is never clamped.
     Status checkStock(const LoadedInvoice &invoice, const LineGrid &grid);
+    // Refused when a return takes back more of a goods than the invoice it returns holds,
+    // with what its other returns took counted (its kind's message, naming the goods and
+    // what is left to return); goods the invoice does not hold have nothing to return.
+    Status checkReturned(const InvoiceHeader &header, const LineGrid &grid) const;
+    // For a return (its kind, code and the number of the invoice it returns): each goods of
+    // that invoice, with the count its other returns have not taken back.
+    QHash<QString, Quantity> returnableCounts(const InvoiceHeader &header) const;
     // Refused when a purchase line holds a price that is not a whole-rial amount: the
     // catalogue would take it as 0.
     Status checkPrices(const LineGrid &grid) const;
@@ -102,6 +111,8 @@ private:
         qint64 purchasePrice = 0;
     };
     std::optional<GoodsRow> goodsRow(const QString &name);
+    // The header, and the month and day it is stored with (its lines' key) when asked.
+    Outcome<InvoiceHeader> readHeader(InvoiceKind kind, qint64 code, LoadedInvoice *storedDay) const;
     // While one store or deletion runs, each goods is read once; the cache goes with it.
     class GoodsCache {
     public:

@@ -28,11 +28,12 @@ bool LineGrid::isStockRow(int index) const
     return !rulesOf(m_kind).setsGoodsPrices || !line.salePrice.trimmed().isEmpty();
 }
 
-bool LineGrid::limitCountToStock(int index)
+bool LineGrid::limitCountToStock(int index, bool finishedToo)
 {
     GridLine &line = m_rows[index];
     const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!isOutgoing(m_kind) || !line.total.trimmed().isEmpty() || !count || *count <= line.stockOnHand)
+    if (!isOutgoing(m_kind) || (!finishedToo && !line.total.trimmed().isEmpty()) || !count
+        || *count <= line.stockOnHand)
         return false;
     line.count = line.stockOnHand.toText();
     return true;
@@ -51,7 +52,7 @@ std::optional<LineGrid::PriceProblem> LineGrid::priceProblem(int index) const
     return std::nullopt;
 }
 
-Status LineGrid::computeLineTotal(int index, PriceField *refused)
+Status LineGrid::computeLineTotal(int index, std::optional<PriceField> *refused)
 {
     GridLine &line = m_rows[index];
     const PriceField unitField = rulesOf(m_kind).unitPrice;
@@ -66,8 +67,11 @@ Status LineGrid::computeLineTotal(int index, PriceField *refused)
         return failed(problem->message, Problem::Unreadable);
     }
     const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!count)
+    if (!count) {
+        if (refused)
+            refused->reset();
         return failed(InvoiceTexts::Unreadable, Problem::Unreadable);
+    }
     const Outcome<qint64> total = lineTotal(*count, parseAmount(line.price(unitField)).value());
     if (!total)
         return failed(total.error(), total.problem());

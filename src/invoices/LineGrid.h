@@ -63,10 +63,10 @@ public:
     // the purchase price for purchases and purchase returns.
     QString unitPrice(int index) const { return m_rows[index].price(rulesOf(m_kind).unitPrice); }
 
-    // For the outgoing kinds, on a line whose total is still empty: a count above the stock
-    // on hand when the goods were picked becomes that stock; true when it did (the screen
-    // shows its kind's stock message).
-    bool limitCountToStock(int index);
+    // For the outgoing kinds, on a line whose total is still empty (or on any line, when
+    // finished lines are checked too): a count above the stock on hand when the goods were
+    // picked becomes that stock; true when it did (the screen shows its kind's stock message).
+    bool limitCountToStock(int index, bool finishedToo = false);
 
     // A price of the row that the kind keeps and that is not a whole-rial amount ("1.5"),
     // with the amount's own message; empty prices are left to the entry rules.
@@ -77,9 +77,9 @@ public:
     std::optional<PriceProblem> priceProblem(int index) const;
 
     // count × unit price, rounded half to even, into the row (the prices regrouped too).
-    // Refused when a kept price cannot be read or the total passes the limit; *refused
-    // then says which price to correct.
-    Status computeLineTotal(int index, PriceField *refused = nullptr);
+    // Refused when the count or a kept price cannot be read or the total passes the limit;
+    // *refused then says which price to correct (none: the count).
+    Status computeLineTotal(int index, std::optional<PriceField> *refused = nullptr);
     // Every line with goods, count and unit price computed again, so that a count or price
     // changed on a finished line without Enter through its price is not stored with the
     // old total; lines whose values cannot be read keep theirs (the totals report them).

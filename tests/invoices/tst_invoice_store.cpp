@@ -351,11 +351,11 @@ void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
     for (int row = 0; row < 2; ++row)
         QVERIFY(purchase.computeLineTotal(row).ok());
     // On the grid the line is refused with the amount's message, naming the price to correct.
-    PriceField field = PriceField::Purchase;
+    std::optional<PriceField> field;
     const Status line = purchase.computeLineTotal(2, &field);
     QCOMPARE(line.ok(), stored);
     if (!stored)
-        QCOMPARE(int(field), refusedField);
+        QCOMPARE(int(field.value()), refusedField);
     // The store refuses it too (a screen that skipped the line's Enter), writing nothing.
     const QString before = dump(shop.db());
     const Status result = shop.store.storeNew(header(InvoiceKind::Purchase, 1), purchase);

@@ -2,13 +2,36 @@
 
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
+#include "support/ScreenFixtures.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
 
 #include <QDialog>
+#include <QLineEdit>
 #include <QTest>
 
 namespace bazarnova::test {
+
+LineGridView *gridOf(QDialog &screen)
+{
+    return screen.findChild<LineGridView *>("grid");
+}
+
+QString cell(QDialog &screen, int row, GridField field)
+{
+    return gridOf(screen)->lineModel()->text(row, field);
+}
+
+std::pair<int, GridField> cursor(QDialog &screen)
+{
+    LineGridView *grid = gridOf(screen);
+    return {grid->currentIndex().row(), grid->lineModel()->field(grid->currentIndex().column())};
+}
+
+QString box(QDialog &screen, const char *name)
+{
+    return screen.findChild<QLineEdit *>(name)->text();
+}
 
 void press(QDialog &screen, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
@@ -50,6 +73,23 @@ void pickGoodsWhenAsked(const QString &code)
 void pickPartyWhenAsked(const QString &code)
 {
     whenModalShown([code](QWidget *parties) { pickByCode(parties, code); });
+}
+
+bool goToDiscount(QDialog &screen)
+{
+    if (!showActive(&screen))
+        return false;
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
+    return true;
+}
+
+bool storeByKeys(QDialog &screen)
+{
+    if (!goToDiscount(screen))
+        return false;
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    return true;
 }
 
 void typeLine(QDialog &screen, const QString &goodsCode, const QStringList &cells)

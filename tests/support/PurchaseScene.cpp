@@ -34,6 +34,22 @@ qint64 PurchaseScene::storePurchase(const QString &date, std::optional<qint64> s
     return storeInvoice(purchase, party.first, party.second, seller, paid);
 }
 
+qint64 PurchaseScene::storeReturn(InvoiceKind kind, qint64 original, const QList<SaleScene::Line> &lines)
+{
+    const InvoiceHeader from = store.header(*rulesOf(kind).returnOf, original).value();
+    LoadedInvoice back = store.prepareNew(kind, 15, from.date);
+    back.header.number = double(original);
+    back.header.date = from.date;
+    back.header.discount = from.discount;
+    for (int row = 0; row < lines.size(); ++row) {
+        GridLine &line = back.grid.row(row);
+        line.goods = lines[row].goods;
+        line.count = lines[row].count;
+        line.price(rulesOf(kind).unitPrice) = lines[row].price;
+    }
+    return storeInvoice(back, from.name, from.family, from.party, QStringLiteral("0"));
+}
+
 QString PurchaseScene::pricesOf(const QString &goods) const
 {
     return value(QStringLiteral("SELECT PKH || '|' || Price || '|' || PriceView FROM Data_Anbar WHERE Name = '%1'")

@@ -18,6 +18,9 @@ struct PurchaseScene : SaleScene {
     };
     qint64 storePurchase(const QString &date, std::optional<qint64> seller, const QList<Line> &lines,
                          const QString &paid = QStringLiteral("0"));
+    // A return (of a sale or a purchase) against the invoice with this code, taking its
+    // header as the entry screen does: lines of (goods, count, unit price).
+    qint64 storeReturn(InvoiceKind kind, qint64 original, const QList<SaleScene::Line> &lines);
     // The goods' purchase price, sale price and sale price as shown: "PKH|Price|PriceView".
     QString pricesOf(const QString &goods) const;
 

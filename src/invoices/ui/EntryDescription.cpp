@@ -9,6 +9,8 @@ const QString Paid = QStringLiteral("مبلغ پرداخت شده:");
 const QString Creditor = QStringLiteral("بستانكار:");
 const QString Debtor = QStringLiteral("بدهكار:");
 const QString Remove = QStringLiteral("حذف");
+const QString Number = QStringLiteral("شماره فاكتور:");
+const QString LookUp = QStringLiteral("جستجو براي كد فاكتور:");
 
 QList<GridColumn> columnsWithPrices(const QList<GridColumn> &prices)
 {
@@ -46,6 +48,19 @@ LineGridPolicy purchaseGrid()
     return grid;
 }
 
+// A purchase return line: name, count, unit price (the goods' purchase price). Its count
+// is checked against the stock when the line is completed, finished lines too, and a
+// count set back leaves the cursor on the price. Ctrl goes back as on a purchase.
+LineGridPolicy purchaseReturnGrid()
+{
+    LineGridPolicy grid = onePriceGrid(GridField::PurchasePrice);
+    grid.firstColumnBack = GridField::Row;
+    grid.backIntoRowAbove = GridField::PurchasePrice;
+    grid.stockCheckedOnCount = false;
+    grid.afterStockRefusal = GridField::PurchasePrice;
+    return grid;
+}
+
 } // namespace
 
 const EntryDescription &entryDescriptionOf(InvoiceKind kind)
@@ -57,6 +72,7 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                        .paidCaption = Received,
                                        .remainderCaption = Creditor,
                                        .removeCommand = Remove,
+                                       .numberCaption = Number,
                                        .grid = onePriceGrid(GridField::SalePrice),
                                        .offersPrint = true};
     static const EntryDescription saleReturn{.kind = InvoiceKind::SaleReturn,
@@ -66,7 +82,10 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                              .paidCaption = Paid,
                                              .remainderCaption = Debtor,
                                              .removeCommand = Remove,
-                                             .grid = onePriceGrid(GridField::SalePrice)};
+                                             .numberCaption = LookUp,
+                                             .looksUpInChange = true,
+                                             .grid = onePriceGrid(GridField::SalePrice),
+                                             .plainDate = true};
     static const EntryDescription purchase{.kind = InvoiceKind::Purchase,
                                            .addTitle = QStringLiteral("افزودن فاكتور خريد"),
                                            .changeTitle = QStringLiteral("اصلاح فاكتور خريد"),
@@ -74,6 +93,7 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                            .paidCaption = Paid,
                                            .remainderCaption = Debtor,
                                            .removeCommand = QStringLiteral("حذف جزئيات فاكتور"),
+                                           .numberCaption = Number,
                                            .grid = purchaseGrid(),
                                            .plainDate = true,
                                            .typesFarsi = true,
@@ -85,7 +105,9 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                                  .paidCaption = QStringLiteral("مبلغ دريافتي:"),
                                                  .remainderCaption = Creditor,
                                                  .removeCommand = Remove,
-                                                 .grid = onePriceGrid(GridField::PurchasePrice)};
+                                                 .numberCaption = LookUp,
+                                                 .grid = purchaseReturnGrid(),
+                                                 .plainDate = true};
     return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 

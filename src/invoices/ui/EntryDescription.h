@@ -17,10 +17,14 @@ struct EntryDescription {
     QString paidCaption;
     QString remainderCaption;
     QString removeCommand;
+    // The first box: the invoice number, or on a return the code of the invoice it returns,
+    // looked up by Enter (in a new return; a sale return's change may look up again).
+    QString numberCaption;
+    bool looksUpInChange = false;
     LineGridPolicy grid;      // columns, and where Enter and Ctrl go in them
     bool offersPrint = false; // the print offer after a store, and the print command
-    // The date is typed whole in a plain box, rather than in a box whose century digits
-    // are fixed.
+    // The date is typed whole in a plain box (or only shown, on a return), rather than in
+    // a box whose century digits are fixed.
     bool plainDate = false;
     // The party's name and family, the description and the grid type Persian whatever
     // keyboard layout the system has.

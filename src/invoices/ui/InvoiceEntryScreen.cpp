@@ -98,8 +98,11 @@ void InvoiceEntryScreen::buildScreen()
     paintScreenColour(this);
 
     m_code = readOnlyBox(QStringLiteral("code"), this);
-    m_number = new NumericEdit(NumericEdit::Kind::Decimal, this);
+    const bool isReturn = returnOf().has_value();
+    m_number = new NumericEdit(isReturn ? NumericEdit::Kind::WholeNumber : NumericEdit::Kind::Decimal, this);
     m_number->setObjectName(QStringLiteral("number"));
+    if (isReturn)
+        m_number->setMaxLength(10);
     m_date = new InvoiceDateEdit(m_context.session.today(), this,
                                  m_description.plainDate ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
     m_date->setObjectName(QStringLiteral("date"));
@@ -123,7 +126,12 @@ void InvoiceEntryScreen::buildScreen()
     connect(m_grid, &LineGridView::goodsWanted, this, &InvoiceEntryScreen::pickGoods);
     connect(m_grid, &LineGridView::lineCompleted, this, &InvoiceEntryScreen::recomputeTotals);
     connect(m_grid, &LineGridView::leftForward, this, &InvoiceEntryScreen::goToDiscount);
-    connect(m_grid, &LineGridView::leftBackward, this, [this] { m_descriptionBox->setFocus(); });
+    connect(m_grid, &LineGridView::leftBackward, this, [this] {
+        // A return's header comes from the invoice it returns: back to its code.
+        QLineEdit *previous = returnOf() ? static_cast<QLineEdit *>(m_number) : m_descriptionBox;
+        previous->setFocus();
+        previous->selectAll();
+    });
     if (m_description.typesFarsi) {
         for (QWidget *field : QList<QWidget *>{m_name, m_family, m_descriptionBox, m_grid})
             KeyboardLayout::switchOnEntry(field, InputLanguage::Farsi);
@@ -145,7 +153,7 @@ void InvoiceEntryScreen::buildScreen()
     auto *header = new QGridLayout;
     header->addWidget(new QLabel(QStringLiteral("كد:"), this), 0, 0);
     header->addWidget(m_code, 0, 1);
-    header->addWidget(new QLabel(QStringLiteral("شماره فاكتور:"), this), 0, 2);
+    header->addWidget(new QLabel(m_description.numberCaption, this), 0, 2);
     header->addWidget(m_number, 0, 3);
     header->addWidget(new QLabel(QStringLiteral("تاريخ صدور:"), this), 0, 4);
     header->addWidget(m_date, 0, 5);
@@ -160,6 +168,14 @@ void InvoiceEntryScreen::buildScreen()
     header->addWidget(m_descriptionBox, 2, 1, 1, 6);
     m_code->setFixedWidth(90);
     m_number->setFixedWidth(120);
+    if (isReturn) {
+        // Taken over from the invoice it returns: shown, not typed.
+        for (QLineEdit *box : QList<QLineEdit *>{m_date, m_name, m_family, m_descriptionBox}) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+        }
+        parties->hide();
+    }
     m_date->setFixedWidth(120);
     header->setColumnStretch(6, 1);
     layout->addLayout(header);
@@ -208,6 +224,8 @@ void InvoiceEntryScreen::buildScreen()
     auto *headerChain = new FocusChain(this);
     headerChain->setOrder({m_number, m_date, m_name, m_family, m_descriptionBox});
     headerChain->setEnterHandler(m_date, [this] { return enterInDate(); });
+    if (isReturn)
+        headerChain->setEnterHandler(m_number, [this] { return lookUpOriginal(); });
     headerChain->setEnterHandler(m_name, [this] { return enterInName(); });
     headerChain->setEnterHandler(m_descriptionBox, [this] { return enterInDescription(); });
     auto *amountChain = new FocusChain(this);
@@ -223,7 +241,8 @@ void InvoiceEntryScreen::showInvoice(const LoadedInvoice &invoice)
 {
     const InvoiceHeader &h = invoice.header;
     m_code->setText(QString::number(h.code));
-    m_number->setText(numberText(h.number));
+    // A new return has no invoice to return yet.
+    m_number->setText(returnOf() && m_mode == EntryMode::Add ? QString() : numberText(h.number));
     m_date->setDateText(h.date);
     m_name->setText(h.name);
     m_family->setText(h.family);
@@ -232,6 +251,39 @@ void InvoiceEntryScreen::showInvoice(const LoadedInvoice &invoice)
     m_received->setText(amountText(h.paid));
     showAmounts();
     m_grid->moveTo(0, GridField::Name);
+}
+
+std::optional<InvoiceKind> InvoiceEntryScreen::returnOf() const
+{
+    return rulesOf(m_description.kind).returnOf;
+}
+
+bool InvoiceEntryScreen::lookUpOriginal()
+{
+    if (m_mode == EntryMode::View || (m_mode == EntryMode::Change && !m_description.looksUpInChange))
+        return true;
+    bool isCode = false;
+    const qint64 code = m_number->text().trimmed().toLongLong(&isCode);
+    const Outcome<InvoiceHeader> original =
+        isCode ? m_store.header(*returnOf(), code) : Outcome<InvoiceHeader>::failure(QString());
+    if (!original) {
+        m_context.messages.showInfo(EntryTexts::NoSuchInvoice);
+        m_number->setFocus();
+        m_number->selectAll();
+        return true;
+    }
+    // The return takes the invoice's header; the lines already entered stay.
+    const InvoiceHeader &h = original.value();
+    m_invoice.header.number = double(code);
+    m_invoice.header.party = h.party;
+    m_date->setDateText(h.date);
+    m_descriptionBox->setText(h.description);
+    m_discount->setText(h.discount);
+    m_name->setText(h.name);
+    m_family->setText(h.family);
+    m_grid->moveTo(m_grid->currentLine(), GridField::Name);
+    m_grid->setFocus();
+    return true;
 }
 
 bool InvoiceEntryScreen::enterInDate()
@@ -388,7 +440,8 @@ SaveFields InvoiceEntryScreen::saveFields() const
 InvoiceHeader InvoiceEntryScreen::headerFromFields() const
 {
     InvoiceHeader header = m_invoice.header;
-    header.number = m_number->text().toDouble();
+    if (!returnOf()) // a return's number is the invoice it was looked up from
+        header.number = m_number->text().toDouble();
     header.date = m_date->dateText().trimmed();
     header.name = m_name->text();
     header.family = m_family->text();
@@ -415,8 +468,10 @@ void InvoiceEntryScreen::save()
     if (!discountStep())
         return;
     const SaveFields fields = saveFields();
+    // An emptied invoice is deleted with its payments: they no longer count against its total.
+    const qint64 settled = m_invoice.grid.hasGoods() ? m_amounts.settled() : 0;
     if (const std::optional<SaveProblem> problem =
-            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), m_amounts.settled())) {
+            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), settled)) {
         m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
         return;
     }

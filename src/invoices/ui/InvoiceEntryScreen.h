@@ -42,6 +42,10 @@ public:
 private:
     void buildScreen();
     void showInvoice(const LoadedInvoice &invoice);
+    // The kind a return is made against; nothing for sales and purchases.
+    std::optional<InvoiceKind> returnOf() const;
+    // Enter in a return's first box: the invoice with that code gives the header.
+    bool lookUpOriginal();
     bool enterInDate();
     bool enterInName();
     bool enterInDescription();

@@ -277,9 +277,9 @@ void LineGridView::backspace()
     editCell([](const QString &before) { return before.chopped(before.isEmpty() ? 0 : 1); });
 }
 
-bool LineGridView::countWithinStock(int row)
+bool LineGridView::countWithinStock(int row, bool finishedToo)
 {
-    if (!m_grid.limitCountToStock(row))
+    if (!m_grid.limitCountToStock(row, finishedToo))
         return true;
     m_messages.showInfo(rulesOf(m_grid.kind()).overStock);
     m_model->refresh();
@@ -312,7 +312,7 @@ void LineGridView::enter()
     case GridField::Count:
         if (!isFilled(row, GridField::Count))
             return;
-        if (!countWithinStock(row)) {
+        if (m_policy.stockCheckedOnCount && !countWithinStock(row)) {
             moveTo(row, GridField::Count);
             return;
         }
@@ -367,19 +367,21 @@ void LineGridView::completeLine(int row)
         moveTo(row, *empty);
         return;
     }
-    if (!countWithinStock(row)) {
-        moveTo(row, GridField::Count);
+    if (!countWithinStock(row, !m_policy.stockCheckedOnCount)) {
+        moveTo(row, m_policy.afterStockRefusal);
         return;
     }
-    PriceField refused = PriceField::Sale;
+    std::optional<PriceField> refused;
     if (const Status computed = m_grid.computeLineTotal(row, &refused); !computed) {
-        // The refused price is cleared and selected, so the next keys replace it, and the
-        // line keeps no total that the sums would leave out.
+        // The refused count or price is cleared and selected, so the next keys replace it,
+        // and the line keeps no total that the sums would leave out.
         m_messages.showInfo(computed.error());
-        const GridField price = refused == PriceField::Sale ? GridField::SalePrice : GridField::PurchasePrice;
-        m_model->setText(row, price, QString());
+        const GridField field = !refused                          ? GridField::Count
+                                : *refused == PriceField::Sale ? GridField::SalePrice
+                                                               : GridField::PurchasePrice;
+        m_model->setText(row, field, QString());
         m_model->setText(row, GridField::Total, QString());
-        moveTo(row, price);
+        moveTo(row, field);
         emit lineCompleted(row);
         return;
     }

@@ -42,6 +42,11 @@ struct LineGridPolicy {
     // row above, and from row 1 out of the grid.
     GridField firstColumnBack = GridField::Name;
     GridField backIntoRowAbove = GridField::Total;
+    // An outgoing kind's count is checked against the stock on hand on leaving the count
+    // and again when the line is completed; or only when it is completed, finished lines
+    // too. A count set back to the stock leaves the cursor in this column.
+    bool stockCheckedOnCount = true;
+    GridField afterStockRefusal = GridField::Count;
 };
 
 // The rows of an open invoice as a table; the row number and texts come from the
@@ -121,7 +126,7 @@ private:
     bool isFilled(int row, GridField field) const;
     void afterLastColumn(int row);
     // The stock check of the outgoing kinds; shows the kind's message when it set the count back.
-    bool countWithinStock(int row);
+    bool countWithinStock(int row, bool finishedToo = false);
 
     LineGrid &m_grid;
     LineGridPolicy m_policy;

@@ -230,6 +230,8 @@ void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind_data()
 {
     QTest::addColumn<int>("kind");
     QTest::newRow("purchases") << int(InvoiceKind::Purchase);
+    QTest::newRow("purchase returns") << int(InvoiceKind::PurchaseReturn);
+    QTest::newRow("sale returns") << int(InvoiceKind::SaleReturn);
 }
 
 void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind()
@@ -238,6 +240,12 @@ void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind()
     const InvoiceKind k = InvoiceKind(kind);
     PurchaseScene scene;
     scene.storePurchase("1405/09/20", 1, {{"دفتر", "2", "15,000", "20,000"}});
+    if (k == InvoiceKind::PurchaseReturn)
+        scene.storeReturn(k, 1, {{"دفتر", "1", "15,000"}});
+    if (k == InvoiceKind::SaleReturn) {
+        scene.storeSale("1405/09/21", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
+        scene.storeReturn(k, 1, {{"دفتر", "1", "20,000"}});
+    }
     InvoiceRegister screen(scene.context, k);
     QVERIFY(showActive(&screen));
     auto *grid = screen.findChild<ListGrid *>("grid");

@@ -21,43 +21,6 @@ using namespace bazarnova::test;
 
 namespace {
 
-LineGridView *gridOf(QDialog &screen)
-{
-    return screen.findChild<LineGridView *>("grid");
-}
-
-QString cell(QDialog &screen, int row, GridField field)
-{
-    return gridOf(screen)->lineModel()->text(row, field);
-}
-
-// Where the grid's cursor is: row and column.
-std::pair<int, GridField> cursor(QDialog &screen)
-{
-    LineGridView *grid = gridOf(screen);
-    return {grid->currentIndex().row(), grid->lineModel()->field(grid->currentIndex().column())};
-}
-
-QString box(QDialog &screen, const char *name)
-{
-    return screen.findChild<QLineEdit *>(name)->text();
-}
-
-// F2, with the screen active again after a picker closed.
-void goToDiscount(QDialog &screen)
-{
-    QVERIFY(showActive(&screen));
-    QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
-}
-
-// F2 to the discount, Enter there, then Enter in the paid box stores.
-void storeByKeys(QDialog &screen)
-{
-    goToDiscount(screen);
-    press(screen, Qt::Key_Return);
-    press(screen, Qt::Key_Return);
-}
-
 // A purchase of 5 مداد from seller 1 at 20,000 (sale price 30,000): stock 3 + 5 = 8.
 qint64 storeFivePencils(PurchaseScene &scene, const QString &paid = QStringLiteral("0"))
 {
@@ -141,7 +104,7 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
 
     // The discount, then the whole total proposed as paid; Enter there again with nothing
     // changed proposes 0 (the debtor is then the whole total), and once more the total.
-    goToDiscount(screen);
+    QVERIFY(goToDiscount(screen));
     QCOMPARE(focusName(screen), QStringLiteral("discount"));
     for (const char *proposed : {"196,502", "0", "196,502"}) {
         if (focusName(screen) == QStringLiteral("received")) {
@@ -291,7 +254,7 @@ void PurchaseEntryScreenTest::changeMovesStockByTheDifferenceAndKeepsTheSeller()
         QCOMPARE(cursor(screen), std::pair(0, GridField::SalePrice));
         press(screen, Qt::Key_Return);
         QCOMPARE(box(screen, "total"), QStringLiteral("192,000"));
-        goToDiscount(screen);
+        QVERIFY(goToDiscount(screen));
         press(screen, Qt::Key_Return);
         QCOMPARE(box(screen, "received"), QStringLiteral("60,000")); // a change keeps what was paid
         QCOMPARE(box(screen, "remainder"), QStringLiteral("132,000"));
@@ -314,7 +277,7 @@ void PurchaseEntryScreenTest::changeMovesStockByTheDifferenceAndKeepsTheSeller()
         type(screen, "احمد"); // replaces the selected name
         press(screen, Qt::Key_Return);
         QCOMPARE(focusName(screen), QStringLiteral("family"));
-        storeByKeys(screen);
+        QVERIFY(storeByKeys(screen));
         QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Changed});
     }
     QCOMPARE(scene.value("SELECT ifnull(CodeF, 'none') || '|' || NameF FROM Data_FactKh1").toString(),
@@ -338,7 +301,7 @@ void PurchaseEntryScreenTest::takingBackGoodsSoldSinceIsRefused()
     type(screen, "1"); // 2 − 5 + 1 would leave −2
     press(screen, Qt::Key_Return);
     press(screen, Qt::Key_Return);
-    storeByKeys(screen);
+    QVERIFY(storeByKeys(screen));
     QCOMPARE(scene.messages.texts(), QStringList{refusal});
     QVERIFY(screen.isVisible());
     QCOMPARE(scene.stockOf("مداد"), QStringLiteral("2"));
@@ -369,7 +332,7 @@ void PurchaseEntryScreenTest::remainderCountsSettlementPayments()
         QVERIFY(showActive(&screen));
         QCOMPARE(box(screen, "remainder"), QStringLiteral("50,000"));
         gridOf(screen)->setFocus();
-        storeByKeys(screen);
+        QVERIFY(storeByKeys(screen));
         QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Changed});
     }
     QCOMPARE(scene.value("SELECT PP || '|' || Rem || '|' || RemView FROM Data_FactKh1").toString(),
@@ -380,7 +343,7 @@ void PurchaseEntryScreenTest::remainderCountsSettlementPayments()
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Change, code);
     QVERIFY(showActive(&screen));
     gridOf(screen)->setFocus();
-    goToDiscount(screen);
+    QVERIFY(goToDiscount(screen));
     press(screen, Qt::Key_Return);
     type(screen, "80000");
     press(screen, Qt::Key_Return);
@@ -417,7 +380,7 @@ void PurchaseEntryScreenTest::dateEnterAndSave()
     screen.findChild<QLineEdit *>("name")->setText("حسن");
     gridOf(screen)->setFocus();
     typeLine(screen, "1", {"1", "100", "200"});
-    goToDiscount(screen);
+    QVERIFY(goToDiscount(screen));
     QCOMPARE(focusName(screen), accepted ? QStringLiteral("discount") : QStringLiteral("grid"));
     screen.save();
     QCOMPARE(scene.messages.texts(), QStringList{accepted ? InvoiceTexts::Stored : EntryTexts::Incomplete});
@@ -454,7 +417,7 @@ void PurchaseEntryScreenTest::unreadablePriceIsRefused()
     scene.messages.clear();
     gridOf(screen)->moveTo(0, GridField::SalePrice);
     type(screen, "1.5");
-    storeByKeys(screen);
+    QVERIFY(storeByKeys(screen));
     QCOMPARE(scene.messages.texts(), QStringList{AmountTexts::NotANumber + QStringLiteral("\nقلم: 1.5")});
     QVERIFY(screen.isVisible());
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
@@ -492,7 +455,7 @@ void PurchaseEntryScreenTest::typedGoodsNames()
         type(screen, typed);
         press(screen, Qt::Key_Return);
     }
-    storeByKeys(screen);
+    QVERIFY(storeByKeys(screen));
     QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored});
     QCOMPARE(scene.value("SELECT group_concat(N1 || ':' || N5, '|') FROM (SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)").toString(),
              QStringLiteral("دفتر:100|خودكار:1,500"));
