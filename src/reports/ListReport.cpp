@@ -1,5 +1,10 @@
 #include "reports/ListReport.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+
 namespace bazarnova {
 
 namespace {
@@ -20,14 +25,36 @@ ReportText box(const QString &name, QRectF rect, const QString &content, double 
 
 } // namespace
 
-ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
+ReportRows reportRowsOf(QSqlQuery &&rows)
 {
+    ReportRows result;
+    const QSqlRecord fields = rows.record();
+    for (int i = 0; i < fields.count(); ++i)
+        result.fields << fields.fieldName(i);
+    if (!rows.isActive() || !rows.isSelect())
+        return result;
+    while (rows.next()) {
+        QVariantList values;
+        values.reserve(fields.count());
+        for (int i = 0; i < fields.count(); ++i)
+            values << rows.value(i);
+        result.rows << values;
+    }
+    return result;
+}
+
+ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper)
+{
+    const bool twoLineHeadings = std::any_of(columns.cbegin(), columns.cend(), [](const ReportColumn &c) {
+        return c.heading.contains(QLatin1Char('\n'));
+    });
+    const double headingHeight = twoLineHeadings ? 11 : kRow;
     ReportTemplate t;
     t.paper = paper;
     const double right = paper.width() - t.marginRight - 4;
     const double width = right - (t.marginLeft + 4);
 
-    t.pageHeader.height = 32;
+    t.pageHeader.height = 25 + headingHeight;
     t.pageHeader.texts << box(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true);
     t.pageHeader.texts.last().alignment = Qt::AlignCenter;
     t.pageHeader.texts << box(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true);
@@ -40,9 +67,9 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
     double x = right;
     int index = 0;
     t.masterData.height = kRow;
-    for (const ListColumn &column : columns) {
+    for (const ReportColumn &column : columns) {
         x -= column.width;
-        const QRectF heading(x, 24, column.width, kRow);
+        const QRectF heading(x, 24, column.width, headingHeight);
         t.pageHeader.shades << ReportShade{heading};
         ReportText title = box(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true);
         title.alignment = Qt::AlignCenter;
@@ -51,7 +78,8 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
         ReportText cell = box(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, kRow),
                               QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field), 9);
         cell.alignment = Qt::AlignCenter;
-        cell.thousands = column.summed;
+        cell.thousands = column.format == ColumnFormat::Amount;
+        cell.quantity = column.format == ColumnFormat::Quantity;
         t.masterData.texts << cell;
         ++index;
     }
@@ -69,14 +97,15 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
         t.columnFooter.texts << label;
         double columnRight = right;
         int column = 0;
-        for (const ListColumn &c : columns) {
+        for (const ReportColumn &c : columns) {
             columnRight -= c.width;
             if (c.summed) {
                 ReportText value = box(QStringLiteral("Footer%1_%2").arg(line).arg(column),
                                        QRectF(columnRight, top, c.width, kRow),
                                        QLatin1Char('[') + aggregates[line].arg(t.alias, c.field) + QLatin1Char(']'), 9, true);
                 value.alignment = Qt::AlignCenter;
-                value.thousands = true;
+                value.thousands = c.format != ColumnFormat::Quantity;
+                value.quantity = c.format == ColumnFormat::Quantity;
                 t.columnFooter.texts << value;
             }
             ++column;

@@ -2,14 +2,23 @@
 
 #include "reports/ReportTemplate.h"
 
+class QSqlQuery;
+
 namespace bazarnova {
 
-// A column of a list report: its heading, the field it prints, its width in millimetres,
-// and whether it is an amount (grouped by three) that the column footer sums.
-struct ListColumn {
+// How a column of a list report prints its values: as they are, as amounts ("%2.0n":
+// whole numbers grouped by three) or as quantities (exact decimals in their shortest
+// text, 2.5 or 3).
+enum class ColumnFormat { Text, Amount, Quantity };
+
+// A column of a list report: its heading (a "\n" sets it on two lines), the field it
+// prints, its width in millimetres, its format, and whether the column footer sums it.
+// Sums are exact: amounts in 64 bits, quantities to the thousandth.
+struct ReportColumn {
     QString heading;
     QString field;
     double width;
+    ColumnFormat format = ColumnFormat::Text;
     bool summed = false;
 };
 
@@ -17,7 +26,11 @@ struct ListColumn {
 // (Memo4) and page number (Memo5) in the page header with a shaded row of headings; one
 // line per row; in a frame at the foot of every page the totals carried from the earlier
 // pages, of this page and in all, under each summed column. Columns run right to left.
-ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper = QSizeF(210, 297));
+ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper = QSizeF(210, 297));
+
+// Every row of a query that a screen lists, with its fields by name, for a report to
+// print exactly the rows the screen shows.
+ReportRows reportRowsOf(QSqlQuery &&rows);
 
 namespace ListReportTexts {
 inline const QString Carried = QStringLiteral(":جمع منقول از صفحه قبل");

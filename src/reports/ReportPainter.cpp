@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPolygonF>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QGlyphRun>
@@ -26,18 +27,21 @@ QPageSize pageSizeOf(const ReportPage &page)
     return QPageSize(page.paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
-// Lays a text out in its box with the given options and draws the laid-out glyphs at their
-// places. The layout is done here, not by the device: a print preview records a page into
-// a picture that keeps only strings and lays them out again when it replays them, under
-// whatever direction its view has, which breaks mixed Persian and Latin text. Glyphs at
-// fixed places come out the same on an image, a printer, a PDF file and the preview.
-void drawLaidOutText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font,
-                     const QTextOption &option)
+// Lays a text out in its box with the given options and draws it there. The layout is
+// done here, not by the device: a print preview records a page into a picture that
+// keeps only strings and lays them out again when it replays them, under whatever
+// direction its view has, which breaks mixed Persian and Latin text. So the laid-out
+// glyphs are drawn at their places, which come out the same on an image, a printer, a
+// PDF file and the preview. A PDF engine writes the glyphs of the laid-out lines as
+// they are, so there they are drawn straight from the lines (the same page, without
+// making a glyph run of every text first).
+void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
+              const QTextOption &option, bool keepsGlyphs)
 {
     QTextLayout layout(text, font);
     layout.setTextOption(option);
+    // Shaped once: breaking the lines and reading the glyphs out share the shaping.
     layout.setCacheEnabled(true);
-    const qreal leading = QFontMetricsF(font).leading();
     qreal height = -leading;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -60,8 +64,12 @@ void drawLaidOutText(QPainter &painter, const QRectF &box, const QString &text, 
         painter.setClipRect(box, Qt::IntersectClip);
     }
     const QPointF origin(box.left(), top);
-    for (const QGlyphRun &run : layout.glyphRuns())
-        painter.drawGlyphRun(origin, run);
+    if (keepsGlyphs) {
+        layout.draw(&painter, origin);
+    } else {
+        for (const QGlyphRun &run : layout.glyphRuns())
+            painter.drawGlyphRun(origin, run);
+    }
     if (overflows)
         painter.restore();
 }
@@ -80,8 +88,8 @@ void paintChart(const PlacedChart &placed, QPainter &painter)
     double highest = 0;
     double lowest = 0;
     for (const auto &point : placed.points) {
-        highest = std::max(highest, point.second);
-        lowest = std::min(lowest, point.second);
+        highest = std::max(highest, double(point.second));
+        lowest = std::min(lowest, double(point.second));
     }
     const double span = highest - lowest > 0 ? highest - lowest : 1;
     const QRectF area = chart.rect.adjusted(14, 8, -4, -12); // room for captions, labels and values
@@ -107,7 +115,7 @@ void paintChart(const PlacedChart &placed, QPainter &painter)
         painter.drawText(QRectF(centre - slot / 2, area.bottom() + 1, slot, 5), Qt::AlignCenter, label);
         if (chart.showValues)
             painter.drawText(QRectF(centre - slot / 2, std::min(top, zeroY) - 5, slot, 4), Qt::AlignCenter,
-                             InsertThousands(QString::number(qRound64(value))));
+                             amountText(value));
     }
     painter.setBrush(Qt::NoBrush);
     if (!chart.xCaption.isEmpty())
@@ -146,7 +154,10 @@ void paintPage(const ReportPage &page, QPainter &painter)
     QFont font(QStringLiteral("Noto Sans Arabic"));
     int fontPixels = -1;
     bool fontBold = false;
+    qreal leading = 0;
     painter.setLayoutDirection(Qt::RightToLeft);
+    const QPaintEngine *engine = painter.paintEngine();
+    const bool keepsGlyphs = engine && engine->type() == QPaintEngine::Pdf;
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
@@ -158,13 +169,14 @@ void paintPage(const ReportPage &page, QPainter &painter)
             font.setPixelSize(pixels);
             font.setBold(fontBold);
             painter.setFont(font);
+            leading = QFontMetricsF(font).leading();
         }
         const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
         if (text.framed)
             painter.drawRect(box);
         // A template's left and right are the page's, not mirrored by the right-to-left text.
         option.setAlignment(text.alignment | Qt::AlignAbsolute);
-        drawLaidOutText(painter, box.adjusted(2, 0, -2, 0), text.text, font, option);
+        drawText(painter, box.adjusted(2, 0, -2, 0), text.text, font, leading, option, keepsGlyphs);
     }
     painter.restore();
 }
