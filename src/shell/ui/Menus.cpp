@@ -6,6 +6,9 @@
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/ExpensesScreen.h"
+#include "reports/ui/ProfitChartScreen.h"
+#include "reports/ui/StockScreen.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
@@ -35,10 +38,12 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {"reportInvoices", "فاکتور", "invoice", {}},
                              {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", {}}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
-                                       {{"cheques", "چک", "cheque", {}}, {"expenses", "هزينه", "expense", {}}});
+                                       {{"cheques", "چک", "cheque", {}},
+                                        {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
     m_charts = makeSubMenu(QStringLiteral("chartMenu"),
-                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", {}},
-                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", {}}});
+                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart",
+                             [this] { openChart(ChartPeriod::Monthly); }},
+                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", [this] { openChart(ChartPeriod::Yearly); }}});
     m_persons = makeSubMenu(QStringLiteral("personsMenu"),
                             {{"customerCoding", "کد گذاري\nمشتري", "customer",
                               [this] { openParties(PartyKind::Customer); }},
@@ -56,7 +61,7 @@ Menus::Menus(AppContext &context) : m_context(context)
         QStringLiteral("mainMenu"),
         sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
-            {"mainStock", "موجودي\nانبار", "stock", {}},
+            {"mainStock", "موجودي\nانبار", "stock", [this] { openStock(); }},
             {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
@@ -140,6 +145,29 @@ void Menus::openRegister(InvoiceKind kind)
 {
     InvoiceRegister screen(m_context, kind, m_invoices.get());
     screen.exec();
+}
+
+void Menus::openStock()
+{
+    StockScreen screen(m_context, m_main.get());
+    screen.exec();
+}
+
+void Menus::openExpenses()
+{
+    // Made once and kept: the screen keeps its to-date, its dialog the last date shown.
+    if (!m_expenses)
+        m_expenses = std::make_unique<ExpensesScreen>(m_context, m_chequesAndExpenses.get());
+    m_expenses->exec();
+}
+
+void Menus::openChart(ChartPeriod period)
+{
+    // Made once and kept: the lists keep their choices, the caption its last text.
+    std::unique_ptr<ProfitChartScreen> &screen = period == ChartPeriod::Yearly ? m_yearlyChart : m_monthlyChart;
+    if (!screen)
+        screen = std::make_unique<ProfitChartScreen>(m_context, period, m_charts.get());
+    screen->exec();
 }
 
 void Menus::openUsers()
