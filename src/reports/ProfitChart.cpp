@@ -66,10 +66,10 @@ PeriodFigures ProfitCharts::figures(int fromKey, int toKey) const
     return PeriodSums(m_db).of(fromKey, toKey).value_or(PeriodFigures{});
 }
 
-Outcome<QList<ChartPoint>> ProfitCharts::build(const QList<ChartPoint> &periods,
-                                               const QList<std::pair<int, int>> &ranges, ProfitKind kind)
+Outcome<ProfitChartRun> ProfitCharts::chart(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
+                                            ProfitKind kind, const QString &title, const QString &totalLabel)
 {
-    using Result = Outcome<QList<ChartPoint>>;
+    using Result = Outcome<ProfitChartRun>;
     PeriodSums sums(m_db);
     Transaction transaction(m_db);
     QSqlQuery clear(m_db);
@@ -87,10 +87,13 @@ Outcome<QList<ChartPoint>> ProfitCharts::build(const QList<ChartPoint> &periods,
     QSqlQuery stored(m_db);
     if (!stored.exec(QStringLiteral("SELECT R, Mah, Sod FROM Nemodar ORDER BY R")))
         return Result::failure(MessageTexts::OperationFailed, Problem::Failed);
-    QList<ChartPoint> points;
-    while (stored.next())
-        points.append({stored.value(0).toInt(), stored.value(1).toString(), stored.value(2).toLongLong()});
-    return Result::success(points);
+    ProfitChartRun run{{}, 0, title, {}};
+    while (stored.next()) {
+        run.points.append({stored.value(0).toInt(), stored.value(1).toString(), stored.value(2).toLongLong()});
+        run.total += run.points.last().profit;
+    }
+    run.totalLine = totalLabel + QString::number(run.total);
+    return Result::success(run);
 }
 
 Outcome<ProfitChartRun> ProfitCharts::yearly(int year, ProfitKind kind, const QString &shopName)
@@ -101,18 +104,10 @@ Outcome<ProfitChartRun> ProfitCharts::yearly(int year, ProfitKind kind, const QS
         months.append({month, ChartTexts::MonthNames[month - 1], 0});
         ranges.append({keyOf(year, month, 1), keyOf(year, month, daysOfMonth(month))});
     }
-    const Outcome<QList<ChartPoint>> points = build(months, ranges, kind);
-    if (!points)
-        return Outcome<ProfitChartRun>::failure(points);
-    ProfitChartRun run{points.value(), 0, {}, {}};
-    for (const ChartPoint &point : run.points)
-        run.total += point.profit;
-    const QString yearText = QString::number(year);
-    run.title = kind == ProfitKind::Gross
-                    ? QStringLiteral("نمودار سود ناخالص سال ") + yearText + QLatin1Char(' ') + shopName.trimmed()
-                    : QStringLiteral("نمودار سود خالص سال  ") + yearText + QLatin1Char(' ') + shopName.trimmed();
-    run.totalLine = QStringLiteral("جمع کل سود %1 در طي يکسال:  ").arg(kindWord(kind)) + QString::number(run.total);
-    return Outcome<ProfitChartRun>::success(run);
+    const QString title = (kind == ProfitKind::Gross ? QStringLiteral("نمودار سود ناخالص سال ")
+                                                     : QStringLiteral("نمودار سود خالص سال  "))
+                          + QString::number(year) + QLatin1Char(' ') + shopName.trimmed();
+    return chart(months, ranges, kind, title, QStringLiteral("جمع کل سود %1 در طي يکسال:  ").arg(kindWord(kind)));
 }
 
 Outcome<ProfitChartRun> ProfitCharts::monthly(int year, int month, ProfitKind kind, const QString &shopName)
@@ -123,31 +118,27 @@ Outcome<ProfitChartRun> ProfitCharts::monthly(int year, int month, ProfitKind ki
         days.append({day, QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')), 0});
         ranges.append({keyOf(year, month, day), keyOf(year, month, day)});
     }
-    const Outcome<QList<ChartPoint>> points = build(days, ranges, kind);
-    if (!points)
-        return Outcome<ProfitChartRun>::failure(points);
-    ProfitChartRun run{points.value(), 0, {}, {}};
-    for (const ChartPoint &point : run.points)
-        run.total += point.profit;
-    run.title = QStringLiteral("نمودار سود %1 ماه ").arg(kindWord(kind)) + ChartTexts::MonthNames.value(month - 1)
-                + QLatin1Char(' ') + shopName.trimmed();
-    run.totalLine = QStringLiteral("جمع کل سود %1 در طي يکماه:  ").arg(kindWord(kind)) + QString::number(run.total);
-    return Outcome<ProfitChartRun>::success(run);
+    const QString title = QStringLiteral("نمودار سود %1 ماه ").arg(kindWord(kind)) + ChartTexts::MonthNames.value(month - 1)
+                          + QLatin1Char(' ') + shopName.trimmed();
+    return chart(days, ranges, kind, title, QStringLiteral("جمع کل سود %1 در طي يکماه:  ").arg(kindWord(kind)));
 }
 
 ReportTemplate profitChartTemplate(ChartPeriod period)
 {
+    const auto centred = [](const QString &name, const QRectF &rect, double size) {
+        ReportText text;
+        text.name = name;
+        text.rect = rect;
+        text.alignment = Qt::AlignCenter;
+        text.fontSize = size;
+        text.bold = true;
+        return text;
+    };
     ReportTemplate t;
     t.paper = QSizeF(280, 210);
     const double width = t.paper.width() - t.marginLeft - t.marginRight - 8;
     t.pageHeader.height = 16;
-    ReportText title;
-    title.name = QStringLiteral("Memo3");
-    title.rect = QRectF(5, 3, width, 10);
-    title.alignment = Qt::AlignCenter;
-    title.fontSize = 14;
-    title.bold = true;
-    t.pageHeader.texts << title;
+    t.pageHeader.texts << centred(QStringLiteral("Memo3"), QRectF(5, 3, width, 10), 14);
 
     // The chart prints once, after the rows it draws; the total under it.
     const bool yearly = period == ChartPeriod::Yearly;
@@ -155,13 +146,7 @@ ReportTemplate profitChartTemplate(ChartPeriod period)
     t.summary.charts << ReportChart{QRectF(5, 0, width, 170), QStringLiteral("Mah"), QStringLiteral("Sod"), yearly,
                                     yearly ? QString() : ChartTexts::DaysOfMonth,
                                     yearly ? QString() : ChartTexts::Amount};
-    ReportText total;
-    total.name = QStringLiteral("Memo1");
-    total.rect = QRectF(5, 173, width, 9);
-    total.alignment = Qt::AlignCenter;
-    total.fontSize = 12;
-    total.bold = true;
-    t.summary.texts << total;
+    t.summary.texts << centred(QStringLiteral("Memo1"), QRectF(5, 173, width, 9), 12);
     return t;
 }
 

@@ -76,8 +76,10 @@ public:
     Outcome<ProfitChartRun> monthly(int year, int month, ProfitKind kind, const QString &shopName);
 
 private:
-    Outcome<QList<ChartPoint>> build(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
-                                     ProfitKind kind);
+    // Computes the periods' profits into Nemodar and reads the bars back, with their
+    // total and the texts printed over and under them.
+    Outcome<ProfitChartRun> chart(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
+                                  ProfitKind kind, const QString &title, const QString &totalLabel);
     QSqlDatabase m_db;
 };
 

@@ -41,18 +41,9 @@ struct ExpensesScene : AppFixture {
     ExpenseStore store;
 };
 
-QStringList column(ExpensesScreen &screen, int index)
-{
-    auto *grid = screen.findChild<ListGrid *>("grid");
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->model()->index(row, index).data().toString();
-    return texts;
-}
-
 QStringList descriptions(ExpensesScreen &screen)
 {
-    return column(screen, 2);
+    return gridColumn(&screen, 2);
 }
 
 void selectRow(ExpensesScreen &screen, const QString &description)
@@ -93,8 +84,8 @@ void ExpensesScreenTest::listsTheMonthWithBothEnds()
     QCOMPARE(screen.findChild<JalaliDateEdit *>("fromDate")->dateText(), QStringLiteral("1405/09/01"));
     QCOMPARE(screen.findChild<JalaliDateEdit *>("toDate")->dateText(), QStringLiteral("1405/09/24"));
     QCOMPARE(descriptions(screen), (QStringList{"قبض برق", "كرايه مغازه", "قبض گاز"}));
-    QCOMPARE(column(screen, 0), (QStringList{"1405/09/01", "1405/09/05", "1405/09/24"}));
-    QCOMPARE(column(screen, 1), (QStringList{"1,200,000", "25,000,000", "350,000"}));
+    QCOMPARE(gridColumn(&screen, 0), (QStringList{"1405/09/01", "1405/09/05", "1405/09/24"}));
+    QCOMPARE(gridColumn(&screen, 1), (QStringList{"1,200,000", "25,000,000", "350,000"}));
     QVERIFY(screen.findChild<ListGrid *>("grid")->hasFocus());
     screen.grab().save(outputPath("expenses-screen.png"));
     // Esc closes it without a question.
@@ -175,7 +166,7 @@ void ExpensesScreenTest::changeByKeysKeepsTheRow()
         QTest::keyClick(dialog->findChild<QLineEdit *>("description"), Qt::Key_Return);
     });
     QTest::keyClick(screen.findChild<ListGrid *>("grid"), Qt::Key_Insert, Qt::ControlModifier);
-    QCOMPARE(column(screen, 1), (QStringList{"1,200,000", "26,000,000", "350,000"}));
+    QCOMPARE(gridColumn(&screen, 1), (QStringList{"1,200,000", "26,000,000", "350,000"}));
     QCOMPARE(currentDescription(screen), QStringLiteral("كرايه مغازه"));
 
     // Moved to another month: the same row, its three dates together; this month's list

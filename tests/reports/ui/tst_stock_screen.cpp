@@ -44,15 +44,6 @@ struct StockScene : AppFixture {
     GoodsGroups groups;
 };
 
-QStringList column(StockScreen &screen, int index)
-{
-    auto *grid = screen.findChild<ListGrid *>("grid");
-    QStringList texts;
-    for (int row = 0; row < grid->model()->rowCount(); ++row)
-        texts << grid->model()->index(row, index).data().toString();
-    return texts;
-}
-
 } // namespace
 
 class StockScreenTest : public QObject {
@@ -71,11 +62,11 @@ void StockScreenTest::listsEveryGoodsInCodeOrder()
     StockScreen screen(scene.context);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), QStringLiteral("موجودي انبار"));
-    QCOMPARE(column(screen, 0), (QStringList{"1", "2", "3", "10", "12", "21", "100"}));
-    QCOMPARE(column(screen, 1).first(), QStringLiteral("لبنيات"));
-    QCOMPARE(column(screen, 3).first(), QStringLiteral("1,500,000"));
+    QCOMPARE(gridColumn(&screen, 0), (QStringList{"1", "2", "3", "10", "12", "21", "100"}));
+    QCOMPARE(gridColumn(&screen, 1).first(), QStringLiteral("لبنيات"));
+    QCOMPARE(gridColumn(&screen, 3).first(), QStringLiteral("1,500,000"));
     // Stock in its shortest decimal text; a binary remainder reads as what it stands for.
-    QCOMPARE(column(screen, 4), (QStringList{"0.1", "40", "3", "0.2", "1.5", "12", "2.5"}));
+    QCOMPARE(gridColumn(&screen, 4), (QStringList{"0.1", "40", "3", "0.2", "1.5", "12", "2.5"}));
     QVERIFY(screen.findChild<ListGrid *>("grid")->hasFocus());
     screen.grab().save(outputPath("stock-screen.png"));
 }
@@ -93,7 +84,7 @@ void StockScreenTest::searchesEachBoxAlone()
     QTest::keyClick(grid, Qt::Key_F1);
     QVERIFY(code->hasFocus());
     QTest::keyClicks(code, "1");
-    QCOMPARE(column(screen, 0), (QStringList{"1", "10", "12", "100"}));
+    QCOMPARE(gridColumn(&screen, 0), (QStringList{"1", "10", "12", "100"}));
     QTest::keyClicks(code, "a%'"); // not digits: no effect
     QCOMPARE(code->text(), QStringLiteral("1"));
     QTest::keyClick(code, Qt::Key_Return);
@@ -103,7 +94,7 @@ void StockScreenTest::searchesEachBoxAlone()
     QVERIFY(name->hasFocus());
     QCOMPARE(code->text(), QString());
     typeText(name, "پ");
-    QCOMPARE(column(screen, 2), (QStringList{"پنير"}));
+    QCOMPARE(gridColumn(&screen, 2), (QStringList{"پنير"}));
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(grid->hasFocus());
 
@@ -112,10 +103,10 @@ void StockScreenTest::searchesEachBoxAlone()
     QVERIFY(group->hasFocus());
     QCOMPARE(name->text(), QString());
     typeText(group, "کنسرو");
-    QCOMPARE(column(screen, 2), (QStringList{"كنسرو ماهي"}));
+    QCOMPARE(gridColumn(&screen, 2), (QStringList{"كنسرو ماهي"}));
     group->clear();
     typeText(group, "لبن");
-    QCOMPARE(column(screen, 0), (QStringList{"1", "10", "12"}));
+    QCOMPARE(gridColumn(&screen, 0), (QStringList{"1", "10", "12"}));
     screen.grab().save(outputPath("stock-screen-group.png"));
     QTest::keyClick(group, Qt::Key_Return);
     QVERIFY(grid->hasFocus());
@@ -154,7 +145,7 @@ void StockScreenTest::printsTheGroupWithExactStockTotals()
     // text, and the list is that group's (what the box says, and what would print).
     QCOMPARE(screen.findChild<QLineEdit *>("groupSearch")->text(), QStringLiteral("لبنيات"));
     QCOMPARE(screen.findChild<NumericEdit *>("codeSearch")->text(), QString());
-    QCOMPARE(column(screen, 0), (QStringList{"1", "10", "12"}));
+    QCOMPARE(gridColumn(&screen, 0), (QStringList{"1", "10", "12"}));
 
     // The whole catalogue: every stock added to the thousandth.
     QVERIFY(showActive(&screen));
@@ -169,7 +160,7 @@ void StockScreenTest::emptyCatalogueDoesNotPrint()
     AppFixture app;
     StockScreen screen(app.context);
     QVERIFY(showActive(&screen));
-    QCOMPARE(column(screen, 0), QStringList{});
+    QCOMPARE(gridColumn(&screen, 0), QStringList{});
     QTest::keyClick(screen.findChild<ListGrid *>("grid"), Qt::Key_F9);
     QCOMPARE(app.reports.previews, 0);
     QCOMPARE(app.messages.shown().size(), 0);
