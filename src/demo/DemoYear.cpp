@@ -6,6 +6,7 @@
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
 #include "invoices/InvoiceStore.h"
+#include "money/Expenses.h"
 #include "money/Settlements.h"
 
 #include <QSqlQuery>
@@ -197,14 +198,12 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             progress(n * 100 / size.invoices);
     }
 
+    ExpenseStore expenses(db);
     for (int day = 0; day < daysInYear; day += 7) {
         const QString date = dateOf(year, day);
         const qint64 amount = qint64(dice.between(50, 3000)) * 10000;
-        BoundStatement expense(QStringLiteral("INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ("));
-        const QStringList values{expense.bind(date), expense.bind(DateKey(date)), expense.bind(amount),
-                                 expense.bind(amountText(amount)), expense.bind(dice.pick(kExpenses))};
-        expense.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
-        expense.run(db);
+        if (const Outcome<qint64> added = expenses.add({date, amount, dice.pick(kExpenses)}); !added)
+            return Status::failure(added);
     }
     if (progress)
         progress(100);

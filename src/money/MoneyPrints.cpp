@@ -29,7 +29,7 @@ ReportTemplate settlementStatementTemplate()
                                      {QStringLiteral("نوع چک"), QStringLiteral("TypeCh"), 22},
                                      {QStringLiteral("نام و فاميلي صاحب چک"), QStringLiteral("NF_Ch"), 66},
                                      {QStringLiteral("مبلغ"), QStringLiteral("PricedView"), width - 150}},
-                                    right, 24, kRow, true);
+                                    right, 24, kRow, kRow, true);
 
     // In a frame: the sum under the amounts, then prepayment and received, remainder and total.
     ReportBand &s = t.summary;
@@ -73,7 +73,7 @@ ReportTemplate chequeListTemplate()
                        {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 44},
                        {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact"), 24},
                        {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact"), 16},
-                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 46, true}},
+                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 46, ColumnFormat::Amount, true}},
                       QSizeF(210, 280));
 }
 

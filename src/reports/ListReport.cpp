@@ -1,5 +1,7 @@
 #include "reports/ListReport.h"
 
+#include <algorithm>
+
 namespace bazarnova {
 
 namespace {
@@ -7,16 +9,22 @@ namespace {
 constexpr double kRow = 7;
 constexpr double kLabelWidth = 40;
 
+void setFormat(ReportText &text, ColumnFormat format)
+{
+    text.thousands = format == ColumnFormat::Amount;
+    text.quantity = format == ColumnFormat::Quantity;
+}
+
 } // namespace
 
-double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, double right, double headingTop,
-                      double rowHeight, bool framedCells)
+double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, double right, double headingTop,
+                      double headingHeight, double rowHeight, bool framedCells)
 {
     double x = right;
     int index = 0;
-    for (const ListColumn &column : columns) {
+    for (const ReportColumn &column : columns) {
         x -= column.width;
-        const QRectF heading(x, headingTop, column.width, rowHeight);
+        const QRectF heading(x, headingTop, column.width, headingHeight);
         t.pageHeader.shades << ReportShade{heading};
         ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true,
                                    Qt::AlignCenter);
@@ -27,7 +35,7 @@ double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, doubl
                                     : QStringLiteral("[%1.\"%2\"]").arg(t.alias, column.field);
         ReportText cell = textBox(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight), content,
                                   9, false, Qt::AlignCenter);
-        cell.thousands = column.summed;
+        setFormat(cell, column.format);
         cell.framed = framedCells;
         t.masterData.texts << cell;
         ++index;
@@ -35,14 +43,18 @@ double addListColumns(ReportTemplate &t, const QList<ListColumn> &columns, doubl
     return x;
 }
 
-ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
+ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper)
 {
+    const bool twoLineHeadings = std::any_of(columns.cbegin(), columns.cend(), [](const ReportColumn &c) {
+        return c.heading.contains(QLatin1Char('\n'));
+    });
+    const double headingHeight = twoLineHeadings ? 11 : kRow;
     ReportTemplate t;
     t.paper = paper;
     const double right = paper.width() - t.marginRight - 4;
     const double width = right - (t.marginLeft + 4);
 
-    t.pageHeader.height = 32;
+    t.pageHeader.height = 25 + headingHeight;
     t.pageHeader.texts << textBox(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9)
@@ -50,7 +62,7 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
                                   false, Qt::AlignLeft | Qt::AlignVCenter);
 
     t.masterData.height = kRow;
-    const double x = addListColumns(t, columns, right, 24, kRow);
+    const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);
     t.masterData.lines << ReportLine{QRectF(x, kRow, right - x, 0)};
 
     // The three totals, each a line: label at the right, values under the summed columns.
@@ -64,14 +76,15 @@ ReportTemplate listReport(const QList<ListColumn> &columns, QSizeF paper)
                                         QRectF(right - kLabelWidth, top, kLabelWidth, kRow), labels[line], 9, true);
         double columnRight = right;
         int column = 0;
-        for (const ListColumn &c : columns) {
+        for (const ReportColumn &c : columns) {
             columnRight -= c.width;
             if (c.summed) {
                 ReportText value = textBox(QStringLiteral("Footer%1_%2").arg(line).arg(column),
                                            QRectF(columnRight, top, c.width, kRow),
                                            QLatin1Char('[') + aggregates[line].arg(t.alias, c.field) + QLatin1Char(']'),
                                            9, true, Qt::AlignCenter);
-                value.thousands = true;
+                // A summed column of text prints its sums as amounts.
+                setFormat(value, c.format == ColumnFormat::Text ? ColumnFormat::Amount : c.format);
                 t.columnFooter.texts << value;
             }
             ++column;

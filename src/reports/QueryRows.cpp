@@ -10,7 +10,7 @@ ReportRows reportRowsOf(QSqlQuery &query)
     const QSqlRecord record = query.record();
     for (int field = 0; field < record.count(); ++field)
         rows.fields << record.fieldName(field);
-    if (!query.isActive())
+    if (!query.isActive() || !query.isSelect())
         return rows;
     while (query.next()) {
         QVariantList values;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Quantity.h"
 #include "reports/ReportTemplate.h"
 
 #include <QHash>
@@ -19,7 +20,7 @@ struct PlacedText {
 
 struct PlacedChart {
     ReportChart chart;
-    QList<std::pair<QString, double>> points; // label and value, in row order
+    QList<std::pair<QString, qint64>> points; // label and value, in row order
 };
 
 struct ReportPage {
@@ -52,11 +53,11 @@ public:
 
     // "%2.0n": a whole number with "," between groups of three digits.
     static QString formatThousands(const QVariant &value);
+    // A value read as a number, exactly to the thousandth: numbers as they are, texts
+    // with or without separators and with a sign; anything else is 0.
+    static Quantity numberOf(const QVariant &value);
 
 private:
-    struct Sums;
-    QString evaluate(const QString &content, const Sums &sums, int row, int page) const;
-
     ReportTemplate m_template;
     ReportRows m_rows;
     QHash<QString, QString> m_literal;

@@ -22,6 +22,7 @@ struct ReportText {
     bool bold = false;
     bool framed = false;
     bool thousands = false;  // the "%2.0n" format: a whole number grouped by three
+    bool quantity = false;   // a count or weight: its shortest decimal text (2.5, 3)
 };
 
 // A text box of a template.
@@ -37,8 +38,9 @@ struct ReportShade {
     QColor colour = QColor(220, 220, 220);
 };
 
-// A bar chart of the bound rows: one bar a row, in row order, its label and value from
-// two fields. Red pyramid-shaped bars on white, no legend, no frame.
+// A bar chart of the bound rows: one bar a row, in row order, its label and value (a
+// whole number, 64-bit) from two fields. Red pyramid-shaped bars on white, no legend, no
+// frame; bars of negative values hang below the zero line.
 struct ReportChart {
     QRectF rect;
     QString labelField;

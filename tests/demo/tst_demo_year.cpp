@@ -44,6 +44,8 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
                  .toInt(),
              0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Hazeneh").toInt() >= 52);
+    // Expenses go through their store: each has its date-time beside its date.
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Hazeneh WHERE DM IS NULL OR DM = '' OR PriceView IS NULL").toInt(), 0);
     QVERIFY(scalar(db, "SELECT MIN(DS) FROM Data_FactKh1").toInt() < 14050301);
     QVERIFY(scalar(db, "SELECT MAX(DS) FROM Data_FactKh1").toInt() > 14051001);
     // Every header's total is what its lines make, less a discount of at most 5 %.

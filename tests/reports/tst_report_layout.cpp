@@ -14,8 +14,8 @@ using namespace bazarnova::test;
 
 namespace {
 
-const QList<ListColumn> kColumns{{"رديف", "Line", 15}, {"نام", "Name", 60}, {"تعداد", "Count", 25, true},
-                                 {"مبلغ", "Price", 40, true}};
+const QList<ReportColumn> kColumns{{"رديف", "Line", 15}, {"نام", "Name", 60}, {"تعداد", "Count", 25, ColumnFormat::Quantity, true},
+                                 {"مبلغ", "Price", 40, ColumnFormat::Amount, true}};
 
 ReportRows rowsOf(int count, qint64 price = 1000)
 {
@@ -53,6 +53,9 @@ private slots:
     void eachLayoutPrintsItsOwnRows();
     void receiptHeight_data();
     void receiptHeight();
+    void sumsAreExact_data();
+    void sumsAreExact();
+    void totalsCarriedPastTheStoredAmountLimit();
     void writesAPdfToLookAt();
     void barChartTakesItsPointsInRowOrder();
 };
@@ -162,6 +165,70 @@ void ReportLayoutTest::receiptHeight()
     QCOMPARE(bazarnova::receiptHeight(lines), height);
 }
 
+void ReportLayoutTest::sumsAreExact_data()
+{
+    // Values of a quantity column and of an amount column, as rows bind them (stored
+    // numbers or texts), and the totals printed under them and in their cells.
+    QTest::addColumn<QVariantList>("counts");
+    QTest::addColumn<QVariantList>("prices");
+    QTest::addColumn<QString>("countTotal");
+    QTest::addColumn<QString>("priceTotal");
+    QTest::addColumn<QStringList>("countCells");
+    QTest::newRow("decimal texts") << QVariantList{"0.1", "0.2", "1.5"} << QVariantList{1, 2, 3} << "1.8" << "6"
+                                   << QStringList{"0.1", "0.2", "1.5"};
+    QTest::newRow("stored REALs") << QVariantList{0.1, 0.2, 1.5} << QVariantList{1, 2, 3} << "1.8" << "6"
+                                  << QStringList{"0.1", "0.2", "1.5"};
+    // A stock written by binary arithmetic reads as the thousandth it stands for.
+    QTest::newRow("binary noise") << QVariantList{2.9999999999999996, "0.30000000000000004", 2.5}
+                                  << QVariantList{0, 0, 0} << "5.8" << "0" << QStringList{"3", "0.3", "2.5"};
+    QTest::newRow("past 32 bits") << QVariantList{1, 1, 1} << QVariantList{2000000000, "1,500,000,000", qint64(5000000000)}
+                                  << "3" << "8,500,000,000" << QStringList{"1", "1", "1"};
+    QTest::newRow("losses") << QVariantList{"2", "0.25", "0"} << QVariantList{"-1,500", 500, "-250"} << "2.25"
+                            << "-1,250" << QStringList{"2", "0.25", "0"};
+    QTest::newRow("not numbers") << QVariantList{"abc", "", "1.2.3"} << QVariantList{"x", "", "1,000"} << "0"
+                                 << "1,000" << QStringList{"0", "0", "0"};
+}
+
+void ReportLayoutTest::sumsAreExact()
+{
+    QFETCH(QVariantList, counts);
+    QFETCH(QVariantList, prices);
+    QFETCH(QString, countTotal);
+    QFETCH(QString, priceTotal);
+    QFETCH(QStringList, countCells);
+    ReportRows rows;
+    rows.fields = {"Line", "Name", "Count", "Price"};
+    for (int i = 0; i < counts.size(); ++i)
+        rows.rows.append({i + 1, "کالا", counts[i], prices[i]});
+    const ReportPage page = ReportLayout(listReport(kColumns), rows).pages().last();
+    QCOMPARE(page.textsOf("Field2"), countCells);
+    QCOMPARE(page.textsOf("Footer2_2"), QStringList{countTotal});
+    QCOMPARE(page.textsOf("Footer1_2"), QStringList{countTotal});
+    QCOMPARE(page.textsOf("Footer2_3"), QStringList{priceTotal});
+}
+
+void ReportLayoutTest::totalsCarriedPastTheStoredAmountLimit()
+{
+    // Each row 100,000,000: the running total passes 2,147,483,647 on the first page, and
+    // every page's carried and running totals stay exact after it.
+    const int perPage = rowsPerPage();
+    const int count = perPage * 3 + 2;
+    ReportRows rows;
+    rows.fields = {"Line", "Name", "Count", "Price"};
+    for (int i = 0; i < count; ++i)
+        rows.rows.append({i + 1, "کالا", "1", 100000000});
+    const QList<ReportPage> pages = ReportLayout(listReport(kColumns), rows).pages();
+    QCOMPARE(pages.size(), 4);
+    for (int p = 0; p < pages.size(); ++p) {
+        const qint64 before = 100000000LL * perPage * p;
+        const qint64 through = 100000000LL * std::min(count, perPage * (p + 1));
+        QCOMPARE(footer(pages[p], 0), amountText(before));
+        QCOMPARE(footer(pages[p], 1), amountText(through - before));
+        QCOMPARE(footer(pages[p], 2), amountText(through));
+    }
+    QCOMPARE(footer(pages.last(), 2), QStringLiteral("%1").arg(amountText(100000000LL * count)));
+}
+
 void ReportLayoutTest::writesAPdfToLookAt()
 {
     ReportLayout layout(listReport(kColumns), rowsOf(rowsPerPage() + 3, 12500));
@@ -208,8 +275,8 @@ void ReportLayoutTest::barChartTakesItsPointsInRowOrder()
     QCOMPARE(pages[0].charts.size(), 1);
     QCOMPARE(pages[0].charts[0].points.size(), 12);
     QCOMPARE(pages[0].charts[0].points.first().first, QStringLiteral("فروردين"));
-    QCOMPARE(pages[0].charts[0].points.first().second, -3000000.0);
-    QCOMPARE(pages[0].charts[0].points.last().second, 13500000.0);
+    QCOMPARE(pages[0].charts[0].points.first().second, qint64(-3000000));
+    QCOMPARE(pages[0].charts[0].points.last().second, qint64(13500000));
     // A picture set before the layout prints in its box; without one nothing is placed.
     QImage signature(40, 20, QImage::Format_RGB32);
     signature.fill(Qt::blue);

@@ -5,6 +5,7 @@
 #include "kernel/Session.h"
 
 #include <QHash>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -28,5 +29,8 @@ private:
 
 // Shows a screen as the active window so that it takes the keyboard focus.
 bool showActive(QWidget *screen);
+
+// The texts of a column of a screen's list (the ListGrid named "grid"), top to bottom.
+QStringList gridColumn(const QWidget *screen, int column = 0);
 
 } // namespace bazarnova::test

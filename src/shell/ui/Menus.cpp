@@ -7,6 +7,9 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/ui/ChequeFilterScreen.h"
+#include "money/ui/ExpensesScreen.h"
+#include "reports/ui/ProfitChartScreen.h"
+#include "reports/ui/StockScreen.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
@@ -37,10 +40,11 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", {}}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
                                        {{"cheques", "چک", "cheque", [this] { openCheques(); }},
-                                        {"expenses", "هزينه", "expense", {}}});
+                                        {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
     m_charts = makeSubMenu(QStringLiteral("chartMenu"),
-                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", {}},
-                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", {}}});
+                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart",
+                             [this] { openChart(ChartPeriod::Monthly); }},
+                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", [this] { openChart(ChartPeriod::Yearly); }}});
     m_persons = makeSubMenu(QStringLiteral("personsMenu"),
                             {{"customerCoding", "کد گذاري\nمشتري", "customer",
                               [this] { openParties(PartyKind::Customer); }},
@@ -58,7 +62,7 @@ Menus::Menus(AppContext &context) : m_context(context)
         QStringLiteral("mainMenu"),
         sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
-            {"mainStock", "موجودي\nانبار", "stock", {}},
+            {"mainStock", "موجودي\nانبار", "stock", [this] { openStock(); }},
             {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
@@ -148,6 +152,29 @@ void Menus::openCheques()
 {
     ChequeFilterScreen screen(m_context, m_chequesAndExpenses.get());
     screen.exec();
+}
+
+void Menus::openStock()
+{
+    StockScreen screen(m_context, m_main.get());
+    screen.exec();
+}
+
+void Menus::openExpenses()
+{
+    // Made once and kept: the screen keeps its to-date, its dialog the last date shown.
+    if (!m_expenses)
+        m_expenses = std::make_unique<ExpensesScreen>(m_context, m_chequesAndExpenses.get());
+    m_expenses->exec();
+}
+
+void Menus::openChart(ChartPeriod period)
+{
+    // Made once and kept: the lists keep their choices, the caption its last text.
+    std::unique_ptr<ProfitChartScreen> &screen = period == ChartPeriod::Yearly ? m_yearlyChart : m_monthlyChart;
+    if (!screen)
+        screen = std::make_unique<ProfitChartScreen>(m_context, period, m_charts.get());
+    screen->exec();
 }
 
 void Menus::openUsers()

@@ -3,6 +3,7 @@
 #include "catalogue/Parties.h"
 #include "invoices/LineGrid.h"
 #include "kernel/AppContext.h"
+#include "reports/ProfitChart.h"
 
 #include <QString>
 
@@ -12,7 +13,9 @@ class QWidget;
 
 namespace bazarnova {
 
+class ExpensesScreen;
 class MenuBar;
+class ProfitChartScreen;
 
 namespace MenuTexts {
 inline const QString AskExit = QStringLiteral("آيا ميخواهيد ازبرنامه خارج شويد؟");
@@ -45,6 +48,9 @@ private:
     void openRegister(InvoiceKind kind);
     void openGoodsGroups();
     void openParties(PartyKind kind);
+    void openStock();
+    void openExpenses();
+    void openChart(ChartPeriod period);
 
     AppContext &m_context;
     std::unique_ptr<MenuBar> m_main;
@@ -54,6 +60,11 @@ private:
     std::unique_ptr<MenuBar> m_charts;
     std::unique_ptr<MenuBar> m_facilities;
     std::unique_ptr<MenuBar> m_persons;
+    // Screens kept for the whole run, children of the menus above (declared after them,
+    // so they go first).
+    std::unique_ptr<ExpensesScreen> m_expenses;
+    std::unique_ptr<ProfitChartScreen> m_monthlyChart;
+    std::unique_ptr<ProfitChartScreen> m_yearlyChart;
 };
 
 } // namespace bazarnova

@@ -31,7 +31,7 @@ void ReportPreviewTest::previewShowsThePagesAtTheZoom()
     rows.fields = {"Name", "Price"};
     for (int i = 0; i < 60; ++i)
         rows.rows.append({QStringLiteral("کالا %1").arg(i), 1000 * i});
-    ReportLayout layout(listReport({{"نام", "Name", 80}, {"مبلغ", "Price", 40, true}}), rows);
+    ReportLayout layout(listReport({{"نام", "Name", 80}, {"مبلغ", "Price", 40, ColumnFormat::Amount, true}}), rows);
     const QList<ReportPage> pages = layout.pages();
     QVERIFY(pages.size() >= 2);
 

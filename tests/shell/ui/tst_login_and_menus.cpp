@@ -310,13 +310,15 @@ void LoginAndMenusTest::subMenusReplaceTheMainMenu()
             main.entry(entry)->click();
             QVERIFY(main.isVisible());
         }
-        // Entries whose screens are not there yet say so.
-        const qsizetype before = app.messages.shown().size();
+        // The stock entry opens its screen over the menu; Esc closes it.
+        QString stockScreen;
+        whenModalShown([&](QWidget *screen) {
+            stockScreen = screen->objectName();
+            QTest::keyClick(screen->focusWidget() ? screen->focusWidget() : screen, Qt::Key_Escape);
+        });
         main.entry("mainStock")->click();
+        QCOMPARE(stockScreen, QStringLiteral("stockScreen"));
         QVERIFY(main.isVisible());
-        QCOMPARE(app.messages.shown().size(), before + 1);
-        QCOMPARE(app.messages.shown().last().text, MenuTexts::NotReady);
-        QCOMPARE(app.messages.shown().last().kind, ScriptedMessages::Kind::Information);
         app.messages.answerNo(); // not leaving
         main.entry("mainExit")->click();
         QVERIFY(main.isVisible());

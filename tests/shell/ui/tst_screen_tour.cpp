@@ -66,6 +66,7 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     {QStringLiteral("goodsListScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
     {QStringLiteral("customersScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
     {QStringLiteral("sellersScreen"), {{"new", Qt::Key_Insert}}},
+    {QStringLiteral("expensesScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
 };
 
 struct TourStop {
@@ -227,7 +228,9 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     for (const char *expected : {"mainInvoice-invoicePurchase", "mainInvoice-invoiceSale",
                                  "mainFacilities-settings", "mainFacilities-goodsCoding",
                                  "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
-                                 "mainFacilities-about"})
+                                 "mainFacilities-about", "mainStock", "mainChequeExpense-expenses",
+                                 "mainChequeExpense-expenses-new", "mainChequeExpense-expenses-change",
+                                 "mainChart-monthlyChart", "mainChart-yearlyChart"})
         QVERIFY2(screens.contains(QLatin1String(expected)), expected);
 }
 

@@ -1,0 +1,90 @@
+#include "reports/ui/ProfitChartScreen.h"
+
+#include "data/YearDatabase.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "reports/ReportOutput.h"
+#include "widgets/FocusChain.h"
+#include "widgets/Screen.h"
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+constexpr double kPreviewZoom = 0.94;
+
+SelectOnlyComboBox *list(const QString &name, const QStringList &entries, QWidget *parent)
+{
+    auto *box = new SelectOnlyComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(entries);
+    return box;
+}
+
+} // namespace
+
+ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QWidget *parent)
+    : QDialog(parent), m_context(context), m_period(period), m_charts(context.database.connection())
+{
+    const bool yearly = period == ChartPeriod::Yearly;
+    setUpScreen(this, yearly ? QStringLiteral("yearlyChartScreen") : QStringLiteral("monthlyChartScreen"),
+                yearly ? ChartTexts::Yearly : ChartTexts::Monthly);
+    auto *form = new QFormLayout;
+    if (!yearly) {
+        m_month = list(QStringLiteral("month"), ChartTexts::MonthNames, this);
+        form->addRow(QStringLiteral("ماه:"), m_month);
+    }
+    m_kind = list(QStringLiteral("profitKind"), {ChartTexts::Gross, ChartTexts::Net}, this);
+    form->addRow(QStringLiteral("سود:"), m_kind);
+
+    QPushButton *show = screenButton(ChartTexts::Show, QStringLiteral("show"), this);
+    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
+    connect(show, &QPushButton::clicked, this, &ProfitChartScreen::showChart);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(centredRow({show, close}));
+    // Wide enough for the caption shown while a chart is made.
+    setMinimumWidth(480);
+
+    auto *chain = new FocusChain(this);
+    chain->setOrder(yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind});
+    chain->setOnLastEnter([this] { showChart(); });
+    chain->setOnEscape([this] { reject(); });
+}
+
+void ProfitChartScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_month) {
+        m_month->setFocus();
+    } else {
+        m_kind->setCurrentIndex(0);
+        m_kind->setFocus();
+    }
+}
+
+void ProfitChartScreen::showChart()
+{
+    setWindowTitle(ChartTexts::Preparing);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const ProfitKind kind = m_kind->currentIndex() == 1 ? ProfitKind::Net : ProfitKind::Gross;
+    const int year = m_context.session.currentYear();
+    const QString shop = m_context.session.settings().companyName;
+    const Outcome<ProfitChartRun> run = m_month ? m_charts.monthly(year, m_month->currentIndex() + 1, kind, shop)
+                                                : m_charts.yearly(year, kind, shop);
+    QApplication::restoreOverrideCursor();
+    if (run)
+        m_context.reports.preview(profitChartPages(m_period, run.value()), kPreviewZoom);
+    else
+        m_context.messages.showInfo(run.error());
+    setWindowTitle(m_month ? ChartTexts::MonthlyDone : ChartTexts::YearlyDone);
+}
+
+} // namespace bazarnova

@@ -1,0 +1,116 @@
+#include "reports/ui/StockScreen.h"
+
+#include "data/YearDatabase.h"
+#include "kernel/Session.h"
+#include "reports/ReportOutput.h"
+#include "widgets/FocusChain.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+namespace {
+
+constexpr double kPreviewZoom = 1.25;
+const QString kQuickSearch = QStringLiteral("جستجوي سريع براساس");
+
+} // namespace
+
+StockScreen::StockScreen(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_stock(context.database.connection())
+{
+    setUpScreen(this, QStringLiteral("stockScreen"), StockTexts::Caption);
+    m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
+                                 {QStringLiteral("گروه"), QStringLiteral("GroupK")},
+                                 {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
+                                 {QStringLiteral("قيمت كالا(ريال)"), QStringLiteral("PriceView"), 0, kNumberAlignment},
+                                 {QStringLiteral("تعداد كالا"), QStringLiteral("NumberK"), 0, kNumberAlignment}},
+                                this);
+    m_grid = m_list->grid();
+    m_code = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
+                                QStringLiteral("codeSearch"));
+    m_name = m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("نام كالا:"),
+                                QStringLiteral("nameSearch"));
+    m_group = m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("گروه:"),
+                                 QStringLiteral("groupSearch"));
+    for (QLineEdit *box : {static_cast<QLineEdit *>(m_code), m_name, m_group})
+        m_list->searchOn(box, [this, box] {
+            searchBy(box);
+            return listedRows();
+        });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
+                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    const auto searchIn = [this](QLineEdit *box) {
+        return [this, box] {
+            m_list->clearSearches();
+            box->setFocus();
+        };
+    };
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, searchIn(m_code)},
+                               {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, searchIn(m_group)},
+                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, searchIn(m_name)},
+                               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
+                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_code, m_name, m_group});
+    for (QWidget *box : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_group)})
+        chain->setNext(box, m_grid);
+    resize(820, 560);
+}
+
+void StockScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    becomeActive();
+}
+
+void StockScreen::searchBy(QLineEdit *box)
+{
+    m_listed = box == m_code ? Listed::Code : box == m_name ? Listed::Name : Listed::Group;
+}
+
+QSqlQuery StockScreen::rows(Listed listed) const
+{
+    switch (listed) {
+    case Listed::Code:
+        return m_stock.byCode(m_code->text());
+    case Listed::Name:
+        return m_stock.byName(m_name->text());
+    case Listed::Group:
+        return m_stock.byGroup(m_group->text());
+    case Listed::All:
+        break;
+    }
+    return m_stock.all();
+}
+
+void StockScreen::becomeActive()
+{
+    const QString group = m_group->text();
+    m_list->clearSearches();
+    m_group->setText(group);
+    // The group box keeps its text, and the list shows what it says: a list of every
+    // goods under a group's name would print as that group's stock.
+    m_listed = group.trimmed().isEmpty() ? Listed::All : Listed::Group;
+    m_list->show(listedRows());
+    m_grid->setFocus();
+}
+
+void StockScreen::print()
+{
+    if (m_grid->rowCountShown() == 0)
+        return;
+    m_context.reports.preview(stockListPages(listedRows(), m_context.session.settings().companyName), kPreviewZoom);
+    becomeActive();
+}
+
+} // namespace bazarnova
