@@ -4,6 +4,9 @@
 #
 # A script calls `e2e_start <program> <screenshot folder> [window manager]` first: it
 # re-runs the script under xvfb-run with a fresh home, configuration and data folder.
+# The program is given a database folder of the run's own, unless E2E_OWN_FOLDERS=1 lets
+# it choose its folders itself, as an installed program does; E2E_DATABASE_FOLDER says
+# where its year files are then.
 
 e2e_start() {
   if [ "${E2E_INSIDE:-}" != 1 ]; then
@@ -17,6 +20,11 @@ e2e_start() {
     # The installer's setting: the first account's password.
     printf '[Install]\nInitialPassword=secret\n' > "$E2E_WORK/config/Bazarnova/Bazarnova.conf"
     export HOME=$E2E_WORK XDG_CONFIG_HOME=$E2E_WORK/config XDG_DATA_HOME=$E2E_WORK/data
+    if [ "${E2E_OWN_FOLDERS:-}" = 1 ]; then
+      export E2E_DATABASE_FOLDER=$XDG_DATA_HOME/Bazarnova/Bazarnova/DataBase
+    else
+      export E2E_DATABASE_FOLDER=$E2E_WORK/db
+    fi
     export E2E_INSIDE=1 E2E_PROGRAM=$program E2E_SHOTS=$shots E2E_WORK E2E_MANAGER=$manager
     unset QT_QPA_PLATFORM
     xvfb-run -a -s "-screen 0 1280x800x24" "$0"
@@ -34,7 +42,9 @@ e2e_start() {
 
 # Starts the program on the new installation's database folder.
 e2e_run_program() {
-  "$E2E_PROGRAM" --database-folder "$E2E_WORK/db" "$@" > "$E2E_WORK/program.log" 2>&1 &
+  local folder=()
+  [ "${E2E_OWN_FOLDERS:-}" = 1 ] || folder=(--database-folder "$E2E_DATABASE_FOLDER")
+  "$E2E_PROGRAM" "${folder[@]}" "$@" > "$E2E_WORK/program.log" 2>&1 &
   E2E_PID=$!
 }
 

@@ -66,5 +66,5 @@ shot e2e-8-backup-question
 key Escape                      # no backup
 
 e2e_expect_exit
-[ -n "$(ls "$E2E_WORK/db" | grep -m1 '\.sqlite$')" ] || { echo "no year file made"; exit 1; }
+[ -n "$(ls "$E2E_DATABASE_FOLDER" | grep -m1 '\.sqlite$')" ] || { echo "no year file made in $E2E_DATABASE_FOLDER"; exit 1; }
 echo "logged in, walked the menus and left; screenshots in $E2E_SHOTS"
