@@ -99,6 +99,12 @@ if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
   skip "the test's own CUPS server did not start"
 fi
 
+# Clients ask this server only, and take its default: no user's or machine's lpoptions,
+# client.conf, LPDEST or PRINTER choose another printer.
+export CUPS_SERVERROOT=$work/server HOME=$work/home
+unset LPDEST PRINTER
+mkdir -p "$HOME"
+
 # The queue as Debian's printer-driver-cups-pdf makes its "PDF" printer, then the default.
 lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" \
   -o pdftops-renderer-default=pdftocairo -o printer-is-shared=no -o PageSize=A4 2>/dev/null
