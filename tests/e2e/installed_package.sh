@@ -64,7 +64,8 @@ grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$app.metainfo.
   fail "the software centre's entry names another version"
 zcat "$root/usr/share/doc/bazarnova/changelog.gz" | head -n 1 | grep -q "^bazarnova ($version)" ||
   fail "the changelog's latest entry is not version $version"
-[ "$("$root/usr/bin/bazarnova" --version)" = "Bazarnova $version" ] || fail "the program says it is $("$root/usr/bin/bazarnova" --version)"
+said=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/bazarnova" --version 2>/dev/null)
+[ "$said" = "Bazarnova $version" ] || fail "the program says it is $said"
 
 echo "--- desktop-file-validate"
 desktop-file-validate "$root/usr/share/applications/$app.desktop"

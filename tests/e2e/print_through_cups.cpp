@@ -228,8 +228,10 @@ private slots:
 
 void PrintThroughCupsTest::initTestCase()
 {
+    // As the program starts: its look, right to left, Qt's own dialogs in Persian.
     applyApplicationLook(*qApp);
     qApp->setLayoutDirection(Qt::RightToLeft);
+    loadQtTranslations(*qApp);
     QVERIFY2(!expectedPrinter().isEmpty(), "BAZARNOVA_TEST_PRINTER names the queue the script made the default");
     // The program takes the system's default printer; nothing in it names a printer.
     QCOMPARE(QPrinterInfo::defaultPrinterName(), expectedPrinter());
