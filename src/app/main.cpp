@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QIcon>
 #include <QProgressDialog>
 #include <QSettings>
 #include <QSqlQuery>
@@ -29,6 +30,17 @@ using namespace bazarnova;
 namespace {
 
 enum ExitCode { Normal = 0, OpenFailed = 1, AlreadyRunning = 2, InstallCancelled = 3 };
+
+// A build installed for the whole system (the package) keeps the user's data in the
+// user's data folder; a build run from its own folder keeps it beside itself.
+#ifdef BAZARNOVA_SYSTEM_INSTALL
+constexpr DataPlacement kDataPlacement = DataPlacement::UserDataFolder;
+#else
+constexpr DataPlacement kDataPlacement = DataPlacement::BesideProgramWhenWritable;
+#endif
+
+// The name of the desktop entry, the icon and the software centre's entry.
+const QString kApplicationId = QStringLiteral("ir.bazarnova.Bazarnova");
 
 // Fills the new demo year file, with a progress box while it works.
 bool makeDemoYear(YearDatabase &database, int year)
@@ -54,6 +66,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationDisplayName(QStringLiteral("بازارنوا"));
+    QApplication::setApplicationVersion(QStringLiteral(BAZARNOVA_VERSION));
+    QApplication::setDesktopFileName(kApplicationId);
+    QApplication::setWindowIcon(QIcon::fromTheme(kApplicationId));
     // The menus replace one another on the screen; the program ends when the login screen closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyApplicationLook(app);
@@ -62,6 +77,7 @@ int main(int argc, char *argv[])
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Bazarnova: accounting for a small shop"));
     options.addHelpOption();
+    options.addVersionOption();
     const QCommandLineOption databaseFolder(QStringLiteral("database-folder"),
                                             QStringLiteral("Use the year files of this folder."),
                                             QStringLiteral("folder"));
@@ -78,8 +94,8 @@ int main(int argc, char *argv[])
     QTemporaryDir demoFolder; // removed when the program ends
     const QString folder = options.isSet(demo)           ? demoFolder.path()
                            : options.isSet(databaseFolder) ? QDir(options.value(databaseFolder)).absolutePath()
-                                                           : Session::defaultDatabaseFolder(programFolder);
-    Session session(programFolder, folder, clock);
+                                                           : Session::defaultDatabaseFolder(programFolder, kDataPlacement);
+    Session session(programFolder, folder, clock, kDataPlacement);
     QDir().mkpath(session.databaseFolder());
     installProgramLog(QDir(session.databaseFolder()).filePath(QStringLiteral("bazarnova.log")));
 

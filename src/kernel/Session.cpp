@@ -8,8 +8,9 @@
 
 namespace bazarnova {
 
-Session::Session(QString programFolder, QString databaseFolder, const Clock &clock)
+Session::Session(QString programFolder, QString databaseFolder, const Clock &clock, DataPlacement placement)
     : m_programFolder(std::move(programFolder))
+    , m_placement(placement)
     , m_databaseFolder(std::move(databaseFolder))
     , m_today(TodayDate(clock))
     , m_currentYear(DateYear(m_today))
@@ -18,13 +19,14 @@ Session::Session(QString programFolder, QString databaseFolder, const Clock &clo
 
 namespace {
 
-// A folder beside the program when the program's folder lets us write there (an
-// installation under /usr does not), else the same name in the user's data folder.
-QString besideProgramOrInUserData(const QString &programFolder, const QString &name)
+// A folder beside the program when the placement allows it and the program's folder
+// lets us write there, else the same name in the user's data folder.
+QString besideProgramOrInUserData(const QString &programFolder, DataPlacement placement, const QString &name)
 {
     const QString beside = QDir(programFolder).filePath(name);
     const QFileInfo besideInfo(beside);
-    const bool usable = besideInfo.isDir() ? besideInfo.isWritable() : QFileInfo(programFolder).isWritable();
+    const bool usable = placement == DataPlacement::BesideProgramWhenWritable
+                        && (besideInfo.isDir() ? besideInfo.isWritable() : QFileInfo(programFolder).isWritable());
     if (usable)
         return beside;
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(name);
@@ -32,14 +34,14 @@ QString besideProgramOrInUserData(const QString &programFolder, const QString &n
 
 } // namespace
 
-QString Session::defaultDatabaseFolder(const QString &programFolder)
+QString Session::defaultDatabaseFolder(const QString &programFolder, DataPlacement placement)
 {
-    return besideProgramOrInUserData(programFolder, QStringLiteral("DataBase"));
+    return besideProgramOrInUserData(programFolder, placement, QStringLiteral("DataBase"));
 }
 
 QString Session::backupWorkingFolder() const
 {
-    return besideProgramOrInUserData(m_programFolder, QStringLiteral("BackUp"));
+    return besideProgramOrInUserData(m_programFolder, m_placement, QStringLiteral("BackUp"));
 }
 
 void Session::setDatabaseFolder(const QString &folder)

@@ -7,16 +7,23 @@
 
 namespace bazarnova {
 
+// Where the program keeps its folders when it is not told: beside itself when it may
+// write there (a copy run from its own folder), or always in the user's data folder (a
+// program installed for the whole system, which must not write beside /usr/bin even
+// when root could).
+enum class DataPlacement { BesideProgramWhenWritable, UserDataFolder };
+
 // The values the whole program shares while it runs: where it lives, where its
 // year file is, and which day and year it works in. Made once in main and handed
 // to the screens that need it.
 class Session {
 public:
-    Session(QString programFolder, QString databaseFolder, const Clock &clock);
+    Session(QString programFolder, QString databaseFolder, const Clock &clock,
+            DataPlacement placement = DataPlacement::BesideProgramWhenWritable);
 
-    // "DataBase" beside the program when that folder can be written, else a
-    // "DataBase" folder in the user's data folder.
-    static QString defaultDatabaseFolder(const QString &programFolder);
+    // "DataBase" beside the program when the placement allows it and that folder can be
+    // written, else a "DataBase" folder in the user's data folder.
+    static QString defaultDatabaseFolder(const QString &programFolder, DataPlacement placement);
     // "BackUp" for the compressed working copy, found the same way.
     QString backupWorkingFolder() const;
 
@@ -43,6 +50,7 @@ public:
 
 private:
     QString m_programFolder;
+    DataPlacement m_placement;
     QString m_databaseFolder;
     QString m_today;
     int m_currentYear = 0;

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# The first day of a shop, on the real program under Xvfb, by the keyboard alone: a new
-# installation gets a goods group and two goods, buys them in from a seller typed by
-# hand, sells some of one, and leaves. The year file must then hold the stock and the
-# prices that the purchase and the sale made.
+# The first day of a shop, on the real program under Xvfb with a window manager, by the
+# keyboard alone: a new installation gets a goods group and two goods (one named with
+# Persian and Latin keys, "سیب 100%"), buys them in from a seller typed by hand, sells
+# some of both to a customer "O'Brien" made from the sale (the family name pasted from
+# the clipboard), previews the invoice and saves it as PDF, and leaves. The year file
+# must then hold the stock and the prices that the purchase and the sale made, and the
+# PDF the names exactly as typed.
 # Usage: first_day_under_xvfb.sh <bazarnova executable> <screenshot folder>
-extra_tools=sqlite3
+extra_tools="sqlite3 xclip pdftotext uconv"
+window_manager=openbox
 source "$(dirname "$0")/xvfb_session.sh"
 
 # The goods picker of an invoice line: the group, then the goods found by its code.
@@ -18,11 +22,12 @@ pick_goods() {
   gone "گروه بندي کالا"
 }
 
+rm -f "$shots/first-day-sale.pdf"   # a PDF of an earlier run would make the save dialog ask
 start_program
 log_in first-day-1-login
 
-# The catalogue: group "انبار" and goods "دفتر" (20,000) and "قلم" (10,000); names typed
-# on the Persian layout (h k f h v, n t j v, r g l).
+# The catalogue: group "انبار" and goods "دفتر" (20,000) and "سیب 100%" (10,000); names
+# typed on the Persian layout (h k f h v, n t j v, s d f), "100%" after Alt+Shift.
 key Home Down Down Down Down Down Return   # ساير امکانات
 window facilitiesMenu
 key Home Down Return            # کد گذاري کالا
@@ -35,18 +40,25 @@ gone "افزودن"
 window "گروه بندي کالا"
 key Return                      # the new group's goods
 window "كد گذاري كالا"
-for goods in "ntjv 20000" "rgl 10000"; do
-  set -- $goods
+add_goods() {
   key Insert
   window "افزودن"
   key Return                    # the proposed code
-  typed "$1"
+  "$@"
   key Return
-  typed "$2"
+  typed "$price"
   key Return                    # stored
   gone "افزودن"
   window "كد گذاري كالا"
-done
+}
+price=20000 add_goods typed "ntjv"
+apple_name() {
+  typed "sdf "
+  key alt+shift                 # to Latin: digits and % as they are
+  typed "100%"
+  shot first-day-1a-goods-name
+}
+price=10000 add_goods apple_name
 shot first-day-2-goods
 key Escape
 window "گروه بندي کالا"
@@ -87,28 +99,59 @@ shot first-day-4-purchases
 key Escape
 window invoiceMenu
 
-# The sale: 3 دفتر at the price the purchase set, to a customer typed by hand.
+# The sale: 3 دفتر and 2 سیب 100% at the prices the purchase set, to a customer "O'Brien
+# Smith" added from the sale's customer list; the family name comes from the clipboard.
+printf 'Smith' | xclip -selection clipboard
 key Home Down Down Return       # فروش
 window "فاكتورهاي فروش"
 key Insert
 window "افزودن فاكتورفروش"
-key Return Return
-key alt+shift                   # the program's layout is Persian since the seller: to Latin
-typed "Ali"
+key Return Return               # number, date
+key Return                      # an empty name: the customers
+window "مشتري"
+key Insert
+window "افزودن"
+key alt+shift                   # the name box switched to Persian: to Latin
+typed "O'Brien"
 key Return
-typed "Rezaei"
-key Return Return
+key ctrl+v                      # the family name from the clipboard
+shot first-day-5a-customer
+key Return Return Return Return Return   # family, mobile, telephone, bank, address: stored
+gone "افزودن"
+window "مشتري"
+key Return                      # the new customer picked
+gone "مشتري"
+window "افزودن فاكتورفروش"
+key Return                      # the description: on to the grid
 key Return
 pick_goods 1
 window "افزودن فاكتورفروش"
 typed "3"; key Return; key Return
+key Return
+pick_goods 2
+window "افزودن فاكتورفروش"
+typed "2"; key Return; key Return
 shot first-day-5-sale
 key F2
 key Return Return
 info_box
 key Return
 window "اخطار"                  # print it?
+key Return                      # yes: the A5 invoice in the preview
+window "پيش نمايش"
+sleep 1
+shot first-day-5b-preview
+key ctrl+s                      # save as PDF
+window "ذخيره به صورت PDF"
+sleep 2                         # the folder view fills in
+shot first-day-5c-save-dialog
+key alt+shift                   # the layout is Persian since the customer's address: to Latin
+typed "$shots/first-day-sale.pdf"
+key Return
+gone "ذخيره به صورت PDF"
+window "پيش نمايش"
 key Escape
+gone "پيش نمايش"
 gone "افزودن فاكتورفروش"
 window "فاكتورهاي فروش"
 key Escape
@@ -126,9 +169,27 @@ expect() {
 }
 expect "goods: stock, purchase price, sale price" \
   "SELECT group_concat(Name || ':' || NumberK || ':' || PKH || ':' || PriceView, ' ') FROM (SELECT * FROM Data_Anbar ORDER BY Code)" \
-  "دفتر:7.0:15000:20,000 قلم:5.0:7500:10,000"
+  "دفتر:7.0:15000:20,000 سیب 100%:3.0:7500:10,000"
 expect "the purchase" "SELECT NameF || ' ' || FamilyF || ':' || SumP || ':' || PP || ':' || Rem FROM Data_FactKh1 WHERE Type = 1" \
   "علی رضایی:187500:187500:0"
 expect "the sale" "SELECT NameF || ' ' || FamilyF || ':' || SumP || ':' || MainSum FROM Data_FactKh1 WHERE Type = 3" \
-  "Ali Rezaei:60000:45000"
+  "O'Brien Smith:80000:60000"
+# The saved invoice, as pdftotext reads it back: the letters' shaped forms normalised
+# (NFKC) and its direction marks dropped. Runs of one direction read back exactly; a
+# line that mixes directions comes back with its neutrals and numbers reordered
+# ("سیب %100"), so such a text is checked as its runs on one line.
+[ -s "$shots/first-day-sale.pdf" ] || { echo "no PDF saved"; exit 1; }
+pdftotext -layout "$shots/first-day-sale.pdf" - | uconv -x '::NFKC; [:Bidi_Control:] > ;' > "$shots/first-day-sale.txt"
+in_pdf() {
+  local line
+  line=$(grep -F -- "$1" "$shots/first-day-sale.txt") || { echo "the PDF lacks [$1]:"; cat "$shots/first-day-sale.txt"; exit 1; }
+  shift
+  for run in "$@"; do
+    grep -qF -- "$run" <<< "$line" || { echo "the PDF's line [$line] lacks [$run]"; exit 1; }
+  done
+}
+in_pdf "Smith O'Brien" "نام خريدار"
+in_pdf "دفتر" "60,000" "20,000"
+in_pdf "سیب" "100" "%" "10,000"
+in_pdf "80,000" ":جمع"
 echo "a group and two goods made, bought in and one sold; screenshots in $shots"

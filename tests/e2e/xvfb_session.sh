@@ -4,7 +4,11 @@
 # Usage of a script: <script> <bazarnova executable> <screenshot folder>
 # The script runs itself again inside xvfb-run as a new installation (its own home,
 # configuration and database folder), then drives the program with xdotool.
+# From the environment: E2E_WINDOW_MANAGER runs a window manager when the script names
+# none; E2E_OWN_FOLDERS=1 gives the program no database folder, so that it chooses its
+# folders itself, as an installed program does.
 set -euo pipefail
+window_manager=${window_manager:-${E2E_WINDOW_MANAGER:-}}
 
 if [ "${1:-}" != "--inside" ]; then
   program=$1
@@ -79,8 +83,16 @@ info_box() {
 key() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 80 "$1"; sleep 0.2; }
 
+if [ "${E2E_OWN_FOLDERS:-}" = 1 ]; then
+  database_folder=$XDG_DATA_HOME/Bazarnova/Bazarnova/DataBase
+  folder_option=()
+else
+  database_folder=$work/db
+  folder_option=(--database-folder "$database_folder")
+fi
+
 start_program() {
-  "$program" --database-folder "$work/db" > "$work/program.log" 2>&1 &
+  "$program" "${folder_option[@]}" > "$work/program.log" 2>&1 &
   pid=$!
 }
 
@@ -112,6 +124,6 @@ leave() {
   local status=0
   wait "$pid" || status=$?
   [ "$status" -eq 0 ] || { echo "the program ended with $status"; cat "$work/program.log"; exit 1; }
-  year_file=$(ls "$work/db"/*.sqlite 2>/dev/null | head -n 1)
-  [ -n "$year_file" ] || { echo "no year file made"; exit 1; }
+  year_file=$(ls "$database_folder"/*.sqlite 2>/dev/null | head -n 1)
+  [ -n "$year_file" ] || { echo "no year file made in $database_folder"; exit 1; }
 }

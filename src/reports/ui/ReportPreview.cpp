@@ -1,9 +1,11 @@
 #include "reports/ui/ReportPreview.h"
 
+#include "kernel/Messages.h"
 #include "reports/ReportPainter.h"
 
 #include <QAction>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -38,12 +40,16 @@ void ReportPreview::preview(const QList<ReportPage> &pages, double zoom)
     dialog.resize(wanted);
     if (auto *tools = dialog.findChild<QToolBar *>()) {
         QAction *exportPdf = tools->addAction(QStringLiteral("PDF"));
-        exportPdf->setToolTip(QStringLiteral("ذخيره به صورت PDF"));
+        exportPdf->setToolTip(QStringLiteral("ذخيره به صورت PDF (Ctrl+S)"));
+        // The keyboard reaches it too: the preview's own tool buttons take no keys.
+        exportPdf->setShortcut(QKeySequence::Save);
         QObject::connect(exportPdf, &QAction::triggered, &dialog, [&] {
             const QString file = QFileDialog::getSaveFileName(&dialog, QStringLiteral("ذخيره به صورت PDF"), QString(),
                                                               QStringLiteral("PDF (*.pdf)"));
-            if (!file.isEmpty())
-                ReportPainter::writePdf(pages, file);
+            if (file.isEmpty())
+                return;
+            if (const Status written = ReportPainter::writePdf(pages, file); !written)
+                QMessageBox::warning(&dialog, QStringLiteral("اخطار"), written.error());
         });
     }
     dialog.exec();
@@ -55,8 +61,8 @@ void ReportPreview::print(const QList<ReportPage> &pages)
         return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, m_parent);
-    if (dialog.exec() == QDialog::Accepted)
-        ReportPainter::paintPages(pages, printer);
+    if (dialog.exec() == QDialog::Accepted && !ReportPainter::paintPages(pages, printer))
+        QMessageBox::warning(m_parent, QStringLiteral("اخطار"), MessageTexts::OperationFailed);
 }
 
 } // namespace bazarnova

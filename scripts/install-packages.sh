@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs to build, test and package itself,
+# only those missing, with apt-get (through sudo when not root).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+  zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
+  fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
+  xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools
+  # the package and its checks
+  dpkg-dev lintian appstream desktop-file-utils
+  # printing through CUPS into PDF files, for the printing test
+  cups-daemon cups-client cups-filters printer-driver-cups-pdf
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+if ((${#missing[@]})); then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
