@@ -92,8 +92,10 @@ Outcome<int> AccountStatement::build(StatementKind kind, BalanceSide side,
 {
     const StatementKinds kinds = kindsOf(kind);
     BoundStatement fill(QStringLiteral("INSERT INTO Sorathesab (Code, Name, Family, Rem, RemView) "));
-    const QString grouped =
-        groupedBalances(kinds, fill.bind(kinds.owedToShop), fill.bind(kinds.base), fill.bind(kinds.returns));
+    const QString owed = fill.bind(kinds.owedToShop);
+    const QString base = fill.bind(kinds.base);
+    const QString returns = fill.bind(kinds.returns);
+    const QString grouped = groupedBalances(kinds, owed, base, returns);
     // Debtors owe the shop (a positive balance), creditors are owed (a negative one); the
     // balance is written as a positive amount on its side.
     const QString sign = fill.bind(side == BalanceSide::Debtors ? 1 : -1);
