@@ -86,7 +86,8 @@ QSqlQuery InvoiceLines::lines(const LineFilter &filter) const
 {
     BoundStatement statement(QStringLiteral("SELECT N1, Mah, Roz, N2, N3, N4, N5, N6 FROM Data_FactKh2"));
     statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(m_kind))));
-    statement.where(QStringLiteral("N1 <> %1").arg(statement.bind(QString())));
+    // The empty rows of the grids are no goods lines.
+    statement.where(QStringLiteral("N1 <> ''"));
     const QString party = filter.party.trimmed();
     if (party != QLatin1String("0")) {
         // No party chosen, or a code that is not one: no line is that party's.

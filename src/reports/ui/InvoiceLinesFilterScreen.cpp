@@ -62,6 +62,7 @@ void InvoiceLinesFilterScreen::report()
         return;
     }
     lines.exec();
+    activateWindow();
     becomeActive();
 }
 

@@ -68,6 +68,7 @@ InvoiceLinesScreen::InvoiceLinesScreen(AppContext &context, InvoiceKind kind, QW
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     m_list->addCommands(this, {{QStringLiteral("جستجو سريع"), {Qt::Key_F1}, [this] {
                                     m_list->clearSearches();
+                                    m_code->clear();
                                     forgetParty();
                                     m_code->setFocus();
                                 }},
@@ -136,6 +137,7 @@ void InvoiceLinesScreen::pickParty()
         m_code->setText(QString::number(party->code));
         m_party->setText(party->family + QLatin1Char(' ') + party->name);
     }
+    activateWindow();
     if (m_code->text().isEmpty())
         forgetParty();
     else

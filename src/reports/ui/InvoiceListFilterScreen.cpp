@@ -110,6 +110,7 @@ void InvoiceListFilterScreen::report()
         return;
     }
     list.exec();
+    activateWindow();
     becomeActive();
 }
 

@@ -104,6 +104,7 @@ void StatementFilterScreen::confirm()
         return;
     }
     screen.exec();
+    activateWindow();
     becomeActive();
 }
 
