@@ -32,13 +32,15 @@ StatementKinds kindsOf(StatementKind kind)
 
 // Each party's balance, what it owes the shop less what the shop owes it (64-bit sums),
 // by one pass over the invoice headers grouped by party. Parameters: the kind owed to
-// the shop, the base kind and its returns.
+// the shop, the base kind and its returns. "+Type" keeps the kind out of the index
+// choice, so that the pass runs over the party-ordered balance index alone rather than
+// over the kinds' ranges with a sort after them.
 QString groupedBalances(const StatementKinds &kinds, const QString &owed, const QString &base,
                         const QString &returns)
 {
     return QStringLiteral("SELECT p.Code AS Code, p.Name AS Name, p.Family AS Family, b.Owed AS Owed FROM "
                           "(SELECT CodeF, SUM(CASE WHEN Type = %1 THEN Rem ELSE -Rem END) AS Owed "
-                          "FROM Data_FactKh1 WHERE Type IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF) b "
+                          "FROM Data_FactKh1 WHERE +Type IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF) b "
                           "JOIN %4 p ON p.Code = b.CodeF")
         .arg(owed, base, returns, kinds.parties);
 }
