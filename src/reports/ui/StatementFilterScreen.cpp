@@ -19,7 +19,10 @@ namespace bazarnova {
 StatementFilterScreen::StatementFilterScreen(AppContext &context, StatementKind kind, QWidget *parent)
     : QDialog(parent), m_context(context), m_kind(kind), m_statement(context.database.connection())
 {
-    setUpScreen(this, QStringLiteral("statementFilter"), StatementTexts::filterCaption(kind));
+    setUpScreen(this,
+                kind == StatementKind::Customers ? QStringLiteral("customersStatementFilter")
+                                                 : QStringLiteral("purchasesStatementFilter"),
+                StatementTexts::filterCaption(kind));
     setPlacement(this, Placement::Centred);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
