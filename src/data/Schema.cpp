@@ -119,6 +119,9 @@ const QStringList &indexStatements()
         "CREATE UNIQUE INDEX IF NOT EXISTS Data_FactKh1_Key ON Data_FactKh1 (Type, Code)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh1_Date ON Data_FactKh1 (Type, DS, Code)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh1_Party ON Data_FactKh1 (Type, CodeF)",
+        // The account statements sum each party's open remainders in one pass over this
+        // index, in party order, without reading the headers.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Balance ON Data_FactKh1 (CodeF, Type, Rem)",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_Key ON Data_FactKh2 (Type, Code, R)",
         // Empty grid rows are most of the line rows and nothing looks them up by goods:
         // the goods index leaves them out (it replaces a full one of older files).

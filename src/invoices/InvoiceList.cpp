@@ -7,11 +7,14 @@ namespace bazarnova {
 QSqlQuery InvoiceList::run(int fromKey, int toKey, const std::function<void(BoundStatement &)> &condition) const
 {
     BoundStatement statement(QStringLiteral(
-        "SELECT Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, R, PP, SumP FROM Data_FactKh1"));
+        "SELECT Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, R, PP, SumP, Rem FROM Data_FactKh1"));
     statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(m_kind))));
     const QString from = statement.bind(fromKey);
     const QString to = statement.bind(toKey);
     statement.where(QStringLiteral("DS >= %1 AND DS <= %2").arg(from, to));
+    if (m_settlement != Settlement::Any)
+        statement.where((m_settlement == Settlement::Settled ? QStringLiteral("Rem = %1") : QStringLiteral("Rem <> %1"))
+                            .arg(statement.bind(0)));
     if (condition)
         condition(statement);
     statement.append(QStringLiteral("ORDER BY DS, Code"));

@@ -11,12 +11,19 @@
 
 namespace bazarnova {
 
+// Which invoices of a range a list holds by what is left to pay on them (Rem).
+enum class Settlement { Settled, Unsettled, Any };
+
 // The invoices of one kind in a date range, as a register lists them: ordered by date
-// and code, found by a code prefix or by the party's name and family prefixes.
-// Columns: Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, then R, PP, SumP.
+// and code, found by a code prefix or by the party's name and family prefixes; all of
+// them, or only the settled or the unsettled ones.
+// Columns: Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, then R, PP, SumP, Rem.
 class InvoiceList {
 public:
-    InvoiceList(QSqlDatabase db, InvoiceKind kind) : m_db(std::move(db)), m_kind(kind) {}
+    InvoiceList(QSqlDatabase db, InvoiceKind kind, Settlement settlement = Settlement::Any)
+        : m_db(std::move(db)), m_kind(kind), m_settlement(settlement)
+    {
+    }
 
     // fromKey and toKey are DateKeys (yyyymmdd), both included.
     QSqlQuery inRange(int fromKey, int toKey) const;
@@ -29,6 +36,7 @@ private:
 
     QSqlDatabase m_db;
     InvoiceKind m_kind;
+    Settlement m_settlement;
 };
 
 } // namespace bazarnova

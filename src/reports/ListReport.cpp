@@ -43,7 +43,7 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
     return x;
 }
 
-ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper)
+ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper, ListTotals totals)
 {
     const bool twoLineHeadings = std::any_of(columns.cbegin(), columns.cend(), [](const ReportColumn &c) {
         return c.heading.contains(QLatin1Char('\n'));
@@ -65,12 +65,17 @@ ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper)
     const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);
     t.masterData.lines << ReportLine{QRectF(x, kRow, right - x, 0)};
 
-    // The three totals, each a line: label at the right, values under the summed columns.
-    const QStringList labels{ListReportTexts::Carried, ListReportTexts::ThisPage, ListReportTexts::Total};
-    const QStringList aggregates{QStringLiteral("Carried(<%1.\"%2\">)"), QStringLiteral("Sum(<%1.\"%2\">)"),
-                                 QStringLiteral("SUM(<%1.\"%2\">,MasterData1,2)")};
-    t.columnFooter.height = 3 * kRow + 2;
-    for (int line = 0; line < 3; ++line) {
+    // The totals, each a line: label at the right, values under the summed columns.
+    QStringList labels{ListReportTexts::Carried, ListReportTexts::ThisPage, ListReportTexts::Total};
+    QStringList aggregates{QStringLiteral("Carried(<%1.\"%2\">)"), QStringLiteral("Sum(<%1.\"%2\">)"),
+                           QStringLiteral("SUM(<%1.\"%2\">,MasterData1,2)")};
+    if (totals == ListTotals::AllOnly) {
+        labels = labels.mid(2);
+        aggregates = aggregates.mid(2);
+    }
+    const int lines = int(labels.size());
+    t.columnFooter.height = lines * kRow + 2;
+    for (int line = 0; line < lines; ++line) {
         const double top = 1 + line * kRow;
         t.columnFooter.texts << textBox(QStringLiteral("FooterLabel%1").arg(line),
                                         QRectF(right - kLabelWidth, top, kLabelWidth, kRow), labels[line], 9, true);

@@ -27,11 +27,16 @@ struct ReportColumn {
 double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, double right, double headingTop,
                       double headingHeight, double rowHeight, bool framedCells = false);
 
+// Which totals the foot of each page of a list shows: those carried from the earlier
+// pages, of this page and in all; or only the total in all (up to that page).
+enum class ListTotals { CarriedPageAndAll, AllOnly };
+
 // The list template the list reports share: shop name (Memo1), title (Memo3), date line
 // (Memo4) and page number (Memo5) in the page header with a shaded row of headings; one
-// line per row; in a frame at the foot of every page the totals carried from the earlier
-// pages, of this page and in all, under each summed column. Columns run right to left.
-ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper = QSizeF(210, 297));
+// line per row; in a frame at the foot of every page the totals under each summed
+// column. Columns run right to left.
+ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper = QSizeF(210, 297),
+                          ListTotals totals = ListTotals::CarriedPageAndAll);
 
 namespace ListReportTexts {
 inline const QString Carried = QStringLiteral(":جمع منقول از صفحه قبل");

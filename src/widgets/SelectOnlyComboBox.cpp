@@ -10,6 +10,15 @@ SelectOnlyComboBox::SelectOnlyComboBox(QWidget *parent) : QComboBox(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
+SelectOnlyComboBox *SelectOnlyComboBox::withItems(const QString &objectName, const QStringList &entries,
+                                                  QWidget *parent)
+{
+    auto *box = new SelectOnlyComboBox(parent);
+    box->setObjectName(objectName);
+    box->addItems(entries);
+    return box;
+}
+
 void SelectOnlyComboBox::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {

@@ -10,6 +10,8 @@ class SelectOnlyComboBox : public QComboBox {
     Q_OBJECT
 public:
     explicit SelectOnlyComboBox(QWidget *parent = nullptr);
+    // A list named for tests, holding these entries.
+    static SelectOnlyComboBox *withItems(const QString &objectName, const QStringList &entries, QWidget *parent);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-class QListWidget;
-
 namespace bazarnova {
+
+class ChoiceList;
 
 // The cheque menu's filter ("چك"): which cheques the register lists. Enter or "نمايش"
 // opens the register on the chosen view, captioned with it; the filter stays behind it.
@@ -19,13 +19,12 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void becomeActive();
 
     AppContext &m_context;
-    QListWidget *m_views;
+    ChoiceList *m_views;
 };
 
 } // namespace bazarnova

@@ -19,14 +19,6 @@ namespace {
 
 constexpr double kPreviewZoom = 0.94;
 
-SelectOnlyComboBox *list(const QString &name, const QStringList &entries, QWidget *parent)
-{
-    auto *box = new SelectOnlyComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(entries);
-    return box;
-}
-
 } // namespace
 
 ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QWidget *parent)
@@ -37,10 +29,10 @@ ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QW
                 yearly ? ChartTexts::Yearly : ChartTexts::Monthly);
     auto *form = new QFormLayout;
     if (!yearly) {
-        m_month = list(QStringLiteral("month"), ChartTexts::MonthNames, this);
+        m_month = SelectOnlyComboBox::withItems(QStringLiteral("month"), ChartTexts::MonthNames, this);
         form->addRow(QStringLiteral("ماه:"), m_month);
     }
-    m_kind = list(QStringLiteral("profitKind"), {ChartTexts::Gross, ChartTexts::Net}, this);
+    m_kind = SelectOnlyComboBox::withItems(QStringLiteral("profitKind"), {ChartTexts::Gross, ChartTexts::Net}, this);
     form->addRow(QStringLiteral("سود:"), m_kind);
 
     QPushButton *show = screenButton(ChartTexts::Show, QStringLiteral("show"), this);

@@ -8,7 +8,10 @@
 #include "kernel/Session.h"
 #include "money/ui/ChequeFilterScreen.h"
 #include "money/ui/ExpensesScreen.h"
+#include "reports/ui/InvoiceLinesFilterScreen.h"
+#include "reports/ui/InvoiceListFilterScreen.h"
 #include "reports/ui/ProfitChartScreen.h"
+#include "reports/ui/StatementFilterScreen.h"
 #include "reports/ui/StockScreen.h"
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/SettingsScreen.h"
@@ -34,10 +37,13 @@ Menus::Menus(AppContext &context) : m_context(context)
                               {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return",
                                [this] { openRegister(InvoiceKind::SaleReturn); }}});
     m_reports = makeSubMenu(QStringLiteral("reportMenu"),
-                            {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account", {}},
-                             {"reportCustomerAccount", "حساب\nمشتري", "customer-account", {}},
-                             {"reportInvoices", "فاکتور", "invoice", {}},
-                             {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", {}}});
+                            {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account",
+                              [this] { openStatement(StatementKind::Purchases); }},
+                             {"reportCustomerAccount", "حساب\nمشتري", "customer-account",
+                              [this] { openStatement(StatementKind::Customers); }},
+                             {"reportInvoices", "فاکتور", "invoice", [this] { openInvoiceList(); }},
+                             {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details",
+                              [this] { openInvoiceLines(); }}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
                                        {{"cheques", "چک", "cheque", [this] { openCheques(); }},
                                         {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
@@ -175,6 +181,24 @@ void Menus::openChart(ChartPeriod period)
     if (!screen)
         screen = std::make_unique<ProfitChartScreen>(m_context, period, m_charts.get());
     screen->exec();
+}
+
+void Menus::openStatement(StatementKind kind)
+{
+    StatementFilterScreen screen(m_context, kind, m_reports.get());
+    screen.exec();
+}
+
+void Menus::openInvoiceList()
+{
+    InvoiceListFilterScreen screen(m_context, m_reports.get());
+    screen.exec();
+}
+
+void Menus::openInvoiceLines()
+{
+    InvoiceLinesFilterScreen screen(m_context, m_reports.get());
+    screen.exec();
 }
 
 void Menus::openUsers()

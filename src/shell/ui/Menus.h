@@ -3,6 +3,7 @@
 #include "catalogue/Parties.h"
 #include "invoices/LineGrid.h"
 #include "kernel/AppContext.h"
+#include "reports/AccountStatement.h"
 #include "reports/ProfitChart.h"
 
 #include <QString>
@@ -51,6 +52,9 @@ private:
     void openStock();
     void openExpenses();
     void openChart(ChartPeriod period);
+    void openStatement(StatementKind kind);
+    void openInvoiceList();
+    void openInvoiceLines();
 
     AppContext &m_context;
     std::unique_ptr<MenuBar> m_main;

@@ -67,6 +67,9 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     {QStringLiteral("customersScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
     {QStringLiteral("sellersScreen"), {{"new", Qt::Key_Insert}}},
     {QStringLiteral("expensesScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    // The made-up year has customers who owe the shop, and purchases with their lines.
+    {QStringLiteral("customersStatementFilter"), {{"debtors", Qt::Key_Return}}},
+    {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
 };
 
 struct TourStop {
@@ -230,7 +233,10 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
                                  "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
                                  "mainFacilities-about", "mainStock", "mainChequeExpense-expenses",
                                  "mainChequeExpense-expenses-new", "mainChequeExpense-expenses-change",
-                                 "mainChart-monthlyChart", "mainChart-yearlyChart"})
+                                 "mainChart-monthlyChart", "mainChart-yearlyChart",
+                                 "mainReport-reportPurchasesAccount", "mainReport-reportCustomerAccount",
+                                 "mainReport-reportCustomerAccount-debtors", "mainReport-reportInvoices",
+                                 "mainReport-reportInvoiceDetails", "mainReport-reportInvoiceDetails-purchases"})
         QVERIFY2(screens.contains(QLatin1String(expected)), expected);
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "data/Outcome.h"
+#include "reports/ReportLayout.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <functional>
+
+namespace bazarnova {
+
+// Whose open balances a statement lists: the sellers, from purchases and purchase
+// returns, or the customers, from sales and sale returns.
+enum class StatementKind { Purchases, Customers };
+// Which side of their balance: those who owe the shop, or those the shop owes.
+enum class BalanceSide { Debtors, Creditors };
+
+namespace StatementTexts {
+inline const QString PurchasesCaption = QStringLiteral("وضعيت صورتحساب خريدها");
+inline const QString CustomersCaption = QStringLiteral("وضعيت صورتحساب مشتريان");
+inline const QString ListOf = QStringLiteral("ليست كساني كه :");
+inline const QString Debtors = QStringLiteral("بدهكارند");
+inline const QString Creditors = QStringLiteral("بستانكارند");
+inline const QString ChooseFromList = QStringLiteral("لطفا از ليست انتخاب نماييد");
+inline const QString NothingFound = QStringLiteral("اطلاعاتي وجود ندارد");
+QString filterCaption(StatementKind kind);
+// "بدهكارند" or "بستانكارند".
+QString sideName(BalanceSide side);
+// The statement screen's caption and printed title: "ليست مشترياني كه بدهكارند".
+QString statementCaption(StatementKind kind, BalanceSide side);
+// The balance column's heading: "بدهكار" or "بستانكار".
+QString balanceHeading(BalanceSide side);
+} // namespace StatementTexts
+
+// The statement of open balances, kept in the work table Sorathesab: each party whose
+// open invoices (Rem, which the settlement keeps net of every payment) less its open
+// returns leave a balance on the chosen side, with that balance.
+//
+// The rows are made by one grouped query over the invoice headers, written into
+// Sorathesab by the same statement in one transaction. The table is kept (rather than
+// running the grouped query again) because the screen searches and prints the
+// statement many times per build: each search then reads only the listed parties, not
+// the year's invoices, and what is printed is the statement that was built.
+class AccountStatement {
+public:
+    explicit AccountStatement(QSqlDatabase db) : m_db(std::move(db)) {}
+
+    // Empties Sorathesab and fills it with the statement; the rows written. progress
+    // hears (done, of) as the parties are gone through.
+    Outcome<int> build(StatementKind kind, BalanceSide side,
+                       const std::function<void(int done, int of)> &progress = {});
+
+    // Columns: Code, Name, Family, RemView, Rem; in code order.
+    QSqlQuery all() const;
+    QSqlQuery byCode(const QString &typed) const;
+    QSqlQuery byName(const QString &name) const;
+    QSqlQuery byNameAndFamily(const QString &name, const QString &family) const;
+
+    // The grouped query alone (no table written), for comparison: Code, Name, Family, Rem.
+    static QString balancesSql(StatementKind kind);
+
+private:
+    QSqlDatabase m_db;
+};
+
+// The printed statement (210 × 280 mm): code, name, family and balance of each party
+// listed, with the balances' page totals.
+ReportTemplate statementTemplate();
+QList<ReportPage> statementPages(QSqlQuery &&listed, const QString &shopName, StatementKind kind, BalanceSide side,
+                                 const QString &today);
+
+} // namespace bazarnova

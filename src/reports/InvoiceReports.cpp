@@ -1,0 +1,134 @@
+#include "reports/InvoiceReports.h"
+
+#include "data/BoundStatement.h"
+#include "reports/ListReport.h"
+#include "reports/QueryRows.h"
+
+namespace bazarnova {
+
+namespace {
+
+const QSizeF kSheet(210, 280);
+const QString kUnitPriceBox = QStringLiteral("Memo71");
+
+QString fieldExpression(const QString &field)
+{
+    return QStringLiteral("[D.\"%1\"]").arg(field);
+}
+
+} // namespace
+
+namespace InvoiceReportTexts {
+
+QString kindName(InvoiceKind kind)
+{
+    static const QString purchase = QStringLiteral("خريد");
+    static const QString purchaseReturn = QStringLiteral("برگشت از خريد");
+    static const QString sale = QStringLiteral("فروش");
+    static const QString saleReturn = QStringLiteral("برگشت از فروش");
+    return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
+}
+
+QString settlementName(Settlement settlement)
+{
+    switch (settlement) {
+    case Settlement::Settled:
+        return QStringLiteral("تسويه حساب شده");
+    case Settlement::Unsettled:
+        return QStringLiteral("تسويه حساب نشده");
+    case Settlement::Any:
+        break;
+    }
+    return QStringLiteral("كل");
+}
+
+QString listTitle(InvoiceKind kind, Settlement settlement)
+{
+    return QStringLiteral("فاكتور ") + kindName(kind) + QStringLiteral("-") + QStringLiteral(" ليست ")
+           + settlementName(settlement);
+}
+
+QString linesCaption(InvoiceKind kind)
+{
+    return QStringLiteral("فاكتور ") + kindName(kind);
+}
+
+} // namespace InvoiceReportTexts
+
+ReportTemplate invoiceListTemplate()
+{
+    return listReport({{QStringLiteral("كد فاكتور"), QStringLiteral("Code"), 18},
+                       {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS"), 24},
+                       {QStringLiteral("نام"), QStringLiteral("NameF"), 30},
+                       {QStringLiteral("فاميلي"), QStringLiteral("FamilyF"), 38},
+                       {QStringLiteral("پيش پرداخت\nاوليه"), QStringLiteral("PP"), 28, ColumnFormat::Amount, true},
+                       {QStringLiteral("مانده"), QStringLiteral("Rem"), 28, ColumnFormat::Amount, true},
+                       {QStringLiteral("قيمت\n(ريال)"), QStringLiteral("SumP"), 34, ColumnFormat::Amount, true}},
+                      kSheet);
+}
+
+QList<ReportPage> invoiceListPages(QSqlQuery &&listed, const QString &shopName, const QString &title,
+                                   const QString &today)
+{
+    ReportLayout layout(invoiceListTemplate(), reportRowsOf(listed));
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), title);
+    layout.setText(QStringLiteral("Memo4"), QStringLiteral("تاريخ: ") + today);
+    return layout.pages();
+}
+
+QString unitPriceField(InvoiceKind kind)
+{
+    return rulesOf(kind).unitPrice == PriceField::Purchase ? QStringLiteral("N2") : QStringLiteral("N3");
+}
+
+QSqlQuery InvoiceLines::lines(const LineFilter &filter) const
+{
+    BoundStatement statement(QStringLiteral("SELECT N1, Mah, Roz, N2, N3, N4, N5, N6 FROM Data_FactKh2"));
+    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(m_kind))));
+    // The empty rows of the grids are no goods lines.
+    statement.where(QStringLiteral("N1 <> ''"));
+    const QString party = filter.party.trimmed();
+    if (party != QLatin1String("0")) {
+        // No party chosen, or a code that is not one: no line is that party's.
+        bool isNumber = false;
+        const qint64 code = party.toLongLong(&isNumber);
+        statement.where(isNumber ? QStringLiteral("CodeF = %1").arg(statement.bind(code)) : QStringLiteral("0"));
+        if (filter.month != 0) {
+            statement.where(QStringLiteral("Mah = %1").arg(statement.bind(filter.month)));
+            if (filter.day != 0)
+                statement.where(QStringLiteral("Roz = %1").arg(statement.bind(filter.day)));
+        }
+    }
+    statement.append(QStringLiteral("ORDER BY Code, R"));
+    return statement.run(m_db);
+}
+
+ReportTemplate invoiceLinesTemplate()
+{
+    // One line of totals, as the running sums up to each page: a "جمع کل" of one page's
+    // lines alone would read as the report's total on a report of several pages.
+    ReportTemplate t = listReport({{QStringLiteral("نام محصول"), QStringLiteral("N1"), 62},
+                                   {QStringLiteral("ماه"), QStringLiteral("Mah"), 14},
+                                   {QStringLiteral("روز"), QStringLiteral("Roz"), 14},
+                                   {QStringLiteral("قيمت واحد"), fieldExpression(QStringLiteral("N3")), 36},
+                                   {QStringLiteral("تعداد/وزن"), QStringLiteral("N4"), 32, ColumnFormat::Quantity, true},
+                                   {QStringLiteral("قيمت کل"), QStringLiteral("N6"), 42, ColumnFormat::Amount, true}},
+                                  kSheet, ListTotals::AllOnly);
+    // The unit price box prints the price field of the report's kind.
+    if (ReportText *price = t.text(QStringLiteral("Field3")))
+        price->name = kUnitPriceBox;
+    return t;
+}
+
+QList<ReportPage> invoiceLinesPages(QSqlQuery &&listed, InvoiceKind kind, const QString &shopName,
+                                    const QString &partyName)
+{
+    ReportLayout layout(invoiceLinesTemplate(), reportRowsOf(listed));
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), partyName.trimmed());
+    layout.setExpression(kUnitPriceBox, fieldExpression(unitPriceField(kind)));
+    return layout.pages();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,117 @@
+#include "reports/ui/InvoiceListFilterScreen.h"
+
+#include "data/Dates.h"
+#include "data/YearDatabase.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "reports/InvoiceReports.h"
+#include "reports/ui/PartySearchReport.h"
+#include "widgets/FocusChain.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/Screen.h"
+#include "widgets/SearchableList.h"
+#include "widgets/SelectOnlyComboBox.h"
+
+#include <QFormLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+InvoiceListFilterScreen::InvoiceListFilterScreen(AppContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context)
+{
+    setUpScreen(this, QStringLiteral("invoiceListFilter"), InvoiceReportTexts::ListFilterCaption);
+    setPlacement(this, Placement::Centred);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    QStringList kinds;
+    for (InvoiceKind kind : kAllInvoiceKinds)
+        kinds << InvoiceReportTexts::kindName(kind);
+    QStringList statuses;
+    for (Settlement status : kSettlementChoices)
+        statuses << InvoiceReportTexts::settlementName(status);
+    m_kind = SelectOnlyComboBox::withItems(QStringLiteral("kind"), kinds, this);
+    m_status = SelectOnlyComboBox::withItems(QStringLiteral("status"), statuses, this);
+    m_from = new JalaliDateEdit(this);
+    m_from->setObjectName(QStringLiteral("fromDate"));
+    m_to = new JalaliDateEdit(this);
+    m_to->setObjectName(QStringLiteral("toDate"));
+    m_to->setDateText(context.session.today());
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("فاكتور:"), m_kind);
+    form->addRow(QStringLiteral("ليست:"), m_status);
+    form->addRow(QStringLiteral("از تاريخ:"), m_from);
+    form->addRow(QStringLiteral("تا تاريخ:"), m_to);
+    QPushButton *run = screenButton(QStringLiteral("گزارش"), QStringLiteral("report"), this);
+    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
+    connect(run, &QPushButton::clicked, this, &InvoiceListFilterScreen::report);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(centredRow({run, close}));
+    setMinimumWidth(360);
+
+    auto *chain = new FocusChain(this);
+    chain->setOrder({m_kind, m_status, m_from, m_to});
+    chain->setOnLastEnter([this] { report(); });
+    chain->setOnEscape([this] { reject(); });
+}
+
+void InvoiceListFilterScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    becomeActive();
+}
+
+void InvoiceListFilterScreen::becomeActive()
+{
+    m_kind->setCurrentIndex(0);
+    m_status->setCurrentIndex(0);
+    SearchableList::DateRange{m_from, m_to}.startOnFirstOfMonth(m_context.session.today());
+    m_kind->setFocus();
+}
+
+void InvoiceListFilterScreen::report()
+{
+    const int fromKey = DateKey(m_from->dateText());
+    const int toKey = DateKey(m_to->dateText());
+    if (toKey < fromKey) {
+        m_context.messages.showInfo(InvoiceReportTexts::DatesReversed);
+        return;
+    }
+    const InvoiceKind kind = kAllInvoiceKinds[std::max(0, m_kind->currentIndex())];
+    const Settlement status = kSettlementChoices[std::max(0, m_status->currentIndex())];
+    const QString title = InvoiceReportTexts::listTitle(kind, status);
+    const QString shop = m_context.session.settings().companyName;
+    const QString today = m_context.session.today();
+    const InvoiceList invoices(m_context.database.connection(), kind, status);
+    PartySearchSource source{
+        [=] { return invoices.inRange(fromKey, toKey); },
+        [=](const QString &code) { return invoices.byCode(fromKey, toKey, code.trimmed()); },
+        [=](const QString &name) { return invoices.byName(fromKey, toKey, name.trimmed()); },
+        [=](const QString &name, const QString &family) {
+            return invoices.byNameAndFamily(fromKey, toKey, name.trimmed(), family);
+        },
+        [=](QSqlQuery &&listed) { return invoiceListPages(std::move(listed), shop, title, today); }};
+    PartySearchReport list(m_context, QStringLiteral("invoiceListScreen"), title,
+                           {{QStringLiteral("كد"), QStringLiteral("Code")},
+                            {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS")},
+                            {QStringLiteral("نام"), QStringLiteral("NameF"), 0, {}, true},
+                            {QStringLiteral("فاميلي"), QStringLiteral("FamilyF")},
+                            {QStringLiteral("پيش پرداخت"), QStringLiteral("PPView"), 0, kNumberAlignment},
+                            {QStringLiteral("مانده"), QStringLiteral("RemView"), 0, kNumberAlignment},
+                            {QStringLiteral("تعداد"), QStringLiteral("SumT"), 0, kNumberAlignment},
+                            {QStringLiteral("قيمت(ريال)"), QStringLiteral("SumPView"), 0, kNumberAlignment}},
+                           std::move(source), this);
+    if (!list.load()) {
+        m_context.messages.showInfo(InvoiceReportTexts::NothingFound);
+        return;
+    }
+    list.exec();
+    activateWindow();
+    becomeActive();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,114 @@
+#include "reports/ui/StatementFilterScreen.h"
+
+#include "data/YearDatabase.h"
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "reports/ui/PartySearchReport.h"
+#include "widgets/ChoiceList.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Screen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+StatementFilterScreen::StatementFilterScreen(AppContext &context, StatementKind kind, QWidget *parent)
+    : QDialog(parent), m_context(context), m_kind(kind), m_statement(context.database.connection())
+{
+    setUpScreen(this,
+                kind == StatementKind::Customers ? QStringLiteral("customersStatementFilter")
+                                                 : QStringLiteral("purchasesStatementFilter"),
+                StatementTexts::filterCaption(kind));
+    setPlacement(this, Placement::Centred);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    m_sides = new ChoiceList(QStringLiteral("sides"), {StatementTexts::Debtors, StatementTexts::Creditors}, this);
+    connect(m_sides, &ChoiceList::chosen, this, &StatementFilterScreen::confirm);
+    connect(m_sides, &ChoiceList::cancelled, this, &QDialog::reject);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setValue(0);
+
+    QPushButton *confirmButton = screenButton(QStringLiteral("تاييد"), QStringLiteral("confirm"), this);
+    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
+    for (QPushButton *button : {confirmButton, close})
+        button->setFocusPolicy(Qt::NoFocus);
+    connect(confirmButton, &QPushButton::clicked, this, &StatementFilterScreen::confirm);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(StatementTexts::ListOf, this));
+    layout->addWidget(m_sides);
+    layout->addWidget(m_progress);
+    layout->addLayout(centredRow({confirmButton, close}));
+    setMinimumWidth(320);
+}
+
+void StatementFilterScreen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    becomeActive();
+}
+
+void StatementFilterScreen::becomeActive()
+{
+    m_sides->setCurrentRow(0);
+    m_sides->setFocus();
+}
+
+void StatementFilterScreen::confirm()
+{
+    const int row = m_sides->currentRow();
+    if (row < 0 || row > 1) {
+        m_context.messages.showInfo(StatementTexts::ChooseFromList);
+        return;
+    }
+    const BalanceSide side = row == 0 ? BalanceSide::Debtors : BalanceSide::Creditors;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Outcome<int> built = m_statement.build(m_kind, side, [this](int done, int of) {
+        m_progress->setMaximum(of);
+        m_progress->setValue(done);
+    });
+    QApplication::restoreOverrideCursor();
+    if (!built) {
+        m_progress->setValue(0);
+        m_context.messages.showInfo(built.error());
+        return;
+    }
+
+    const QString caption = StatementTexts::statementCaption(m_kind, side);
+    const QString shop = m_context.session.settings().companyName;
+    const QString today = m_context.session.today();
+    const StatementKind kind = m_kind;
+    const AccountStatement statement = m_statement;
+    PartySearchReport screen(m_context, QStringLiteral("statementScreen"), caption,
+                             {{QStringLiteral("كد"), QStringLiteral("Code")},
+                              {QStringLiteral("نام"), QStringLiteral("Name")},
+                              {QStringLiteral("فاميلي"), QStringLiteral("Family"), 0, {}, true},
+                              {StatementTexts::balanceHeading(side), QStringLiteral("RemView"), 0, kNumberAlignment}},
+                             {[=] { return statement.all(); },
+                              [=](const QString &code) { return statement.byCode(code); },
+                              [=](const QString &name) { return statement.byName(name); },
+                              [=](const QString &name, const QString &family) {
+                                  return statement.byNameAndFamily(name, family);
+                              },
+                              [=](QSqlQuery &&listed) {
+                                  return statementPages(std::move(listed), shop, kind, side, today);
+                              }},
+                             this);
+    const bool any = screen.load();
+    m_progress->setValue(0);
+    if (!any) {
+        m_context.messages.showInfo(StatementTexts::NothingFound);
+        return;
+    }
+    screen.exec();
+    activateWindow();
+    becomeActive();
+}
+
+} // namespace bazarnova

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kernel/AppContext.h"
+#include "reports/AccountStatement.h"
+
+#include <QDialog>
+
+class QProgressBar;
+
+namespace bazarnova {
+
+class ChoiceList;
+
+// "وضعيت صورتحساب خريدها" or "وضعيت صورتحساب مشتريان": which side of the sellers' or
+// customers' balances the statement lists. "تاييد" (or Enter in the list) builds the
+// statement and shows it over the filter, which stays for the next one.
+class StatementFilterScreen : public QDialog {
+    Q_OBJECT
+public:
+    StatementFilterScreen(AppContext &context, StatementKind kind, QWidget *parent = nullptr);
+
+    void confirm();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void becomeActive();
+
+    AppContext &m_context;
+    StatementKind m_kind;
+    AccountStatement m_statement;
+    ChoiceList *m_sides;
+    QProgressBar *m_progress;
+};
+
+} // namespace bazarnova
