@@ -41,7 +41,7 @@ for goods in "ntjv 20000" "rgl 10000"; do
   window "افزودن"
   key Return                    # the proposed code
   typed "$1"
-  key Return
+  key Return Return             # the name, no barcode
   typed "$2"
   key Return                    # stored
   gone "افزودن"
@@ -118,12 +118,6 @@ window mainMenu
 leave first-day-6-exit-question first-day-7-backup-question
 
 # What the day left in the year file.
-query() { sqlite3 "$year_file" "$1"; }
-expect() {
-  local got
-  got=$(query "$2")
-  [ "$got" = "$3" ] || { echo "$1: expected [$3], got [$got]"; exit 1; }
-}
 expect "goods: stock, purchase price, sale price" \
   "SELECT group_concat(Name || ':' || NumberK || ':' || PKH || ':' || PriceView, ' ') FROM (SELECT * FROM Data_Anbar ORDER BY Code)" \
   "دفتر:7.0:15000:20,000 قلم:5.0:7500:10,000"
