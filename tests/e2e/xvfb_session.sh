@@ -115,3 +115,11 @@ leave() {
   year_file=$(ls "$work/db"/*.sqlite 2>/dev/null | head -n 1)
   [ -n "$year_file" ] || { echo "no year file made"; exit 1; }
 }
+
+# After leave: what a statement reads from the year file (sqlite3 among extra_tools) must
+# be the expected text. Usage: expect <what> <statement> <expected>
+expect() {
+  local got
+  got=$(sqlite3 "$year_file" "$2")
+  [ "$got" = "$3" ] || { echo "$1: expected [$3], got [$got]"; exit 1; }
+}
