@@ -125,7 +125,7 @@ private slots:
     void everyKindTakesScans_data();
     void everyKindTakesScans();
     void typedNamesStayWhereNamesAreTyped();
-    void quickSaleStoresAsThePartsWay();
+    void quickSaleStoresAsTheUsualWay();
     void quickSaleNeedsNoCustomer_data();
     void quickSaleNeedsNoCustomer();
 };
@@ -297,9 +297,9 @@ void ScannedGoodsTest::typedNamesStayWhereNamesAreTyped()
     QCOMPARE(cell(sale.screen, 2, GridField::Name), QStringLiteral("2ب"));
 }
 
-void ScannedGoodsTest::quickSaleStoresAsThePartsWay()
+void ScannedGoodsTest::quickSaleStoresAsTheUsualWay()
 {
-    // The Part's way: number, date, the customer picked, each goods through the picker,
+    // The usual way: number, date, the customer picked, each goods through the picker,
     // its count and price, then the discount and the amount received.
     ScanScene typed;
     {
