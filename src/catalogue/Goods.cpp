@@ -1,6 +1,7 @@
 #include "catalogue/Goods.h"
 
 #include "data/Amount.h"
+#include "data/NumericInput.h"
 #include "data/Transaction.h"
 
 #include <QCollator>
@@ -18,7 +19,9 @@ namespace {
 
 constexpr int kNameLimit = 255;
 constexpr int kGroupLimit = 50;
-const QString kColumns = QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH FROM Data_Anbar");
+constexpr int kBarcodeLimit = 32;
+const QString kColumns =
+    QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH, Barcode FROM Data_Anbar");
 
 std::optional<qint64> parseCode(const QString &text)
 {
@@ -37,6 +40,7 @@ QSqlQuery GoodsCatalogue::find(const GoodsQuery &request) const
     statement.where(QStringLiteral("GroupK = %1").arg(statement.bind(request.group)));
     statement.where(PrefixSearch::codeCondition(statement, QStringLiteral("Code"), request.codePrefix));
     statement.where(PrefixSearch::nameCondition(statement, QStringLiteral("Name"), request.namePrefix));
+    statement.where(PrefixSearch::textCondition(statement, QStringLiteral("Barcode"), latinDigits(request.barcodePrefix.trimmed())));
     if (request.picking != GoodsPicking::Browse) {
         QStringList excluded;
         for (const QString &name : request.excludedNames)
@@ -64,6 +68,7 @@ GoodsItem GoodsCatalogue::itemFromRow(const QSqlQuery &row)
     item.group = row.value(5).toString();
     item.price = row.value(6).toLongLong();
     item.purchasePrice = row.value(7).toLongLong();
+    item.barcode = row.value(8).toString();
     return item;
 }
 
@@ -85,6 +90,22 @@ std::optional<GoodsItem> GoodsCatalogue::byName(const QString &name) const
     if (!query.next())
         return std::nullopt;
     return itemFromRow(query);
+}
+
+std::optional<GoodsItem> GoodsCatalogue::scanned(const QString &typed) const
+{
+    const QString digits = latinDigits(typed.trimmed());
+    if (digits.isEmpty())
+        return std::nullopt;
+    BoundStatement statement(kColumns);
+    // The unique index holds only the goods that have a barcode: the second term lets it serve.
+    statement.where(QStringLiteral("Barcode = %1 AND Barcode <> ''").arg(statement.bind(digits)));
+    QSqlQuery query = statement.run(m_db);
+    if (query.next())
+        return itemFromRow(query);
+    if (const std::optional<qint64> code = parseCode(digits))
+        return byCode(*code);
+    return std::nullopt;
 }
 
 bool GoodsCatalogue::codeUsed(const QString &codeText) const
@@ -123,8 +144,27 @@ Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::option
     return Outcome<QString>::success(name);
 }
 
+Outcome<QString> GoodsCatalogue::checkBarcode(const QString &typed, std::optional<qint64> exceptR) const
+{
+    const QString barcode = latinDigits(typed.trimmed());
+    if (barcode.isEmpty())
+        return Outcome<QString>::success(QString());
+    if (barcode.size() > kBarcodeLimit || !std::all_of(barcode.begin(), barcode.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return Outcome<QString>::failure(GoodsTexts::BadBarcode);
+    BoundStatement statement(QStringLiteral("SELECT R FROM Data_Anbar"));
+    statement.where(QStringLiteral("Barcode = %1 AND Barcode <> ''").arg(statement.bind(barcode)));
+    if (exceptR)
+        statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptR)));
+    // One scan must name one goods.
+    if (statement.run(m_db).next())
+        return Outcome<QString>::failure(GoodsTexts::BarcodeUsed);
+    return Outcome<QString>::success(barcode);
+}
+
 Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, const QString &priceText,
-                           const QString &group)
+                           const QString &group, const QString &typedBarcode)
 {
     if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
@@ -139,19 +179,23 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
     const Outcome<QString> name = checkName(typedName, std::nullopt);
     if (!name)
         return Status::failure(name);
+    const Outcome<QString> barcode = checkBarcode(typedBarcode, std::nullopt);
+    if (!barcode)
+        return Status::failure(barcode);
 
     BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
-                                            "Price, PriceView, PKH) VALUES ("));
+                                            "Price, PriceView, PKH, Barcode) VALUES ("));
     const QStringList values{statement.bind(*code), statement.bind(*code), statement.bind(name.value()),
                              statement.bind(group), statement.bind(0.0), statement.bind(0.0),
                              statement.bind(price.value()), statement.bind(priceText.trimmed()),
-                             statement.bind(0)};
+                             statement.bind(0), statement.bind(barcode.value())};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     QSqlQuery query = statement.run(m_db);
     return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
 }
 
-Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText)
+Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText,
+                              const std::optional<QString> &typedBarcode)
 {
     if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
@@ -161,11 +205,17 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
     const Outcome<QString> name = checkName(typedName, r);
     if (!name)
         return Status::failure(name);
+    const Outcome<QString> barcode =
+        typedBarcode ? checkBarcode(*typedBarcode, r) : Outcome<QString>::success(QString());
+    if (!barcode)
+        return Status::failure(barcode);
     BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
     const QString priceValue = statement.bind(price.value());
     const QString priceView = statement.bind(priceText.trimmed());
     const QString nameValue = statement.bind(name.value());
     statement.append(QStringLiteral("Price = %1, PriceView = %2, Name = %3").arg(priceValue, priceView, nameValue));
+    if (typedBarcode)
+        statement.append(QStringLiteral(", Barcode = %1").arg(statement.bind(barcode.value())));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
     QSqlQuery query = statement.run(m_db);
     return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();

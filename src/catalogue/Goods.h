@@ -28,6 +28,9 @@ inline const QString GroupInUse = QStringLiteral("اين گروه قابل حذ�
 inline const QString GroupMissing = QStringLiteral("لطفا گروه کالا را وارد نماييد");
 inline const QString GroupUsed = QStringLiteral("اين گروه کالا قبلا ثبت شده است");
 inline const QString GroupTooLong = QStringLiteral("نام گروه کالا بيش از 50 حرف است");
+inline const QString BarcodeCaption = QStringLiteral("بارکد:");
+inline const QString BarcodeUsed = QStringLiteral("اين بارکد براي کالاي ديگري ثبت شده است");
+inline const QString BadBarcode = QStringLiteral("بارکد بايد فقط رقم و حداکثر 32 رقم باشد");
 } // namespace GoodsTexts
 
 // What the goods list is opened for: browsing the catalogue, or picking goods for an
@@ -43,6 +46,7 @@ struct GoodsItem {
     qint64 price = 0;
     QString priceView;
     qint64 purchasePrice = 0; // PKH
+    QString barcode;          // empty when the goods has none
 };
 
 // What the goods list shows: one group's goods, found by code or name prefix, and for
@@ -57,6 +61,7 @@ struct GoodsQuery {
     // Ignored: every list is ordered by code. The searches used to clear it and came in
     // whatever order the index they ran on gave; the screens still set it.
     bool orderedByCode = true;
+    QString barcodePrefix;
 };
 
 // The goods of Data_Anbar: lists, searches, and the add, change and delete rules.
@@ -64,29 +69,37 @@ class GoodsCatalogue {
 public:
     explicit GoodsCatalogue(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH.
+    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH, Barcode.
     QSqlQuery find(const GoodsQuery &query) const;
     static GoodsItem itemFromRow(const QSqlQuery &row);
 
     std::optional<GoodsItem> byCode(qint64 code) const;
     std::optional<GoodsItem> byName(const QString &name) const;
+    // What a scanner (or a person) typed into an invoice line: the goods with that
+    // barcode, or else the goods with that code. Persian digits read as Latin.
+    std::optional<GoodsItem> scanned(const QString &digits) const;
     bool codeUsed(const QString &codeText) const;
     // The last R in R order plus one; 1 for an empty table.
     qint64 nextCode() const;
 
     // A new item of the group with stock 0, its name trimmed. Refused: a code in use or
     // not a number, a missing name or price, a name of blanks only, a name another item
-    // has, a text too long for its column.
-    Status add(const QString &codeText, const QString &name, const QString &priceText, const QString &group);
-    // Name (trimmed) and price of the item with this R; code, stock and group stay.
-    // Refused as add() refuses a name or a price.
-    Status change(qint64 r, const QString &name, const QString &priceText);
+    // has, a text too long for its column, a barcode that is not digits or that another
+    // item has (an empty barcode is none).
+    Status add(const QString &codeText, const QString &name, const QString &priceText, const QString &group,
+               const QString &barcode = QString());
+    // Name (trimmed), price and barcode (kept when not given) of the item with this R;
+    // code, stock and group stay. Refused as add() refuses them.
+    Status change(qint64 r, const QString &name, const QString &priceText,
+                  const std::optional<QString> &barcode = std::nullopt);
     // Refused while the stock, rounded to a whole number (halves to even), is not 0.
     Status remove(qint64 code);
 
 private:
     // The name as stored (trimmed), or why it cannot be.
     Outcome<QString> checkName(const QString &typedName, std::optional<qint64> exceptR) const;
+    // The barcode as stored (Latin digits, blanks taken off), or why it cannot be.
+    Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptR) const;
     QSqlDatabase m_db;
 };
 

@@ -71,16 +71,30 @@ QString codeCondition(BoundStatement &statement, const QString &column, const QS
     return QLatin1Char('(') + ranges.join(QLatin1String(" OR ")) + QLatin1Char(')');
 }
 
+namespace {
+
+QString beginsWith(BoundStatement &statement, const QString &expression, const QString &key)
+{
+    const QString past = key + QString::fromUcs4(U"\U0010FFFF"); // beyond any text that begins with key
+    const QString from = statement.bind(key);
+    const QString to = statement.bind(past);
+    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, from, to);
+}
+
+} // namespace
+
 QString nameCondition(BoundStatement &statement, const QString &column, const QString &typed)
 {
     if (typed.isEmpty())
         return {};
-    const QString key = normalizeForSearch(typed);
-    const QString past = key + QString::fromUcs4(U"\U0010FFFF"); // beyond any text that begins with key
-    const QString expression = Schema::searchKey(column);
-    const QString from = statement.bind(key);
-    const QString to = statement.bind(past);
-    return QStringLiteral("%1 >= %2 AND %1 < %3").arg(expression, from, to);
+    return beginsWith(statement, Schema::searchKey(column), normalizeForSearch(typed));
+}
+
+QString textCondition(BoundStatement &statement, const QString &column, const QString &typed)
+{
+    if (typed.isEmpty())
+        return {};
+    return beginsWith(statement, Schema::quoted(column), typed);
 }
 
 } // namespace PrefixSearch

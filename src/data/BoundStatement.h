@@ -41,5 +41,8 @@ QString codeCondition(BoundStatement &statement, const QString &column, const QS
 // range over the indexed search key. The text is a value, so "'" and "%" are letters.
 QString nameCondition(BoundStatement &statement, const QString &column, const QString &typed);
 
+// Texts that begin with the typed text as it stands (barcodes): a range over the column.
+QString textCondition(BoundStatement &statement, const QString &column, const QString &typed);
+
 } // namespace PrefixSearch
 } // namespace bazarnova

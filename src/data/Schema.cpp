@@ -50,7 +50,7 @@ const QList<TableDefinition> &tables()
         {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
         {"Data_Anbar",
          {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
-          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}},
+          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text}},
          {}},
         {"Data_FactKh1",
          {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
@@ -72,7 +72,8 @@ const QList<TableDefinition> &tables()
         {"Settings",
          {{"CompanyName", Text}, {"Titr", Text},       {"MSG1", Text},    {"MSG2", Text},  {"Sait", varchar(50)},
           {"SMS", varchar(20)},  {"Email", varchar(50)}, {"RowF", Integer}, {"TypePrint", Real}, {"STPrint", Real},
-          {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob}},
+          {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob},
+          {"ScanCount", Integer}, {"QuickPrint", Integer}},
          {}},
         {"Hazeneh",
          {{"R", Integer}, {"DDate", Text}, {"DD", Integer}, {"DM", Text}, {"Price", Integer},
@@ -130,6 +131,8 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",
+        // A scan finds one goods: a barcode belongs to one goods at most (empty ones to none).
+        "CREATE UNIQUE INDEX IF NOT EXISTS Data_Anbar_Barcode ON Data_Anbar (Barcode) WHERE Barcode <> ''",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_GroupName ON Data_Anbar (GroupK, " + searchKey("Name") + ")",
         "CREATE INDEX IF NOT EXISTS Data_cust_Name ON Data_cust (" + searchKey("Name") + ", " + searchKey("Family") + ")",
         "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family") + ")",
@@ -170,6 +173,8 @@ const QList<UpgradeStep> &upgradeSteps()
         RecordIssuedCodes{"Data_cust"},
         RecordIssuedCodes{"Data_Person"},
         TrimGoodsNames{},
+        AddColumns{"Data_Anbar", {{"Barcode", Text}}},
+        AddColumns{"Settings", {{"ScanCount", Integer}, {"QuickPrint", Integer}}},
     };
     return steps;
 }

@@ -160,7 +160,8 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
                 SchemaUpgrade(db).run();
             made = made && query.exec(QStringLiteral(
                        "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
-                       "STPrint, Darsad, InsK, YN, V_Emza) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, 1, 0, 0)"));
+                       "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, "
+                       "1, 0, 0, 1, 0)"));
             if (made) {
                 query.prepare(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1, :P0, :P1)"));
                 query.bindValue(QStringLiteral(":P0"), userName);

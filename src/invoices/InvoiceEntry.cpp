@@ -3,6 +3,8 @@
 #include "data/Amount.h"
 #include "data/Dates.h"
 
+#include <algorithm>
+
 namespace bazarnova {
 
 bool isDateOfYear(const QString &date, int year)
@@ -20,6 +22,39 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
         line.price(rules.unitPrice) = rules.unitPrice == PriceField::Sale ? goods.priceView.trimmed()
                                                                            : amountText(goods.purchasePrice);
     line.stockOnHand = goods.stock;
+}
+
+ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count,
+                                bool goodsRepeatable)
+{
+    const QString name = goods.name.trimmed();
+    const bool outgoing = isOutgoing(grid.kind());
+    if (!goodsRepeatable) {
+        for (int other = 0; other < grid.rowCount(); ++other) {
+            GridLine &line = grid.row(other);
+            if (other == row || line.goods != name)
+                continue;
+            ScanPlacement placement{other, true, false};
+            const std::optional<Quantity> before = Quantity::parse(line.count);
+            Quantity after = before.value_or(Quantity()) + count;
+            if (outgoing && after > line.stockOnHand) {
+                after = std::max(line.stockOnHand, before.value_or(Quantity()));
+                placement.overStock = true;
+            }
+            line.count = after.toText();
+            if (!grid.unitPrice(other).trimmed().isEmpty() && !grid.computeLineTotal(other))
+                line.total.clear(); // the totals leave it out until its count or price is put right
+            return placement;
+        }
+    }
+    if (outgoing && goods.stock <= Quantity())
+        return {-1, false, true};
+    placeGoods(grid, row, goods);
+    GridLine &line = grid.row(row);
+    line.count = count.toText();
+    line.total.clear();
+    const bool overStock = grid.limitCountToStock(row);
+    return {row, false, overStock};
 }
 
 InvoiceAmounts::InvoiceAmounts(const InvoiceHeader &header)
@@ -70,9 +105,10 @@ void InvoiceAmounts::updateRemainder()
         m_remainder = m_total - m_paid - m_settled;
 }
 
-std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled)
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled,
+                                     bool partyRequired)
 {
-    if (fields.name.trimmed().isEmpty() && fields.family.trimmed().isEmpty())
+    if (partyRequired && fields.name.trimmed().isEmpty() && fields.family.trimmed().isEmpty())
         return SaveProblem::NoParty;
     if (!isDateOfYear(fields.date, currentYear) || fields.paid.trimmed().isEmpty()
         || fields.discount.trimmed().isEmpty())

@@ -27,6 +27,9 @@ inline const QString AskDropPayments =
 inline const QString NoSuchInvoice = QStringLiteral("اين شماره فاكتور معتبر نميباشد");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
+// Digits scanned or typed into an empty goods name that are no goods' barcode or code.
+inline const QString StoreCashSale = QStringLiteral("ثبت فروش نقدي");
+inline const QString UnknownBarcode = QStringLiteral("كالايي با اين بارکد يا کد در انبار ثبت نشده است");
 } // namespace EntryTexts
 
 // A real Solar Hijri date, written in full (yyyy/mm/dd), of this year: what the date box
@@ -37,6 +40,19 @@ bool isDateOfYear(const QString &date, int year);
 // them, and its stock on hand for the count check. A purchase takes only the name
 // (its prices are typed).
 void placeGoods(LineGrid &grid, int row, const GoodsItem &goods);
+
+// Goods scanned (or their code typed) into the empty goods name of a row: where they
+// went. With goods not repeated on the invoice, goods already on another row add the
+// count to that row; otherwise the row takes them as a pick does, with the count. The
+// stock on hand bounds the count of the outgoing kinds as it bounds a typed one: the
+// count then becomes the stock (overStock), and goods with nothing in stock take no row.
+struct ScanPlacement {
+    int row = -1;           // the row that took the goods; -1: none did
+    bool addedToRow = false; // counted on an earlier row of the same goods
+    bool overStock = false;  // the kind's stock message is due
+};
+ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count,
+                                bool goodsRepeatable);
 
 // The amount boxes of an open invoice, as numbers: the screen only shows them.
 class InvoiceAmounts {
@@ -85,8 +101,10 @@ struct SaveFields {
 // The total is the total after discount; a paid amount that is not a number or lies
 // beyond the stored range is refused with the amount's own message. The paid amount and
 // the payments recorded since (settled) may not pass the total: no remainder below 0.
+// A cash sale received in full leaves nothing owed: it needs no party (partyRequired false).
 enum class SaveProblem { NoParty, Incomplete, BadAmount, OverPayment };
-std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled = 0);
+std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled = 0,
+                                     bool partyRequired = true);
 QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields);
 
 } // namespace bazarnova

@@ -26,6 +26,8 @@ struct ShopSettings {
     int insK = 1;        // goods insertion: 0 manual, 1 automatic
     int yn = 0;          // goods repetition: 0 allowed, 1 not
     int vEmza = 0;       // 1: print the signature picture
+    int scanCount = 1;   // the count a scanned goods brings into its line
+    int quickPrint = 0;  // a quick cash sale: 0 not printed, 1 printed without asking
 
     bool discountIsAmount() const { return darsad == 1; }
     bool goodsNamesTyped() const { return insK == 0; }
@@ -33,12 +35,15 @@ struct ShopSettings {
     bool printsOnReceipt() const { return typePrint == 1; }
     bool printsWithPreview() const { return stPrint == 0; }
     bool printsSignature() const { return vEmza == 1; }
+    bool printsQuickSale() const { return quickPrint == 1; }
 };
 
 namespace SettingsLimits {
 inline constexpr int MinRows = 1;
 inline constexpr int MaxRows = 98;
 inline constexpr int DefaultRows = 15; // what a stored 0 means at login
+inline constexpr int MinScanCount = 1;  // an empty stored count (older files) reads as this
+inline constexpr int MaxScanCount = 999;
 } // namespace SettingsLimits
 
 // Reads and writes the Settings row.

@@ -60,6 +60,10 @@ private slots:
     void goodsAddAndChange();
     void goodsAddRefusals_data();
     void goodsAddRefusals();
+    void barcodes_data();
+    void barcodes();
+    void scanFindsBarcodeThenCode_data();
+    void scanFindsBarcodeThenCode();
     void goodsNamesAreTrimmed_data();
     void goodsNamesAreTrimmed();
     void pickerListsByCaller_data();
@@ -158,6 +162,80 @@ void CatalogueTest::goodsAddRefusals()
     QVERIFY(goods.add("3", "ماست", "10", "لبنيات").ok());
     QCOMPARE(goods.change(3, "شير", "10").error(), GoodsTexts::NameUsed);
     QVERIFY(goods.change(3, "ماست", "20").ok()); // its own name is fine
+}
+
+void CatalogueTest::barcodes_data()
+{
+    // A second goods takes a barcode; what is stored, or the refusal.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << "" << "" << QString();
+    QTest::newRow("blanks around") << " 6260001234567 " << "6260001234567" << QString();
+    QTest::newRow("leading zeros kept") << "0012345" << "0012345" << QString();
+    QTest::newRow("Persian digits written Latin") << "۶۲۶۰۹۹" << "626099" << QString();
+    QTest::newRow("another goods has it") << "6261111111111" << "" << GoodsTexts::BarcodeUsed;
+    QTest::newRow("letters") << "62A1" << "" << GoodsTexts::BadBarcode;
+    QTest::newRow("longer than 32 digits") << QString(33, '7') << "" << GoodsTexts::BadBarcode;
+}
+
+void CatalogueTest::barcodes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add("1", "شير", "10", "لبنيات", "6261111111111").ok());
+    QVERIFY(goods.add("2", "ماست", "10", "لبنيات").ok());
+    QVERIFY(goods.add("3", "دوغ", "10", "لبنيات").ok()); // two goods without a barcode are fine
+
+    // A change is refused as an add is.
+    QCOMPARE(goods.change(2, "ماست", "10", typed).error(), error);
+    QCOMPARE(goods.byCode(2)->barcode, error.isEmpty() ? stored : QString());
+    QVERIFY(goods.change(2, "ماست", "10", QString()).ok());
+    QCOMPARE(goods.add("4", "پنير", "10", "لبنيات", typed).error(), error);
+    QCOMPARE(goods.byCode(4).has_value(), error.isEmpty());
+    if (error.isEmpty())
+        QCOMPARE(goods.byCode(4)->barcode, stored);
+    // None given keeps the barcode; an empty one takes it off.
+    QVERIFY(goods.change(1, "شير", "12").ok());
+    QCOMPARE(goods.byCode(1)->barcode, QStringLiteral("6261111111111"));
+    QVERIFY(goods.change(1, "شير", "12", QString()).ok());
+    QCOMPARE(goods.byCode(1)->barcode, QString());
+}
+
+void CatalogueTest::scanFindsBarcodeThenCode_data()
+{
+    QTest::addColumn<QString>("scanned");
+    QTest::addColumn<qint64>("code"); // 0: none
+    QTest::newRow("barcode") << "6260001" << qint64(1);
+    QTest::newRow("a barcode wins over the same code") << "12" << qint64(7);
+    QTest::newRow("code") << "7" << qint64(7);
+    QTest::newRow("Persian digits") << "۶۲۶۰۰۰۱" << qint64(1);
+    QTest::newRow("prefix of a barcode is not it") << "626" << qint64(0);
+    QTest::newRow("nothing") << "999" << qint64(0);
+    QTest::newRow("empty") << "" << qint64(0);
+}
+
+void CatalogueTest::scanFindsBarcodeThenCode()
+{
+    QFETCH(QString, scanned);
+    QFETCH(qint64, code);
+    AppFixture app;
+    addGoods(app);
+    app.exec("UPDATE Data_Anbar SET Barcode = '6260001' WHERE Code = 1");
+    app.exec("UPDATE Data_Anbar SET Barcode = '12' WHERE Code = 7");
+    const std::optional<GoodsItem> found = GoodsCatalogue(app.db()).scanned(scanned);
+    QCOMPARE(found ? found->code : 0, code);
+
+    // The goods list finds them by the beginning of the barcode.
+    GoodsQuery query;
+    query.group = QStringLiteral("لبنيات");
+    query.barcodePrefix = QStringLiteral("626");
+    QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(query)), QList<qint64>{1});
+    query.barcodePrefix = QStringLiteral("7");
+    QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(query)), QList<qint64>{});
 }
 
 void CatalogueTest::goodsNamesAreTrimmed_data()

@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/YearDatabase.h"
+#include "kernel/ShopSettings.h"
 #include "support/YearFileFixtures.h"
 
 #include <QRegularExpression>
@@ -106,6 +107,15 @@ void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
     // The stock can now hold a fraction.
     QVERIFY(query.exec("UPDATE Data_Anbar SET NumberK = 2.5 WHERE R = 7"));
     QCOMPARE(scalar(db, "SELECT NumberK FROM Data_Anbar WHERE R = 7").toDouble(), 2.5);
+    // The goods have no barcode yet, and a barcode can name one goods only.
+    QVERIFY(scalar(db, "SELECT Barcode FROM Data_Anbar WHERE R = 7").toString().isEmpty());
+    QVERIFY(query.exec("UPDATE Data_Anbar SET Barcode = '6260001' WHERE R = 7"));
+    QVERIFY(!query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (8, 8, 'x', '6260001')"));
+    QVERIFY(query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (8, 8, 'x', '')"));
+    QVERIFY(query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (9, 9, 'y', '')"));
+    // The settings the older file never had read as a new installation's.
+    QCOMPARE(SettingsStore(db).loginCache().scanCount, 1);
+    QVERIFY(!SettingsStore(db).loginCache().printsQuickSale());
 }
 
 void YearDatabaseTest::currentFileIsLeftUnchanged()

@@ -52,7 +52,8 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     TempYearFolder folder;
     makeYearFileWithBusiness(folder.files(), 1388);
     makeYearFileWithBusiness(folder.files(), 1389);
-    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5"); // marks the nearer year
+    // Marks the nearer year; the goods' barcode comes along with them.
+    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5, Barcode = '6260001234567'");
 
     YearDatabase database;
     const StartupResult result = openDatabase(database, folder.files(), 1390, noPasswordWanted);
@@ -68,6 +69,7 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
                              "CheckBank", "Hazeneh"})
         QCOMPARE(rowCount(made, kept), 1);
     QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
+    QCOMPARE(scalar(made, "SELECT Barcode FROM Data_Anbar").toString(), QStringLiteral("6260001234567"));
     // The source year is left as it was.
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);

@@ -45,7 +45,7 @@ add_goods() {
   window "افزودن"
   key Return                    # the proposed code
   "$@"
-  key Return
+  key Return Return             # the name, no barcode
   typed "$price"
   key Return                    # stored
   gone "افزودن"
@@ -161,12 +161,6 @@ window mainMenu
 leave first-day-6-exit-question first-day-7-backup-question
 
 # What the day left in the year file.
-query() { sqlite3 "$year_file" "$1"; }
-expect() {
-  local got
-  got=$(query "$2")
-  [ "$got" = "$3" ] || { echo "$1: expected [$3], got [$got]"; exit 1; }
-}
 expect "goods: stock, purchase price, sale price" \
   "SELECT group_concat(Name || ':' || NumberK || ':' || PKH || ':' || PriceView, ' ') FROM (SELECT * FROM Data_Anbar ORDER BY Code)" \
   "دفتر:7.0:15000:20,000 سیب 100%:3.0:7500:10,000"

@@ -127,3 +127,11 @@ leave() {
   year_file=$(ls "$database_folder"/*.sqlite 2>/dev/null | head -n 1)
   [ -n "$year_file" ] || { echo "no year file made in $database_folder"; exit 1; }
 }
+
+# After leave: what a statement reads from the year file (sqlite3 among extra_tools) must
+# be the expected text. Usage: expect <what> <statement> <expected>
+expect() {
+  local got
+  got=$(sqlite3 "$year_file" "$2")
+  [ "$got" = "$3" ] || { echo "$1: expected [$3], got [$got]"; exit 1; }
+}

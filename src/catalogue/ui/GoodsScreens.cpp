@@ -11,6 +11,7 @@
 #include "widgets/SearchableList.h"
 
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -27,6 +28,9 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setMaxLength(255);
+    m_barcode = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
+    m_barcode->setObjectName(QStringLiteral("barcode"));
+    m_barcode->setMaxLength(32);
     m_price = new AmountEdit(this);
     m_price->setObjectName(QStringLiteral("price"));
     m_stock = new NumericEdit(NumericEdit::Kind::Decimal, this);
@@ -40,6 +44,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("كد كالا:"), m_code);
     form->addRow(QStringLiteral("نام كالا:"), m_name);
+    form->addRow(GoodsTexts::BarcodeCaption, m_barcode);
     form->addRow(QStringLiteral("قيمت فروش يك واحد كالا:"), m_price);
     form->addRow(QStringLiteral("تعداد/کيلو:"), m_stock);
     layout->addLayout(form);
@@ -53,7 +58,8 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
 
     KeyboardLayout::switchOnEntry(m_name, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
-    chain->setOrder({m_code, m_name, m_price});
+    // The barcode is typed, or scanned (digits and Enter), between the name and the price.
+    chain->setOrder({m_code, m_name, m_barcode, m_price});
     chain->setEnterHandler(m_code, [this] { return enterInCode(); });
     chain->setEnterHandler(m_name, [this] { return enterInName(); });
     chain->setOnLastEnter([this] { GoodsEditDialog::save(); });
@@ -64,6 +70,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
         m_code->setEnabled(false);
         m_price->setAmount(m_changing->price);
         m_name->setText(m_changing->name);
+        m_barcode->setText(m_changing->barcode);
         m_stock->setText(m_changing->stock.toText());
         m_name->setFocus();
     } else {
@@ -87,14 +94,15 @@ bool GoodsEditDialog::enterInName()
     if (m_name->text().isEmpty())
         m_context.messages.showInfo(GoodsTexts::NameMissing);
     else
-        m_price->setFocus();
+        m_barcode->setFocus();
     return true;
 }
 
 void GoodsEditDialog::save()
 {
-    const Status saved = m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text())
-                                    : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group);
+    const Status saved =
+        m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text(), m_barcode->text())
+                   : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text());
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;
@@ -116,15 +124,19 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
                                  {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
                                  {QStringLiteral("تعداد/کيلو"), QStringLiteral("NumberK")},
-                                 {QStringLiteral("قيمت كالا"), QStringLiteral("PriceView")}},
+                                 {QStringLiteral("قيمت كالا"), QStringLiteral("PriceView")},
+                                 {QStringLiteral("بارکد"), QStringLiteral("Barcode")}},
                                 this);
     m_grid = m_list->grid();
-    m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
-                                      QStringLiteral("codeSearch"));
+    QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 2);
+    m_codeSearch = m_list->addCodeBox(byNumber, QStringLiteral("كد كالا:"), QStringLiteral("codeSearch"));
+    m_barcodeSearch = m_list->addCodeBox(byNumber, GoodsTexts::BarcodeCaption, QStringLiteral("barcodeSearch"),
+                                         NumericEdit::Kind::WholeNumber);
     m_nameSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس"), 2),
                                       QStringLiteral("نام كالا:"), QStringLiteral("nameSearch"));
-    m_list->searchOn(m_codeSearch, [this] { return search(true); });
-    m_list->searchOn(m_nameSearch, [this] { return search(false); });
+    m_list->searchOn(m_codeSearch, [this] { return search(SearchBy::Code); });
+    m_list->searchOn(m_barcodeSearch, [this] { return search(SearchBy::Barcode); });
+    m_list->searchOn(m_nameSearch, [this] { return search(SearchBy::Name); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
@@ -148,8 +160,9 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
                                {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
     auto *chain = new FocusChain(this);
-    chain->setOrder({m_codeSearch, m_nameSearch, m_grid});
+    chain->setOrder({m_codeSearch, m_barcodeSearch, m_nameSearch, m_grid});
     chain->setNext(m_codeSearch, m_grid);
+    chain->setNext(m_barcodeSearch, m_grid);
     chain->setEnterHandler(m_grid, [this] {
         pickCurrent();
         return true;
@@ -174,14 +187,24 @@ void GoodsListScreen::refresh()
     m_list->show(m_goods.find(request));
 }
 
-QSqlQuery GoodsListScreen::search(bool byCode) const
+QSqlQuery GoodsListScreen::search(SearchBy by) const
 {
     GoodsQuery request;
     request.group = m_group;
     request.picking = m_caller;
     // The searches consult only the invoice's first fifteen lines.
     request.excludedNames = m_invoiceGoodsNames.mid(0, 15);
-    (byCode ? request.codePrefix : request.namePrefix) = byCode ? m_codeSearch->text() : m_nameSearch->text().trimmed();
+    switch (by) {
+    case SearchBy::Code:
+        request.codePrefix = m_codeSearch->text();
+        break;
+    case SearchBy::Barcode:
+        request.barcodePrefix = m_barcodeSearch->text();
+        break;
+    case SearchBy::Name:
+        request.namePrefix = m_nameSearch->text().trimmed();
+        break;
+    }
     request.orderedByCode = false;
     return m_goods.find(request);
 }

@@ -34,6 +34,7 @@ private:
     std::optional<GoodsItem> m_changing;
     NumericEdit *m_code;
     QLineEdit *m_name;
+    NumericEdit *m_barcode;
     AmountEdit *m_price;
     QLineEdit *m_stock;
 };
@@ -54,7 +55,8 @@ public:
 
 private:
     std::optional<GoodsItem> currentItem() const;
-    QSqlQuery search(bool byCode) const;
+    enum class SearchBy { Code, Name, Barcode };
+    QSqlQuery search(SearchBy by) const;
     void pickCurrent();
 
     AppContext &m_context;
@@ -64,6 +66,7 @@ private:
     QStringList m_invoiceGoodsNames;
     SearchableList *m_list;
     NumericEdit *m_codeSearch;
+    NumericEdit *m_barcodeSearch;
     QLineEdit *m_nameSearch;
     ListGrid *m_grid;
     std::optional<GoodsItem> m_picked;

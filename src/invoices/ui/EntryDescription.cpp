@@ -74,7 +74,8 @@ const EntryDescription &entryDescriptionOf(InvoiceKind kind)
                                        .removeCommand = Remove,
                                        .numberCaption = Number,
                                        .grid = onePriceGrid(GridField::SalePrice),
-                                       .offersPrint = true};
+                                       .offersPrint = true,
+                                       .storesCashSale = true};
     static const EntryDescription saleReturn{.kind = InvoiceKind::SaleReturn,
                                              .addTitle = QStringLiteral("افزودن فاكتور  برگشت ازفروش"),
                                              .changeTitle = QStringLiteral("اصلاح فاكتور  برگشت ازفروش"),

@@ -23,6 +23,8 @@ struct EntryDescription {
     bool looksUpInChange = false;
     LineGridPolicy grid;      // columns, and where Enter and Ctrl go in them
     bool offersPrint = false; // the print offer after a store, and the print command
+    // One command stores a new invoice as paid in full on the spot (a cash sale).
+    bool storesCashSale = false;
     // The date is typed whole in a plain box (or only shown, on a return), rather than in
     // a box whose century digits are fixed.
     bool plainDate = false;

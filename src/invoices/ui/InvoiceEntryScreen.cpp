@@ -123,6 +123,7 @@ void InvoiceEntryScreen::buildScreen()
     m_grid->setObjectName(QStringLiteral("grid"));
     m_grid->setEditable(m_mode != EntryMode::View);
     m_grid->setTypedNameHandler([this](int row) { return lookUpTypedGoods(row); });
+    m_grid->setScanHandler([this](int row, const QString &digits) { return scanGoods(row, digits); });
     connect(m_grid, &LineGridView::goodsWanted, this, &InvoiceEntryScreen::pickGoods);
     connect(m_grid, &LineGridView::lineCompleted, this, &InvoiceEntryScreen::recomputeTotals);
     connect(m_grid, &LineGridView::leftForward, this, &InvoiceEntryScreen::goToDiscount);
@@ -218,6 +219,8 @@ void InvoiceEntryScreen::buildScreen()
     addScreenAction(this, menuOn, m_description.removeCommand, Qt::Key_F8, [this] { removeLine(); });
     if (m_description.offersPrint)
         addScreenAction(this, menuOn, QStringLiteral("چاپ"), Qt::Key_F9, [this] { print(); });
+    if (m_description.storesCashSale)
+        addScreenAction(this, menuOn, EntryTexts::StoreCashSale, Qt::Key_F4, [this] { storeCashSale(); });
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
@@ -342,6 +345,29 @@ void InvoiceEntryScreen::pickGoods(int row)
     placeGoods(m_invoice.grid, row, *goods);
     m_grid->lineModel()->refresh();
     m_grid->moveTo(row, GridField::Count);
+}
+
+ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
+{
+    const ShopSettings &settings = m_context.session.settings();
+    const GoodsCatalogue catalogue(m_context.database.connection());
+    const std::optional<GoodsItem> goods = catalogue.scanned(digits);
+    if (!goods || goods->name.trimmed().isEmpty()) {
+        // Where names are typed, a goods may be named by digits alone.
+        if (settings.goodsNamesTyped() && catalogue.byName(digits))
+            return ScanOutcome::TypedName;
+        m_context.messages.showInfo(EntryTexts::UnknownBarcode);
+        return ScanOutcome::Refused;
+    }
+    const ScanPlacement placed = placeScannedGoods(m_invoice.grid, row, *goods, Quantity::fromWhole(settings.scanCount),
+                                                   settings.goodsRepeatable());
+    if (placed.overStock)
+        m_context.messages.showInfo(rulesOf(m_description.kind).overStock);
+    if (placed.row < 0)
+        return ScanOutcome::Refused;
+    if (placed.addedToRow)
+        return ScanOutcome::AddedToRow;
+    return placed.overStock ? ScanOutcome::PlacedOverStock : ScanOutcome::Placed;
 }
 
 bool InvoiceEntryScreen::lookUpTypedGoods(int row)
@@ -480,7 +506,33 @@ void InvoiceEntryScreen::save()
     storeAndClose();
 }
 
-void InvoiceEntryScreen::storeAndClose()
+void InvoiceEntryScreen::startAtGoods()
+{
+    m_grid->moveTo(0, GridField::Name);
+    m_grid->setFocus();
+}
+
+void InvoiceEntryScreen::storeCashSale()
+{
+    if (m_mode != EntryMode::Add || !m_description.storesCashSale)
+        return;
+    if (m_discount->text().trimmed().isEmpty())
+        m_discount->setText(QStringLiteral("0"));
+    if (!discountStep())
+        return;
+    m_amounts.setPaid(m_amounts.total());
+    m_received->setText(amountText(m_amounts.paid()));
+    showAmounts();
+    const SaveFields fields = saveFields();
+    if (const std::optional<SaveProblem> problem =
+            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, false)) {
+        m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
+        return;
+    }
+    storeAndClose(m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes : PrintAnswer::No);
+}
+
+void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
 {
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
@@ -504,8 +556,10 @@ void InvoiceEntryScreen::storeAndClose()
         return;
     }
     m_context.messages.showInfo(m_mode == EntryMode::Change ? InvoiceTexts::Changed : InvoiceTexts::Stored);
-    if (m_description.offersPrint)
+    if (m_description.offersPrint && print == PrintAnswer::Ask)
         offerPrint();
+    else if (m_description.offersPrint && print == PrintAnswer::Yes)
+        printSale();
     QDialog::accept();
 }
 
@@ -542,8 +596,12 @@ void InvoiceEntryScreen::print()
 
 void InvoiceEntryScreen::offerPrint()
 {
-    if (!m_context.messages.askYesNo(EntryTexts::AskPrint))
-        return;
+    if (m_context.messages.askYesNo(EntryTexts::AskPrint))
+        printSale();
+}
+
+void InvoiceEntryScreen::printSale()
+{
     const ShopSettings &settings = m_context.session.settings();
     SalePrint sale;
     sale.header = headerFromFields();

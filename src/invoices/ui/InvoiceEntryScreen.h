@@ -3,6 +3,7 @@
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/ui/EntryDescription.h"
+#include "invoices/ui/LineGridView.h"
 #include "kernel/AppContext.h"
 
 #include <QDialog>
@@ -33,8 +34,13 @@ public:
     bool isReady() const { return m_ready; }
     EntryMode mode() const { return m_mode; }
 
+    // A quick sale begins on the first goods name (the header as a new sale has it).
+    void startAtGoods();
     void goToDiscount();
     void save();
+    // A sale paid in cash: the whole total received, stored without a party, and
+    // printed or not as the settings say instead of asking.
+    void storeCashSale();
     void removeLine();
     void print();
     void reject() override; // Esc and "انصراف": asks first in add mode
@@ -54,13 +60,16 @@ private:
     void pickParty(bool forInvoice);
     void pickGoods(int row);
     bool lookUpTypedGoods(int row);
+    ScanOutcome scanGoods(int row, const QString &digits);
     void recomputeTotals();
     bool discountStep(); // the total box becomes the total after discount
     void showAmounts();
     SaveFields saveFields() const;
     InvoiceHeader headerFromFields() const;
-    void storeAndClose();
+    enum class PrintAnswer { Ask, Yes, No };
+    void storeAndClose(PrintAnswer print = PrintAnswer::Ask);
     void offerPrint();
+    void printSale();
 
     AppContext &m_context;
     const EntryDescription &m_description;

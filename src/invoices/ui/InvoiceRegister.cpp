@@ -93,32 +93,41 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{look.addButton, "add", [this] { addInvoice(); }},
-                                            {CommandTexts::Change, "change", [this] { changeInvoice(); }},
-                                            {QStringLiteral("مشاهده"), "view", [this] { viewInvoice(); }},
-                                            {QStringLiteral("تسويه حساب"), "settlement", [this] { settle(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    // Sales also start at the goods, for a sale at the till (scanned and paid in cash).
+    const bool quick = kind == InvoiceKind::Sale;
+    QList<CommandButton> buttons{{look.addButton, "add", [this] { addInvoice(); }}};
+    if (quick)
+        buttons.append(CommandButton{RegisterTexts::QuickSale, "quickSale", [this] { quickSale(); }});
+    buttons += QList<CommandButton>{{CommandTexts::Change, "change", [this] { changeInvoice(); }},
+                                    {QStringLiteral("مشاهده"), "view", [this] { viewInvoice(); }},
+                                    {QStringLiteral("تسويه حساب"), "settlement", [this] { settle(); }},
+                                    {CommandTexts::Cancel, "close", [this] { reject(); }}};
+    layout->addLayout(commandButtons(this, buttons));
 
-    m_list->addCommands(
-        this, {{look.dateCommand, {Qt::Key_F1}, [this] {
-                    m_list->clearSearches();
-                    m_from->setFocus();
-                }},
-               {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, [this] {
-                    m_list->clearSearches();
-                    m_codeSearch->setFocus();
-                }},
-               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, [this] {
-                    m_list->clearSearches();
-                    m_nameSearch->setFocus();
-                }},
-               {look.addCommand, {Qt::Key_Insert}, [this] { addInvoice(); }},
-               {QStringLiteral("مشاهده"),
-                {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
-                [this] { viewInvoice(); }},
-               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeInvoice(); }},
-               {QStringLiteral("تسويه حساب"), {Qt::Key_F5}, [this] { settle(); }},
-               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    QList<ScreenCommand> commands{
+        {look.dateCommand, {Qt::Key_F1}, [this] {
+             m_list->clearSearches();
+             m_from->setFocus();
+         }},
+        {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, [this] {
+             m_list->clearSearches();
+             m_codeSearch->setFocus();
+         }},
+        {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, [this] {
+             m_list->clearSearches();
+             m_nameSearch->setFocus();
+         }},
+        {look.addCommand, {Qt::Key_Insert}, [this] { addInvoice(); }}};
+    if (quick)
+        commands.append(ScreenCommand{RegisterTexts::QuickSale, {Qt::Key_F4}, [this] { quickSale(); }});
+    commands += QList<ScreenCommand>{
+        {QStringLiteral("مشاهده"),
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
+         [this] { viewInvoice(); }},
+        {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeInvoice(); }},
+        {QStringLiteral("تسويه حساب"), {Qt::Key_F5}, [this] { settle(); }},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}};
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     // Enter: from-date → to-date → list; code → list; name → family → list.
@@ -183,12 +192,14 @@ std::optional<qint64> InvoiceRegister::currentCode() const
     return record.value(QStringLiteral("Code")).toLongLong();
 }
 
-void InvoiceRegister::openEntry(EntryMode mode, qint64 code)
+void InvoiceRegister::openEntry(EntryMode mode, qint64 code, bool atGoods)
 {
     m_mode = mode;
     if (mode != EntryMode::Add)
         m_rememberedRow = m_grid->currentIndex().row() + 1;
     InvoiceEntryScreen entry(m_context, m_kind, mode, code, this);
+    if (atGoods)
+        entry.startAtGoods();
     if (entry.isReady())
         entry.exec();
     becomeActive();
@@ -197,6 +208,12 @@ void InvoiceRegister::openEntry(EntryMode mode, qint64 code)
 void InvoiceRegister::addInvoice()
 {
     openEntry(EntryMode::Add, 0);
+}
+
+void InvoiceRegister::quickSale()
+{
+    if (m_kind == InvoiceKind::Sale)
+        openEntry(EntryMode::Add, 0, true);
 }
 
 void InvoiceRegister::viewInvoice()

@@ -10,6 +10,10 @@ class QLineEdit;
 
 namespace bazarnova {
 
+namespace RegisterTexts {
+inline const QString QuickSale = QStringLiteral("فروش سريع");
+} // namespace RegisterTexts
+
 class JalaliDateEdit;
 class ListGrid;
 class NumericEdit;
@@ -25,6 +29,8 @@ public:
 
     void refresh();
     void addInvoice();
+    // A new sale with the cursor on its first goods name (sales only).
+    void quickSale();
     void viewInvoice();
     void changeInvoice();
     void settle();
@@ -40,7 +46,7 @@ private:
     int toKey() const;
     // The current row's code, when it holds an invoice.
     std::optional<qint64> currentCode() const;
-    void openEntry(EntryMode mode, qint64 code);
+    void openEntry(EntryMode mode, qint64 code, bool atGoods = false);
     void selectInvoice(qint64 code);
 
     AppContext &m_context;

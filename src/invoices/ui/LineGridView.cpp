@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace bazarnova {
 
 LineGridModel::LineGridModel(LineGrid &grid, QList<GridColumn> columns, QObject *parent)
@@ -80,11 +82,26 @@ void LineGridModel::refresh()
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void LineGridModel::setScanText(int row, const QString &digits)
+{
+    const int before = m_scanRow;
+    m_scanRow = digits.isEmpty() ? -1 : row;
+    m_scanText = digits;
+    for (const int changed : {before, m_scanRow})
+        if (changed >= 0 && changed < rowCount()) {
+            const QModelIndex cell = index(changed, columnOf(GridField::Name));
+            emit dataChanged(cell, cell);
+        }
+}
+
 QVariant LineGridModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
     const GridField field = m_columns[index.column()].field;
+    if (role == Qt::DisplayRole && field == GridField::Name && index.row() == m_scanRow
+        && m_grid.row(index.row()).goods.isEmpty())
+        return m_scanText;
     if (role == Qt::DisplayRole)
         return text(index.row(), field);
     if (role == Qt::TextAlignmentRole)
@@ -153,14 +170,30 @@ void LineGridView::moveTo(int row, GridField field)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex cell = m_model->index(row, m_model->columnOf(field));
+    takeScan();
     setCurrentIndex(cell);
     scrollTo(cell);
     m_typing = false;
 }
 
+void LineGridView::setScan(const QString &digits)
+{
+    m_scan = digits;
+    m_model->setScanText(currentLine(), digits);
+}
+
+QString LineGridView::takeScan()
+{
+    const QString scanned = m_scan;
+    if (!scanned.isEmpty())
+        setScan(QString());
+    return scanned;
+}
+
 void LineGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    takeScan();
     m_typing = false;
     if (current.row() != previous.row())
         m_nameTyped = false;
@@ -251,6 +284,25 @@ void LineGridView::editCell(const std::function<QString(const QString &)> &chang
 void LineGridView::type(const QString &text)
 {
     const GridField field = m_model->field(currentIndex().column());
+    if (field == GridField::Name && m_editable && m_scanned) {
+        // Digits into an empty goods name are a scan (or a code), whether names are typed
+        // or not; a scanner on the Persian layout types Persian digits.
+        const QString digits = latinDigits(text);
+        const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        if (allDigits && (!m_scan.isEmpty() || !isFilled(currentLine(), GridField::Name))) {
+            setScan(m_scan + digits);
+            return;
+        }
+        // Letters after digits make a typed name of them all, where names are typed.
+        if (!m_scan.isEmpty()) {
+            if (!m_policy.namesTyped)
+                return;
+            const QString typed = takeScan();
+            editCell([&](const QString &) { return typed; });
+        }
+    }
     QString accepted;
     if (field == GridField::Name) {
         accepted = text;
@@ -274,6 +326,10 @@ void LineGridView::paste()
 
 void LineGridView::backspace()
 {
+    if (!m_scan.isEmpty()) {
+        setScan(m_scan.chopped(1));
+        return;
+    }
     editCell([](const QString &before) { return before.chopped(before.isEmpty() ? 0 : 1); });
 }
 
@@ -297,6 +353,8 @@ void LineGridView::enter()
         moveTo(row, GridField::Name);
         return;
     case GridField::Name:
+        if (!m_scan.isEmpty() && lookUpScan(row))
+            return;
         if (!isFilled(row, GridField::Name)) {
             m_model->setText(row, GridField::Name, QString());
             emit goodsWanted(row);
@@ -399,6 +457,34 @@ void LineGridView::afterLastColumn(int row)
         moveTo(row + 1, GridField::Name);
     else
         emit leftForward();
+}
+
+bool LineGridView::lookUpScan(int row)
+{
+    const QString digits = takeScan();
+    switch (m_scanned(row, digits)) {
+    case ScanOutcome::TypedName:
+        m_model->setText(row, GridField::Name, digits);
+        m_nameTyped = true;
+        return false;
+    case ScanOutcome::Refused:
+        break;
+    case ScanOutcome::AddedToRow:
+        m_model->refresh();
+        emit lineCompleted(row); // the totals follow the counted row
+        break;
+    case ScanOutcome::PlacedOverStock:
+        m_model->refresh();
+        moveTo(row, GridField::Count);
+        return true;
+    case ScanOutcome::Placed:
+        m_model->refresh();
+        completeLine(row); // on to the first price still to type, or the next row
+        return true;
+    }
+    // The cell is ready for the next scan.
+    moveTo(row, GridField::Name);
+    return true;
 }
 
 void LineGridView::back()

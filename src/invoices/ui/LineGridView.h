@@ -67,12 +67,26 @@ public:
     void setText(int row, GridField field, const QString &text);
     // Everything may have changed (a line removed, goods picked).
     void refresh();
+    // Digits being scanned into a row's empty goods name: shown there, never a goods name
+    // of the line until they are looked up. An empty text shows nothing.
+    void setScanText(int row, const QString &digits);
 
 private:
     QString *slot(int row, GridField field);
 
     LineGrid &m_grid;
     QList<GridColumn> m_columns;
+    int m_scanRow = -1;
+    QString m_scanText;
+};
+
+// What the screen made of digits scanned (or a code typed) into an empty goods name.
+enum class ScanOutcome {
+    Refused,         // no such goods, or none in stock: the message was shown
+    Placed,          // the row took the goods with its count
+    PlacedOverStock, // the row took them with the count cut to the stock (message shown)
+    AddedToRow,      // another row of the same goods counted them
+    TypedName,       // not a scan: a goods name of digits, typed by hand
 };
 
 // The line grid of an entry screen. It moves only by Enter (forward, with the checks of
@@ -93,6 +107,12 @@ public:
     // Called when Enter leaves a typed goods name: true when the row may go on to the count
     // (the handler filled its price and stock), false to stay.
     void setTypedNameHandler(std::function<bool(int row)> handler) { m_typedName = std::move(handler); }
+    // Called when Enter ends digits typed into an empty goods name (a scanner types a
+    // barcode and Enter): the screen looks them up and fills the row, or says why not.
+    void setScanHandler(std::function<ScanOutcome(int row, const QString &digits)> handler)
+    {
+        m_scanned = std::move(handler);
+    }
 
 signals:
     // Enter on an empty goods name: the screen opens the goods picker for this row.
@@ -125,6 +145,11 @@ private:
     bool isEditableField(GridField field) const;
     bool isFilled(int row, GridField field) const;
     void afterLastColumn(int row);
+    // Enter after a scan: true when it was dealt with, false to go on as with a typed name.
+    bool lookUpScan(int row);
+    void setScan(const QString &digits);
+    // The text being scanned, taken out of the cell.
+    QString takeScan();
     // The stock check of the outgoing kinds; shows the kind's message when it set the count back.
     bool countWithinStock(int row, bool finishedToo = false);
 
@@ -133,6 +158,8 @@ private:
     Messages &m_messages;
     LineGridModel *m_model;
     std::function<bool(int)> m_typedName;
+    std::function<ScanOutcome(int, const QString &)> m_scanned;
+    QString m_scan;           // digits typed into the current row's empty goods name
     bool m_editable = true;
     bool m_typing = false;    // the current cell has been typed into since the cursor came
     bool m_nameTyped = false; // the goods name of the current row was typed, not picked

@@ -34,6 +34,16 @@ SelectOnlyComboBox *list(const QString &name, const QStringList &entries, QWidge
     return box;
 }
 
+QSpinBox *numberSpinner(const QString &name, int minimum, int maximum, QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
+    box->setLocale(QLocale::c()); // Latin digits, like every other number box
+    alignAsNumber(box);
+    return box;
+}
+
 QLineEdit *textBox(const QString &name, QWidget *parent, int maxLength = 255)
 {
     auto *box = new QLineEdit(parent);
@@ -53,11 +63,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     paintScreenColour(this);
 
     m_companyName = textBox(QStringLiteral("companyName"), this);
-    m_rows = new QSpinBox(this);
-    m_rows->setObjectName(QStringLiteral("rows"));
-    m_rows->setRange(SettingsLimits::MinRows, SettingsLimits::MaxRows);
-    m_rows->setLocale(QLocale::c()); // Latin digits, like every other number box
-    alignAsNumber(m_rows);
+    m_rows = numberSpinner(QStringLiteral("rows"), SettingsLimits::MinRows, SettingsLimits::MaxRows, this);
     m_paper = list(QStringLiteral("paper"), {QStringLiteral("بزرگ"), QStringLiteral("کوچک")}, this);
     m_printStatus = list(QStringLiteral("printStatus"), {QStringLiteral("پيش نمايش"), QStringLiteral("چاپ")}, this);
     m_heading = textBox(QStringLiteral("heading"), this);
@@ -66,6 +72,9 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_webSite = textBox(QStringLiteral("webSite"), this, 50);
     m_goodsInsertion = list(QStringLiteral("goodsInsertion"), {QStringLiteral("دستي"), QStringLiteral("خودکار")}, this);
     m_goodsRepetition = list(QStringLiteral("goodsRepetition"), {QStringLiteral("بله"), QStringLiteral("خير")}, this);
+    m_scanCount = numberSpinner(QStringLiteral("scanCount"), SettingsLimits::MinScanCount,
+                                SettingsLimits::MaxScanCount, this);
+    m_quickPrint = list(QStringLiteral("quickPrint"), {QStringLiteral("خير"), QStringLiteral("بله")}, this);
     m_sms = new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_sms->setObjectName(QStringLiteral("sms"));
     m_sms->setMaxLength(20);
@@ -87,6 +96,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     form->addRow(QStringLiteral("آدرس وبسايت:"), m_webSite);
     form->addRow(QStringLiteral("درج کالا:"), m_goodsInsertion);
     form->addRow(QStringLiteral("تکرار کالا:"), m_goodsRepetition);
+    form->addRow(QStringLiteral("تعداد هر اسکن:"), m_scanCount);
+    form->addRow(QStringLiteral("چاپ فروش نقدي سريع:"), m_quickPrint);
     form->addRow(QStringLiteral("پيامک:"), m_sms);
     form->addRow(QStringLiteral("ايميل:"), m_email);
     form->addRow(QStringLiteral("آدرس و تلفن:"), m_address);
@@ -128,7 +139,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
 
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
-                       m_goodsInsertion, m_goodsRepetition, m_sms, m_email, m_address});
+                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_sms, m_email, m_address});
     m_chain->setOnLastEnter([this] { save(); });
 
     load();
@@ -150,6 +161,8 @@ void SettingsScreen::load()
     choose(m_discountKind, settings.darsad);
     choose(m_goodsInsertion, settings.insK);
     choose(m_goodsRepetition, settings.yn);
+    m_scanCount->setValue(settings.scanCount);
+    choose(m_quickPrint, settings.quickPrint);
     m_message->setText(settings.msg1);
     m_address->setText(settings.msg2);
     m_heading->setText(settings.titr);
@@ -214,6 +227,8 @@ void SettingsScreen::save()
     settings.darsad = m_discountKind->currentIndex();
     settings.insK = m_goodsInsertion->currentIndex();
     settings.yn = m_goodsRepetition->currentIndex();
+    settings.scanCount = m_scanCount->value();
+    settings.quickPrint = m_quickPrint->currentIndex();
     settings.vEmza = m_signatureFlag ? 1 : 0;
 
     SettingsStore store(m_context.database.connection());

@@ -52,6 +52,8 @@ private:
     QLineEdit *m_webSite;
     SelectOnlyComboBox *m_goodsInsertion;
     SelectOnlyComboBox *m_goodsRepetition;
+    QSpinBox *m_scanCount;
+    SelectOnlyComboBox *m_quickPrint;
     NumericEdit *m_sms;
     QLineEdit *m_email;
     QLineEdit *m_address;

@@ -162,16 +162,26 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
             QVERIFY(nameBox->hasFocus());
             typeText(nameBox, "دوغ");
             QTest::keyClick(nameBox, Qt::Key_Return);
+            // The barcode, scanned: digits (Persian ones written Latin) and Enter.
+            auto *barcode = edit->findChild<NumericEdit *>("barcode");
+            QVERIFY(barcode->hasFocus());
+            typeText(barcode, QStringLiteral("۶۲۶0000000099"));
+            QTest::keyClick(barcode, Qt::Key_Return);
             auto *price = edit->findChild<AmountEdit *>("price");
+            QVERIFY(price->hasFocus());
             typeText(price, "12500");
             QCOMPARE(price->text(), QStringLiteral("12,500"));
             QTest::keyClick(price, Qt::Key_Control);
-            QVERIFY(nameBox->hasFocus());
+            QVERIFY(barcode->hasFocus());
             edit->grab().save(outputPath("goods-edit.png"));
             QTest::keyClick(price, Qt::Key_Return);
         });
         QTest::keyClick(grid, Qt::Key_Insert);
         QCOMPARE(shown(list), (QStringList{"1", "2", "3", "10", "11"}));
+        // Found by the beginning of its barcode.
+        auto *barcodeSearch = list.findChild<NumericEdit *>("barcodeSearch");
+        typeText(barcodeSearch, "6260");
+        QCOMPARE(shown(list), QStringList{"11"});
         QTest::keyClick(grid, Qt::Key_Escape);
     });
     QTest::keyClick(groups.findChild<ListGrid *>("grid"), Qt::Key_Return);
@@ -179,6 +189,7 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
     QCOMPARE(added.group, QStringLiteral("لبنيات"));
     QCOMPARE(added.price, 12500);
     QCOMPARE(added.priceView, QStringLiteral("12,500"));
+    QCOMPARE(added.barcode, QStringLiteral("6260000000099"));
 }
 
 void GoodsScreensTest::goodsDeleteByStock()

@@ -34,7 +34,7 @@ QString bitmapFile(const QTemporaryDir &dir, const QString &name)
 
 const QStringList kEnterOrder{"companyName", "rows",  "paper",          "printStatus",     "heading",
                               "message",     "discountKind", "webSite", "goodsInsertion", "goodsRepetition",
-                              "sms",         "email", "address"};
+                              "scanCount",   "quickPrint", "sms", "email", "address"};
 
 } // namespace
 
@@ -57,7 +57,8 @@ void SettingsScreenTest::emptyRowOpensWithFirstEntriesAndOneRow()
     app.exec("INSERT INTO Settings (CompanyName) VALUES (NULL)");
     SettingsScreen screen(app.context);
     QCOMPARE(screen.findChild<QSpinBox *>("rows")->value(), 1);
-    for (const char *list : {"paper", "printStatus", "discountKind", "goodsInsertion", "goodsRepetition"})
+    QCOMPARE(screen.findChild<QSpinBox *>("scanCount")->value(), 1);
+    for (const char *list : {"paper", "printStatus", "discountKind", "goodsInsertion", "goodsRepetition", "quickPrint"})
         QCOMPARE(screen.findChild<SelectOnlyComboBox *>(list)->currentIndex(), 0);
     QVERIFY(screen.findChild<QLabel *>("signature")->pixmap().isNull());
 }
@@ -110,11 +111,16 @@ void SettingsScreenTest::savedValuesReachTheCacheAtOnce()
     discount->setFocus();
     QTest::keyClick(discount, Qt::Key_Down);
     screen.findChild<QLineEdit *>("webSite")->setText("  shop.example  ");
+    screen.findChild<QSpinBox *>("scanCount")->setValue(6);
+    screen.findChild<SelectOnlyComboBox *>("quickPrint")->setCurrentIndex(1);
     screen.findChild<QPushButton *>("save")->click();
     QCOMPARE(app.session.settings().rowF, 7);
     QCOMPARE(app.session.settings().darsad, 1);
     QCOMPARE(app.session.settings().sait, QStringLiteral("shop.example"));
     QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), 7);
+    QCOMPARE(app.session.settings().scanCount, 6);
+    QVERIFY(app.session.settings().printsQuickSale());
+    QCOMPARE(scalar(app.db(), "SELECT ScanCount || ':' || QuickPrint FROM Settings").toString(), QStringLiteral("6:1"));
 }
 
 void SettingsScreenTest::signatureFilesByExtension_data()
