@@ -1,5 +1,6 @@
 #include "money/Settlements.h"
 
+#include "data/WriteFailure.h"
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
@@ -25,7 +26,7 @@ void ofInvoice(BoundStatement &statement, const SettledInvoice &invoice)
     statement.where(QStringLiteral("DateChD >= %1").arg(statement.bind(invoice.date)));
 }
 
-Status failure() { return failed(MessageTexts::OperationFailed, Problem::Failed); }
+Status failure() { return writeFailed(MessageTexts::OperationFailed); }
 
 } // namespace
 
