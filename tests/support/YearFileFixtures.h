@@ -10,6 +10,19 @@
 
 namespace bazarnova::test {
 
+// A plain connection of its own to a file, closed (its journal checkpointed) at the end.
+class ScratchConnection {
+public:
+    explicit ScratchConnection(const QString &path);
+    ~ScratchConnection();
+    ScratchConnection(const ScratchConnection &) = delete;
+    ScratchConnection &operator=(const ScratchConnection &) = delete;
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
 // A database folder of its own for one test.
 class TempYearFolder {
 public:
