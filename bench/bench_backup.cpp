@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -44,24 +46,19 @@ Files &files()
     return *made;
 }
 
-// Seconds a shell command takes; negative when it failed.
-double timedShell(const QString &command)
-{
-    QElapsedTimer timer;
-    timer.start();
-    if (std::system(command.toLocal8Bit().constData()) != 0)
-        return -1;
-    return timer.nsecsElapsed() / 1e9;
-}
-
-template <typename Work>
-double timed(Work &&work)
+// Seconds a piece of work takes; negative when it failed.
+double timed(const std::function<bool()> &work)
 {
     QElapsedTimer timer;
     timer.start();
     if (!work())
         return -1;
     return timer.nsecsElapsed() / 1e9;
+}
+
+double timedShell(const QString &command)
+{
+    return timed([&] { return std::system(command.toLocal8Bit().constData()) == 0; });
 }
 
 bool havePigz()
@@ -75,71 +72,70 @@ void label(benchmark::State &state)
     state.SetLabel(std::to_string(QFileInfo(files().yearFile).size() >> 20) + " MB year file");
 }
 
-} // namespace
+struct Reference {
+    std::string name;
+    QString command;
+};
 
-static void Backup_BesideGzipAndPigz(benchmark::State &state)
+// Our operation and its references in turns, each timed on its own: <ours>_ms, <reference>_ms,
+// ratio_<reference> (our time over the reference's) and the peak memory of our operation.
+void inTurns(benchmark::State &state, const std::string &ours, const std::function<bool()> &operation,
+             const std::vector<Reference> &references)
 {
-    const QString gzipped = files().scratch.filePath("gzip.gz");
-    const QString pigzed = files().scratch.filePath("pigz.zz");
-    const bool pigz = havePigz();
-    double ours = 0, gzip = 0, parallelGzip = 0, peak = 0;
+    double ourSeconds = 0, peak = 0;
+    std::vector<double> referenceSeconds(references.size());
     for (auto _ : state) {
         bench::resetPeakMemory();
-        const double backup = timed([] {
-            return Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}}).ok();
-        });
+        const double seconds = timed(operation);
         peak = std::max(peak, bench::peakMemoryMiB());
-        const double reference = timedShell(QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, gzipped));
-        const double parallel =
-            pigz ? timedShell(QStringLiteral("pigz -1 -p 2 -z -c '%1' > '%2'").arg(files().yearFile, pigzed)) : 0;
-        if (backup < 0 || reference < 0 || parallel < 0) {
-            state.SkipWithError("the backup or a reference failed");
-            break;
+        if (seconds < 0) {
+            state.SkipWithError(ours + " failed");
+            return;
         }
-        ours += backup;
-        gzip += reference;
-        parallelGzip += parallel;
-        state.SetIterationTime(backup);
+        ourSeconds += seconds;
+        for (size_t i = 0; i < references.size(); ++i) {
+            const double reference = timedShell(references[i].command);
+            if (reference < 0) {
+                state.SkipWithError(references[i].name + " failed");
+                return;
+            }
+            referenceSeconds[i] += reference;
+        }
+        state.SetIterationTime(seconds);
     }
-    state.counters["backup_ms"] = 1000 * ours / std::max<double>(1, state.iterations());
-    state.counters["gzip1_ms"] = 1000 * gzip / std::max<double>(1, state.iterations());
-    state.counters["ratio_gzip1"] = gzip > 0 ? ours / gzip : 0;
-    if (pigz) {
-        state.counters["pigz1_p2_ms"] = 1000 * parallelGzip / std::max<double>(1, state.iterations());
-        state.counters["ratio_pigz1_p2"] = parallelGzip > 0 ? ours / parallelGzip : 0;
+    const double iterations = std::max<double>(1, double(state.iterations()));
+    state.counters[ours + "_ms"] = 1000 * ourSeconds / iterations;
+    for (size_t i = 0; i < references.size(); ++i) {
+        state.counters[references[i].name + "_ms"] = 1000 * referenceSeconds[i] / iterations;
+        state.counters["ratio_" + references[i].name] = referenceSeconds[i] > 0 ? ourSeconds / referenceSeconds[i] : 0;
     }
     state.counters["peak_MiB"] = peak;
     label(state);
 }
 
+} // namespace
+
+static void Backup_BesideGzipAndPigz(benchmark::State &state)
+{
+    std::vector<Reference> references{
+        {"gzip1", QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, files().scratch.filePath("gzip.gz"))}};
+    if (havePigz())
+        references.push_back({"pigz1_p2", QStringLiteral("pigz -1 -p 2 -z -c '%1' > '%2'")
+                                              .arg(files().yearFile, files().scratch.filePath("pigz.zz"))});
+    inTurns(state, "backup", [] {
+        return Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}}).ok();
+    }, references);
+}
+
 static void Restore_BesideGzipDecompress(benchmark::State &state)
 {
-    const QString backup = Backup::backupPath(files().drive(), 1405);
-    if (!QFile::exists(backup))
+    if (!QFile::exists(Backup::backupPath(files().drive(), 1405)))
         Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}});
     const QString gzipped = files().scratch.filePath("gzip.gz");
     if (!QFile::exists(gzipped))
         timedShell(QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, gzipped));
-    const QString gunzipped = files().scratch.filePath("gunzipped");
-    double ours = 0, gzip = 0, peak = 0;
-    for (auto _ : state) {
-        bench::resetPeakMemory();
-        const double restore = timed([] { return Backup::restore({files().restoreTarget(), 1405, files().drive()}).ok(); });
-        peak = std::max(peak, bench::peakMemoryMiB());
-        const double reference = timedShell(QStringLiteral("gzip -d -c '%1' > '%2'").arg(gzipped, gunzipped));
-        if (restore < 0 || reference < 0) {
-            state.SkipWithError("the restore or gzip -d failed");
-            break;
-        }
-        ours += restore;
-        gzip += reference;
-        state.SetIterationTime(restore);
-    }
-    state.counters["restore_ms"] = 1000 * ours / std::max<double>(1, state.iterations());
-    state.counters["gzip_d_ms"] = 1000 * gzip / std::max<double>(1, state.iterations());
-    state.counters["ratio_gzip_d"] = gzip > 0 ? ours / gzip : 0;
-    state.counters["peak_MiB"] = peak;
-    label(state);
+    inTurns(state, "restore", [] { return Backup::restore({files().restoreTarget(), 1405, files().drive()}).ok(); },
+            {{"gzip_d", QStringLiteral("gzip -d -c '%1' > '%2'").arg(gzipped, files().scratch.filePath("gunzipped"))}});
 }
 
 BENCHMARK(Backup_BesideGzipAndPigz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -11,17 +11,7 @@ packages=(
   fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
   xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3
 )
-missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
-done
-if ((${#missing[@]})); then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  echo "Installing: ${missing[*]}"
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-packages.sh" "${packages[@]}"
 
 build=${BAZARNOVA_BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -G Ninja

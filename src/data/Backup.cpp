@@ -294,7 +294,9 @@ Status checkYearFile(const QString &path)
 Outcome<QString> backUp(const BackupRequest &request, const Progress &progress)
 {
     using Result = Outcome<QString>;
-    if (!QDir().mkpath(request.workingFolder) || !QDir(request.driveRoot).exists())
+    // SQLite would make an empty file where the year file is missing.
+    if (!QFileInfo(request.yearFile).isFile() || !QDir().mkpath(request.workingFolder)
+        || !QDir(request.driveRoot).exists())
         return Result::failure(BackupTexts::Failed, Problem::Failed);
     HeldYearFile held(request.yearFile);
     const HeldYearFile::Hold hold = held.hold();
