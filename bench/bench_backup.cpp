@@ -89,14 +89,14 @@ void inTurns(benchmark::State &state, const std::string &ours, const std::functi
         const double seconds = timed(operation);
         peak = std::max(peak, bench::peakMemoryMiB());
         if (seconds < 0) {
-            state.SkipWithError(ours + " failed");
+            state.SkipWithError((ours + " failed").c_str());
             return;
         }
         ourSeconds += seconds;
         for (size_t i = 0; i < references.size(); ++i) {
             const double reference = timedShell(references[i].command);
             if (reference < 0) {
-                state.SkipWithError(references[i].name + " failed");
+                state.SkipWithError((references[i].name + " failed").c_str());
                 return;
             }
             referenceSeconds[i] += reference;

@@ -20,7 +20,7 @@ inline const QString Failed = QStringLiteral("اشتباه در انجام عم�
 // The year file failed SQLite's full check while it was compressed: its backup is kept
 // under its own name (%1), and the drive's last sound backup stays as it was.
 inline const QString BackupOfDamagedFile = QStringLiteral(
-    "بانک اطلاعاتي آسيب ديده است. پشتيبان آن با نام %1 جداگانه ذخيره شد و پشتيبان سالم قبلي دست نخورده ماند");
+    "بانک اطلاعاتي آسيب ديده است.\nپشتيبان آن با نام %1 جداگانه ذخيره شد\nو پشتيبان سالم قبلي دست نخورده ماند");
 } // namespace BackupTexts
 
 // Backups of the year file: the whole file as one zlib stream (RFC 1950) at level 1,

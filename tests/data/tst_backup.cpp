@@ -197,16 +197,6 @@ void BackupTest::standardToolsReadTheBackup()
 
 namespace {
 
-// Damage that only SQLite's full check sees: the index on goods names says it indexes
-// codes, so its entries no longer match the rows (every page is still well formed).
-void makeIndexDisagree(const QString &yearFile)
-{
-    ScratchConnection file(yearFile);
-    execOrFail(file.db(), "PRAGMA writable_schema = ON");
-    execOrFail(file.db(), "UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
-                          "WHERE name = 'Data_Anbar_Name'");
-}
-
 QByteArray zlibLevel1(const QByteArray &bytes)
 {
     uLongf size = compressBound(uLong(bytes.size()));
@@ -224,7 +214,7 @@ void BackupTest::restoreRefusesIndexesThatDisagreeWithTheirTables()
     BackupScene scene;
     TempYearFolder damaged;
     makeYearFileWithBusiness(damaged.files(), BackupScene::year);
-    makeIndexDisagree(damaged.pathFor(BackupScene::year));
+    makeGoodsNameIndexDisagree(damaged.pathFor(BackupScene::year));
     QCOMPARE(scalar(damaged.pathFor(BackupScene::year), "PRAGMA quick_check").toString(), QString("ok"));
     writeBytes(scene.backupFile(), zlibLevel1(fileBytes(damaged.pathFor(BackupScene::year))));
 
@@ -239,7 +229,7 @@ void BackupTest::backupOfADamagedFileKeepsTheSoundOne()
     BackupScene scene;
     QCOMPARE(Backup::backUp(scene.backupRequest()).valueOr(QString()), BackupTexts::BackupDone);
     const QByteArray sound = fileBytes(scene.backupFile());
-    makeIndexDisagree(scene.yearFile());
+    makeGoodsNameIndexDisagree(scene.yearFile());
 
     const QString damagedName = Backup::damagedBackupFileName(BackupScene::year);
     QCOMPARE(Backup::backUp(scene.backupRequest()).valueOr(QString()),

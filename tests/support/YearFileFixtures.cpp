@@ -61,6 +61,14 @@ QVariant scalar(const QString &filePath, const QString &sql)
     return scalar(connection.db(), sql);
 }
 
+void makeGoodsNameIndexDisagree(const QString &yearFile)
+{
+    ScratchConnection file(yearFile);
+    execOrFail(file.db(), QStringLiteral("PRAGMA writable_schema = ON"));
+    execOrFail(file.db(), QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
+                                         "WHERE name = 'Data_Anbar_Name'"));
+}
+
 void makeYearFileWithBusiness(const YearFiles &files, int year)
 {
     if (!files.createFresh(year, QStringLiteral("مدير"), QStringLiteral("not-a-real-hash")))

@@ -43,6 +43,10 @@ void makeYearFileWithBusiness(const YearFiles &files, int year);
 // display columns, no goods groups, older column types, and some rows in it.
 void makeLegacyYearFile(const QString &path);
 
+// Damage that only SQLite's full integrity check sees (quick_check passes): the index on
+// goods names says it indexes codes, so its entries no longer match the rows.
+void makeGoodsNameIndexDisagree(const QString &yearFile);
+
 // Runs one statement on a file through a connection of its own and returns the first
 // column of the first row (an invalid value when there is none or it fails).
 QVariant scalar(const QString &filePath, const QString &sql);
