@@ -165,7 +165,7 @@ bool Settlements::insertPayment(const SettledInvoice &invoice, const QString &ty
 {
     const qint64 r = nextRow(invoice);
     const bool cheque = details.key > 0;
-    const QVariant none(QMetaType(QMetaType::LongLong));
+    const QVariant none{QMetaType(QMetaType::LongLong)};
     return r > 0
            && m_writes.run(m_statements->insert,
                            {r, invoice.code, int(invoice.kind), type, cheque ? QVariant(details.key) : none,
