@@ -16,7 +16,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -46,11 +45,26 @@ bool runAndKill(const QStringList &arguments, QRandomGenerator &random, int maxM
         worker.waitForFinished();
         return false;
     }
-    QThread::msleep(random.bounded(5, maxMilliseconds));
-    const bool stillWorking = worker.state() == QProcess::Running;
+    if (worker.waitForFinished(random.bounded(5, maxMilliseconds)))
+        return false;
     worker.kill(); // SIGKILL: no handler, no flush, no clean-up
     worker.waitForFinished(10000);
-    return stillWorking;
+    return true;
+}
+
+// How long the worker works, from ready to its end, when it is left to finish.
+int workingMilliseconds(const QStringList &arguments)
+{
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker.start(QStringLiteral(CRASH_WORKER), arguments);
+    if (!worker.waitForStarted(10000) || !worker.waitForReadyRead(30000))
+        return 600000;
+    QElapsedTimer timer;
+    timer.start();
+    if (!worker.waitForFinished(60000) || worker.exitCode() != 0)
+        return 600000;
+    return int(timer.elapsed());
 }
 
 QString integrityOf(const QSqlDatabase &db)
@@ -286,15 +300,14 @@ void CrashTest::rolloverNeverLeavesAHalfMadeYear()
                            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
     }
     const int next = kYear + 1;
-    // One rollover's time, so that the kills fall anywhere within one.
-    QElapsedTimer timer;
-    timer.start();
-    QVERIFY(folder.files().rollOverYear(next).ok());
-    const int window = std::max<int>(20, int(timer.elapsed() * 3));
+    // One whole rollover in the worker, timed, so that the kills fall anywhere within one.
+    const QStringList arguments{"rollover", folder.path(), QString::number(next)};
+    const int window = std::max(20, workingMilliseconds(arguments) * 3 / 2);
+    QVERIFY(window < 600000);
     QRandomGenerator random(QRandomGenerator::global()->generate());
     int killed = 0;
     for (int kill = 0; kill < killCount(); ++kill) {
-        killed += runAndKill({"rollover", folder.path(), QString::number(next)}, random, window);
+        killed += runAndKill(arguments, random, window);
         // What the start does: leftovers away, then a year file that is there is opened as the year.
         const YearFiles files(folder.path());
         files.removeLeftovers(next);
