@@ -78,8 +78,8 @@ bool passesIntegrityCheck(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     // With SQLite's usual 2 MiB of cache the index checks read most pages again and
-    // again; 32 MiB saves most of that and keeps a backup or restore within 64 MiB.
-    query.exec(QStringLiteral("PRAGMA cache_size = -32768"));
+    // again; 24 MiB saves most of that and keeps a backup or restore near 64 MiB.
+    query.exec(QStringLiteral("PRAGMA cache_size = -24576"));
     const bool sound = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()
                        && query.value(0).toString() == QLatin1String("ok") && !query.next();
     query.finish();

@@ -116,7 +116,7 @@ bool ParallelDeflate::run(const Reader &read, const Writer &write)
         current->last = !next || next->size() == 0;
         std::shared_ptr<const Block> job = current;
         inFlight.push_back(std::async(std::launch::async, [job] { return pack(job); }));
-        if (qsizetype(inFlight.size()) >= 2 * m_threads && !writeOldest())
+        if (qsizetype(inFlight.size()) > m_threads && !writeOldest())
             return drain();
         if (current->last)
             break;

@@ -19,8 +19,8 @@ public:
     // Takes the next piece of the stream, in order; false stops the work.
     using Writer = std::function<bool(const char *bytes, qint64 size)>;
 
-    // threads: the compressing threads (at least one); at most 2 × threads blocks
-    // are held at once (well under 16 MiB at two threads).
+    // threads: the compressing threads (at least one); at most threads + 2 blocks
+    // are held at once (about 8 MiB at two threads).
     explicit ParallelDeflate(int threads);
 
     // False when the reader or the writer failed, or zlib did.
