@@ -1,11 +1,15 @@
-// Backing up and restoring a year file, beside gzip -1 and gzip -d on the same file in
-// the same run, with the peak memory of our own operations.
+// Backing up and restoring a year file, each beside its references on the same file in
+// the same run, in turns: the backup (compression on every core with SQLite's full check
+// alongside, written once and flushed to the disk) beside gzip -1 and pigz -1 -p 2; the
+// restore (with the full check) beside gzip -d. The counters give each one's time, our
+// time over the reference's (ratio_*) and the peak memory of our own operations.
 //   BAZARNOVA_BENCH_BACKUP_INVOICES  invoice headers in the file; default 760,000 (about 500 MB)
 #include "BulkYearFile.h"
 
 #include "data/Backup.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -13,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 #include <fstream>
 #include <string>
 
@@ -40,10 +46,24 @@ Files &files()
     return *made;
 }
 
-void runShell(benchmark::State &state, const QString &command)
+// Seconds a piece of work takes; negative when it failed.
+double timed(const std::function<bool()> &work)
 {
-    if (std::system(command.toLocal8Bit().constData()) != 0)
-        state.SkipWithError("the command failed");
+    QElapsedTimer timer;
+    timer.start();
+    if (!work())
+        return -1;
+    return timer.nsecsElapsed() / 1e9;
+}
+
+double timedShell(const QString &command)
+{
+    return timed([&] { return std::system(command.toLocal8Bit().constData()) == 0; });
+}
+
+bool havePigz()
+{
+    return std::system("command -v pigz > /dev/null 2>&1") == 0;
 }
 
 void label(benchmark::State &state)
@@ -52,61 +72,71 @@ void label(benchmark::State &state)
     state.SetLabel(std::to_string(QFileInfo(files().yearFile).size() >> 20) + " MB year file");
 }
 
+struct Reference {
+    std::string name;
+    QString command;
+};
+
+// Our operation and its references in turns, each timed on its own: <ours>_ms, <reference>_ms,
+// ratio_<reference> (our time over the reference's) and the peak memory of our operation.
+void inTurns(benchmark::State &state, const std::string &ours, const std::function<bool()> &operation,
+             const std::vector<Reference> &references)
+{
+    double ourSeconds = 0, peak = 0;
+    std::vector<double> referenceSeconds(references.size());
+    for (auto _ : state) {
+        bench::resetPeakMemory();
+        const double seconds = timed(operation);
+        peak = std::max(peak, bench::peakMemoryMiB());
+        if (seconds < 0) {
+            state.SkipWithError((ours + " failed").c_str());
+            return;
+        }
+        ourSeconds += seconds;
+        for (size_t i = 0; i < references.size(); ++i) {
+            const double reference = timedShell(references[i].command);
+            if (reference < 0) {
+                state.SkipWithError((references[i].name + " failed").c_str());
+                return;
+            }
+            referenceSeconds[i] += reference;
+        }
+        state.SetIterationTime(seconds);
+    }
+    const double iterations = std::max<double>(1, double(state.iterations()));
+    state.counters[ours + "_ms"] = 1000 * ourSeconds / iterations;
+    for (size_t i = 0; i < references.size(); ++i) {
+        state.counters[references[i].name + "_ms"] = 1000 * referenceSeconds[i] / iterations;
+        state.counters["ratio_" + references[i].name] = referenceSeconds[i] > 0 ? ourSeconds / referenceSeconds[i] : 0;
+    }
+    state.counters["peak_MiB"] = peak;
+    label(state);
+}
+
 } // namespace
 
-static void Backup_ZlibLevel1(benchmark::State &state)
+static void Backup_BesideGzipAndPigz(benchmark::State &state)
 {
-    double peak = 0;
-    for (auto _ : state) {
-        bench::resetPeakMemory();
-        if (!Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}})) {
-            state.SkipWithError("backup failed");
-            break;
-        }
-        peak = std::max(peak, bench::peakMemoryMiB());
-    }
-    state.counters["peak_MiB"] = peak;
-    label(state);
+    std::vector<Reference> references{
+        {"gzip1", QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, files().scratch.filePath("gzip.gz"))}};
+    if (havePigz())
+        references.push_back({"pigz1_p2", QStringLiteral("pigz -1 -p 2 -z -c '%1' > '%2'")
+                                              .arg(files().yearFile, files().scratch.filePath("pigz.zz"))});
+    inTurns(state, "backup", [] {
+        return Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}}).ok();
+    }, references);
 }
 
-static void Gzip_Level1(benchmark::State &state)
+static void Restore_BesideGzipDecompress(benchmark::State &state)
 {
-    const QString target = files().scratch.filePath("gzip.gz");
-    for (auto _ : state)
-        runShell(state, QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, target));
-    label(state);
-}
-
-static void Restore_CheckedZlib(benchmark::State &state)
-{
-    const QString backup = Backup::backupPath(files().drive(), 1405);
-    if (!QFile::exists(backup))
+    if (!QFile::exists(Backup::backupPath(files().drive(), 1405)))
         Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}});
-    double peak = 0;
-    for (auto _ : state) {
-        bench::resetPeakMemory();
-        if (!Backup::restore({files().restoreTarget(), 1405, files().drive()})) {
-            state.SkipWithError("restore failed");
-            break;
-        }
-        peak = std::max(peak, bench::peakMemoryMiB());
-    }
-    state.counters["peak_MiB"] = peak;
-    label(state);
+    const QString gzipped = files().scratch.filePath("gzip.gz");
+    if (!QFile::exists(gzipped))
+        timedShell(QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, gzipped));
+    inTurns(state, "restore", [] { return Backup::restore({files().restoreTarget(), 1405, files().drive()}).ok(); },
+            {{"gzip_d", QStringLiteral("gzip -d -c '%1' > '%2'").arg(gzipped, files().scratch.filePath("gunzipped"))}});
 }
 
-static void Gzip_Decompress(benchmark::State &state)
-{
-    const QString packed = files().scratch.filePath("gzip.gz");
-    if (!QFile::exists(packed))
-        runShell(state, QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, packed));
-    const QString target = files().scratch.filePath("gunzipped");
-    for (auto _ : state)
-        runShell(state, QStringLiteral("gzip -d -c '%1' > '%2'").arg(packed, target));
-    label(state);
-}
-
-BENCHMARK(Backup_ZlibLevel1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(Gzip_Level1)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(Restore_CheckedZlib)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(Gzip_Decompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(Backup_BesideGzipAndPigz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(Restore_BesideGzipDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

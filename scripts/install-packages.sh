@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs to build, test and package itself,
-# only those missing, with apt-get (through sudo when not root).
+# Installs the Debian packages that are missing, with apt-get (through sudo when not
+# root): the given ones, or with none given, those the project needs to build, test and
+# package itself. Used by setup.sh, package.sh and fuzz.sh.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
-  zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
-  fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
-  xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools
-  # the package and its checks
-  dpkg-dev lintian appstream desktop-file-utils
-  # printing through CUPS into PDF files, for the printing test
-  cups-daemon cups-client cups-filters printer-driver-cups-pdf
-)
+packages=("$@")
+if ((${#packages[@]} == 0)); then
+  packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+    zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
+    fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
+    xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools
+    # the package and its checks
+    dpkg-dev lintian appstream desktop-file-utils
+    # printing through CUPS into PDF files, for the printing test
+    cups-daemon cups-client cups-filters printer-driver-cups-pdf
+  )
+fi
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -1,5 +1,6 @@
 #include "catalogue/Goods.h"
 
+#include "data/WriteFailure.h"
 #include "data/Amount.h"
 #include "data/NumericInput.h"
 #include "data/Transaction.h"
@@ -191,7 +192,7 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
                              statement.bind(0), statement.bind(barcode.value())};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
+    return query.lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText,
@@ -218,21 +219,21 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
         statement.append(QStringLiteral(", Barcode = %1").arg(statement.bind(barcode.value())));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
+    return query.lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 Status GoodsCatalogue::remove(qint64 code)
 {
     const std::optional<GoodsItem> item = byCode(code);
     if (!item)
-        return failed(GoodsTexts::Failed, Problem::Failed);
+        return writeFailed(GoodsTexts::Failed);
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);
     BoundStatement statement(QStringLiteral("DELETE FROM Data_Anbar"));
     statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
     QSqlQuery query = statement.run(m_db);
-    return query.lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
+    return query.lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 QStringList GoodsGroups::find(const QString &typedPrefix) const
@@ -262,7 +263,7 @@ Status GoodsGroups::add(const QString &typedName)
         return failed(GoodsTexts::GroupUsed);
     BoundStatement insert(QStringLiteral("INSERT INTO Group_Anbar (Name) VALUES ("));
     insert.append(insert.bind(name) + QLatin1Char(')'));
-    return insert.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
+    return insert.run(m_db).lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 Status GoodsGroups::remove(const QString &typedName)
@@ -274,7 +275,7 @@ Status GoodsGroups::remove(const QString &typedName)
         return failed(GoodsTexts::GroupInUse);
     BoundStatement statement(QStringLiteral("DELETE FROM Group_Anbar"));
     statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
-    return statement.run(m_db).lastError().isValid() ? failed(GoodsTexts::Failed, Problem::Failed) : succeeded();
+    return statement.run(m_db).lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 } // namespace bazarnova

@@ -1,5 +1,6 @@
 #include "data/Backup.h"
 
+#include "data/ParallelDeflate.h"
 #include "data/Schema.h"
 #include "data/YearFiles.h"
 
@@ -10,14 +11,18 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStorageInfo>
+#include <QSqlError>
+#include <QThread>
 #include <QUuid>
 
 #include <zlib.h>
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <future>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -39,14 +44,14 @@ bool flushToDisk(QFileDevice &file)
     return file.flush() && ::fsync(file.handle()) == 0;
 }
 
-// Removes a file on every path out of a scope unless it was kept.
+// Removes a file (with its SQLite journal files) on every path out of a scope unless it was kept.
 class RemoveUnlessKept {
 public:
     explicit RemoveUnlessKept(QString path) : m_path(std::move(path)) {}
     ~RemoveUnlessKept()
     {
         if (!m_kept)
-            QFile::remove(m_path);
+            removeWithCompanions(m_path);
     }
     void keep() { m_kept = true; }
 
@@ -62,31 +67,141 @@ bool replaceFile(const QString &source, const QString &target)
     return !error;
 }
 
-Status copyFileSafely(const QString &source, const QString &target, const Progress &progress, int from, int to)
+QString uniqueConnectionName(const char *purpose)
 {
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return failed(BackupTexts::Failed, Problem::Failed);
-    const qint64 total = in.size();
-    std::vector<char> block(kBlockSize);
-    qint64 done = 0;
-    while (true) {
-        const qint64 read = in.read(block.data(), kBlockSize);
-        if (read < 0)
-            return failed(BackupTexts::Failed, Problem::Failed);
-        if (read == 0)
-            break;
-        if (out.write(block.data(), read) != read)
-            return failed(BackupTexts::Failed, Problem::Failed); // QSaveFile drops its temporary file
-        done += read;
-        report(progress, from, to, done, total);
-    }
-    if (!flushToDisk(out) || !out.commit())
-        return failed(BackupTexts::Failed, Problem::Failed);
-    restrictToOwner(target);
-    return succeeded();
+    return QLatin1String(purpose) + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
+
+// SQLite's full check: every page, and every index against its table (quick_check
+// leaves the indexes out). A check that cannot even run counts as a failed one.
+bool passesIntegrityCheck(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    // With SQLite's usual 2 MiB of cache the index checks read most pages again and
+    // again; 24 MiB saves most of that and keeps a backup or restore near 64 MiB.
+    query.exec(QStringLiteral("PRAGMA cache_size = -24576"));
+    const bool sound = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()
+                       && query.value(0).toString() == QLatin1String("ok") && !query.next();
+    query.finish();
+    return sound;
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+// Holds the closed year file exclusively on a thread of its own for the whole backup:
+// its last writes are checkpointed into the file first, then nothing can change it
+// while it is read, and SQLite checks it meanwhile on that thread.
+class HeldYearFile {
+public:
+    enum class Hold { Held, Busy, Unreadable };
+
+    explicit HeldYearFile(QString path) : m_path(std::move(path)), m_thread([this] { work(); }) {}
+    ~HeldYearFile()
+    {
+        m_release.set_value();
+        m_thread.join();
+    }
+    HeldYearFile(const HeldYearFile &) = delete;
+    HeldYearFile &operator=(const HeldYearFile &) = delete;
+
+    Hold hold() { return m_held.get_future().get(); }
+    bool sound() { return m_sound.get_future().get(); }
+
+private:
+    void work()
+    {
+        const QString name = uniqueConnectionName("backup-check-");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            Hold hold = Hold::Unreadable;
+            if (db.open()) {
+                QSqlQuery query(db);
+                const bool held = query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
+                                  && query.exec(QStringLiteral("BEGIN EXCLUSIVE")) && query.exec(QStringLiteral("COMMIT"))
+                                  && query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next()
+                                  && query.value(0).toInt() == 0;
+                hold = held ? Hold::Held : isBusy(query.lastError()) ? Hold::Busy : Hold::Unreadable;
+                query.finish();
+            }
+            m_held.set_value(hold);
+            m_sound.set_value(hold == Hold::Held && passesIntegrityCheck(db));
+            m_release.get_future().wait();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString m_path;
+    std::promise<Hold> m_held;
+    std::promise<bool> m_sound;
+    std::promise<void> m_release;
+    std::thread m_thread;
+};
+
+// The compressed stream goes to its final places under temporary names.
+class BackupTargets {
+public:
+    BackupTargets(QString drivePart, QString workingPart, qint64 room)
+        : m_drive(std::move(drivePart)), m_working(std::move(workingPart)), m_room(room),
+          m_dropDrive(m_drive.fileName()), m_dropWorking(m_working.fileName())
+    {
+    }
+    bool open()
+    {
+        const bool opened = m_drive.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                            && m_working.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+        restrictToOwner(m_drive.fileName());
+        restrictToOwner(m_working.fileName());
+        return opened;
+    }
+    bool write(const char *bytes, qint64 size)
+    {
+        if (m_written + size > m_room) {
+            m_noRoom = true;
+            return false;
+        }
+        if (m_drive.write(bytes, size) != size) {
+            m_noRoom = errno == ENOSPC || errno == EDQUOT;
+            return false;
+        }
+        m_written += size;
+        // The working copy is a convenience beside the drive's copy: it may fall short.
+        m_workingOk = m_workingOk && m_working.write(bytes, size) == size;
+        return true;
+    }
+    bool noRoom() const { return m_noRoom; }
+    // The drive's copy reaches the disk before it takes its name; the working copy is
+    // only renamed.
+    bool publish(const QString &driveName, const QString &workingName)
+    {
+        if (!flushToDisk(m_drive))
+            return false;
+        m_drive.close();
+        m_working.close();
+        if (!replaceFile(m_drive.fileName(), driveName))
+            return false;
+        m_dropDrive.keep();
+        if (m_workingOk && replaceFile(m_working.fileName(), workingName))
+            m_dropWorking.keep();
+        return true;
+    }
+
+private:
+    QFile m_drive;
+    QFile m_working;
+    qint64 m_room;
+    RemoveUnlessKept m_dropDrive;
+    RemoveUnlessKept m_dropWorking;
+    qint64 m_written = 0;
+    bool m_noRoom = false;
+    bool m_workingOk = true;
+};
 
 } // namespace
 
@@ -105,46 +220,9 @@ QString workingCopyPath(const QString &workingFolder, int year)
     return QDir(workingFolder).filePath(QStringLiteral("%1.Zip").arg(year));
 }
 
-Status compressFile(const QString &source, const QString &target, const Progress &progress, int from, int to)
+QString damagedBackupFileName(int year)
 {
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return failed(BackupTexts::Failed, Problem::Failed);
-
-    z_stream stream{};
-    if (deflateInit(&stream, 1) != Z_OK)
-        return failed(BackupTexts::Failed, Problem::Failed);
-    const std::unique_ptr<z_stream, int (*)(z_stream *)> guard(&stream, deflateEnd);
-
-    const qint64 total = in.size();
-    std::vector<unsigned char> input(kBlockSize);
-    std::vector<unsigned char> output(kBlockSize);
-    qint64 done = 0;
-    int flush = Z_NO_FLUSH;
-    while (flush != Z_FINISH) {
-        const qint64 read = in.read(reinterpret_cast<char *>(input.data()), kBlockSize);
-        if (read < 0)
-            return failed(BackupTexts::Failed, Problem::Failed);
-        flush = in.atEnd() || read == 0 ? Z_FINISH : Z_NO_FLUSH;
-        stream.next_in = input.data();
-        stream.avail_in = static_cast<uInt>(read);
-        do {
-            stream.next_out = output.data();
-            stream.avail_out = static_cast<uInt>(output.size());
-            if (deflate(&stream, flush) == Z_STREAM_ERROR)
-                return failed(BackupTexts::Failed, Problem::Failed);
-            const qint64 produced = static_cast<qint64>(output.size() - stream.avail_out);
-            if (out.write(reinterpret_cast<const char *>(output.data()), produced) != produced)
-                return failed(BackupTexts::Failed, Problem::Failed);
-        } while (stream.avail_out == 0);
-        done += read;
-        report(progress, from, to, done, total);
-    }
-    if (!flushToDisk(out) || !out.commit())
-        return failed(BackupTexts::Failed, Problem::Failed);
-    restrictToOwner(target);
-    return succeeded();
+    return QStringLiteral("BackupShop_%1_Damaged.Zip").arg(year);
 }
 
 Status decompressFile(const QString &source, const QString &target, const Progress &progress, int from, int to)
@@ -192,15 +270,14 @@ Status decompressFile(const QString &source, const QString &target, const Progre
 
 Status checkYearFile(const QString &path)
 {
-    const QString name = QLatin1String("restore-check-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString name = uniqueConnectionName("restore-check-");
     bool sound = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
+            sound = passesIntegrityCheck(db);
             QSqlQuery query(db);
-            sound = query.exec(QStringLiteral("PRAGMA quick_check")) && query.next()
-                    && query.value(0).toString() == QLatin1String("ok");
             for (const QString &table : Schema::tableNames()) {
                 if (!sound)
                     break;
@@ -214,20 +291,53 @@ Status checkYearFile(const QString &path)
     return sound ? succeeded() : failed(BackupTexts::Failed, Problem::Failed);
 }
 
-Status backUp(const BackupRequest &request, const Progress &progress)
+Outcome<QString> backUp(const BackupRequest &request, const Progress &progress)
 {
-    if (!QDir().mkpath(request.workingFolder))
-        return failed(BackupTexts::Failed, Problem::Failed);
-    const QString workingCopy = workingCopyPath(request.workingFolder, request.year);
-    if (Status compressed = compressFile(request.yearFile, workingCopy, progress, 0, 60); !compressed)
-        return compressed;
+    using Result = Outcome<QString>;
+    // SQLite would make an empty file where the year file is missing.
+    if (!QFileInfo(request.yearFile).isFile() || !QDir().mkpath(request.workingFolder)
+        || !QDir(request.driveRoot).exists())
+        return Result::failure(BackupTexts::Failed, Problem::Failed);
+    HeldYearFile held(request.yearFile);
+    const HeldYearFile::Hold hold = held.hold();
+    if (hold == HeldYearFile::Hold::Busy)
+        return Result::failure(BackupTexts::Failed, Problem::Failed);
 
-    const qint64 needed = QFileInfo(workingCopy).size();
-    const qint64 available = request.bytesAvailable ? request.bytesAvailable(request.driveRoot)
-                                                    : QStorageInfo(request.driveRoot).bytesAvailable();
-    if (available < needed)
-        return failed(BackupTexts::NoRoom);
-    return copyFileSafely(workingCopy, backupPath(request.driveRoot, request.year), progress, 60, 100);
+    QFile in(request.yearFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return Result::failure(BackupTexts::Failed, Problem::Failed);
+    const qint64 room = request.bytesAvailable ? request.bytesAvailable(request.driveRoot)
+                                               : QStorageInfo(request.driveRoot).bytesAvailable();
+    const QString sound = backupPath(request.driveRoot, request.year);
+    const QString working = workingCopyPath(request.workingFolder, request.year);
+    BackupTargets targets(sound + QLatin1String(".part"), working + QLatin1String(".part"), room);
+    if (!targets.open())
+        return Result::failure(BackupTexts::Failed, Problem::Failed);
+
+    const qint64 total = in.size();
+    qint64 done = 0;
+    const bool packed = ParallelDeflate(QThread::idealThreadCount())
+                            .run(
+                                [&](char *buffer, qint64 size) {
+                                    const qint64 read = in.read(buffer, size);
+                                    done += std::max<qint64>(read, 0);
+                                    report(progress, 0, 95, done, total);
+                                    return read;
+                                },
+                                [&](const char *bytes, qint64 size) { return targets.write(bytes, size); });
+    if (!packed)
+        return targets.noRoom() ? Result::failure(BackupTexts::NoRoom)
+                                : Result::failure(BackupTexts::Failed, Problem::Failed);
+
+    // A damaged file's backup is kept, but never in place of the last sound one.
+    const bool damaged = !held.sound();
+    const QString damagedName = damagedBackupFileName(request.year);
+    if (!targets.publish(damaged ? QDir(request.driveRoot).filePath(damagedName) : sound,
+                         damaged ? QDir(request.workingFolder).filePath(damagedName) : working))
+        return Result::failure(BackupTexts::Failed, Problem::Failed);
+    if (progress)
+        progress(100);
+    return Result::success(damaged ? BackupTexts::BackupOfDamagedFile.arg(damagedName) : BackupTexts::BackupDone);
 }
 
 Status restore(const RestoreRequest &request, const Progress &progress)
@@ -238,7 +348,7 @@ Status restore(const RestoreRequest &request, const Progress &progress)
     if (progress)
         progress(10);
 
-    const QString restored = request.yearFile + QLatin1String(".restore");
+    const QString restored = restoringPathOf(request.yearFile);
     RemoveUnlessKept cleanUp(restored);
     if (Status unpacked = decompressFile(backup, restored, progress, 10, 90); !unpacked)
         return unpacked;

@@ -17,6 +17,10 @@ inline const QString BackupDone = QStringLiteral("عمليات پشتيبانگ�
 inline const QString NoBackupFile = QStringLiteral("فايل پشتيبان در اين مسير وجود ندارد");
 inline const QString RestoreDone = QStringLiteral("عمليات بازيابي به درستي انجام گرفت");
 inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات رخ داد");
+// The year file failed SQLite's full check while it was compressed: its backup is kept
+// under its own name (%1), and the drive's last sound backup stays as it was.
+inline const QString BackupOfDamagedFile = QStringLiteral(
+    "بانک اطلاعاتي آسيب ديده است.\nپشتيبان آن با نام %1 جداگانه ذخيره شد\nو پشتيبان سالم قبلي دست نخورده ماند");
 } // namespace BackupTexts
 
 // Backups of the year file: the whole file as one zlib stream (RFC 1950) at level 1,
@@ -30,15 +34,16 @@ using Progress = std::function<void(int percent)>;
 QString backupFileName(int year);
 QString backupPath(const QString &driveRoot, int year);
 QString workingCopyPath(const QString &workingFolder, int year);
+// Where the backup of a year file that failed its check goes, beside the sound one.
+QString damagedBackupFileName(int year);
 
-// Streams: each reports its own share of the work through progress(from .. to).
-Status compressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
-                    int to = 100);
+// Reports its share of the work through progress(from .. to).
 // The whole stream must be there: a missing end or a wrong Adler-32 sum is a failure.
 // The result is written but not yet forced to the disk; restore() does that.
 Status decompressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
                       int to = 100);
-// A year file worth restoring: SQLite says it is sound and every table is there.
+// A year file worth restoring: SQLite's full integrity check (indexes against their
+// tables too) finds nothing and every table is there.
 Status checkYearFile(const QString &path);
 
 struct BackupRequest {
@@ -56,10 +61,13 @@ struct RestoreRequest {
     QString driveRoot;
 };
 
-// The year file compressed into the working copy, then copied to the drive under a
-// temporary name and renamed over the old backup: a failure or a full drive leaves the
-// previous backup as it was. The error is the message the screen shows.
-Status backUp(const BackupRequest &request, const Progress &progress = {});
+// The year file compressed once, on every core, straight to the drive under a temporary
+// name (and to the working copy), then renamed over the old backup: a failure or a full
+// drive leaves the previous backup as it was. Meanwhile another thread holds the year
+// file exclusively and runs SQLite's full integrity check on it. The value is the message
+// to show: done, or (the file is damaged) where its backup went instead. The error is
+// the message the screen shows.
+Outcome<QString> backUp(const BackupRequest &request, const Progress &progress = {});
 // The drive's backup of this year decompressed beside the year file, checked, and only
 // then put in the year file's place. A damaged or foreign file leaves the year file as it was.
 Status restore(const RestoreRequest &request, const Progress &progress = {});

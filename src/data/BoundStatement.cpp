@@ -3,6 +3,7 @@
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/TextSearch.h"
+#include "data/WriteFailure.h"
 
 #include <QSqlError>
 
@@ -36,8 +37,10 @@ QSqlQuery BoundStatement::run(const QSqlDatabase &db) const
     query.prepare(m_sql);
     for (int i = 0; i < m_values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), m_values[i]);
-    if (!query.exec())
+    if (!query.exec()) {
+        noteSqlFailure(query.lastError());
         qCWarning(sqlLog).noquote() << "statement failed:" << m_sql << "|" << query.lastError().text();
+    }
     return query;
 }
 

@@ -1,6 +1,7 @@
 #include "data/PreparedStatement.h"
 
 #include "data/ProgramLog.h"
+#include "data/WriteFailure.h"
 
 #include <QSqlError>
 
@@ -22,6 +23,7 @@ bool PreparedStatement::run(std::initializer_list<QVariant> values)
         m_query.bindValue(position++, value);
     if (m_query.exec())
         return true;
+    noteSqlFailure(m_query.lastError());
     qCWarning(sqlLog).noquote() << "statement failed:" << m_sql << "|" << m_query.lastError().text();
     return false;
 }

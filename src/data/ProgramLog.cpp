@@ -1,5 +1,7 @@
 #include "data/ProgramLog.h"
 
+#include "data/WriteFailure.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QMutex>
@@ -38,6 +40,7 @@ bool execLogged(QSqlQuery &query)
 {
     if (query.exec())
         return true;
+    noteSqlFailure(query.lastError());
     qCWarning(sqlLog).noquote() << "statement failed:" << query.lastQuery() << "|" << query.lastError().text();
     return false;
 }

@@ -1,5 +1,10 @@
 #include "data/Transaction.h"
 
+#include "data/ProgramLog.h"
+#include "data/WriteFailure.h"
+
+#include <QSqlError>
+
 #include <QHash>
 
 namespace bazarnova {
@@ -29,9 +34,19 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
         m_active = m_joined = true;
         return;
     }
+    clearSqlFailure(); // a new change: an older failure is not its cause
     m_active = m_db.isOpen() && m_db.transaction();
+    if (!m_active)
+        noteFailure();
     if (m_active)
         held = Held{1, false};
+}
+
+void Transaction::noteFailure() const
+{
+    const QSqlError error = m_db.lastError();
+    noteSqlFailure(error);
+    qCWarning(sqlLog).noquote() << "transaction failed:" << error.text();
 }
 
 Transaction::~Transaction()
@@ -62,6 +77,8 @@ bool Transaction::commit()
     held = Held{};
     if (!doomed && m_db.commit())
         return true;
+    if (!doomed)
+        noteFailure();
     m_db.rollback();
     return false;
 }

@@ -23,6 +23,8 @@ public:
     bool commit();
 
 private:
+    void noteFailure() const;
+
     QSqlDatabase m_db;
     bool m_active = false;
     bool m_joined = false;

@@ -21,13 +21,6 @@ namespace {
 // SQLite keeps recent writes of a file in "<file>-wal" until the next checkpoint.
 QString walOf(const QString &path) { return path + QLatin1String("-wal"); }
 
-void removeWithCompanions(const QString &path)
-{
-    QFile::remove(path);
-    QFile::remove(walOf(path));
-    QFile::remove(path + QLatin1String("-shm"));
-}
-
 // Puts a finished working file in place of the year file (the rename is atomic).
 bool publish(const QString &working, const QString &target)
 {
@@ -61,6 +54,19 @@ bool emptyLastYearsBusiness(const QSqlDatabase &db, int year)
 }
 
 } // namespace
+
+void removeWithCompanions(const QString &path)
+{
+    // The journal files first: a journal never outlives its file.
+    QFile::remove(walOf(path));
+    QFile::remove(path + QLatin1String("-shm"));
+    QFile::remove(path);
+}
+
+QString restoringPathOf(const QString &yearFile)
+{
+    return yearFile + QLatin1String(".restore");
+}
 
 void restrictToOwner(const QString &filePath)
 {
@@ -127,6 +133,15 @@ Status YearFiles::rollOverYear(int year) const
         return failed(YearFileTexts::CopyFailed);
     }
     return succeeded();
+}
+
+void YearFiles::removeLeftovers(int year) const
+{
+    removeWithCompanions(restoringPathOf(pathFor(year)));
+    removeWithCompanions(workingPath(year));
+    // A journal whose file never took its name would be applied to the next one that does.
+    if (!exists(year))
+        removeWithCompanions(pathFor(year));
 }
 
 Status YearFiles::createFresh(int year, const QString &userName, const QString &storedPassword) const

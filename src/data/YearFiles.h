@@ -35,6 +35,10 @@ public:
     // and the others stay behind. It appears complete or not at all.
     Status rollOverYear(int year) const;
 
+    // What a killed restore or rollover leaves beside the year's file (the half-written
+    // file with its journal files) is removed; the start does it before it opens the year.
+    void removeLeftovers(int year) const;
+
     // A new installation: the year's file made from the schema with one row of default
     // settings and one account holding the given stored password.
     Status createFresh(int year, const QString &userName, const QString &storedPassword) const;
@@ -46,6 +50,10 @@ private:
 
 // Year files and their companions are readable and writable by their owner only.
 void restrictToOwner(const QString &filePath);
+// A SQLite file with its "-wal" and "-shm" companions.
+void removeWithCompanions(const QString &path);
+// Where a restore unpacks a backup before it puts it in the year file's place.
+QString restoringPathOf(const QString &yearFile);
 
 class YearDatabase;
 

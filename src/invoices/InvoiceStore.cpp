@@ -1,5 +1,7 @@
 #include "invoices/InvoiceStore.h"
 
+#include "data/WriteFailure.h"
+
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
@@ -456,7 +458,7 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
     m_written = 0;
     const int failAt = std::exchange(m_failAt, -1);
     if (!transaction.isActive())
-        return failed(InvoiceTexts::Failed, Problem::Failed);
+        return writeFailed(InvoiceTexts::Failed);
     if (Status readable = checkPrices(grid); !readable)
         return readable;
     if (Status returnable = checkReturned(header, grid); !returnable)
@@ -482,7 +484,7 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
         written = written && writeHeader(header, cost, settled, change);
     m_failAt = -1;
     if (!written || !transaction.commit())
-        return failed(InvoiceTexts::Failed, Problem::Failed);
+        return writeFailed(InvoiceTexts::Failed);
     return succeeded();
 }
 
@@ -491,7 +493,7 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
     Transaction transaction(m_db);
     m_written = 0;
     if (!transaction.isActive())
-        return failed(InvoiceTexts::Failed, Problem::Failed);
+        return writeFailed(InvoiceTexts::Failed);
     const InvoiceKind kind = loaded.header.kind;
     const auto forget = cacheGoods();
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
@@ -500,7 +502,7 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
                          && deleteRows(kind, loaded.header.code, loaded.storedMonth, loaded.storedDay);
     m_failAt = -1;
     if (!deleted || !transaction.commit())
-        return failed(InvoiceTexts::Failed, Problem::Failed);
+        return writeFailed(InvoiceTexts::Failed);
     return succeeded();
 }
 

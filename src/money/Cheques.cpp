@@ -1,5 +1,6 @@
 #include "money/Cheques.h"
 
+#include "data/WriteFailure.h"
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
@@ -150,7 +151,7 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     const CountedWrites::Operation operation(*m_writes);
     Transaction transaction(m_db);
     if (!transaction.isActive())
-        return Outcome<qint64>::failure(MessageTexts::OperationFailed, Problem::Failed);
+        return writeFailure<qint64>(MessageTexts::OperationFailed);
     Cheque cheque;
     cheque.key = nextKey();
     cheque.direction = entry.direction;
@@ -160,7 +161,7 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     cheque.amount = amount.value();
     cheque.description = entry.description;
     if (!insert(cheque) || !transaction.commit())
-        return Outcome<qint64>::failure(MessageTexts::OperationFailed, Problem::Failed);
+        return writeFailure<qint64>(MessageTexts::OperationFailed);
     return Outcome<qint64>::success(cheque.key);
 }
 
@@ -168,13 +169,13 @@ Status ChequeBook::remove(qint64 key)
 {
     const std::optional<Cheque> cheque = find(key);
     if (!cheque)
-        return failed(MessageTexts::OperationFailed, Problem::Failed);
+        return writeFailed(MessageTexts::OperationFailed);
     if (cheque->settles)
         return failed(ChequeTexts::DeleteThroughSettlement, Problem::InUse);
     const CountedWrites::Operation operation(*m_writes);
     Transaction transaction(m_db);
     if (!transaction.isActive() || !m_writes->run(m_statements->remove, {key}) || !transaction.commit())
-        return failed(MessageTexts::OperationFailed, Problem::Failed);
+        return writeFailed(MessageTexts::OperationFailed);
     return succeeded();
 }
 

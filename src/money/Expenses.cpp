@@ -1,5 +1,6 @@
 #include "money/Expenses.h"
 
+#include "data/WriteFailure.h"
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
@@ -31,7 +32,7 @@ QSqlQuery listed(const QSqlDatabase &db, int fromKey, int toKey, const QString &
 
 Status outcomeOf(const QSqlQuery &query)
 {
-    return query.lastError().isValid() ? failed(ExpenseTexts::Failed, Problem::Failed) : succeeded();
+    return query.lastError().isValid() ? writeFailed(ExpenseTexts::Failed) : succeeded();
 }
 
 } // namespace
@@ -97,7 +98,7 @@ Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     const QSqlQuery query = statement.run(m_db);
     if (!outcomeOf(query))
-        return Outcome<qint64>::failure(ExpenseTexts::Failed, Problem::Failed);
+        return writeFailure<qint64>(ExpenseTexts::Failed);
     return Outcome<qint64>::success(query.lastInsertId().toLongLong());
 }
 
@@ -113,7 +114,7 @@ Status ExpenseStore::change(qint64 r, const ExpenseEntry &entry)
     const QSqlQuery query = statement.run(m_db);
     // A change of a row that is no longer there stored nothing: it is not a success.
     if (query.lastError().isValid() || query.numRowsAffected() != 1)
-        return failed(ExpenseTexts::Failed, Problem::Failed);
+        return writeFailed(ExpenseTexts::Failed);
     return succeeded();
 }
 

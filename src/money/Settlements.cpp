@@ -1,5 +1,6 @@
 #include "money/Settlements.h"
 
+#include "data/WriteFailure.h"
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
@@ -25,7 +26,7 @@ void ofInvoice(BoundStatement &statement, const SettledInvoice &invoice)
     statement.where(QStringLiteral("DateChD >= %1").arg(statement.bind(invoice.date)));
 }
 
-Status failure() { return failed(MessageTexts::OperationFailed, Problem::Failed); }
+Status failure() { return writeFailed(MessageTexts::OperationFailed); }
 
 } // namespace
 
@@ -164,7 +165,7 @@ bool Settlements::insertPayment(const SettledInvoice &invoice, const QString &ty
 {
     const qint64 r = nextRow(invoice);
     const bool cheque = details.key > 0;
-    const QVariant none(QMetaType(QMetaType::LongLong));
+    const QVariant none{QMetaType(QMetaType::LongLong)};
     return r > 0
            && m_writes.run(m_statements->insert,
                            {r, invoice.code, int(invoice.kind), type, cheque ? QVariant(details.key) : none,

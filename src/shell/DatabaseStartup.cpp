@@ -25,6 +25,7 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
                                const std::function<std::optional<QString>()> &initialPassword)
 {
     StartupResult result;
+    files.removeLeftovers(year);
     if (!files.exists(year)) {
         if (const std::optional<int> source = files.findSourceYear(year)) {
             if (!files.rollOverYear(year))

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -52,6 +53,9 @@ private slots:
     void damagedBackupsAreRefused_data();
     void damagedBackupsAreRefused();
     void standardToolsReadTheBackup();
+    void restoreRefusesIndexesThatDisagreeWithTheirTables();
+    void backupOfADamagedFileKeepsTheSoundOne();
+    void largeFileRoundTripsThroughParallelBlocks();
 };
 
 void BackupTest::backupDecompressesToTheSameBytes()
@@ -189,6 +193,75 @@ void BackupTest::standardToolsReadTheBackup()
     QVERIFY(unzip.waitForFinished(30000));
     QCOMPARE(unzip.exitCode(), 0);
     QCOMPARE(unzip.readAllStandardOutput(), fileBytes(scene.yearFile()));
+}
+
+namespace {
+
+QByteArray zlibLevel1(const QByteArray &bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray packed(int(size), '\0');
+    compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
+              uLong(bytes.size()), 1);
+    packed.resize(int(size));
+    return packed;
+}
+
+} // namespace
+
+void BackupTest::restoreRefusesIndexesThatDisagreeWithTheirTables()
+{
+    BackupScene scene;
+    TempYearFolder damaged;
+    makeYearFileWithBusiness(damaged.files(), BackupScene::year);
+    makeGoodsNameIndexDisagree(damaged.pathFor(BackupScene::year));
+    QCOMPARE(scalar(damaged.pathFor(BackupScene::year), "PRAGMA quick_check").toString(), QString("ok"));
+    writeBytes(scene.backupFile(), zlibLevel1(fileBytes(damaged.pathFor(BackupScene::year))));
+
+    const QByteArray before = fileBytes(scene.yearFile());
+    QCOMPARE(Backup::restore(scene.restoreRequest()).error(), BackupTexts::Failed);
+    QCOMPARE(fileBytes(scene.yearFile()), before);
+    QCOMPARE(QDir(scene.database.path()).entryList(QDir::Files), QStringList{"1390.sqlite"});
+}
+
+void BackupTest::backupOfADamagedFileKeepsTheSoundOne()
+{
+    BackupScene scene;
+    QCOMPARE(Backup::backUp(scene.backupRequest()).valueOr(QString()), BackupTexts::BackupDone);
+    const QByteArray sound = fileBytes(scene.backupFile());
+    makeGoodsNameIndexDisagree(scene.yearFile());
+
+    const QString damagedName = Backup::damagedBackupFileName(BackupScene::year);
+    QCOMPARE(Backup::backUp(scene.backupRequest()).valueOr(QString()),
+             BackupTexts::BackupOfDamagedFile.arg(damagedName));
+    QCOMPARE(fileBytes(scene.backupFile()), sound);
+    QCOMPARE(scene.driveFiles(), (QStringList{"BackupShop_1390.Zip", damagedName}));
+    // The damaged file's backup is all there, for whoever mends it.
+    QTemporaryDir unpacked;
+    QVERIFY(Backup::decompressFile(QDir(scene.drive.path()).filePath(damagedName), unpacked.filePath("y")).ok());
+    QCOMPARE(fileBytes(unpacked.filePath("y")), fileBytes(scene.yearFile()));
+}
+
+void BackupTest::largeFileRoundTripsThroughParallelBlocks()
+{
+    // Several compression blocks, the last one short, with repeats across block edges.
+    BackupScene scene;
+    execOrFail(ScratchConnection(scene.yearFile()).db(),
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+               "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) "
+               "SELECT 3, 1, 2 + i, 'کالا ' || (i % 97) || printf('%0*d', 20 + i % 40, i), i FROM n");
+    QVERIFY(QFileInfo(scene.yearFile()).size() > 3 * 1024 * 1024);
+    QVERIFY(Backup::backUp(scene.backupRequest()).ok());
+    QByteArray expected = fileBytes(scene.yearFile());
+    QByteArray unpacked(expected.size(), '\0');
+    uLongf size = uLongf(unpacked.size());
+    const QByteArray packed = fileBytes(scene.backupFile());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef *>(unpacked.data()), &size,
+                        reinterpret_cast<const Bytef *>(packed.constData()), uLong(packed.size())),
+             Z_OK);
+    QCOMPARE(qint64(size), qint64(expected.size()));
+    QVERIFY(unpacked == expected);
+    QCOMPARE(fileBytes(Backup::workingCopyPath(scene.workingFolder(), BackupScene::year)), packed);
 }
 
 QTEST_GUILESS_MAIN(BackupTest)

@@ -8,6 +8,7 @@
 #include "kernel/Session.h"
 #include "support/YearFileFixtures.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -41,6 +42,8 @@ private slots:
     void searchStopsAtTwoHundredYears();
     void secondStartUsesTheYearFileAsItIs();
     void failedRollOverLeavesNoYearFile();
+    void startRemovesWhatAKilledRestoreOrRolloverLeft_data();
+    void startRemovesWhatAKilledRestoreOrRolloverLeft();
     void newInstallationMakesAFileWithOneAccount();
     void newInstallationCancelledMakesNothing();
     void yearFileIsOwnerOnly();
@@ -223,6 +226,33 @@ void YearFilesTest::failedRollOverLeavesNoYearFile()
     QCOMPARE(openDatabase(database, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Failed);
     QVERIFY(!QFile::exists(folder.pathFor(1390)));
     QVERIFY(!QFile::exists(folder.pathFor(1390) + ".part"));
+}
+
+void YearFilesTest::startRemovesWhatAKilledRestoreOrRolloverLeft_data()
+{
+    QTest::addColumn<QStringList>("leftovers");
+    QTest::newRow("restore killed while unpacking")
+        << QStringList{"1390.sqlite.restore", "1390.sqlite.restore-wal", "1390.sqlite.restore-shm"};
+    QTest::newRow("rollover killed while emptying") << QStringList{"1390.sqlite.part", "1390.sqlite.part-wal"};
+}
+
+void YearFilesTest::startRemovesWhatAKilledRestoreOrRolloverLeft()
+{
+    QFETCH(QStringList, leftovers);
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1390);
+    // A full-size copy of the year beside it, as a killed restore leaves it.
+    const QByteArray copy = fileBytes(folder.pathFor(1390));
+    for (const QString &name : leftovers) {
+        QFile file(QDir(folder.path()).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(name.endsWith("-shm") ? QByteArray(32768, '\0') : copy);
+    }
+
+    YearDatabase database;
+    QCOMPARE(openDatabase(database, folder.files(), 1390, noPasswordWanted).status, StartupStatus::Opened);
+    QCOMPARE(QDir(folder.path()).entryList({"*.restore*", "*.part*"}, QDir::Files), QStringList());
+    QCOMPARE(scalar(database.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 1);
 }
 
 void YearFilesTest::newInstallationMakesAFileWithOneAccount()

@@ -1,8 +1,10 @@
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
 #include "data/Amount.h"
+#include "data/WriteFailure.h"
 #include "support/AppFixture.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -87,6 +89,8 @@ class InvoiceStoreTest : public QObject {
     Q_OBJECT
 private slots:
     void lineTotalsAndSums();
+    void failedStoreNamesItsCause_data();
+    void failedStoreNamesItsCause();
     void discountStep_data();
     void discountStep();
     void newSaleStoresEveryRow();
@@ -624,6 +628,34 @@ void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()
     QCOMPARE(loaded.total, 2000);
     QCOMPARE(loaded.paid, 500);
     QCOMPARE(loaded.remainder, 1500);
+}
+
+void InvoiceStoreTest::failedStoreNamesItsCause_data()
+{
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QString>("loggedError");
+    QTest::addColumn<QString>("cause");
+    // The file may not grow by a page: what a full disk does to SQLite.
+    QTest::newRow("disk full") << "PRAGMA max_page_count = 1" << "disk is full" << WriteFailureTexts::DiskFull;
+    QTest::newRow("read-only file") << "PRAGMA query_only = 1" << "readonly" << WriteFailureTexts::ReadOnly;
+}
+
+void InvoiceStoreTest::failedStoreNamesItsCause()
+{
+    QFETCH(QString, limit);
+    QFETCH(QString, loggedError);
+    QFETCH(QString, cause);
+    Shop shop;
+    shop.exec(limit);
+    const QString before = dump(shop.db());
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(loggedError)); // the log gets the SQL error
+    // A description long enough to need new pages of the file.
+    InvoiceHeader sale = header(InvoiceKind::Sale, 1);
+    sale.description = QString(20000, QChar(u'ب'));
+    const Status stored = shop.store.storeNew(sale, grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}}));
+    QCOMPARE(stored.error(), InvoiceTexts::Failed + '\n' + cause);
+    QCOMPARE(stored.problem(), Problem::Failed);
+    QCOMPARE(dump(shop.db()), before);
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)

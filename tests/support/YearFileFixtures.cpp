@@ -13,30 +13,25 @@
 
 namespace bazarnova::test {
 
-namespace {
+ScratchConnection::ScratchConnection(const QString &path)
+    : m_name(QLatin1String("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    if (!db.open())
+        throw std::runtime_error("fixture database did not open");
+}
 
-class ScratchConnection {
-public:
-    explicit ScratchConnection(const QString &path)
-        : m_name(QLatin1String("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        if (!db.open())
-            throw std::runtime_error("fixture database did not open");
-    }
-    ~ScratchConnection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+ScratchConnection::~ScratchConnection()
+{
+    QSqlDatabase::database(m_name, false).close();
+    QSqlDatabase::removeDatabase(m_name);
+}
 
-private:
-    QString m_name;
-};
-
-} // namespace
+QSqlDatabase ScratchConnection::db() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
 
 TempYearFolder::TempYearFolder()
 {
@@ -64,6 +59,14 @@ QVariant scalar(const QString &filePath, const QString &sql)
 {
     ScratchConnection connection(filePath);
     return scalar(connection.db(), sql);
+}
+
+void makeGoodsNameIndexDisagree(const QString &yearFile)
+{
+    ScratchConnection file(yearFile);
+    execOrFail(file.db(), QStringLiteral("PRAGMA writable_schema = ON"));
+    execOrFail(file.db(), QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
+                                         "WHERE name = 'Data_Anbar_Name'"));
 }
 
 void makeYearFileWithBusiness(const YearFiles &files, int year)

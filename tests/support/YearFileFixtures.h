@@ -10,6 +10,19 @@
 
 namespace bazarnova::test {
 
+// A plain connection of its own to a file, closed (its journal checkpointed) at the end.
+class ScratchConnection {
+public:
+    explicit ScratchConnection(const QString &path);
+    ~ScratchConnection();
+    ScratchConnection(const ScratchConnection &) = delete;
+    ScratchConnection &operator=(const ScratchConnection &) = delete;
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
 // A database folder of its own for one test.
 class TempYearFolder {
 public:
@@ -29,6 +42,10 @@ void makeYearFileWithBusiness(const YearFiles &files, int year);
 // A year file as an installation from before the upgrade statements wrote it: no
 // display columns, no goods groups, older column types, and some rows in it.
 void makeLegacyYearFile(const QString &path);
+
+// Damage that only SQLite's full integrity check sees (quick_check passes): the index on
+// goods names says it indexes codes, so its entries no longer match the rows.
+void makeGoodsNameIndexDisagree(const QString &yearFile);
 
 // Runs one statement on a file through a connection of its own and returns the first
 // column of the first row (an invalid value when there is none or it fails).

@@ -152,14 +152,19 @@ void BackupRestoreScreen::confirm()
     const QString yearFile = m_session.yearFilePath();
     const DriveList &drives = m_drives;
     const QString workingFolder = m_session.backupWorkingFolder();
+    QString doneMessage = backingUp ? BackupTexts::BackupDone : BackupTexts::RestoreDone;
     const Status result = runInBackground(
         [&](const std::function<void(int)> &progress) {
-            if (backingUp)
-                return Backup::backUp(
-                    {yearFile, year, workingFolder, drive,
-                     [&drives](const QString &root) { return drives.bytesAvailable(root); }},
-                    progress);
-            return Backup::restore({yearFile, year, drive}, progress);
+            if (!backingUp)
+                return Backup::restore({yearFile, year, drive}, progress);
+            const Outcome<QString> made = Backup::backUp(
+                {yearFile, year, workingFolder, drive,
+                 [&drives](const QString &root) { return drives.bytesAvailable(root); }},
+                progress);
+            if (!made)
+                return Status::failure(made);
+            doneMessage = made.value();
+            return succeeded();
         },
         m_progress);
     setWorking(false);
@@ -168,7 +173,7 @@ void BackupRestoreScreen::confirm()
         m_messages.showInfo(result.error());
         return;
     }
-    m_messages.showInfo(backingUp ? BackupTexts::BackupDone : BackupTexts::RestoreDone);
+    m_messages.showInfo(doneMessage);
     accept();
 }
 

@@ -55,6 +55,7 @@ private slots:
     void restoreOnlyAndMissingBackup();
     void restoreByKeys();
     void notEnoughRoom();
+    void damagedYearFileIsBackedUpBesideTheSoundBackup();
     void screenStaysAliveWhileALargeFileIsCompressed();
 };
 
@@ -168,6 +169,26 @@ void BackupRestoreScreenTest::notEnoughRoom()
     QCOMPARE(scene.messages.lastText(), BackupTexts::NoRoom);
     QVERIFY(screen.isVisible());
     QVERIFY(QDir(scene.usb.path()).isEmpty());
+}
+
+void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
+{
+    Scene scene;
+    scene.connection.closeDatabase();
+    QVERIFY(Backup::backUp({scene.session.yearFilePath(), 1405, scene.session.backupWorkingFolder(), scene.usb.path(), {}})
+                .ok());
+    const QByteArray sound = fileBytes(scene.usbBackup());
+    makeGoodsNameIndexDisagree(scene.session.yearFilePath());
+    scene.connection.reopen();
+
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    QVERIFY(showActive(&screen));
+    scene.messages.answerYes();
+    screen.findChild<QPushButton *>("confirm")->click();
+    const QString damaged = Backup::damagedBackupFileName(1405);
+    QCOMPARE(scene.messages.lastText(), BackupTexts::BackupOfDamagedFile.arg(damaged));
+    QCOMPARE(fileBytes(scene.usbBackup()), sound);
+    QVERIFY(QFile::exists(QDir(scene.usb.path()).filePath(damaged)));
 }
 
 void BackupRestoreScreenTest::screenStaysAliveWhileALargeFileIsCompressed()

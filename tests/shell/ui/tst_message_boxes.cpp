@@ -1,3 +1,6 @@
+#include "data/Backup.h"
+#include "data/WriteFailure.h"
+#include "kernel/Messages.h"
 #include "shell/ui/MessageBoxes.h"
 #include "support/ModalDriver.h"
 #include "support/YearFileFixtures.h"
@@ -6,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 using namespace bazarnova;
@@ -20,6 +24,8 @@ private slots:
     void closeCommandIsRefused();
     void informationBoxWaitsForItsButton();
     void boxesAreReused();
+    void longMessagesStayOnTheScreen_data();
+    void longMessagesStayOnTheScreen();
 };
 
 void MessageBoxesTest::keysAnswerTheQuestion_data()
@@ -111,6 +117,40 @@ void MessageBoxesTest::boxesAreReused()
         });
         QCOMPARE(boxes.askYesNo(QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟")), expected);
     }
+}
+
+void MessageBoxesTest::longMessagesStayOnTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("backup of a damaged file")
+        << BackupTexts::BackupOfDamagedFile.arg(Backup::damagedBackupFileName(1405)) << "message-damaged-backup.png";
+    QTest::newRow("store on a full disk")
+        << MessageTexts::OperationFailed + '\n' + WriteFailureTexts::DiskFull << "message-disk-full.png";
+}
+
+void MessageBoxesTest::longMessagesStayOnTheScreen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, picture);
+    MessageBoxes boxes;
+    QRect box;
+    QRect screen;
+    bool clipped = true;
+    whenModalShown([&](QWidget *modal) {
+        modal->grab().save(test::outputPath(picture));
+        box = modal->frameGeometry();
+        screen = modal->screen()->availableGeometry();
+        // Every line of the text is shown whole, not cut at the box's edge.
+        for (const QLabel *label : modal->findChildren<QLabel *>())
+            if (label->text() == text.trimmed())
+                clipped = label->sizeHint().width() > label->width();
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    boxes.showInfo(text);
+    QVERIFY(box.isValid());
+    QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
+    QVERIFY(!clipped);
 }
 
 QTEST_MAIN(MessageBoxesTest)

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "data/Outcome.h"
+
+#include <QSqlError>
+#include <QString>
+
+namespace bazarnova {
+
+namespace WriteFailureTexts {
+inline const QString DiskFull = QStringLiteral("فضاي ديسک پر است");
+inline const QString ReadOnly = QStringLiteral("فايل بانک اطلاعاتي فقط خواندني است");
+inline const QString Damaged = QStringLiteral("فايل بانک اطلاعاتي آسيب ديده است");
+} // namespace WriteFailureTexts
+
+// Every failed statement and commit is noted here (the log gets its SQL and error), so
+// that the message of a failed store can name its cause: a full disk, a read-only or a
+// damaged file. The note belongs to the thread; a new transaction clears it.
+void noteSqlFailure(const QSqlError &error);
+void clearSqlFailure();
+
+// The store's own message, with the cause of the last failed statement on a line of its
+// own when it is one the staff can act on.
+QString withFailureCause(const QString &message);
+
+inline Status writeFailed(const QString &message)
+{
+    return failed(withFailureCause(message), Problem::Failed);
+}
+template <typename T>
+Outcome<T> writeFailure(const QString &message)
+{
+    return Outcome<T>::failure(withFailureCause(message), Problem::Failed);
+}
+
+} // namespace bazarnova

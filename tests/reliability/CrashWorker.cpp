@@ -1,0 +1,261 @@
+// The process the kill tests kill: it works on a year file through the program's own
+// stores, as fast as it can and for ever, until it is killed with SIGKILL.
+//   bazarnova_crash_worker invoices <year file> <seed>   new invoices, changes, deletions, payments
+//   bazarnova_crash_worker backup <year file> <working folder> <drive> <seed>   backups and restores
+//   bazarnova_crash_worker rollover <database folder> <year>   the year's file made once
+// It prints "ready" once the work is about to start.
+#include "data/Amount.h"
+#include "data/Backup.h"
+#include "data/Dates.h"
+#include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+#include "invoices/InvoiceStore.h"
+#include "money/Settlements.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <cstdio>
+#include <random>
+
+using namespace bazarnova;
+
+namespace {
+
+class Dice {
+public:
+    explicit Dice(unsigned seed) : m_engine(seed) {}
+    int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_engine); }
+    bool oneIn(int n) { return between(1, n) == 1; }
+
+private:
+    std::mt19937 m_engine;
+};
+
+void ready()
+{
+    std::puts("ready");
+    std::fflush(stdout);
+}
+
+// Invoices of every kind stored, changed (goods added and removed, counts changed),
+// deleted and settled, each through the store the entry screens use.
+class InvoiceWork {
+public:
+    InvoiceWork(const QSqlDatabase &db, unsigned seed) : m_db(db), m_dice(seed), m_store(db), m_settlements(db)
+    {
+        QSqlQuery query(db);
+        query.exec(QStringLiteral("SELECT Name, PKH, Price FROM Data_Anbar ORDER BY R"));
+        while (query.next())
+            m_goods.append({query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toLongLong()});
+    }
+
+    void step()
+    {
+        const int roll = m_dice.between(1, 100);
+        if (roll <= 45)
+            storeNew();
+        else if (roll <= 70)
+            change();
+        else if (roll <= 82)
+            remove();
+        else
+            pay();
+    }
+
+private:
+    struct Goods {
+        QString name;
+        qint64 purchasePrice;
+        qint64 salePrice;
+    };
+
+    InvoiceKind randomKind()
+    {
+        const int roll = m_dice.between(1, 10);
+        return roll <= 3 ? InvoiceKind::Purchase
+               : roll <= 4 ? InvoiceKind::PurchaseReturn
+               : roll <= 9 ? InvoiceKind::Sale
+                           : InvoiceKind::SaleReturn;
+    }
+
+    // A random stored invoice of the kind, when there is one.
+    std::optional<qint64> storedCode(InvoiceKind kind)
+    {
+        QSqlQuery query(m_db);
+        query.prepare(QStringLiteral("SELECT Code FROM Data_FactKh1 WHERE Type = ? ORDER BY random() LIMIT 1"));
+        query.addBindValue(int(kind));
+        if (query.exec() && query.next())
+            return query.value(0).toLongLong();
+        return std::nullopt;
+    }
+
+    void fillLine(LineGrid &grid, int row, const Goods &goods, int count)
+    {
+        GridLine &line = grid.row(row);
+        line.goods = goods.name;
+        line.count = m_dice.oneIn(4) ? QStringLiteral("%1.5").arg(count) : QString::number(count);
+        const InvoiceKind kind = grid.kind();
+        const bool withSeller = kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
+        line.purchasePrice = withSeller ? amountText(goods.purchasePrice) : QString();
+        line.salePrice = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(goods.salePrice);
+        grid.computeLineTotal(row);
+    }
+
+    bool fillTotals(InvoiceHeader &header, const LineGrid &grid, qint64 alreadySettled)
+    {
+        const Outcome<LineGrid::Totals> totals = grid.totals();
+        if (!totals)
+            return false;
+        header.total = totals.value().price;
+        header.count = totals.value().count;
+        header.paid = std::min(header.total, m_dice.oneIn(3) ? header.total / 2 : header.total);
+        header.paid = std::max<qint64>(0, std::min(header.paid, header.total - alreadySettled));
+        header.remainder = header.total - header.paid;
+        return true;
+    }
+
+    void storeNew()
+    {
+        const InvoiceKind kind = randomKind();
+        LoadedInvoice invoice = m_store.prepareNew(kind, 8, QStringLiteral("1405/0%1/1%2").arg(m_dice.between(1, 9)).arg(m_dice.between(0, 9)));
+        InvoiceHeader &header = invoice.header;
+        header.name = QStringLiteral("مشتري");
+        header.family = QString::number(m_dice.between(1, 50));
+        header.discount = QStringLiteral("0");
+        if (const std::optional<InvoiceKind> against = rulesOf(kind).returnOf) {
+            const std::optional<qint64> original = storedCode(*against);
+            if (!original)
+                return;
+            header.number = double(*original);
+        }
+        const int lines = m_dice.between(1, 7);
+        for (int row = 0; row < lines; ++row)
+            fillLine(invoice.grid, row, m_goods[m_dice.between(0, int(m_goods.size()) - 1)], m_dice.between(1, 9));
+        if (fillTotals(header, invoice.grid, 0))
+            m_store.storeNew(header, invoice.grid); // a refusal (too little stock, too much returned) is fine
+    }
+
+    void change()
+    {
+        const InvoiceKind kind = randomKind();
+        const std::optional<qint64> code = storedCode(kind);
+        if (!code)
+            return;
+        Outcome<LoadedInvoice> loaded = m_store.load(kind, *code, 8);
+        if (!loaded)
+            return;
+        LoadedInvoice invoice = loaded.value();
+        LineGrid grid = invoice.grid;
+        QList<DeletedLine> log;
+        // Goods taken off, goods put on, counts changed.
+        if (m_dice.oneIn(2)) {
+            for (int row = 0; row < grid.rowCount(); ++row) {
+                if (!grid.row(row).isEmpty() && m_dice.oneIn(2)) {
+                    grid.removeLine(row, log);
+                    invoice.dropPayments = invoice.payments > 0;
+                    break;
+                }
+            }
+        }
+        for (int row = 0; row < grid.rowCount(); ++row) {
+            if (grid.row(row).isEmpty() && m_dice.oneIn(2)) {
+                fillLine(grid, row, m_goods[m_dice.between(0, int(m_goods.size()) - 1)], m_dice.between(1, 9));
+                break;
+            }
+        }
+        for (int row = 0; row < grid.rowCount(); ++row)
+            if (!grid.row(row).isEmpty() && m_dice.oneIn(3))
+                fillLine(grid, row, m_goods[m_dice.between(0, int(m_goods.size()) - 1)], m_dice.between(1, 9));
+        InvoiceHeader header = invoice.header;
+        if (!grid.hasGoods() || !fillTotals(header, grid, invoice.dropPayments ? 0 : invoice.settled))
+            return;
+        m_store.storeChange(header, grid, invoice);
+    }
+
+    void remove()
+    {
+        const InvoiceKind kind = randomKind();
+        if (const std::optional<qint64> code = storedCode(kind)) {
+            if (Outcome<LoadedInvoice> loaded = m_store.load(kind, *code, 8))
+                m_store.deleteLoaded(loaded.value());
+        }
+    }
+
+    void pay()
+    {
+        const InvoiceKind kind = randomKind();
+        const std::optional<qint64> code = storedCode(kind);
+        if (!code)
+            return;
+        const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, *code);
+        if (!invoice)
+            return;
+        const Outcome<SettlementFigures> figures = m_settlements.figures(invoice.value());
+        if (!figures)
+            return;
+        if (figures.value().rows > 0 && m_dice.oneIn(3)) {
+            m_settlements.deletePayment(invoice.value(), m_dice.between(1, figures.value().rows));
+            return;
+        }
+        if (figures.value().remainder > 0)
+            m_settlements.payCash(invoice.value(), invoice.value().date,
+                                  std::max<qint64>(1, figures.value().remainder / m_dice.between(1, 3)), QString());
+    }
+
+    QSqlDatabase m_db;
+    Dice m_dice;
+    InvoiceStore m_store;
+    Settlements m_settlements;
+    QList<Goods> m_goods;
+};
+
+int workOnInvoices(const QString &yearFile, unsigned seed)
+{
+    YearDatabase database(QStringLiteral("crash-worker"));
+    if (database.open(yearFile) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
+        return 2;
+    InvoiceWork work(database.connection(), seed);
+    ready();
+    while (true)
+        work.step();
+}
+
+int workOnBackups(const QString &yearFile, const QString &workingFolder, const QString &drive, unsigned seed)
+{
+    Dice dice(seed);
+    const int year = 1405;
+    ready();
+    while (true) {
+        if (dice.oneIn(2))
+            Backup::backUp({yearFile, year, workingFolder, drive, {}});
+        else
+            Backup::restore({yearFile, year, drive});
+    }
+}
+
+int workOnRollover(const QString &folder, int year)
+{
+    const YearFiles files(folder);
+    removeWithCompanions(files.pathFor(year));
+    ready();
+    return files.rollOverYear(year) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments();
+    const QString mode = arguments.value(1);
+    if (mode == QLatin1String("invoices") && arguments.size() == 4)
+        return workOnInvoices(arguments[2], arguments[3].toUInt());
+    if (mode == QLatin1String("backup") && arguments.size() == 6)
+        return workOnBackups(arguments[2], arguments[3], arguments[4], arguments[5].toUInt());
+    if (mode == QLatin1String("rollover") && arguments.size() == 4)
+        return workOnRollover(arguments[2], arguments[3].toInt());
+    std::fputs("usage: bazarnova_crash_worker invoices|backup|rollover ...\n", stderr);
+    return 2;
+}
