@@ -8,12 +8,14 @@ packages=("$@")
 if ((${#packages[@]} == 0)); then
   packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev libqt6sql6-sqlite qt6-translations-l10n
+    qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
     zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
     fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
     xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools
     # the package and its checks
     dpkg-dev lintian appstream desktop-file-utils
+    # the PostgreSQL server the tests of the network mode start a private cluster of
+    postgresql-15
     # printing through CUPS into PDF files, for the printing test
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
   )

@@ -1,6 +1,7 @@
 #include "catalogue/Parties.h"
 
 #include "data/BoundStatement.h"
+#include "data/SqlDialect.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 
@@ -165,8 +166,8 @@ Status Parties::remove(qint64 code)
     if (open.run(m_db).next())
         return failed(PartyTexts::NotSettled, Problem::InUse);
     BoundStatement statement(QStringLiteral("DELETE FROM %1").arg(table()));
-    statement.where(QStringLiteral("rowid = (SELECT rowid FROM %1 WHERE Code = %2 LIMIT 1)")
-                        .arg(table(), statement.bind(code)));
+    statement.where(QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE Code = %3 LIMIT 1)")
+                        .arg(SqlDialect::of(m_db).rowId(), table(), statement.bind(code)));
     return statement.run(m_db).lastError().isValid() ? failed(PartyTexts::Failed, Problem::Failed) : succeeded();
 }
 

@@ -32,7 +32,18 @@ QList<Column> paymentColumns(const QString &leading)
 
 } // namespace
 
+QString folded(const QString &identifier)
+{
+    static const QStringList keywords{QStringLiteral("add"), QStringLiteral("desc")};
+    return keywords.contains(identifier.toLower()) ? identifier : identifier.toLower();
+}
+
 QString quoted(const QString &identifier)
+{
+    return declared(folded(identifier));
+}
+
+QString declared(const QString &identifier)
 {
     QString inner = identifier;
     inner.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -101,17 +112,13 @@ QStringList tableNames()
     return names;
 }
 
-QString createTableSql(const TableDefinition &table)
+QString createTableSql(const TableDefinition &table, const SqlDialect &dialect)
 {
     QStringList definitions;
-    for (const Column &column : table.columns) {
-        QString definition = quoted(column.name) + QLatin1Char(' ') + column.type;
-        if (column.name == table.primaryKey)
-            definition += column.type == Integer ? QLatin1String(" PRIMARY KEY AUTOINCREMENT")
-                                                 : QLatin1String(" PRIMARY KEY");
-        definitions << definition;
-    }
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(table.name), definitions.join(QLatin1String(", ")));
+    for (const Column &column : table.columns)
+        definitions << dialect.columnDefinition(table.name, column, column.name == table.primaryKey);
+    return QStringLiteral("CREATE TABLE %1 (%2)")
+        .arg(dialect.declaredName(table.name), definitions.join(QLatin1String(", ")));
 }
 
 const QStringList &indexStatements()

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/SqlDialect.h"
+
 #include <variant>
 
 namespace bazarnova {
@@ -35,12 +37,19 @@ inline const QString IssuedCodes = QStringLiteral("IssuedCodes");
 // is made with them, an older one gets them from the upgrade. They are not among
 // tables(), which a restore checks, so a backup made before them still restores.
 const QList<TableDefinition> &ownTables();
-QString createTableSql(const TableDefinition &table);
+QString createTableSql(const TableDefinition &table, const SqlDialect &dialect = SqlDialect());
 // Indexes for the keys, registers, searches and date filters (each CREATE ... IF NOT EXISTS).
 const QStringList &indexStatements();
 
-// Identifiers quoted for SQL ("add" and "Desc" are column names here).
+// An identifier as SQL refers to it: in lower case, as PostgreSQL folds a bare name, so
+// that a quoted and a bare reference name the same table or column on both engines
+// (SQLite matches names in any case). Keywords ("add", "Desc") are column names here
+// and are always written quoted, so they keep the case they are written in.
+QString folded(const QString &identifier);
+// That reference quoted for SQL.
 QString quoted(const QString &identifier);
+// An identifier quoted with its case kept, as a year file declares its tables and columns.
+QString declared(const QString &identifier);
 
 // The form of a name column that searches compare: Arabic yeh, alef maksura and kaf
 // read as their Persian letters (the same as normalizeForSearch). Indexes are built on

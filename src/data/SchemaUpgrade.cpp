@@ -42,13 +42,7 @@ void SchemaUpgrade::run()
 
 QHash<QString, QString> SchemaUpgrade::columnTypes(const QString &table) const
 {
-    QHash<QString, QString> types;
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table))))
-        return types;
-    while (query.next())
-        types.insert(query.value(1).toString().toLower(), query.value(2).toString());
-    return types;
+    return SqlDialect::of(m_db).columnTypes(m_db, table);
 }
 
 bool SchemaUpgrade::apply(const Schema::AddColumns &step)
@@ -68,8 +62,9 @@ bool SchemaUpgrade::apply(const Schema::AddColumns &step)
         return false;
     QSqlQuery query(m_db);
     for (const Column &column : missing) {
-        if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                            .arg(quoted(step.table), quoted(column.name), column.type)))
+        if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                            .arg(quoted(step.table),
+                                 SqlDialect::of(m_db).columnDefinition(step.table, column, false))))
             return false;
     }
     return transaction.commit();
@@ -77,6 +72,8 @@ bool SchemaUpgrade::apply(const Schema::AddColumns &step)
 
 bool SchemaUpgrade::apply(const Schema::ChangeColumnType &step)
 {
+    if (SqlDialect::of(m_db).isPostgreSQL())
+        return true; // a year on the server is made with the current types
     const QHash<QString, QString> existing = columnTypes(step.table);
     const auto found = existing.constFind(step.column.name.toLower());
     if (found == existing.constEnd())
@@ -93,7 +90,7 @@ bool SchemaUpgrade::apply(const Schema::CreateTable &step)
     for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
         if (table.name.compare(step.table, Qt::CaseInsensitive) == 0) {
             QSqlQuery query(m_db);
-            return query.exec(Schema::createTableSql(table));
+            return query.exec(Schema::createTableSql(table, SqlDialect::of(m_db)));
         }
     }
     return false;
@@ -116,7 +113,7 @@ bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
     // One pass over the names finds those with blanks around them; a file without any
     // is left without a write.
     BoundStatement untrimmed(QStringLiteral("SELECT R, Code, Name FROM Data_Anbar"));
-    untrimmed.where(QStringLiteral("Name <> trim(Name, %1)").arg(untrimmed.bind(blanks())));
+    untrimmed.where(QStringLiteral("Name <> %1").arg(SqlDialect::of(m_db).trimmed(QStringLiteral("Name"), untrimmed.bind(blanks()))));
     untrimmed.append(QStringLiteral("ORDER BY Code, R"));
     QSqlQuery found = untrimmed.run(m_db);
     struct Untrimmed {
@@ -184,7 +181,7 @@ bool SchemaUpgrade::rebuildWithColumnType(const QString &table, const Column &ch
         QString type = query.value(2).toString();
         if (name.compare(changed.name, Qt::CaseInsensitive) == 0)
             type = changed.type;
-        QString definition = quoted(name) + QLatin1Char(' ') + type;
+        QString definition = Schema::declared(name) + QLatin1Char(' ') + type;
         if (query.value(3).toInt() != 0)
             definition += QLatin1String(" NOT NULL");
         if (!query.value(4).isNull())
@@ -192,7 +189,7 @@ bool SchemaUpgrade::rebuildWithColumnType(const QString &table, const Column &ch
         if (query.value(5).toInt() == 1)
             definition += QLatin1String(" PRIMARY KEY");
         definitions << definition;
-        names << quoted(name);
+        names << Schema::declared(name);
     }
     query.finish();
 
@@ -209,10 +206,10 @@ bool SchemaUpgrade::rebuildWithColumnType(const QString &table, const Column &ch
     const QString rebuilt = table + QLatin1String("__rebuild");
     const QString columnList = names.join(QLatin1String(", "));
     const QStringList statements{
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(rebuilt), definitions.join(QLatin1String(", "))),
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(quoted(rebuilt), columnList, quoted(table)),
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(Schema::declared(rebuilt), definitions.join(QLatin1String(", "))),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Schema::declared(rebuilt), columnList, quoted(table)),
         QStringLiteral("DROP TABLE %1").arg(quoted(table)),
-        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoted(rebuilt), quoted(table)),
+        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Schema::declared(rebuilt), Schema::declared(table)),
     };
     for (const QString &statement : statements + indexes)
         if (!query.exec(statement))

@@ -1,6 +1,9 @@
 #include "data/YearDatabase.h"
 
+#include "data/ProgramLog.h"
+#include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/YearSchemas.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -44,13 +47,57 @@ YearDatabase::OpenStatus YearDatabase::open(const QString &filePath, Access acce
     closeDatabase();
     m_filePath = filePath;
     m_access = access;
+    m_schema.clear();
     return reopen();
+}
+
+YearDatabase::OpenStatus YearDatabase::openOnServer(const ServerLocation &server, const QString &schema)
+{
+    closeDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName); // it may have been a year file's
+    m_filePath.clear();
+    m_access = Access::Shared;
+    m_server = server;
+    m_schema = schema;
+    return reopen();
+}
+
+YearDatabase::OpenStatus YearDatabase::reopenOnServer()
+{
+    QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
+                          ? connection()
+                          : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+    setServer(db, m_server);
+    if (!db.open()) {
+        qCWarning(sqlLog).noquote() << "the server did not open:" << db.lastError().text();
+        return OpenStatus::Failed;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = :P0"));
+    query.bindValue(QStringLiteral(":P0"), m_schema);
+    if (!query.exec() || !query.next()) {
+        const bool failed = query.lastError().isValid();
+        query.finish();
+        db.close();
+        return failed ? OpenStatus::Failed : OpenStatus::Missing;
+    }
+    // Every statement names its tables without a schema: the year's schema is the only
+    // one searched.
+    if (!query.exec(QStringLiteral("SET search_path TO %1").arg(Schema::declared(m_schema)))) {
+        query.finish();
+        db.close();
+        return OpenStatus::Failed;
+    }
+    return OpenStatus::Opened;
 }
 
 YearDatabase::OpenStatus YearDatabase::reopen()
 {
     if (isOpen())
         return OpenStatus::Opened;
+    if (isOnServer())
+        return reopenOnServer();
     if (!QFileInfo(m_filePath).isFile())
         return OpenStatus::Missing;
 

@@ -5,8 +5,18 @@
 
 namespace bazarnova {
 
+// A PostgreSQL server that keeps a shop's books for several tills. The password comes
+// from the server's own means (~/.pgpass, peer authentication), never from the program.
+struct ServerLocation {
+    QString host; // a name, an address, or the folder of the server's Unix socket
+    int port = 5432;
+    QString database;
+    QString user;
+};
+
 // The program's one connection to its year file. While the program runs it holds
 // the file exclusively, so a second copy cannot write the same books.
+// In network mode the year is a schema on a server instead, which many copies share.
 class YearDatabase {
 public:
     enum class Access { Exclusive, Shared };
@@ -24,12 +34,16 @@ public:
 
     // Opens an existing year file; the file and the access are kept for reopening.
     OpenStatus open(const QString &filePath, Access access = Access::Exclusive);
+    // Opens the year's schema on a server (Missing when the server has no such schema).
+    OpenStatus openOnServer(const ServerLocation &server, const QString &schema);
     // The next reopen() or upgradeSchema() opens the same file the same way.
     void closeDatabase();
     OpenStatus reopen();
 
     bool isOpen() const;
     QString filePath() const { return m_filePath; }
+    bool isOnServer() const { return !m_schema.isEmpty(); }
+    QString schema() const { return m_schema; }
     Access access() const { return m_access; }
     QSqlDatabase connection() const;
 
@@ -38,7 +52,11 @@ public:
     UpgradeReport upgradeSchema();
 
 private:
+    OpenStatus reopenOnServer();
+
     QString m_connectionName;
+    ServerLocation m_server;
+    QString m_schema;
     QString m_filePath;
     Access m_access = Access::Exclusive;
 };

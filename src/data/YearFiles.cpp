@@ -161,30 +161,9 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
 
         YearDatabase fresh(uniqueConnectionName());
         if (fresh.open(working) == YearDatabase::OpenStatus::Opened) {
-            QSqlDatabase db = fresh.connection();
-            Transaction transaction(db);
-            QSqlQuery query(db);
-            made = transaction.isActive();
-            for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
-                made = made && query.exec(Schema::createTableSql(table));
-            for (const QString &statement : Schema::indexStatements())
-                made = made && query.exec(statement);
-            // What the upgrade records in a file (the party codes given out so far) is
-            // there from the start, so that the first opening finds nothing to write.
-            if (made)
-                SchemaUpgrade(db).run();
-            made = made && query.exec(QStringLiteral(
-                       "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
-                       "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, "
-                       "1, 0, 0, 1, 0)"));
-            if (made) {
-                query.prepare(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1, :P0, :P1)"));
-                query.bindValue(QStringLiteral(":P0"), userName);
-                query.bindValue(QStringLiteral(":P1"), storedPassword);
-                made = query.exec();
-            }
-            query.finish();
-            made = made && transaction.commit();
+            Transaction transaction(fresh.connection());
+            made = transaction.isActive() && makeFreshYear(fresh.connection(), userName, storedPassword)
+                   && transaction.commit();
         }
     }
     if (!made || !publish(working, pathFor(year))) {
@@ -192,6 +171,31 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
         return failed(YearFileTexts::CreateFailed);
     }
     return succeeded();
+}
+
+bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword)
+{
+    QSqlQuery query(db);
+    bool made = true;
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
+        made = made && query.exec(Schema::createTableSql(table, SqlDialect::of(db)));
+    for (const QString &statement : Schema::indexStatements())
+        made = made && query.exec(statement);
+    // What the upgrade records in a file (the party codes given out so far) is
+    // there from the start, so that the first opening finds nothing to write.
+    if (made)
+        SchemaUpgrade(db).run();
+    made = made && query.exec(QStringLiteral(
+               "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
+               "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, "
+               "1, 0, 0, 1, 0)"));
+    if (made) {
+        query.prepare(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1, :P0, :P1)"));
+        query.bindValue(QStringLiteral(":P0"), userName);
+        query.bindValue(QStringLiteral(":P1"), storedPassword);
+        made = query.exec();
+    }
+    return made;
 }
 
 bool openYearFileShared(YearDatabase &database, const QString &folder, int year)

@@ -2,6 +2,7 @@
 
 #include "data/Outcome.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
@@ -56,6 +57,10 @@ void removeWithCompanions(const QString &path);
 QString restoringPathOf(const QString &yearFile);
 
 class YearDatabase;
+
+// A new installation's tables, indexes, default settings and one account, made on the
+// connection inside the caller's transaction (a year file's, or a year schema's).
+bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword);
 
 // OpenYearFileShared: the folder's year file (made from the nearest other year's file
 // when missing) is opened shared, so that other programs may open it too. The caller

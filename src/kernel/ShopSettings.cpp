@@ -1,6 +1,7 @@
 #include "kernel/ShopSettings.h"
 
 #include "data/ProgramLog.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
 
@@ -69,10 +70,11 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
         return failed(MessageTexts::OperationFailed, Problem::Failed);
 
     // The first row is the one the program reads.
+    const QString firstRow = QStringLiteral("%1 = (SELECT MIN(%1) FROM Settings)").arg(SqlDialect::of(m_db).rowId());
     query.prepare(QStringLiteral(
         "UPDATE Settings SET CompanyName = :P0, MSG1 = :P1, MSG2 = :P2, Titr = :P3, SMS = :P4, Sait = :P5, "
         "Email = :P6, RowF = :P7, TypePrint = :P8, STPrint = :P9, Darsad = :P10, InsK = :P11, YN = :P12, "
-        "V_Emza = :P13, ScanCount = :P14, QuickPrint = :P15 WHERE rowid = (SELECT MIN(rowid) FROM Settings)"));
+        "V_Emza = :P13, ScanCount = :P14, QuickPrint = :P15 WHERE ") + firstRow);
     const QVariantList values{settings.companyName.trimmed(), settings.msg1.trimmed(), settings.msg2.trimmed(),
                               settings.titr.trimmed(),        settings.sms.trimmed(),  settings.sait.trimmed(),
                               settings.email.trimmed(),       settings.rowF,           settings.typePrint,
@@ -84,7 +86,7 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     if (!execLogged(query))
         return failed(MessageTexts::OperationFailed, Problem::Failed);
     if (newSignature) {
-        query.prepare(QStringLiteral("UPDATE Settings SET Emza = :P0 WHERE rowid = (SELECT MIN(rowid) FROM Settings)"));
+        query.prepare(QStringLiteral("UPDATE Settings SET Emza = :P0 WHERE ") + firstRow);
         query.bindValue(QStringLiteral(":P0"), *newSignature);
         if (!execLogged(query))
             return failed(MessageTexts::OperationFailed, Problem::Failed);

@@ -4,6 +4,7 @@
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
+#include "data/SqlDialect.h"
 #include "reports/ListReport.h"
 #include "reports/QueryRows.h"
 
@@ -99,7 +100,7 @@ Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
     const QSqlQuery query = statement.run(m_db);
     if (!outcomeOf(query))
         return writeFailure<qint64>(ExpenseTexts::Failed);
-    return Outcome<qint64>::success(query.lastInsertId().toLongLong());
+    return Outcome<qint64>::success(SqlDialect::of(m_db).lastInsertId(m_db, query).toLongLong());
 }
 
 Status ExpenseStore::change(qint64 r, const ExpenseEntry &entry)

@@ -2,6 +2,7 @@
 
 #include "data/BoundStatement.h"
 #include "data/ProgramLog.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
 #include "reports/ListReport.h"
@@ -101,10 +102,10 @@ Outcome<int> AccountStatement::build(StatementKind kind, BalanceSide side,
     // Debtors owe the shop (a positive balance), creditors are owed (a negative one); the
     // balance is written as a positive amount on its side.
     const QString sign = fill.bind(side == BalanceSide::Debtors ? 1 : -1);
-    fill.append(QStringLiteral("SELECT Code, Name, Family, Balance, printf('%,d', Balance) FROM "
-                               "(SELECT Code, Name, Family, %1 * Owed AS Balance FROM (%2)) "
+    fill.append(QStringLiteral("SELECT Code, Name, Family, Balance, %3 FROM "
+                               "(SELECT Code, Name, Family, %1 * Owed AS Balance FROM (%2) AS owed) AS balances "
                                "WHERE Balance > 0 ORDER BY Code")
-                    .arg(sign, grouped));
+                    .arg(sign, grouped, SqlDialect::of(m_db).groupedThousands(QStringLiteral("Balance"))));
 
     if (progress)
         progress(0, 1);

@@ -41,9 +41,23 @@ ReportPicture *ReportTemplate::picture(const QString &name)
     return nullptr;
 }
 
+namespace {
+
+// A field named as a template names it: SQL names are the same in any case, and a
+// server gives the columns of a query in lower case.
+qsizetype indexOfField(const QStringList &fields, const QString &field)
+{
+    for (qsizetype index = 0; index < fields.size(); ++index)
+        if (fields[index].compare(field, Qt::CaseInsensitive) == 0)
+            return index;
+    return -1;
+}
+
+} // namespace
+
 QVariant ReportRows::value(int row, const QString &field) const
 {
-    const qsizetype column = fields.indexOf(field);
+    const qsizetype column = indexOfField(fields, field);
     if (column < 0 || row < 0 || row >= rows.size() || column >= rows[row].size())
         return {};
     return rows[row][column];
@@ -117,7 +131,7 @@ QList<Piece> compile(const QString &content, const QString &alias, const QString
         for (const auto &[expression, kind] : expressions) {
             const QRegularExpressionMatch part = expression->match(inner);
             if (part.hasMatch() && part.captured(1) == alias) {
-                pieces.append({kind, {}, int(fields.indexOf(part.captured(2)))});
+                pieces.append({kind, {}, int(indexOfField(fields, part.captured(2)))});
                 known = true;
                 break;
             }
@@ -364,8 +378,8 @@ QList<ReportPage> ReportLayout::pages() const
         for (const ReportChart &chart : band.charts) {
             PlacedChart placed{chart, {}};
             placed.chart.rect.translate(0, top);
-            const int labelField = int(m_rows.fields.indexOf(chart.labelField));
-            const int valueField = int(m_rows.fields.indexOf(chart.valueField));
+            const int labelField = int(indexOfField(m_rows.fields, chart.labelField));
+            const int valueField = int(indexOfField(m_rows.fields, chart.valueField));
             for (int r = 0; r < m_rows.rows.size(); ++r) {
                 const qint64 thousandths = numberOf(evaluator.fieldValue(valueField, r)).thousandths();
                 placed.points.append({evaluator.fieldValue(labelField, r).toString(),

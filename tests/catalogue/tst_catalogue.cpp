@@ -55,6 +55,7 @@ Party person(const QString &name, const QString &family)
 class CatalogueTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void nextGoodsCode_data();
     void nextGoodsCode();
     void goodsAddAndChange();
@@ -99,7 +100,7 @@ void CatalogueTest::nextGoodsCode()
     QFETCH(QList<int>, codes);
     QFETCH(int, deleted);
     QFETCH(qint64, next);
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsCatalogue goods(app.db());
     for (int code : codes)
         QVERIFY(goods.add(QString::number(code), QStringLiteral("کالا %1").arg(code), "1000", "گروه").ok());
@@ -110,7 +111,7 @@ void CatalogueTest::nextGoodsCode()
 
 void CatalogueTest::goodsAddAndChange()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsCatalogue goods(app.db());
     QVERIFY(goods.add(" 5 ", "چاي", "1,234,567", "نوشيدني").ok());
     GoodsItem item = *goods.byCode(5);
@@ -153,7 +154,7 @@ void CatalogueTest::goodsAddRefusals()
     QFETCH(QString, name);
     QFETCH(QString, price);
     QFETCH(QString, error);
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsCatalogue goods(app.db());
     QVERIFY(goods.add("1", "شير", "10", "لبنيات").ok());
     QCOMPARE(goods.add(code, name, price, "لبنيات").error(), error);
@@ -184,7 +185,7 @@ void CatalogueTest::barcodes()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(QString, error);
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsCatalogue goods(app.db());
     QVERIFY(goods.add("1", "شير", "10", "لبنيات", "6261111111111").ok());
     QVERIFY(goods.add("2", "ماست", "10", "لبنيات").ok());
@@ -222,7 +223,7 @@ void CatalogueTest::scanFindsBarcodeThenCode()
 {
     QFETCH(QString, scanned);
     QFETCH(qint64, code);
-    AppFixture app;
+    AppFixture app(currentBackend());
     addGoods(app);
     app.exec("UPDATE Data_Anbar SET Barcode = '6260001' WHERE Code = 1");
     app.exec("UPDATE Data_Anbar SET Barcode = '12' WHERE Code = 7");
@@ -267,7 +268,7 @@ void CatalogueTest::goodsNamesAreTrimmed()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(QString, error);
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsCatalogue goods(app.db());
     QVERIFY(goods.add("1", "شير", "10", "لبنيات").ok());
     if (changing)
@@ -308,7 +309,7 @@ void CatalogueTest::pickerListsByCaller()
     QFETCH(int, caller);
     QFETCH(QStringList, onInvoice);
     QFETCH(QList<qint64>, listed);
-    AppFixture app;
+    AppFixture app(currentBackend());
     addGoods(app);
     GoodsQuery request;
     request.group = "لبنيات";
@@ -340,7 +341,7 @@ void CatalogueTest::goodsSearches()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(QList<qint64>, listed);
-    AppFixture app;
+    AppFixture app(currentBackend());
     addGoods(app);
     app.exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK) VALUES (500, 500, 'ش''ب', 'غلات', 1)");
     GoodsQuery request;
@@ -372,7 +373,7 @@ void CatalogueTest::goodsListsKeepCodeOrder()
     QFETCH(QString, code);
     QFETCH(QString, name);
     QFETCH(QList<qint64>, listed);
-    AppFixture app;
+    AppFixture app(currentBackend());
     struct Row { int code; const char *name; double stock; };
     // Written out of code order; by name they would come backwards.
     const QList<Row> rows{{12, "شير ب", 1}, {40, "شير آ", 2}, {3, "شير د", 3}, {15, "ماست", 0}, {7, "شير ج", 4}};
@@ -407,7 +408,7 @@ void CatalogueTest::stockDecidesDeletion()
 {
     QFETCH(double, stock);
     QFETCH(bool, deletable);
-    AppFixture app;
+    AppFixture app(currentBackend());
     app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK) VALUES (4, 4, 'نمک', 'ادويه', %1)")
                  .arg(stock));
     // Goods on stored invoices can still go once their stock is gone.
@@ -421,7 +422,7 @@ void CatalogueTest::stockDecidesDeletion()
 
 void CatalogueTest::groups()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     GoodsGroups groups(app.db());
     for (const char *name : {"ياقوت", "پوشاک", "بهداشتي", "چاي", "جو", "ژله", "زرشک", "کاغذ", "گوشت", "آجيل"})
         QVERIFY(groups.add(name).ok());
@@ -441,7 +442,7 @@ void CatalogueTest::groups()
 
 void CatalogueTest::nextPartyCode()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     Parties customers(app.db(), PartyKind::Customer);
     Parties sellers(app.db(), PartyKind::Seller);
     for (int i = 1; i <= 7; ++i)
@@ -473,7 +474,7 @@ void CatalogueTest::partyCodesAreNeverGivenTwice()
 {
     QFETCH(int, kind);
     QFETCH(bool, fromOlderFile);
-    AppFixture app;
+    AppFixture app(currentBackend());
     Parties parties(app.db(), PartyKind(kind));
     Parties others(app.db(), PartyKind(kind) == PartyKind::Customer ? PartyKind::Seller : PartyKind::Customer);
     if (fromOlderFile) {
@@ -521,7 +522,7 @@ void CatalogueTest::partySearches()
     QFETCH(QString, name);
     QFETCH(QString, family);
     QFETCH(QList<qint64>, listed);
-    AppFixture app;
+    AppFixture app(currentBackend());
     Parties customers(app.db(), PartyKind::Customer);
     const QList<std::pair<const char *, const char *>> people{{"علي", "رضايي"},    {"علي", "کريمي"},  {"حسن", "کريم"},
                                                              {"مريم", "احمدي"}, {"زهرا", "نوري"}, {"سارا", "اميني"},
@@ -539,7 +540,7 @@ void CatalogueTest::partySearches()
 
 void CatalogueTest::partyDeletionFollowsItsOwnInvoices()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     Parties customers(app.db(), PartyKind::Customer);
     Parties sellers(app.db(), PartyKind::Seller);
     QVERIFY(customers.add(person("علي", "رضايي")).ok());
@@ -558,7 +559,7 @@ void CatalogueTest::partyDeletionFollowsItsOwnInvoices()
 
 void CatalogueTest::partyChangeKeepsCode()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     Parties sellers(app.db(), PartyKind::Seller);
     QVERIFY(sellers.add({0, 0, "حسن", "کريمي", "0912", "021", "6037", "تهران"}).ok());
     QVERIFY(sellers.change(1, {0, 0, "حسين", "کريمي", "0935", "", "", "کرج"}).ok());

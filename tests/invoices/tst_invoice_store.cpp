@@ -15,7 +15,7 @@ using namespace bazarnova::test;
 namespace {
 
 struct Shop : AppFixture {
-    Shop() : store(db())
+    Shop() : AppFixture(currentBackend()), store(db())
     {
         exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
              "VALUES (1, 1, 'X', 'g', 10, 10, 1000, '1,000', 700)");
@@ -72,14 +72,8 @@ LineGrid grid(InvoiceKind kind, int rows, const QList<std::tuple<QString, QStrin
 QString dump(const QSqlDatabase &db)
 {
     QString text;
-    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Data_Anbar"}) {
-        QSqlQuery query(db);
-        query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (query.next())
-            for (int c = 0; c < query.record().count(); ++c)
-                text += query.value(c).toString() + '|';
-        text += '\n';
-    }
+    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Data_Anbar"})
+        text += tableRows(db, table) + "--\n";
     return text;
 }
 
@@ -88,6 +82,7 @@ QString dump(const QSqlDatabase &db)
 class InvoiceStoreTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void lineTotalsAndSums();
     void failedStoreNamesItsCause_data();
     void failedStoreNamesItsCause();
@@ -170,7 +165,7 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     QVERIFY(shop.store.storeNew(h, g).ok());
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 15);
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = '' AND N6 IS NULL").toInt(), 12);
-    QCOMPARE(scalar(shop.db(), "SELECT group_concat(R) FROM (SELECT R FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)").toString(), QStringLiteral("1,2,3"));
+    QCOMPARE(tableRows(shop.db(), "(SELECT R FROM Data_FactKh2 WHERE N1 <> '') AS goodsRows"), "1|\n2|\n3|\n");
     QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").toDouble(), 5000.0);
     QCOMPARE(shop.stock("X"), QStringLiteral("7"));
     QCOMPARE(shop.stock("X", "BNumberK"), QStringLiteral("7"));
@@ -379,9 +374,9 @@ void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
 void InvoiceStoreTest::goodsNotInTheCatalogue()
 {
     Shop shop;
-    const QString before = dump(shop.db()).section('\n', 2, 2);
+    const QString before = tableRows(shop.db(), "Data_Anbar");
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 2, {{"ناشناس", "2", "50"}})).ok());
-    QCOMPARE(dump(shop.db()).section('\n', 2, 2), before); // no goods row changed
+    QCOMPARE(tableRows(shop.db(), "Data_Anbar"), before); // no goods row changed
     QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 0);
     QCOMPARE(shop.store.costOfGoods("ناشناس", "2"), 0);
     QCOMPARE(shop.store.costOfGoods(" X ", "1.5"), 1050);
@@ -582,7 +577,7 @@ void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
     QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Code_Fact FROM CheckBank WHERE R = 1").toString(),
              QStringLiteral("1|2"));
     // The cheque stays in the book, tied to no invoice.
-    QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Type_Fact || '|' || COALESCE(Code_Fact, 'none') || '|' || Priced "
+    QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Type_Fact || '|' || COALESCE(CAST(Code_Fact AS TEXT), 'none') || '|' || Priced "
                                "FROM CheckBank WHERE R = 7").toString(),
              QStringLiteral("2||none|2000"));
 
@@ -604,8 +599,8 @@ void InvoiceStoreTest::changeRewritesNumericLineTotals()
     QList<DeletedLine> log;
     loaded.grid.removeLine(1, log);
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
-    QCOMPARE(scalar(shop.db(), "SELECT N5 || '|' || N6 FROM Data_FactKh2 WHERE R = 1").toString(),
-             QStringLiteral("3,000|3000.0"));
+    QCOMPARE(scalar(shop.db(), "SELECT N5 FROM Data_FactKh2 WHERE R = 1").toString(), QStringLiteral("3,000"));
+    QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 1").toDouble(), 3000.0);
     QVERIFY(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").isNull()); // emptied row
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
     QCOMPARE(scalar(shop.db(), "SELECT SUM(N6) FROM Data_FactKh2").toDouble(), 3000.0);
@@ -645,6 +640,8 @@ void InvoiceStoreTest::failedStoreNamesItsCause()
     QFETCH(QString, limit);
     QFETCH(QString, loggedError);
     QFETCH(QString, cause);
+    if (currentBackend() == Backend::Server)
+        QSKIP("a full disk and a read-only file are faults of a year file");
     Shop shop;
     shop.exec(limit);
     const QString before = dump(shop.db());

@@ -18,7 +18,7 @@ const int kToday = 14050924; // the scene's today
 // Cheques due yesterday (1), today (2, and 5 which settles an invoice), tomorrow (3)
 // and next month (4).
 struct Book : MoneyScene {
-    Book() : book(db())
+    Book() : MoneyScene(currentBackend()), book(db())
     {
         addCheque(1, "1405/09/23", 1000, "100", "علي رضايي");
         addCheque(2, "1405/09/24", 2000, "200", "مريم احمدي");
@@ -42,6 +42,7 @@ QList<int> keysOf(QSqlQuery &&query)
 class ChequesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void views_data();
     void views();
     void searchesLookWithinTheView_data();

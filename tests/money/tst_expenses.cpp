@@ -29,6 +29,7 @@ QStringList descriptions(QSqlQuery query)
 class ExpensesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void readsTheDialogsBoxes_data();
     void readsTheDialogsBoxes();
     void storedWithItsThreeDates();
@@ -78,7 +79,7 @@ void ExpensesTest::readsTheDialogsBoxes()
 
 void ExpensesTest::storedWithItsThreeDates()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     const Outcome<qint64> r = store.add(entry("1405/01/01", 7000, "برق"));
     QVERIFY(r.ok());
@@ -98,7 +99,7 @@ void ExpensesTest::storedWithItsThreeDates()
 
 void ExpensesTest::rangeIncludesBothEndsInDateOrder()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     // Entered out of date order; the year's turn (1404/12/29 → 1405/01/01) sorts by key.
     for (const auto &[date, text] : QList<std::pair<QString, QString>>{{"1405/09/24", "آخر"},
@@ -117,7 +118,7 @@ void ExpensesTest::rangeIncludesBothEndsInDateOrder()
 
 void ExpensesTest::changeKeepsTheRowAndMovesItsDates()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     const qint64 r = store.add(entry("1405/09/10", 5000, "تعمير")).value();
     QVERIFY(store.change(r, entry("1405/07/03", 6500, "تعمير يخچال")).ok());
@@ -152,7 +153,7 @@ void ExpensesTest::descriptionSearch()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     QVERIFY(store.add(entry("1405/09/05", 100, "قبض برق")).ok());
     QVERIFY(store.add(entry("1405/09/02", 100, "كرايه")).ok());
@@ -164,7 +165,7 @@ void ExpensesTest::descriptionSearch()
 
 void ExpensesTest::removeAndChangeOfAMissingRow()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     const qint64 r = store.add(entry("1405/09/05", 100, "قبض برق")).value();
     QVERIFY(store.remove(r).ok());
@@ -178,7 +179,7 @@ void ExpensesTest::removeAndChangeOfAMissingRow()
 
 void ExpensesTest::printedListCarriesItsTotals()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ExpenseStore store(app.db());
     // A month of 60 expenses fills more than one page of the 280 mm sheet.
     qint64 all = 0;

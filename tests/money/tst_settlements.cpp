@@ -13,7 +13,7 @@ namespace {
 // Sale 1 of 108,000 with 50,000 received on 1405/09/20; cheque 1 of 28,000 on its own,
 // due 1405/10/20, and cheque 4 of 5,000 due 1405/09/24.
 struct Scene : MoneyScene {
-    Scene() : settlements(db())
+    Scene() : MoneyScene(currentBackend()), settlements(db())
     {
         addInvoice(InvoiceKind::Sale, 1, "1405/09/20", 108000, 50000);
         addCheque(1, "1405/10/20", 28000, "123456", " حسن كريمي ");
@@ -34,6 +34,7 @@ struct Scene : MoneyScene {
 class SettlementsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void anInvoiceWithoutPayments();
     void cashPayments_data();
     void cashPayments();

@@ -7,11 +7,14 @@
 #include "kernel/AppContext.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"
+#include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 
 #include <QQueue>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <memory>
 
 namespace bazarnova::test {
 
@@ -50,7 +53,8 @@ public:
 
 // A running program's world for screen tests: this year's file, made as a new
 // installation makes it (account "مدير" with the password "1234"), open exclusively,
-// with scripted boxes, drives, files and a configuration store of its own.
+// with scripted boxes, drives, files and a configuration store of its own. On the
+// server backend the year is a schema of its own on the test cluster instead.
 struct AppFixture {
     static inline const QString Admin = QStringLiteral("مدير");
     static inline const QString AdminPassword = QStringLiteral("1234");
@@ -62,6 +66,7 @@ struct AppFixture {
     QTemporaryDir config;
     QSettings settings{config.filePath(QStringLiteral("Bazarnova.conf")), QSettings::IniFormat};
     Session session{program.path(), folder.path(), clock};
+    std::unique_ptr<ServerYear> serverYear; // outlives the connection to it
     YearDatabase database;
     ScriptedMessages messages;
     FolderDrives drives;
@@ -71,6 +76,7 @@ struct AppFixture {
 
     // Today is the screen tests' day unless a test needs another.
     explicit AppFixture(QDate today = testToday());
+    explicit AppFixture(Backend backend, QDate today = testToday());
     QSqlDatabase db() const { return database.connection(); }
     void exec(const QString &sql) const { execOrFail(db(), sql); }
 };

@@ -43,16 +43,8 @@ void MoneyScene::addCheque(qint64 key, const QString &date, qint64 amount, const
 QString MoneyScene::moneyTables() const
 {
     QString text;
-    for (const char *table : {"Data_FactKh1", "Tasvehesab", "CheckBank"}) {
-        QSqlQuery query(db());
-        query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        while (query.next()) {
-            for (int c = 0; c < query.record().count(); ++c)
-                text += query.value(c).toString() + (query.value(c).isNull() ? "~|" : "|");
-            text += '\n';
-        }
-        text += "--\n";
-    }
+    for (const char *table : {"Data_FactKh1", "Tasvehesab", "CheckBank"})
+        text += tableRows(db(), table) + "--\n";
     return text;
 }
 

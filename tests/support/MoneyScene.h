@@ -9,6 +9,7 @@ namespace bazarnova::test {
 // the screen tests' day, 1405/09/24.
 struct MoneyScene : SaleScene {
     explicit MoneyScene(QDate today = testToday()) : SaleScene(today) {}
+    explicit MoneyScene(Backend backend, QDate today = testToday()) : SaleScene(backend, today) {}
 
     // An invoice header as the entry screen leaves it (remainder = total − paid).
     void addInvoice(InvoiceKind kind, qint64 code, const QString &date, qint64 total, qint64 paid,

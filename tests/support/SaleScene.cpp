@@ -7,8 +7,8 @@
 
 namespace bazarnova::test {
 
-SaleScene::SaleScene(QDate today)
-    : AppFixture(today)
+SaleScene::SaleScene(Backend backend, QDate today)
+    : AppFixture(backend, today)
     , goods(db())
     , groups(db())
     , customers(db(), PartyKind::Customer)

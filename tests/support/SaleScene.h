@@ -11,7 +11,8 @@ namespace bazarnova::test {
 //   1 "دفتر" 20,000 rials, stock 10;  2 "قلم" 10,000, stock 5;  3 "مداد" 30,000, stock 3;
 // and customer 1 "علي رضايي" and customer 2 "مريم احمدي".
 struct SaleScene : AppFixture {
-    explicit SaleScene(QDate today = testToday());
+    explicit SaleScene(QDate today = testToday()) : SaleScene(Backend::YearFile, today) {}
+    explicit SaleScene(Backend backend, QDate today = testToday());
 
     // A sale stored as the entry screen stores it: lines of (goods, count, unit price).
     struct Line {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QUuid>
 
@@ -45,6 +46,23 @@ void execOrFail(const QSqlDatabase &db, const QString &sql)
     if (!query.exec(sql))
         throw std::runtime_error(("fixture statement failed: " + sql + ": " + query.lastError().text())
                                      .toStdString());
+}
+
+QString tableRows(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("SELECT * FROM %1 WHERE 0 = 1").arg(table));
+    QStringList columns;
+    for (int c = 1; c <= query.record().count(); ++c)
+        columns << QString::number(c);
+    query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, columns.join(',')));
+    QString text;
+    while (query.next()) {
+        for (int c = 0; c < query.record().count(); ++c)
+            text += query.value(c).toString() + (query.value(c).isNull() ? "~|" : "|");
+        text += '\n';
+    }
+    return text;
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql)

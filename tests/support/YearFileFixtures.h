@@ -53,6 +53,9 @@ QVariant scalar(const QString &filePath, const QString &sql);
 // Same on a connection the caller already holds.
 QVariant scalar(const QSqlDatabase &db, const QString &sql);
 void execOrFail(const QSqlDatabase &db, const QString &sql);
+// Every row of a table, one line each ("~" marks a null), ordered by all of its columns:
+// to compare a table before and after, on either engine.
+QString tableRows(const QSqlDatabase &db, const QString &table);
 
 // The whole content of a file (empty when it cannot be read).
 QByteArray fileBytes(const QString &path);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/Outcome.h"
+#include "data/YearDatabase.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace bazarnova {
+
+// Points a QPSQL connection at the server (no password: the server's own means give it).
+void setServer(QSqlDatabase &db, const ServerLocation &server);
+
+// A connection of its own to the server's database, outside any year, for as long as
+// the caller needs it.
+class ServerConnection {
+public:
+    explicit ServerConnection(const ServerLocation &server);
+    ~ServerConnection();
+    ServerConnection(const ServerConnection &) = delete;
+    ServerConnection &operator=(const ServerConnection &) = delete;
+    QSqlDatabase db() const;
+
+private:
+    QString m_name;
+};
+
+// The years of a shop's books on a PostgreSQL server: one schema of its database per
+// Solar Hijri year, as a year file is one file of the database folder.
+class YearSchemas {
+public:
+    explicit YearSchemas(ServerLocation server) : m_server(std::move(server)) {}
+
+    // y1405 for 1405.
+    static QString schemaFor(int year);
+
+    bool exists(const QString &schema) const;
+    // A new installation's year made as a year file is made, whole or not at all (the
+    // server's DDL is transactional); refused when the schema is there already.
+    Status createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const;
+
+private:
+    ServerLocation m_server;
+};
+
+} // namespace bazarnova

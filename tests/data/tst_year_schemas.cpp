@@ -1,0 +1,118 @@
+#include "data/Schema.h"
+#include "data/SqlDialect.h"
+#include "data/YearSchemas.h"
+#include "shell/Passwords.h"
+#include "support/AppFixture.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace bazarnova;
+using namespace bazarnova::test;
+
+// A year on either engine: made alike, read by the same SQL, values kept exactly.
+class YearSchemasTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase_data() { addBackendRows(); }
+    void freshYearHoldsTheInstallationsRows();
+    void quotedAndBareNamesMeet();
+    void valuesKeepTheirMeaning_data();
+    void valuesKeepTheirMeaning();
+    void trimmedTakesTheGivenCharacters();
+    void upgradeOfAFreshYearChangesNothing();
+    void serverYearsAreFoundByName();
+};
+
+void YearSchemasTest::freshYearHoldsTheInstallationsRows()
+{
+    const AppFixture app(currentBackend());
+    QCOMPARE(scalar(app.db(), "SELECT UserName FROM System").toString(), AppFixture::Admin);
+    QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), 15);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM IssuedCodes").toInt(), 2);
+    QCOMPARE(SqlDialect::of(app.db()).isPostgreSQL(), currentBackend() == Backend::Server);
+}
+
+void YearSchemasTest::quotedAndBareNamesMeet()
+{
+    const AppFixture app(currentBackend());
+    app.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (7, 'علي', 'خيابان')")
+                 .arg(Schema::quoted("Data_cust"), Schema::quoted("Code"), Schema::quoted("Name"),
+                      Schema::quoted("add")));
+    app.exec("INSERT INTO CheckBank (R, \"Desc\") VALUES (1, 'شرح')");
+    QCOMPARE(scalar(app.db(), "SELECT Name FROM Data_cust WHERE Code = 7").toString(), QStringLiteral("علي"));
+    QCOMPARE(scalar(app.db(), "SELECT \"add\" FROM DATA_CUST").toString(), QStringLiteral("خيابان"));
+    QCOMPARE(scalar(app.db(), QStringLiteral("SELECT %1 FROM CheckBank").arg(Schema::quoted("Desc"))).toString(),
+             QStringLiteral("شرح"));
+}
+
+void YearSchemasTest::valuesKeepTheirMeaning_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("read");
+    // Whole rials up to the stored range and beyond it in sums; counts to the thousandth.
+    QTest::newRow("largest amount") << "Price" << "2147483647" << "2147483647";
+    QTest::newRow("sum past the range") << "PKH" << "4294967294" << "4294967294";
+    QTest::newRow("negative amount") << "PKH" << "-2147483647" << "-2147483647";
+    QTest::newRow("tenths add exactly") << "NumberK" << "0.1 + 0.2" << "0.3";
+    QTest::newRow("thousandths") << "NumberK" << "1234567.125" << "1234567.125";
+    QTest::newRow("barcode with leading zeros") << "Barcode" << "'00123'" << "00123";
+}
+
+void YearSchemasTest::valuesKeepTheirMeaning()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    QFETCH(QString, read);
+    const AppFixture app(currentBackend());
+    app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, %1) VALUES (1, 1, 'X', %2)").arg(column, stored));
+    const QVariant value = scalar(app.db(), QStringLiteral("SELECT %1 FROM Data_Anbar").arg(column));
+    if (column == QLatin1String("NumberK"))
+        QCOMPARE(Quantity::fromStored(value.toDouble()).toText(), read);
+    else
+        QCOMPARE(value.toString(), read);
+}
+
+void YearSchemasTest::trimmedTakesTheGivenCharacters()
+{
+    const AppFixture app(currentBackend());
+    QSqlQuery query(app.db());
+    QVERIFY(query.prepare(QStringLiteral("SELECT %1")
+                              .arg(SqlDialect::of(app.db()).trimmed(QStringLiteral(":P0"), QStringLiteral(":P1")))));
+    query.bindValue(QStringLiteral(":P0"), QStringLiteral("\u00a0 شير\u200c \t"));
+    query.bindValue(QStringLiteral(":P1"), QStringLiteral(" \t\u00a0"));
+    QVERIFY(query.exec() && query.next());
+    QCOMPARE(query.value(0).toString(), QStringLiteral("شير\u200c"));
+}
+
+void YearSchemasTest::upgradeOfAFreshYearChangesNothing()
+{
+    AppFixture app(currentBackend());
+    const QHash<QString, QString> before = SqlDialect::of(app.db()).columnTypes(app.db(), "Data_FactKh1");
+    QVERIFY(!before.isEmpty());
+    QVERIFY(app.database.upgradeSchema().ok);
+    QCOMPARE(SqlDialect::of(app.db()).columnTypes(app.db(), "Data_FactKh1"), before);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM IssuedCodes").toInt(), 2);
+}
+
+void YearSchemasTest::serverYearsAreFoundByName()
+{
+    if (currentBackend() != Backend::Server)
+        QSKIP("a year file is found by its file name (tst_year_files)");
+    const AppFixture app(currentBackend());
+    const YearSchemas years(app.serverYear->server());
+    QVERIFY(years.exists(app.serverYear->schema()));
+    QVERIFY(!years.exists(QStringLiteral("t_no_such_year")));
+    // A year the server holds is never made again over its books.
+    QVERIFY(!years.createFresh(app.serverYear->schema(), "x", Passwords::hash("y")));
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM System").toInt(), 1);
+
+    YearDatabase other(QStringLiteral("other"));
+    QCOMPARE(other.openOnServer(app.serverYear->server(), QStringLiteral("t_no_such_year")),
+             YearDatabase::OpenStatus::Missing);
+    QCOMPARE(YearSchemas::schemaFor(1405), QStringLiteral("y1405"));
+}
+
+QTEST_GUILESS_MAIN(YearSchemasTest)
+#include "tst_year_schemas.moc"

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# A private PostgreSQL cluster for the tests: Debian's postgresql-15 server in a folder of
+# its own under /tmp, reached only through a Unix socket in that folder (no TCP port), with
+# the superuser "bazarnova", the database "bazarnova" and trust on the socket, which only its owner may open.
+#   cluster.sh start <state-folder>   writes the socket folder into <state-folder>/socket
+#   cluster.sh stop <state-folder>    stops it and removes its folder
+# initdb refuses to run as root, so under root (CI) the server runs as "nobody".
+set -euo pipefail
+
+action=${1:?start or stop}
+state=${2:?state folder}
+bin=${BAZARNOVA_PG_BIN:-/usr/lib/postgresql/15/bin}
+
+fail() {
+  echo "PostgreSQL test cluster: $*" >&2
+  echo "The tests against PostgreSQL cannot run (install postgresql-15 with scripts/install-packages.sh)." >&2
+  exit 1
+}
+
+as_server=()
+if [ "$(id -u)" -eq 0 ]; then
+  as_server=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+fi
+
+stop_cluster() {
+  [ -f "$state/cluster" ] || return 0
+  local folder
+  folder=$(cat "$state/cluster")
+  if [ -d "$folder/data" ]; then
+    "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  case "$folder" in /tmp/bazarnova-pg.*) rm -rf "$folder" ;; esac
+  rm -f "$state/cluster" "$state/socket"
+}
+
+case "$action" in
+start)
+  mkdir -p "$state"
+  stop_cluster # one left by a run that was killed
+  [ -x "$bin/initdb" ] && [ -x "$bin/pg_ctl" ] || fail "$bin/initdb or $bin/pg_ctl is missing"
+  folder=$(mktemp -d /tmp/bazarnova-pg.XXXXXXXX)
+  echo "$folder" >"$state/cluster"
+  mkdir -p "$folder/data" "$folder/socket"
+  chmod 700 "$folder/socket"
+  if ((${#as_server[@]})); then
+    chown -R nobody:nogroup "$folder"
+  fi
+  "${as_server[@]}" "$bin/initdb" -D "$folder/data" -U bazarnova --auth=trust -E UTF8 --locale=C \
+    >"$folder/initdb.log" 2>&1 || fail "initdb failed: $(tail -n 5 "$folder/initdb.log")"
+  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -k $folder/socket -c fsync=off -c max_connections=60" start >/dev/null \
+    || fail "the server did not start: $(tail -n 5 "$folder/server.log" 2>/dev/null)"
+  "${as_server[@]}" "$bin/createdb" -h "$folder/socket" -U bazarnova bazarnova \
+    || fail "the database bazarnova was not made"
+  echo "$folder/socket" >"$state/socket"
+  echo "PostgreSQL test cluster running in $folder"
+  ;;
+stop)
+  stop_cluster
+  ;;
+*)
+  fail "unknown action $action"
+  ;;
+esac

@@ -1,0 +1,62 @@
+#include "support/TestServer.h"
+
+#include "data/Schema.h"
+#include "data/YearSchemas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+#include <stdexcept>
+
+namespace bazarnova::test {
+
+ServerLocation testServer()
+{
+    const QString state = qEnvironmentVariable("BAZARNOVA_TEST_POSTGRES");
+    if (state.isEmpty())
+        throw std::runtime_error("no PostgreSQL test cluster: BAZARNOVA_TEST_POSTGRES is not set "
+                                 "(run the test through ctest, which starts the cluster)");
+    QFile socket(QDir(state).filePath(QStringLiteral("socket")));
+    if (!socket.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("no PostgreSQL test cluster runs: " + socket.fileName()
+                                  + " is missing (see the output of the test postgres/cluster_start)")
+                                     .toStdString());
+    return {QString::fromUtf8(socket.readAll()).trimmed(), 5432, QStringLiteral("bazarnova"),
+            QStringLiteral("bazarnova")};
+}
+
+void addBackendRows()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::newRow("year file") << Backend::YearFile;
+    QTest::newRow("server") << Backend::Server;
+}
+
+Backend currentBackend()
+{
+    QFETCH_GLOBAL(Backend, backend);
+    return backend;
+}
+
+ServerYear::ServerYear(const QString &userName, const QString &storedPassword)
+    : m_server(testServer()),
+      m_schema(QLatin1String("t") + QUuid::createUuid().toString(QUuid::Id128))
+{
+    const Status made = YearSchemas(m_server).createFresh(m_schema, userName, storedPassword);
+    if (!made)
+        throw std::runtime_error(("year schema not made on the PostgreSQL test cluster at " + m_server.host)
+                                     .toStdString());
+}
+
+ServerYear::~ServerYear()
+{
+    const ServerConnection server(m_server);
+    QSqlQuery(server.db()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Schema::declared(m_schema)));
+}
+
+} // namespace bazarnova::test
