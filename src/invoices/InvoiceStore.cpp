@@ -5,6 +5,7 @@
 #include "data/Amount.h"
 #include "data/BoundStatement.h"
 #include "data/Dates.h"
+#include "data/SqlDialect.h"
 #include "data/Transaction.h"
 
 #include <QSet>
@@ -14,6 +15,11 @@
 namespace bazarnova {
 
 namespace {
+
+// Where several tills share the books, every store, change and deletion of an invoice
+// holds this lock until it commits: the codes, numbers and stock it reads stay what it
+// writes from. One lock for all kinds, since purchases and sales move the same stock.
+constexpr qint64 kInvoiceWritesLock = 0x42617a6e6f7661; // "Bazarnova"
 
 // An empty text stored as '' (readers select N1 <> ''), never as NULL.
 QVariant text(const QString &value)
@@ -449,7 +455,20 @@ Status InvoiceStore::storeChange(const InvoiceHeader &header, const LineGrid &gr
     return write(header, grid, &loaded);
 }
 
-Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing)
+bool InvoiceStore::lockInvoiceWrites() const
+{
+    return SqlDialect::of(m_db).lockUntilCommit(m_db, kInvoiceWritesLock);
+}
+
+bool InvoiceStore::codeIsTaken(InvoiceKind kind, qint64 code) const
+{
+    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_FactKh1"));
+    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
+    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
+    return statement.run(m_db).next();
+}
+
+Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing)
 {
     const LoadedInvoice nothingStored;
     const LoadedInvoice &stored = changing ? *changing : nothingStored;
@@ -457,8 +476,17 @@ Status InvoiceStore::write(const InvoiceHeader &header, const LineGrid &grid, co
     Transaction transaction(m_db);
     m_written = 0;
     const int failAt = std::exchange(m_failAt, -1);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockInvoiceWrites())
         return writeFailed(InvoiceTexts::Failed);
+    InvoiceHeader header = prepared;
+    // Another till took the prepared code meanwhile: the next free one, read under the lock.
+    if (!changing && SqlDialect::of(m_db).isPostgreSQL() && codeIsTaken(header.kind, header.code)) {
+        header.code = nextCode(header.kind);
+        if (!rulesOf(header.kind).returnOf)
+            header.number = nextNumber(header.kind);
+    }
+    m_storedCode = header.code;
+    m_storedNumber = header.number;
     if (Status readable = checkPrices(grid); !readable)
         return readable;
     if (Status returnable = checkReturned(header, grid); !returnable)
@@ -492,7 +520,7 @@ Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
 {
     Transaction transaction(m_db);
     m_written = 0;
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockInvoiceWrites())
         return writeFailed(InvoiceTexts::Failed);
     const InvoiceKind kind = loaded.header.kind;
     const auto forget = cacheGoods();

@@ -88,7 +88,12 @@ public:
     Status checkPrices(const LineGrid &grid) const;
 
     // A new invoice: every grid row as a line (empty rows too), the stock moves, the header.
+    // Where several tills share the books, another till may have stored an invoice of the
+    // kind since this one was prepared: it then takes the next free code (and number),
+    // which storedCode() and storedNumber() tell.
     Status storeNew(const InvoiceHeader &header, const LineGrid &grid);
+    qint64 storedCode() const { return m_storedCode; }
+    double storedNumber() const { return m_storedNumber; }
     // A changed invoice: lines written again, stock from the stock without it, header
     // rewritten; its remainder counts the payments recorded since (unless they are dropped).
     Status storeChange(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice &loaded);
@@ -126,7 +131,9 @@ private:
     };
     [[nodiscard]] GoodsCache cacheGoods();
     bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
-    Status write(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice *changing);
+    Status write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing);
+    bool lockInvoiceWrites() const;
+    bool codeIsTaken(InvoiceKind kind, qint64 code) const;
     bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
     bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
     // The goods on the stored or the new stock rows, each with its stock after the move.
@@ -144,6 +151,8 @@ private:
     bool m_caching = false;
     int m_failAt = -1;
     int m_written = 0;
+    qint64 m_storedCode = 0;
+    double m_storedNumber = 0;
 };
 
 namespace InvoiceTexts {

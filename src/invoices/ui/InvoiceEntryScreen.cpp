@@ -555,6 +555,12 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
         m_context.messages.showInfo(stored.error());
         return;
     }
+    if (m_mode != EntryMode::Change && m_store.storedCode() != header.code) {
+        // Another till stored one of the kind meanwhile: the print shows what this one got.
+        m_invoice.header.code = m_store.storedCode();
+        if (!returnOf())
+            m_number->setText(numberText(m_store.storedNumber()));
+    }
     m_context.messages.showInfo(m_mode == EntryMode::Change ? InvoiceTexts::Changed : InvoiceTexts::Stored);
     if (m_description.offersPrint && print == PrintAnswer::Ask)
         offerPrint();
