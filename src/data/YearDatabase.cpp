@@ -45,6 +45,8 @@ bool YearDatabase::isOpen() const
 YearDatabase::OpenStatus YearDatabase::open(const QString &filePath, Access access)
 {
     closeDatabase();
+    if (QSqlDatabase::contains(m_connectionName) && connection().driverName() != QLatin1String("QSQLITE"))
+        QSqlDatabase::removeDatabase(m_connectionName); // it was a server's
     m_filePath = filePath;
     m_access = access;
     m_schema.clear();

@@ -22,6 +22,7 @@ private slots:
     void trimmedTakesTheGivenCharacters();
     void upgradeOfAFreshYearChangesNothing();
     void serverYearsAreFoundByName();
+    void oneConnectionMovesBetweenFileAndServer();
 };
 
 void YearSchemasTest::freshYearHoldsTheInstallationsRows()
@@ -112,6 +113,27 @@ void YearSchemasTest::serverYearsAreFoundByName()
     QCOMPARE(other.openOnServer(app.serverYear->server(), QStringLiteral("t_no_such_year")),
              YearDatabase::OpenStatus::Missing);
     QCOMPARE(YearSchemas::schemaFor(1405), QStringLiteral("y1405"));
+}
+
+// The database-path screen may move the program's one connection from its year file to
+// the server and back.
+void YearSchemasTest::oneConnectionMovesBetweenFileAndServer()
+{
+    if (currentBackend() != Backend::Server)
+        QSKIP("the move is between the two engines");
+    AppFixture app(currentBackend());
+    TempYearFolder folder;
+    QVERIFY(folder.files().createFresh(1405, "u", Passwords::hash("p")));
+    YearDatabase moving(QStringLiteral("moving"));
+    for (int round = 0; round < 2; ++round) {
+        QCOMPARE(moving.openOnServer(app.serverYear->server(), app.serverYear->schema()),
+                 YearDatabase::OpenStatus::Opened);
+        QVERIFY(SqlDialect::of(moving.connection()).isPostgreSQL());
+        QCOMPARE(scalar(moving.connection(), "SELECT UserName FROM System").toString(), AppFixture::Admin);
+        QCOMPARE(moving.open(folder.pathFor(1405)), YearDatabase::OpenStatus::Opened);
+        QVERIFY(!SqlDialect::of(moving.connection()).isPostgreSQL());
+        QCOMPARE(scalar(moving.connection(), "SELECT UserName FROM System").toString(), QStringLiteral("u"));
+    }
 }
 
 QTEST_GUILESS_MAIN(YearSchemasTest)
