@@ -260,6 +260,14 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
         loaded.settled = payments.query().value(1).toLongLong();
         payments.query().finish();
     }
+    QStringList image{QString::number(h.number, 'g', 17), h.date, h.description, h.discount, h.name, h.family,
+                      QString::number(h.paid), QString::number(h.remainder), h.count.toText(), QString::number(h.total),
+                      h.party ? QString::number(*h.party) : QString(), QString::number(loaded.storedMonth),
+                      QString::number(loaded.storedDay), QString::number(loaded.payments),
+                      QString::number(loaded.settled)};
+    for (const GridLine &row : std::as_const(rows))
+        image << row.goods << row.purchasePrice << row.salePrice << row.count << row.total;
+    loaded.storedImage = image.join(QChar(0x1f)); // a separator no text holds
     return Outcome<LoadedInvoice>::success(loaded);
 }
 
@@ -478,6 +486,8 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     const int failAt = std::exchange(m_failAt, -1);
     if (!transaction.isActive() || !lockInvoiceWrites())
         return writeFailed(InvoiceTexts::Failed);
+    if (changing && !storedAsLoaded(*changing))
+        return failed(InvoiceTexts::ChangedElsewhere);
     InvoiceHeader header = prepared;
     // Another till took the prepared code meanwhile: the next free one, read under the lock.
     if (!changing && SqlDialect::of(m_db).isPostgreSQL() && codeIsTaken(header.kind, header.code)) {
@@ -516,12 +526,27 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     return succeeded();
 }
 
+bool InvoiceStore::storedAsLoaded(const LoadedInvoice &loaded)
+{
+    if (!SqlDialect::of(m_db).isPostgreSQL())
+        return true; // the year file is this program's alone
+    const Outcome<LoadedInvoice> stored = load(loaded.header.kind, loaded.header.code, 0);
+    return stored && stored.value().storedImage == loaded.storedImage;
+}
+
 Status InvoiceStore::deleteLoaded(const LoadedInvoice &loaded)
+{
+    return deleteWhole(loaded, true);
+}
+
+Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
 {
     Transaction transaction(m_db);
     m_written = 0;
     if (!transaction.isActive() || !lockInvoiceWrites())
         return writeFailed(InvoiceTexts::Failed);
+    if (wasLoaded && !storedAsLoaded(loaded))
+        return failed(InvoiceTexts::ChangedElsewhere);
     const InvoiceKind kind = loaded.header.kind;
     const auto forget = cacheGoods();
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
@@ -541,7 +566,7 @@ Status InvoiceStore::deleteInvoice(InvoiceKind kind, qint64 code, int month, int
     nothing.header.code = code;
     nothing.storedMonth = month;
     nothing.storedDay = day;
-    return deleteLoaded(nothing);
+    return deleteWhole(nothing, false);
 }
 
 } // namespace bazarnova

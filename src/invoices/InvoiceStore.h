@@ -44,6 +44,9 @@ struct LoadedInvoice {
     // A line was removed from an invoice with payments: storing the change drops them and
     // gives their cheques back to the cheque book as cheques not tied to an invoice.
     bool dropPayments = false;
+    // Everything stored of it when it was loaded (header, lines, payments), to tell
+    // whether another till changed it since.
+    QString storedImage;
 };
 
 // Numbering, loading, storing, changing and deleting invoices with their stock moves.
@@ -133,6 +136,10 @@ private:
     bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
     Status write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing);
     bool lockInvoiceWrites() const;
+    // On the server, under the lock: the invoice is stored as it was loaded, so a change
+    // worked out from it loses nothing another till wrote.
+    bool storedAsLoaded(const LoadedInvoice &loaded);
+    Status deleteWhole(const LoadedInvoice &loaded, bool wasLoaded);
     bool codeIsTaken(InvoiceKind kind, qint64 code) const;
     bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
     bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
@@ -158,6 +165,9 @@ private:
 namespace InvoiceTexts {
 // A changed or deleted purchase (or sale return) would take back goods sold since.
 inline const QString StockBelowZero = QStringLiteral("با اين تغيير موجودي انبار كالا كمتر از صفر ميشود");
+// Another till changed or deleted the invoice after this one opened it.
+inline const QString ChangedElsewhere =
+    QStringLiteral("اين فاكتور در اين فاصله در رايانه ديگري تغيير كرده يا حذف شده است. آن را دوباره باز كنيد");
 } // namespace InvoiceTexts
 
 // The counts of each goods on a grid's stock rows.

@@ -108,6 +108,8 @@ private slots:
     void droppedPaymentsReleaseTheirCheques();
     void changeRewritesNumericLineTotals();
     void loadReadsTheNumbersNotTheirDisplayCopies();
+    void anotherTillsChangeIsNeverLost_data();
+    void anotherTillsChangeIsNeverLost();
 };
 
 void InvoiceStoreTest::lineTotalsAndSums()
@@ -653,6 +655,55 @@ void InvoiceStoreTest::failedStoreNamesItsCause()
     QCOMPARE(stored.error(), InvoiceTexts::Failed + '\n' + cause);
     QCOMPARE(stored.problem(), Problem::Failed);
     QCOMPARE(dump(shop.db()), before);
+}
+
+void InvoiceStoreTest::anotherTillsChangeIsNeverLost_data()
+{
+    QTest::addColumn<bool>("otherDeletes");
+    QTest::newRow("the other till changed it") << false;
+    QTest::newRow("the other till deleted it") << true;
+}
+
+// Two tills open the same sale; the other stores first. This till's change or deletion,
+// worked out from what it opened, is refused and leaves what the other wrote.
+void InvoiceStoreTest::anotherTillsChangeIsNeverLost()
+{
+    QFETCH(bool, otherDeletes);
+    if (currentBackend() != Backend::Server)
+        QSKIP("a year file is held by one program");
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 2000), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
+    YearDatabase otherTill(QStringLiteral("other till"));
+    QCOMPARE(otherTill.openOnServer(shop.serverYear->server(), shop.serverYear->schema()),
+             YearDatabase::OpenStatus::Opened);
+    InvoiceStore other(otherTill.connection());
+    LoadedInvoice mine = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+    LoadedInvoice theirs = other.load(InvoiceKind::Sale, 1, 3).value();
+    if (otherDeletes) {
+        QVERIFY(other.deleteLoaded(theirs).ok());
+    } else {
+        theirs.grid.row(0).count = "5";
+        QVERIFY(theirs.grid.computeLineTotal(0).ok());
+        theirs.header.total = 5000;
+        QVERIFY(other.storeChange(theirs.header, theirs.grid, theirs).ok());
+    }
+    const QString left = dump(shop.db());
+    QCOMPARE(shop.stock("X"), otherDeletes ? QStringLiteral("10") : QStringLiteral("5"));
+
+    mine.grid.row(0).count = "3";
+    QVERIFY(mine.grid.computeLineTotal(0).ok());
+    const Status changed = shop.store.storeChange(mine.header, mine.grid, mine);
+    QCOMPARE(changed.error(), InvoiceTexts::ChangedElsewhere);
+    QCOMPARE(shop.store.deleteLoaded(mine).error(), InvoiceTexts::ChangedElsewhere);
+    QCOMPARE(dump(shop.db()), left);
+
+    if (!otherDeletes) { // opened again, it changes as usual
+        mine = shop.store.load(InvoiceKind::Sale, 1, 3).value();
+        mine.grid.row(0).count = "3";
+        QVERIFY(mine.grid.computeLineTotal(0).ok());
+        QVERIFY(shop.store.storeChange(mine.header, mine.grid, mine).ok());
+        QCOMPARE(shop.stock("X"), QStringLiteral("7"));
+    }
 }
 
 QTEST_GUILESS_MAIN(InvoiceStoreTest)
