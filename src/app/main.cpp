@@ -101,11 +101,14 @@ int main(int argc, char *argv[])
 
     YearDatabase database;
     const YearFiles files(session.databaseFolder());
-    const StartupResult started = openDatabase(database, files, session.currentYear(), [&settings] {
+    const auto initialPassword = [&settings] {
         if (std::optional<QString> configured = InstallSettings::initialPassword(settings))
             return configured;
         return InitialPasswordDialog::ask();
-    });
+    };
+    const std::optional<ServerLocation> server = options.isSet(demo) ? std::nullopt : InstallSettings::server(settings);
+    const StartupResult started = server ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)
+                                         : openDatabase(database, files, session.currentYear(), initialPassword);
     switch (started.status) {
     case StartupStatus::Opened:
         break;

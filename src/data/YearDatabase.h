@@ -43,6 +43,7 @@ public:
     bool isOpen() const;
     QString filePath() const { return m_filePath; }
     bool isOnServer() const { return !m_schema.isEmpty(); }
+    ServerLocation server() const { return m_server; }
     QString schema() const { return m_schema; }
     Access access() const { return m_access; }
     QSqlDatabase connection() const;

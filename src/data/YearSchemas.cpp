@@ -11,6 +11,12 @@
 
 namespace bazarnova {
 
+QString serverText(const ServerLocation &server, const QString &schema)
+{
+    const QString user = server.user.isEmpty() ? QString() : server.user + QLatin1Char('@');
+    return QStringLiteral("%1%2:%3/%4 (%5)").arg(user, server.host).arg(server.port).arg(server.database, schema);
+}
+
 void setServer(QSqlDatabase &db, const ServerLocation &server)
 {
     db.setHostName(server.host);
@@ -62,6 +68,14 @@ bool YearSchemas::exists(const QString &schema) const
 {
     const ServerConnection server(m_server);
     return server.db().isOpen() && schemaExists(server.db(), schema);
+}
+
+bool YearSchemas::holdsAnyYear() const
+{
+    const ServerConnection server(m_server);
+    QSqlQuery query(server.db());
+    return server.db().isOpen()
+           && query.exec(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname ~ '^y[0-9]+$'")) && query.next();
 }
 
 Status YearSchemas::createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const

@@ -8,6 +8,9 @@
 
 namespace bazarnova {
 
+// The server and the year's schema as a person reads them: user@host:port/database (y1405).
+QString serverText(const ServerLocation &server, const QString &schema);
+
 // Points a QPSQL connection at the server (no password: the server's own means give it).
 void setServer(QSqlDatabase &db, const ServerLocation &server);
 
@@ -35,6 +38,8 @@ public:
     static QString schemaFor(int year);
 
     bool exists(const QString &schema) const;
+    // Whether the server holds any year at all.
+    bool holdsAnyYear() const;
     // A new installation's year made as a year file is made, whole or not at all (the
     // server's DDL is transactional); refused when the schema is there already.
     Status createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/YearDatabase.h"
+
 #include <QSettings>
 #include <QString>
 
@@ -26,6 +28,16 @@ int legacyPasswordShift(const QSettings &settings);
 inline const QString DefaultWebAddressKey = QStringLiteral("Install/DefaultWebAddress");
 inline const QString DefaultWebAddress = QStringLiteral("www.bazarnova.ir");
 QString defaultWebAddress(const QSettings &settings);
+
+// Network mode: the books on a PostgreSQL server, shared by several tills. On when a host
+// is given; the port, the database and the user have defaults (5432, "bazarnova", the
+// user's own name). The password is never kept here: the server's own means give it
+// (~/.pgpass, peer authentication).
+inline const QString ServerHostKey = QStringLiteral("Network/Host");
+inline const QString ServerPortKey = QStringLiteral("Network/Port");
+inline const QString ServerDatabaseKey = QStringLiteral("Network/Database");
+inline const QString ServerUserKey = QStringLiteral("Network/User");
+std::optional<ServerLocation> server(const QSettings &settings);
 
 } // namespace InstallSettings
 } // namespace bazarnova

@@ -19,6 +19,22 @@ StartupStatus statusOf(YearDatabase::OpenStatus opened)
     }
 }
 
+// A new installation: the first account's password is asked once and the year made with
+// it. False (the status saying why) when it was not made.
+bool madeFresh(StartupResult &result, const std::function<std::optional<QString>()> &initialPassword,
+               const std::function<Status(const QString &storedPassword)> &make)
+{
+    const std::optional<QString> password = initialPassword();
+    if (!password) {
+        result.status = StartupStatus::Cancelled;
+        return false;
+    }
+    if (!make(Passwords::hash(*password)))
+        return false;
+    result.createdNew = true;
+    return true;
+}
+
 } // namespace
 
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
@@ -31,18 +47,29 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
             if (!files.rollOverYear(year))
                 return result;
             result.rolledOverFrom = source;
-        } else {
-            const std::optional<QString> password = initialPassword();
-            if (!password) {
-                result.status = StartupStatus::Cancelled;
-                return result;
-            }
-            if (!files.createFresh(year, StartupTexts::DefaultAccount, Passwords::hash(*password)))
-                return result;
-            result.createdNew = true;
+        } else if (!madeFresh(result, initialPassword, [&](const QString &stored) {
+                       return files.createFresh(year, StartupTexts::DefaultAccount, stored);
+                   })) {
+            return result;
         }
     }
     result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
+    return result;
+}
+
+StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation &server, int year,
+                                   const std::function<std::optional<QString>()> &initialPassword)
+{
+    StartupResult result;
+    const YearSchemas years(server);
+    const QString schema = YearSchemas::schemaFor(year);
+    if (!years.exists(schema)) {
+        if (years.holdsAnyYear() || !madeFresh(result, initialPassword, [&](const QString &stored) {
+                return years.createFresh(schema, StartupTexts::DefaultAccount, stored);
+            }))
+            return result;
+    }
+    result.status = statusOf(database.openOnServer(server, schema));
     return result;
 }
 

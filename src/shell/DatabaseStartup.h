@@ -2,6 +2,7 @@
 
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "data/YearSchemas.h"
 
 #include <QString>
 
@@ -30,5 +31,11 @@ struct StartupResult {
 // password initialPassword() gives; then it is opened exclusively.
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
                                const std::function<std::optional<QString>()> &initialPassword);
+
+// The same in network mode: the year's schema on the server is opened, or made afresh
+// when the server holds no year yet. Making a year from another year's schema is not
+// built yet: such a start fails and makes nothing.
+StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation &server, int year,
+                                   const std::function<std::optional<QString>()> &initialPassword);
 
 } // namespace bazarnova

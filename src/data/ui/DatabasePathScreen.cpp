@@ -2,7 +2,7 @@
 
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
-#include "data/YearFiles.h"
+#include "data/YearSchemas.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/FocusChain.h"
@@ -83,6 +83,10 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
     m_chain->setOrder({m_tree, m_register, m_cancel});
     m_chain->setEnterHandler(m_tree, [this] { return enterInTree(); });
 
+    if (m_database.isOnServer()) {
+        showServer();
+        return;
+    }
     // The remembered folder is shown and selected; it is used only once it is registered.
     QString remembered = m_settings.value(DatabasePathTexts::SettingKey).toString();
     if (remembered.isEmpty()) {
@@ -97,6 +101,21 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
         m_tree->scrollTo(index);
     }
     m_tree->setFocus();
+}
+
+void DatabasePathScreen::showServer()
+{
+    m_tree->hide();
+    m_register->hide();
+    auto *heading = new QLabel(DatabasePathTexts::OnServer, this);
+    heading->setObjectName(QStringLiteral("serverHeading"));
+    auto *rows = static_cast<QVBoxLayout *>(layout());
+    rows->insertWidget(0, heading);
+    rows->insertStretch(3, 1); // heading, server, then the button below them
+    resize(width(), 170);
+    m_folder->setText(serverText(m_database.server(), m_database.schema()));
+    m_chain->setOrder({m_cancel});
+    m_cancel->setFocus();
 }
 
 bool DatabasePathScreen::eventFilter(QObject *watched, QEvent *event)

@@ -18,12 +18,16 @@ class YearDatabase;
 namespace DatabasePathTexts {
 inline const QString Caption = QStringLiteral("مسير بانک اطلاعاتي برنامه");
 inline const QString NoDatabaseHere = QStringLiteral("در اين مسير بانک اطلاعاتي برنامه وجود ندارد");
+// Network mode: the books are on a server, named in the configuration file.
+inline const QString OnServer = QStringLiteral("بانک اطلاعاتي روي سرور شبکه است:");
 // Where the chosen folder is remembered in the per-user configuration store.
 inline const QString SettingKey = QStringLiteral("Path_DB");
 } // namespace DatabasePathTexts
 
 // Points the program at another folder that holds this year's file. The folder the
-// user registers is remembered as Path_DB and its year file opened shared.
+// user registers is remembered as Path_DB and its year file opened shared. In network
+// mode it shows the server and the year's schema instead; the server is changed in the
+// configuration file.
 class DatabasePathScreen : public QDialog {
     Q_OBJECT
 public:
@@ -40,6 +44,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void showServer();
     void folderChosen();
     bool enterInTree();
     void registerFolder();

@@ -1,5 +1,6 @@
 #include "data/YearDatabase.h"
 #include "data/ui/DatabasePathScreen.h"
+#include "support/AppFixture.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/YearFileFixtures.h"
@@ -59,6 +60,7 @@ private slots:
     void registeringOpensTheOtherFolderShared();
     void cancelChangesNothing();
     void rememberedFolderThatIsGone();
+    void networkModeShowsTheServer();
 };
 
 void DatabasePathScreenTest::firstOpeningRemembersTheCurrentFolder()
@@ -148,6 +150,24 @@ void DatabasePathScreenTest::rememberedFolderThatIsGone()
     QVERIFY(screen.findChild<QTreeView *>("folders")->selectionModel()->selectedIndexes().isEmpty());
     QVERIFY(!screen.findChild<QPushButton *>("register")->isEnabled());
     QCOMPARE(scene.settings.value("Path_DB").toString(), gone); // read, not rewritten
+}
+
+// On the server there is no folder to choose: the screen names the server and the year.
+void DatabasePathScreenTest::networkModeShowsTheServer()
+{
+    AppFixture app(Backend::Server);
+    DatabasePathScreen screen(app.session, app.database, app.messages, app.settings);
+    QVERIFY(showActive(&screen));
+    const ServerLocation server = app.database.server();
+    QCOMPARE(screen.shownFolder(), QStringLiteral("bazarnova@%1:5432/bazarnova (%2)").arg(server.host, app.database.schema()));
+    QVERIFY(!screen.findChild<QTreeView *>("folders")->isVisible());
+    QVERIFY(!screen.findChild<QPushButton *>("register")->isVisible());
+    QVERIFY(screen.findChild<QPushButton *>("cancel")->hasFocus());
+    QVERIFY(!app.settings.contains("Path_DB")); // nothing remembered for a folder
+    screen.grab().save(outputPath("database-path-screen-server.png"));
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    QCOMPARE(screen.result(), int(DatabasePathScreen::Cancelled));
+    QVERIFY(app.database.isOpen());
 }
 
 QTEST_MAIN(DatabasePathScreenTest)
