@@ -50,7 +50,8 @@ const QList<TableDefinition> &tables()
         {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
         {"Data_Anbar",
          {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
-          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text}},
+          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text},
+          {"MinStock", Real}},
          {}},
         {"Data_FactKh1",
          {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
@@ -175,6 +176,8 @@ const QList<UpgradeStep> &upgradeSteps()
         TrimGoodsNames{},
         AddColumns{"Data_Anbar", {{"Barcode", Text}}},
         AddColumns{"Settings", {{"ScanCount", Integer}, {"QuickPrint", Integer}}},
+        // The goods' minimum stock: empty (no minimum) for the goods already there.
+        AddColumns{"Data_Anbar", {{"MinStock", Real}}},
     };
     return steps;
 }
