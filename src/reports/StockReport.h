@@ -25,8 +25,8 @@ inline const QString PurchaseDate = QStringLiteral("تاريخ: ");
 // What a list of goods shows. The stock list: Code, GroupK, Name, PriceView, NumberK
 // (to the thousandth), Price. The purchase list, of the goods at or below their minimum
 // only: Code, Name, GroupK, NumberK, MinStock (both to the thousandth), PKH (the price of
-// the last purchase) and Seller (the name and family on this year's latest purchase of
-// the goods; empty when it has none).
+// the last purchase) and Seller (the name and family on this year's last purchase of the
+// goods, the one entered last; empty when it has none).
 enum class StockListing { Stock, Purchase };
 
 // The goods of Data_Anbar, whole or found by one typed prefix: of the code, the name or

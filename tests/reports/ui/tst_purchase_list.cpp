@@ -51,7 +51,7 @@ void PurchaseListTest::listsTheLowGoodsWithTheirLastPurchase()
     StockScreen screen(scene.context, StockListing::Purchase);
     QVERIFY(showActive(&screen));
     QCOMPARE(screen.windowTitle(), StockTexts::PurchaseCaption);
-    // Code, name, group, stock, minimum, last purchase price, seller of the latest purchase.
+    // Code, name, group, stock, minimum, last purchase price, seller of the last purchase.
     QCOMPARE(gridColumn(&screen, 0), (QStringList{"1", "3"}));
     QCOMPARE(row(&screen, 0), (QStringList{"1", "دفتر", "نوشت افزار", "15", "15", "15,000", "رضا مرادي"}));
     // Never bought this year: no seller.
