@@ -50,7 +50,8 @@ const QList<TableDefinition> &tables()
         {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
         {"Data_Anbar",
          {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
-          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text}},
+          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text},
+          {"MinStock", Real}},
          {}},
         {"Data_FactKh1",
          {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
@@ -128,6 +129,8 @@ const QStringList &indexStatements()
         // the goods index leaves them out (it replaces a full one of older files).
         "DROP INDEX IF EXISTS Data_FactKh2_Goods",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_GoodsLines ON Data_FactKh2 (N1) WHERE N1 <> ''",
+        // The purchase list finds each goods' last purchase in one seek.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Purchased ON Data_FactKh2 (N1, Code) WHERE N1 <> '' AND Type = 1",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",
@@ -175,6 +178,8 @@ const QList<UpgradeStep> &upgradeSteps()
         TrimGoodsNames{},
         AddColumns{"Data_Anbar", {{"Barcode", Text}}},
         AddColumns{"Settings", {{"ScanCount", Integer}, {"QuickPrint", Integer}}},
+        // The goods' minimum stock: empty (no minimum) for the goods already there.
+        AddColumns{"Data_Anbar", {{"MinStock", Real}}},
     };
     return steps;
 }

@@ -55,8 +55,8 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     TempYearFolder folder;
     makeYearFileWithBusiness(folder.files(), 1388);
     makeYearFileWithBusiness(folder.files(), 1389);
-    // Marks the nearer year; the goods' barcode comes along with them.
-    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5, Barcode = '6260001234567'");
+    // Marks the nearer year; the goods' barcode and minimum stock come along with them.
+    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5, Barcode = '6260001234567', MinStock = 4");
 
     YearDatabase database;
     const StartupResult result = openDatabase(database, folder.files(), 1390, noPasswordWanted);
@@ -73,6 +73,7 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
         QCOMPARE(rowCount(made, kept), 1);
     QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
     QCOMPARE(scalar(made, "SELECT Barcode FROM Data_Anbar").toString(), QStringLiteral("6260001234567"));
+    QCOMPARE(scalar(made, "SELECT MinStock FROM Data_Anbar").toDouble(), 4.0);
     // The source year is left as it was.
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);

@@ -1,3 +1,4 @@
+#include "catalogue/LowStock.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
@@ -6,6 +7,7 @@
 #include "shell/ui/Menus.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
+#include "support/LowStockScene.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
@@ -24,7 +26,9 @@ using namespace bazarnova::test;
 
 namespace {
 
-struct LoginScene : AppFixture {
+template <class Shop>
+struct LoginTo : Shop {
+    using Shop::context;
     LoginScreen login{context};
     QLineEdit *userName = login.findChild<QLineEdit *>("userName");
     QLineEdit *password = login.findChild<QLineEdit *>("password");
@@ -48,6 +52,7 @@ struct LoginScene : AppFixture {
         whenModalShown([action](QWidget *modal) { action(qobject_cast<MenuBar *>(modal)); });
     }
 };
+using LoginScene = LoginTo<AppFixture>;
 
 // Leaves through the main menu's exit entry: yes to leaving, the given answer to the backup.
 void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
@@ -70,6 +75,8 @@ private slots:
     void reminderOnlyForTodaysCheques();
     void reminderOnTheDayOfAnEnteredCheque_data();
     void reminderOnTheDayOfAnEnteredCheque();
+    void lowStockAskedAfterTheChequeReminder_data();
+    void lowStockAskedAfterTheChequeReminder();
     void cancelAnsweredNoKeepsTheLogin();
     void closeCommandIsRefused();
     void exitWithBackupOpensTheBackupScreenFirst();
@@ -216,6 +223,64 @@ void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque()
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
     QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+}
+
+void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder_data()
+{
+    // A change to LowStockScene (two goods low), whether a cheque falls due today, and
+    // the answer to the question; the boxes shown before the main menu.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("chequeToday");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("shown");
+    const QString ask2 = LowStockTexts::askToShowList(2);
+    QTest::newRow("two low, list seen") << "" << false << true << QStringList{ask2};
+    QTest::newRow("after the cheques") << "" << true << false << QStringList{LoginTexts::ChequesDueToday, ask2};
+    QTest::newRow("three low") << "UPDATE Data_Anbar SET MinStock = 0 WHERE Code = 4" << false << false
+                               << QStringList{LowStockTexts::askToShowList(3)};
+    QTest::newRow("no minimums") << "UPDATE Data_Anbar SET MinStock = NULL" << true << true
+                                 << QStringList{LoginTexts::ChequesDueToday};
+    QTest::newRow("all above") << "UPDATE Data_Anbar SET MinStock = NumberK - 1 WHERE NumberK >= 1" << false << true
+                               << QStringList{};
+}
+
+void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, chequeToday);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, shown);
+    LoginTo<LowStockScene> scene;
+    if (!change.isEmpty())
+        scene.exec(change);
+    if (chequeToday)
+        scene.exec("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (1, '1405/09/24', 14050924)");
+    QVERIFY(scene.start());
+    const bool asked = shown.size() > int(chequeToday);
+    QStringList listed;
+    int textsWhenMenuCameUp = -1;
+    const auto atTheMenu = [&](MenuBar *menu) {
+        textsWhenMenuCameUp = static_cast<int>(scene.messages.shown().size());
+        leaveFrom(menu, scene.messages, false);
+    };
+    if (asked && answer) {
+        // The purchase list comes up over nothing; the main menu after it closes.
+        whenModalShown([&](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("purchaseListScreen"));
+            listed = gridColumn(modal, 1);
+            scene.whenMainMenuUp(atTheMenu);
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Escape);
+        });
+    } else {
+        scene.whenMainMenuUp(atTheMenu);
+    }
+    if (asked)
+        scene.messages.answer(answer);
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts().mid(0, textsWhenMenuCameUp), shown);
+    const QStringList expected = asked && answer ? QStringList{"دفتر", "مداد"} : QStringList{};
+    QCOMPARE(listed, expected);
 }
 
 void LoginAndMenusTest::cancelAnsweredNoKeepsTheLogin()
