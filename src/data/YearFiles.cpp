@@ -1,7 +1,6 @@
 #include "data/YearFiles.h"
 
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
