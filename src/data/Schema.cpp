@@ -16,6 +16,13 @@ QList<Column> partyColumns()
             {"mob", Text},  {"tel", Text},     {"bank", Text}, {"add", Text}};
 }
 
+// Where a cheque stands (in hand, deposited, ...) and since when; an empty state is the
+// first one, which every cheque of an older file has.
+QList<Column> chequeStateColumns()
+{
+    return {{"State", Integer}, {"StateDate", Text}};
+}
+
 QList<Column> paymentColumns(const QString &leading)
 {
     QList<Column> columns{{"R", Integer}};
@@ -27,6 +34,8 @@ QList<Column> paymentColumns(const QString &leading)
     if (leading == QLatin1String("CheckBank"))
         columns += {{"Dc", Integer}};
     columns += {{"Priced", Integer}, {"PricedView", Text}, {"Desc", Text}};
+    if (leading == QLatin1String("CheckBank"))
+        columns += chequeStateColumns();
     return columns;
 }
 
@@ -74,7 +83,8 @@ const QList<TableDefinition> &tables()
          {{"CompanyName", Text}, {"Titr", Text},       {"MSG1", Text},    {"MSG2", Text},  {"Sait", varchar(50)},
           {"SMS", varchar(20)},  {"Email", varchar(50)}, {"RowF", Integer}, {"TypePrint", Real}, {"STPrint", Real},
           {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob},
-          {"ScanCount", Integer}, {"QuickPrint", Integer}},
+          {"ScanCount", Integer}, {"QuickPrint", Integer},
+          {"ChequeDays", Integer}},
          {}},
         {"Hazeneh",
          {{"R", Integer}, {"DDate", Text}, {"DD", Integer}, {"DM", Text}, {"Price", Integer},
@@ -90,6 +100,10 @@ const QList<TableDefinition> &ownTables()
 {
     static const QList<TableDefinition> own{
         {IssuedCodes, {{"TableName", Text}, {"Highest", Integer}}, QStringLiteral("TableName")},
+        // Each change of a cheque's state, with its day and note; Cheque is CheckBank.R.
+        {ChequeSteps,
+         {{"R", Integer}, {"Cheque", Integer}, {"State", Integer}, {"StateDate", Text}, {"Note", Text}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -141,6 +155,10 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family") + ")",
         "CREATE INDEX IF NOT EXISTS Group_Anbar_Name ON Group_Anbar (Name)",
         "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
+        // A payment counts unless its cheque bounced: each payment looks its cheque up.
+        "CREATE INDEX IF NOT EXISTS CheckBank_Key ON CheckBank (R)",
+        "CREATE INDEX IF NOT EXISTS ChequeSteps_Cheque ON ChequeSteps (Cheque)",
+        "CREATE INDEX IF NOT EXISTS Tasvehesab_Cheque ON Tasvehesab (R_ChB)",
         "CREATE INDEX IF NOT EXISTS Tasvehesab_Invoice ON Tasvehesab (Type, Code)",
         "CREATE INDEX IF NOT EXISTS Hazeneh_Date ON Hazeneh (DD)",
         "CREATE INDEX IF NOT EXISTS Data_cust_Code ON Data_cust (Code)",
@@ -180,6 +198,11 @@ const QList<UpgradeStep> &upgradeSteps()
         AddColumns{"Settings", {{"ScanCount", Integer}, {"QuickPrint", Integer}}},
         // The goods' minimum stock: empty (no minimum) for the goods already there.
         AddColumns{"Data_Anbar", {{"MinStock", Real}}},
+        // Cheques through their life: the state of each, its steps, and how many days
+        // ahead the login reminds of the shop's own cheques.
+        AddColumns{"CheckBank", chequeStateColumns()},
+        CreateTable{ChequeSteps},
+        AddColumns{"Settings", {{"ChequeDays", Integer}}},
     };
     return steps;
 }

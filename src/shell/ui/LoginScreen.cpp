@@ -128,8 +128,12 @@ void LoginScreen::confirmLogin()
     m_context.session.setCurrentUser(m_userName->text());
     m_password->clear();
     hide();
-    if (chequesDueOn(m_context.database.connection(), DateKey(m_context.session.today())) > 0)
-        m_context.messages.showInfo(LoginTexts::ChequesDueToday);
+    const QString today = m_context.session.today();
+    const DueReminder due =
+        dueReminder(m_context.database.connection(), today, m_context.session.settings().chequeDays);
+    if (!due.isEmpty())
+        m_context.messages.showInfo(due.anyDueOn(today) ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
+                                                        : due.text());
     remindOfLowStock();
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();

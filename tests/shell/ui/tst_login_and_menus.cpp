@@ -62,6 +62,13 @@ void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
     menu->entry("mainExit")->click();
 }
 
+// How many of the texts shown are the login's reminder of cheques due today.
+int remindersIn(const QStringList &texts)
+{
+    return int(std::count_if(texts.begin(), texts.end(),
+                             [](const QString &text) { return text.startsWith(LoginTexts::ChequesDueToday); }));
+}
+
 } // namespace
 
 class LoginAndMenusTest : public QObject {
@@ -77,6 +84,8 @@ private slots:
     void reminderOnTheDayOfAnEnteredCheque();
     void lowStockAskedAfterTheChequeReminder_data();
     void lowStockAskedAfterTheChequeReminder();
+    void reminderListsReceivedAndIssuedCheques_data();
+    void reminderListsReceivedAndIssuedCheques();
     void cancelAnsweredNoKeepsTheLogin();
     void closeCommandIsRefused();
     void exitWithBackupOpensTheBackupScreenFirst();
@@ -181,9 +190,9 @@ void LoginAndMenusTest::reminderOnlyForTodaysCheques()
     });
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
-    const QStringList expected = reminded ? QStringList{LoginTexts::ChequesDueToday} : QStringList{};
-    QCOMPARE(scene.messages.texts().mid(0, textsWhenMenuCameUp), expected); // once, before the menu
-    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+    const QStringList before = scene.messages.texts().mid(0, textsWhenMenuCameUp);
+    QCOMPARE(before.size(), reminded ? 1 : 0); // once, before the menu
+    QCOMPARE(remindersIn(scene.messages.texts()), reminded ? 1 : 0);
 }
 
 void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque_data()
@@ -222,7 +231,46 @@ void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque()
     scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+    QCOMPARE(remindersIn(scene.messages.texts()), reminded ? 1 : 0);
+}
+
+void LoginAndMenusTest::reminderListsReceivedAndIssuedCheques_data()
+{
+    QTest::addColumn<int>("days");     // the setting; -1 leaves it unset (older files)
+    QTest::addColumn<QString>("text");
+    const QString issuedSoon = QStringLiteral("1405/09/26 - 30 - فروشگاه - 3,000 ريال");
+    QTest::newRow("three days, unset") << -1
+                                       << LoginTexts::ChequesDueToday + "\n\n" + "چك هاي دريافتي سررسيد امروز:\n"
+                                              + "10 - علي رضايي - 1,000 ريال\n\n"
+                                              + "چك هاي صادره سررسيد امروز تا 3 روز آينده:\n" + issuedSoon;
+    QTest::newRow("five days") << 5
+                               << LoginTexts::ChequesDueToday + "\n\n" + "چك هاي دريافتي سررسيد امروز:\n"
+                                      + "10 - علي رضايي - 1,000 ريال\n\n"
+                                      + "چك هاي صادره سررسيد امروز تا 5 روز آينده:\n" + issuedSoon + "\n"
+                                      + "1405/09/29 - 40 - فروشگاه - 4,000 ريال";
+}
+
+// On a fixed day (1405/09/24): the received cheque due today, apart from the shop's own
+// cheques due within the days the settings name; a cheque already deposited or paid is
+// not reminded.
+void LoginAndMenusTest::reminderListsReceivedAndIssuedCheques()
+{
+    QFETCH(int, days);
+    QFETCH(QString, text);
+    LoginScene scene;
+    scene.exec("INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, State) VALUES "
+               "(1, 2, 'وارده', 'علي رضايي', '10', '1405/09/24', 14050924, 1000, NULL), "
+               "(2, 2, 'وارده', 'مريم احمدي', '20', '1405/09/24', 14050924, 2000, 1), "
+               "(3, 2, 'صادره', 'فروشگاه', '30', '1405/09/26', 14050926, 3000, 0), "
+               "(4, 2, 'صادره', 'فروشگاه', '40', '1405/09/29', 14050929, 4000, 0), "
+               "(5, 2, 'صادره', 'فروشگاه', '50', '1405/09/25', 14050925, 5000, 2)");
+    if (days >= 0)
+        scene.exec(QStringLiteral("UPDATE Settings SET ChequeDays = %1").arg(days));
+    QVERIFY(scene.start());
+    scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts().first(), text);
 }
 
 void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder_data()
@@ -278,7 +326,12 @@ void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder()
         scene.messages.answer(answer);
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts().mid(0, textsWhenMenuCameUp), shown);
+    QStringList seen = scene.messages.texts().mid(0, textsWhenMenuCameUp);
+    for (QString &text : seen) {
+        if (text.startsWith(LoginTexts::ChequesDueToday))
+            text = LoginTexts::ChequesDueToday; // the reminder's lists have their own test
+    }
+    QCOMPARE(seen, shown);
     const QStringList expected = asked && answer ? QStringList{"دفتر", "مداد"} : QStringList{};
     QCOMPARE(listed, expected);
 }
