@@ -143,8 +143,11 @@ const QStringList &indexStatements()
         // the goods index leaves them out (it replaces a full one of older files).
         "DROP INDEX IF EXISTS Data_FactKh2_Goods",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_GoodsLines ON Data_FactKh2 (N1) WHERE N1 <> ''",
-        // The purchase list finds each goods' last purchase in one seek.
-        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Purchased ON Data_FactKh2 (N1, Code) WHERE N1 <> '' AND Type = 1",
+        // The purchase list finds each goods' last purchase in one seek. Type is in the
+        // index too, so that the index alone answers its condition (the year file check
+        // reads it that way).
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Purchased ON Data_FactKh2 (N1, Code, Type) "
+        "WHERE N1 <> '' AND Type = 1",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",

@@ -97,10 +97,31 @@ bool partialCondition(sqlite3 *db, const QByteArray &index, QByteArray *where)
     return !where->isEmpty();
 }
 
+QByteArray indexScan(const QByteArray &table, const PlainIndex &index)
+{
+    return "SELECT " + index.keyColumns.join(", ") + ", rowid FROM " + quoted(table) + " INDEXED BY " + quoted(index.name)
+           + (index.where.isEmpty() ? QByteArray() : " WHERE " + index.where);
+}
+
+// Only a scan of the index alone, with no sorting, shows the index's own entries in
+// their own order (a partial index's condition may name columns it does not hold).
+bool readsAlone(sqlite3 *db, const QByteArray &table, const PlainIndex &index)
+{
+    Statement plan(db, "EXPLAIN QUERY PLAN " + indexScan(table, index));
+    bool coveringScan = false;
+    while (plan.next()) {
+        const QByteArray detail = plan.text(3);
+        if (detail.contains("TEMP B-TREE"))
+            return false;
+        coveringScan = coveringScan || detail.contains("COVERING INDEX " + index.name);
+    }
+    return plan.finished() && coveringScan;
+}
+
 // Reads an index's description; false when it is not a plain ascending index of
 // columns with the binary collation over a rowid table.
-bool plainIndex(sqlite3 *db, const QByteArray &name, bool unique, bool partial, bool entriesCountable,
-                PlainIndex *index)
+bool plainIndex(sqlite3 *db, const QByteArray &table, const QByteArray &name, bool unique, bool partial,
+                bool entriesCountable, PlainIndex *index)
 {
     index->name = name;
     index->unique = unique;
@@ -121,7 +142,9 @@ bool plainIndex(sqlite3 *db, const QByteArray &name, bool unique, bool partial, 
         return false;
     // A scan of a partial index filters its entries by the condition too, so their
     // number is also counted from the pages.
-    return !partial || (entriesCountable && partialCondition(db, name, &index->where));
+    if (partial && !(entriesCountable && partialCondition(db, name, &index->where)))
+        return false;
+    return readsAlone(db, table, *index);
 }
 
 bool planTables(sqlite3 *db, std::vector<TablePlan> *plans)
@@ -139,7 +162,7 @@ bool planTables(sqlite3 *db, std::vector<TablePlan> *plans)
             Statement indexes(db, "PRAGMA index_list(" + quoted(plan.name) + ")");
             while (indexes.next()) {
                 PlainIndex index;
-                if (plainIndex(db, indexes.text(1), indexes.integer(2) != 0, indexes.integer(4) != 0, entriesCountable,
+                if (plainIndex(db, plan.name, indexes.text(1), indexes.integer(2) != 0, indexes.integer(4) != 0, entriesCountable,
                                &index))
                     plan.indexes << index;
                 else
@@ -266,21 +289,7 @@ struct Entries {
 // the index is unique (entries with a NULL may repeat), and their multiset.
 bool readIndex(sqlite3 *db, const QByteArray &table, const PlainIndex &index, Entries *entries)
 {
-    const QByteArray sql = "SELECT " + index.keyColumns.join(", ") + ", rowid FROM " + quoted(table) + " INDEXED BY "
-                           + quoted(index.name) + (index.where.isEmpty() ? QByteArray() : " WHERE " + index.where);
-    // Only a scan of the index itself, with no sorting, shows the index's own order.
-    Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
-    bool coveringScan = false;
-    while (plan.next()) {
-        const QByteArray detail = plan.text(3);
-        if (detail.contains("TEMP B-TREE"))
-            return false;
-        coveringScan = coveringScan || detail.contains("COVERING INDEX " + index.name);
-    }
-    if (!plan.finished() || !coveringScan)
-        return false;
-
-    Statement rows(db, sql);
+    Statement rows(db, indexScan(table, index));
     const int keys = int(index.keyColumns.size());
     std::vector<Value> previous(size_t(keys) + 1);
     std::vector<Value> current(size_t(keys) + 1);

@@ -60,7 +60,8 @@ void YearFileCheckTest::agreesWithSqliteOnIndexDamage_data()
     QTest::newRow("sound, every kind of index")
         << with({"CREATE INDEX i1 ON t (a, b)", "CREATE INDEX i2 ON t (b) WHERE b <> ''",
                  "CREATE UNIQUE INDEX i3 ON t (c)", "CREATE INDEX i4 ON t (b COLLATE NOCASE)",
-                 "CREATE INDEX i5 ON t (a DESC)", "CREATE INDEX i6 ON t (a + 1)"})
+                 "CREATE INDEX i5 ON t (a DESC)", "CREATE INDEX i6 ON t (a + 1)",
+                 "CREATE INDEX i7 ON t (b) WHERE a > 2"})
         << true;
     QTest::newRow("index of another column") << with({"CREATE INDEX i ON t (a)"}) + redefined("i", "CREATE INDEX i ON t (c)")
                                              << false;
@@ -68,6 +69,8 @@ void YearFileCheckTest::agreesWithSqliteOnIndexDamage_data()
         << with({"CREATE INDEX i ON t (a) WHERE a > 5"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 3") << false;
     QTest::newRow("partial index with extra rows")
         << with({"CREATE INDEX i ON t (a) WHERE a > 3"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 5") << false;
+    QTest::newRow("partial index on a condition it does not hold")
+        << with({"CREATE INDEX i ON t (b) WHERE a > 2"}) + redefined("i", "CREATE INDEX i ON t (b) WHERE a > 4") << false;
     QTest::newRow("unique index over repeated keys")
         << with({"CREATE INDEX i ON t (a)"}) + redefined("i", "CREATE UNIQUE INDEX i ON t (a)") << false;
     QTest::newRow("unique index, repeated NULLs allowed")
