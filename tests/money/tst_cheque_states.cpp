@@ -5,7 +5,6 @@
 #include "money/Cheques.h"
 #include "money/DueCheques.h"
 #include "money/Settlements.h"
-#include "reports/AccountStatement.h"
 #include "support/MoneyScene.h"
 #include "support/YearFileFixtures.h"
 
@@ -42,18 +41,6 @@ struct Life : MoneyScene {
     Settlements settlements;
     qint64 saleCheque = 0;
 };
-
-// The customers' debtors statement: code and balance of each party listed.
-QStringList debtors(const QSqlDatabase &db)
-{
-    AccountStatement statement(db);
-    statement.build(StatementKind::Customers, BalanceSide::Debtors);
-    QStringList rows;
-    QSqlQuery all = statement.all();
-    while (all.next())
-        rows << all.value(0).toString() + ':' + all.value(3).toString();
-    return rows;
-}
 
 QString stateNameOf(ChequeBook &book, qint64 key)
 {
@@ -148,13 +135,13 @@ void ChequeStatesTest::aBouncedChequeIsOwedAgain()
 {
     Life scene;
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 60000);
-    QCOMPARE(debtors(scene.db()), QStringList{"1:60,000"});
+    QCOMPARE(scene.customerDebtors(), QStringList{"1:60,000"});
     QVERIFY(scene.states.deposit(scene.saleCheque, "1405/09/20", {}).ok());
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 60000); // deposited still pays
     QVERIFY(scene.states.bounce(scene.saleCheque, "1405/09/24", QStringLiteral("كسر موجودي")).ok());
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 90000);
     QCOMPARE(scene.remView(InvoiceKind::Sale, 1).toString(), QStringLiteral("90,000"));
-    QCOMPARE(debtors(scene.db()), QStringList{"1:90,000"});
+    QCOMPARE(scene.customerDebtors(), QStringList{"1:90,000"});
 
     const SettledInvoice sale = scene.invoice(InvoiceKind::Sale, 1);
     QSqlQuery payments = scene.settlements.payments(sale);

@@ -2,7 +2,6 @@
 #include "money/Settlements.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/SettlementScreen.h"
-#include "reports/AccountStatement.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/MoneyScene.h"
@@ -88,17 +87,6 @@ void changeWith(QWidget *screen, Qt::Key key, const QString &date, const QString
     press(screen, key);
 }
 
-QStringList customerDebtors(const QSqlDatabase &db)
-{
-    AccountStatement statement(db);
-    statement.build(StatementKind::Customers, BalanceSide::Debtors);
-    QStringList rows;
-    QSqlQuery all = statement.all();
-    while (all.next())
-        rows << all.value(0).toString() + ':' + all.value(3).toString();
-    return rows;
-}
-
 } // namespace
 
 class ChequeLifeTest : public QObject {
@@ -116,7 +104,7 @@ private slots:
 void ChequeLifeTest::depositedThenBounced()
 {
     LifeScene scene;
-    QCOMPARE(customerDebtors(scene.db()), QStringList{"1:60,000"});
+    QCOMPARE(scene.customerDebtors(), QStringList{"1:60,000"});
     ChequeRegister screen(scene.context, ChequeView::All, ChequeRegisterTexts::All);
     QVERIFY(showActive(&screen));
     chooseCheque(&screen, "700");
@@ -130,7 +118,7 @@ void ChequeLifeTest::depositedThenBounced()
     QCOMPARE(statesShown(&screen).first(), QStringLiteral("700:برگشتي"));
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 90000);
     QCOMPARE(scene.remView(InvoiceKind::Sale, 1).toString(), QStringLiteral("90,000"));
-    QCOMPARE(customerDebtors(scene.db()), QStringList{"1:90,000"});
+    QCOMPARE(scene.customerDebtors(), QStringList{"1:90,000"});
     QCOMPARE(scene.value("SELECT group_concat(Note, '|') FROM ChequeSteps").toString(),
              QStringLiteral("بانك ملت|كسر موجودي"));
 
