@@ -154,14 +154,8 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(680, 500);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, [this] {
-                                    m_list->clearSearches();
-                                    m_codeSearch->setFocus();
-                                }},
-                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, [this] {
-                                    m_list->clearSearches();
-                                    m_nameSearch->setFocus();
-                                }},
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_codeSearch)},
+                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, m_list->searchAnewIn(m_nameSearch)},
                                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addItem(); }},
                                {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeItem(); }},
                                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteItem(); }},
@@ -287,10 +281,7 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(420, 480);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, [this] {
-                                    m_list->clearSearches();
-                                    m_search->setFocus();
-                                }},
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_search)},
                                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }},
                                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }},
                                {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});

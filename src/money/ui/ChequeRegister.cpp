@@ -89,18 +89,9 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                             {ChequeRegisterTexts::Bounce, "bounce", [this] { markBounced(); }},
                                             {ChequeRegisterTexts::PassOn, "passOn", [this] { passOn(); }}}));
     m_list->addCommands(
-        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, [this] {
-                    m_list->clearSearches();
-                    m_day->setFocus();
-                }},
-               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, [this] {
-                    m_list->clearSearches();
-                    m_numberSearch->setFocus();
-                }},
-               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, [this] {
-                    m_list->clearSearches();
-                    m_ownerSearch->setFocus();
-                }},
+        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
+               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
+               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }},
                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }},
                {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},

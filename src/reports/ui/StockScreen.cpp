@@ -70,15 +70,9 @@ StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *par
     layout->addWidget(m_list, 1);
     layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    const auto searchIn = [this](QLineEdit *box) {
-        return [this, box] {
-            m_list->clearSearches();
-            box->setFocus();
-        };
-    };
-    QList<ScreenCommand> commands{{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, searchIn(m_code)},
-                                  {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, searchIn(m_group)},
-                                  {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, searchIn(m_name)}};
+    QList<ScreenCommand> commands{{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
+                                  {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, m_list->searchAnewIn(m_group)},
+                                  {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, m_list->searchAnewIn(m_name)}};
     if (m_onlyLow)
         commands.append({StockTexts::OnlyLow, {Qt::Key_F4}, [this] { m_onlyLow->toggle(); }});
     commands.append({QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }});
