@@ -1,12 +1,14 @@
 // Backing up and restoring a year file, each beside its references on the same file in
-// the same run, in turns: the backup (compression on every core with SQLite's full check
-// alongside, written once and flushed to the disk) beside gzip -1 and pigz -1 -p 2; the
-// restore (with the full check) beside gzip -d. The counters give each one's time, our
-// time over the reference's (ratio_*) and the peak memory of our own operations.
+// the same run, in turns: the year file's full check alone beside SQLite's own; the
+// backup (compression on every core with the full check alongside, written once and
+// flushed to the disk) beside gzip -1 and pigz -1 -p 2; the restore (with the full check)
+// beside gzip -d. The counters give each one's time, our time over the reference's
+// (ratio_*) and the peak memory of our own operations.
 //   BAZARNOVA_BENCH_BACKUP_INVOICES  invoice headers in the file; default 760,000 (about 500 MB)
 #include "BulkYearFile.h"
 
 #include "data/Backup.h"
+#include "data/YearFileCheck.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 #include <fstream>
 #include <string>
@@ -34,10 +37,11 @@ struct Files {
     QString restoreTarget() const { return scratch.filePath("restored.sqlite"); }
 };
 
+// Made once; the scratch folder goes when the benchmark ends.
 Files &files()
 {
-    static Files *made = [] {
-        auto *f = new Files;
+    static const std::unique_ptr<Files> made = [] {
+        auto f = std::make_unique<Files>();
         const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_BACKUP_INVOICES", 760'000);
         f->yearFile = bench::bulkYearFile(bench::benchDataFolder(), invoices);
         QDir().mkpath(f->drive());
@@ -138,5 +142,14 @@ static void Restore_BesideGzipDecompress(benchmark::State &state)
             {{"gzip_d", QStringLiteral("gzip -d -c '%1' > '%2'").arg(gzipped, files().scratch.filePath("gunzipped"))}});
 }
 
+// The check alone beside SQLite's own full check (its command-line shell) of the same file.
+static void Check_BesideSqliteIntegrityCheck(benchmark::State &state)
+{
+    inTurns(state, "check", [] { return YearFileCheck::fileIsSound(files().yearFile); },
+            {{"sqlite_integrity_check",
+              QStringLiteral("test \"$(sqlite3 '%1' 'PRAGMA integrity_check')\" = ok").arg(files().yearFile)}});
+}
+
+BENCHMARK(Check_BesideSqliteIntegrityCheck)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(Backup_BesideGzipAndPigz)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(Restore_BesideGzipDecompress)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

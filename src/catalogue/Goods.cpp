@@ -22,7 +22,7 @@ constexpr int kNameLimit = 255;
 constexpr int kGroupLimit = 50;
 constexpr int kBarcodeLimit = 32;
 const QString kColumns =
-    QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH, Barcode FROM Data_Anbar");
+    QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH, Barcode, MinStock FROM Data_Anbar");
 
 std::optional<qint64> parseCode(const QString &text)
 {
@@ -70,6 +70,8 @@ GoodsItem GoodsCatalogue::itemFromRow(const QSqlQuery &row)
     item.price = row.value(6).toLongLong();
     item.purchasePrice = row.value(7).toLongLong();
     item.barcode = row.value(8).toString();
+    if (const QVariant minStock = row.value(9); !minStock.isNull())
+        item.minStock = Quantity::fromStored(minStock.toDouble());
     return item;
 }
 
@@ -164,8 +166,18 @@ Outcome<QString> GoodsCatalogue::checkBarcode(const QString &typed, std::optiona
     return Outcome<QString>::success(barcode);
 }
 
+Outcome<QVariant> GoodsCatalogue::checkMinStock(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return Outcome<QVariant>::success(QVariant()); // NULL: no minimum
+    const std::optional<Quantity> minimum = Quantity::parse(typed);
+    if (!minimum)
+        return Outcome<QVariant>::failure(GoodsTexts::BadMinStock);
+    return Outcome<QVariant>::success(minimum->toStored());
+}
+
 Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, const QString &priceText,
-                           const QString &group, const QString &typedBarcode)
+                           const QString &group, const QString &typedBarcode, const QString &typedMinStock)
 {
     if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
@@ -183,20 +195,24 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
     const Outcome<QString> barcode = checkBarcode(typedBarcode, std::nullopt);
     if (!barcode)
         return Status::failure(barcode);
+    const Outcome<QVariant> minStock = checkMinStock(typedMinStock);
+    if (!minStock)
+        return Status::failure(minStock);
 
     BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
-                                            "Price, PriceView, PKH, Barcode) VALUES ("));
+                                            "Price, PriceView, PKH, Barcode, MinStock) VALUES ("));
     const QStringList values{statement.bind(*code), statement.bind(*code), statement.bind(name.value()),
                              statement.bind(group), statement.bind(0.0), statement.bind(0.0),
                              statement.bind(price.value()), statement.bind(priceText.trimmed()),
-                             statement.bind(0), statement.bind(barcode.value())};
+                             statement.bind(0), statement.bind(barcode.value()), statement.bind(minStock.value())};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     QSqlQuery query = statement.run(m_db);
     return query.lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();
 }
 
 Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText,
-                              const std::optional<QString> &typedBarcode)
+                              const std::optional<QString> &typedBarcode,
+                              const std::optional<QString> &typedMinStock)
 {
     if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
@@ -210,6 +226,10 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
         typedBarcode ? checkBarcode(*typedBarcode, r) : Outcome<QString>::success(QString());
     if (!barcode)
         return Status::failure(barcode);
+    const Outcome<QVariant> minStock =
+        typedMinStock ? checkMinStock(*typedMinStock) : Outcome<QVariant>::success(QVariant());
+    if (!minStock)
+        return Status::failure(minStock);
     BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
     const QString priceValue = statement.bind(price.value());
     const QString priceView = statement.bind(priceText.trimmed());
@@ -217,6 +237,8 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
     statement.append(QStringLiteral("Price = %1, PriceView = %2, Name = %3").arg(priceValue, priceView, nameValue));
     if (typedBarcode)
         statement.append(QStringLiteral(", Barcode = %1").arg(statement.bind(barcode.value())));
+    if (typedMinStock)
+        statement.append(QStringLiteral(", MinStock = %1").arg(statement.bind(minStock.value())));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
     QSqlQuery query = statement.run(m_db);
     return query.lastError().isValid() ? writeFailed(GoodsTexts::Failed) : succeeded();

@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -31,6 +32,8 @@ inline const QString GroupTooLong = QStringLiteral("نام گروه کالا ب�
 inline const QString BarcodeCaption = QStringLiteral("بارکد:");
 inline const QString BarcodeUsed = QStringLiteral("اين بارکد براي کالاي ديگري ثبت شده است");
 inline const QString BadBarcode = QStringLiteral("بارکد بايد فقط رقم و حداکثر 32 رقم باشد");
+inline const QString MinStockCaption = QStringLiteral("حداقل موجودي:");
+inline const QString BadMinStock = QStringLiteral("حداقل موجودي بايد عددي با حداکثر سه رقم اعشار باشد");
 } // namespace GoodsTexts
 
 // What the goods list is opened for: browsing the catalogue, or picking goods for an
@@ -47,6 +50,7 @@ struct GoodsItem {
     QString priceView;
     qint64 purchasePrice = 0; // PKH
     QString barcode;          // empty when the goods has none
+    std::optional<Quantity> minStock; // none: the goods is never reported as running low
 };
 
 // What the goods list shows: one group's goods, found by code or name prefix, and for
@@ -69,7 +73,7 @@ class GoodsCatalogue {
 public:
     explicit GoodsCatalogue(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH, Barcode.
+    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH, Barcode, MinStock.
     QSqlQuery find(const GoodsQuery &query) const;
     static GoodsItem itemFromRow(const QSqlQuery &row);
 
@@ -85,13 +89,15 @@ public:
     // A new item of the group with stock 0, its name trimmed. Refused: a code in use or
     // not a number, a missing name or price, a name of blanks only, a name another item
     // has, a text too long for its column, a barcode that is not digits or that another
-    // item has (an empty barcode is none).
+    // item has (an empty barcode is none), a minimum stock that is not a quantity (an
+    // empty one is none).
     Status add(const QString &codeText, const QString &name, const QString &priceText, const QString &group,
-               const QString &barcode = QString());
-    // Name (trimmed), price and barcode (kept when not given) of the item with this R;
-    // code, stock and group stay. Refused as add() refuses them.
+               const QString &barcode = QString(), const QString &minStock = QString());
+    // Name (trimmed), price, barcode and minimum stock (each kept when not given) of the
+    // item with this R; code, stock and group stay. Refused as add() refuses them.
     Status change(qint64 r, const QString &name, const QString &priceText,
-                  const std::optional<QString> &barcode = std::nullopt);
+                  const std::optional<QString> &barcode = std::nullopt,
+                  const std::optional<QString> &minStock = std::nullopt);
     // Refused while the stock, rounded to a whole number (halves to even), is not 0.
     Status remove(qint64 code);
 
@@ -100,6 +106,8 @@ private:
     Outcome<QString> checkName(const QString &typedName, std::optional<qint64> exceptR) const;
     // The barcode as stored (Latin digits, blanks taken off), or why it cannot be.
     Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptR) const;
+    // The minimum as stored (NULL for an empty box), or why it cannot be.
+    static Outcome<QVariant> checkMinStock(const QString &typed);
     QSqlDatabase m_db;
 };
 

@@ -2,6 +2,7 @@
 
 #include "data/ParallelDeflate.h"
 #include "data/Schema.h"
+#include "data/YearFileCheck.h"
 #include "data/YearFiles.h"
 
 #include <QDir>
@@ -72,20 +73,6 @@ QString uniqueConnectionName(const char *purpose)
     return QLatin1String(purpose) + QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-// SQLite's full check: every page, and every index against its table (quick_check
-// leaves the indexes out). A check that cannot even run counts as a failed one.
-bool passesIntegrityCheck(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    // With SQLite's usual 2 MiB of cache the index checks read most pages again and
-    // again; 24 MiB saves most of that and keeps a backup or restore near 64 MiB.
-    query.exec(QStringLiteral("PRAGMA cache_size = -24576"));
-    const bool sound = query.exec(QStringLiteral("PRAGMA integrity_check")) && query.next()
-                       && query.value(0).toString() == QLatin1String("ok") && !query.next();
-    query.finish();
-    return sound;
-}
-
 bool isBusy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -130,7 +117,7 @@ private:
                 query.finish();
             }
             m_held.set_value(hold);
-            m_sound.set_value(hold == Hold::Held && passesIntegrityCheck(db));
+            m_sound.set_value(hold == Hold::Held && YearFileCheck::passes(db));
             m_release.get_future().wait();
             db.close();
         }
@@ -270,22 +257,20 @@ Status decompressFile(const QString &source, const QString &target, const Progre
 
 Status checkYearFile(const QString &path)
 {
+    bool sound = YearFileCheck::fileIsSound(path);
     const QString name = uniqueConnectionName("restore-check-");
-    bool sound = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        if (db.open()) {
-            sound = passesIntegrityCheck(db);
-            QSqlQuery query(db);
-            for (const QString &table : Schema::tableNames()) {
-                if (!sound)
-                    break;
-                sound = query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Schema::quoted(table)));
-            }
-            query.finish();
-            db.close();
+        sound = sound && db.open();
+        QSqlQuery query(db);
+        for (const QString &table : Schema::tableNames()) {
+            if (!sound)
+                break;
+            sound = query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Schema::quoted(table)));
         }
+        query.finish();
+        db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return sound ? succeeded() : failed(BackupTexts::Failed, Problem::Failed);

@@ -17,7 +17,7 @@ inline const QString BackupDone = QStringLiteral("عمليات پشتيبانگ�
 inline const QString NoBackupFile = QStringLiteral("فايل پشتيبان در اين مسير وجود ندارد");
 inline const QString RestoreDone = QStringLiteral("عمليات بازيابي به درستي انجام گرفت");
 inline const QString Failed = QStringLiteral("اشتباه در انجام عمليات رخ داد");
-// The year file failed SQLite's full check while it was compressed: its backup is kept
+// The year file failed its integrity check while it was compressed: its backup is kept
 // under its own name (%1), and the drive's last sound backup stays as it was.
 inline const QString BackupOfDamagedFile = QStringLiteral(
     "بانک اطلاعاتي آسيب ديده است.\nپشتيبان آن با نام %1 جداگانه ذخيره شد\nو پشتيبان سالم قبلي دست نخورده ماند");
@@ -42,8 +42,8 @@ QString damagedBackupFileName(int year);
 // The result is written but not yet forced to the disk; restore() does that.
 Status decompressFile(const QString &source, const QString &target, const Progress &progress = {}, int from = 0,
                       int to = 100);
-// A year file worth restoring: SQLite's full integrity check (indexes against their
-// tables too) finds nothing and every table is there.
+// A year file worth restoring: its full integrity check (indexes against their tables
+// too, see YearFileCheck) finds nothing and every table is there.
 Status checkYearFile(const QString &path);
 
 struct BackupRequest {
@@ -64,7 +64,7 @@ struct RestoreRequest {
 // The year file compressed once, on every core, straight to the drive under a temporary
 // name (and to the working copy), then renamed over the old backup: a failure or a full
 // drive leaves the previous backup as it was. Meanwhile another thread holds the year
-// file exclusively and runs SQLite's full integrity check on it. The value is the message
+// file exclusively and runs the full integrity check on it. The value is the message
 // to show: done, or (the file is damaged) where its backup went instead. The error is
 // the message the screen shows.
 Outcome<QString> backUp(const BackupRequest &request, const Progress &progress = {});

@@ -16,6 +16,13 @@ QList<Column> partyColumns()
             {"mob", Text},  {"tel", Text},     {"bank", Text}, {"add", Text}};
 }
 
+// Where a cheque stands (in hand, deposited, ...) and since when; an empty state is the
+// first one, which every cheque of an older file has.
+QList<Column> chequeStateColumns()
+{
+    return {{"State", Integer}, {"StateDate", Text}};
+}
+
 QList<Column> paymentColumns(const QString &leading)
 {
     QList<Column> columns{{"R", Integer}};
@@ -27,6 +34,8 @@ QList<Column> paymentColumns(const QString &leading)
     if (leading == QLatin1String("CheckBank"))
         columns += {{"Dc", Integer}};
     columns += {{"Priced", Integer}, {"PricedView", Text}, {"Desc", Text}};
+    if (leading == QLatin1String("CheckBank"))
+        columns += chequeStateColumns();
     return columns;
 }
 
@@ -61,7 +70,8 @@ const QList<TableDefinition> &tables()
         {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
         {"Data_Anbar",
          {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
-          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text}},
+          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text},
+          {"MinStock", Real}},
          {}},
         {"Data_FactKh1",
          {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
@@ -84,7 +94,8 @@ const QList<TableDefinition> &tables()
          {{"CompanyName", Text}, {"Titr", Text},       {"MSG1", Text},    {"MSG2", Text},  {"Sait", varchar(50)},
           {"SMS", varchar(20)},  {"Email", varchar(50)}, {"RowF", Integer}, {"TypePrint", Real}, {"STPrint", Real},
           {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob},
-          {"ScanCount", Integer}, {"QuickPrint", Integer}},
+          {"ScanCount", Integer}, {"QuickPrint", Integer},
+          {"ChequeDays", Integer}},
          {}},
         {"Hazeneh",
          {{"R", Integer}, {"DDate", Text}, {"DD", Integer}, {"DM", Text}, {"Price", Integer},
@@ -100,6 +111,10 @@ const QList<TableDefinition> &ownTables()
 {
     static const QList<TableDefinition> own{
         {IssuedCodes, {{"TableName", Text}, {"Highest", Integer}}, QStringLiteral("TableName")},
+        // Each change of a cheque's state, with its day and note; Cheque is CheckBank.R.
+        {ChequeSteps,
+         {{"R", Integer}, {"Cheque", Integer}, {"State", Integer}, {"StateDate", Text}, {"Note", Text}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -135,6 +150,11 @@ const QStringList &indexStatements()
         // the goods index leaves them out (it replaces a full one of older files).
         "DROP INDEX IF EXISTS Data_FactKh2_Goods",
         "CREATE INDEX IF NOT EXISTS Data_FactKh2_GoodsLines ON Data_FactKh2 (N1) WHERE N1 <> ''",
+        // The purchase list finds each goods' last purchase in one seek. Type is in the
+        // index too, so that the index alone answers its condition (the year file check
+        // reads it that way).
+        "CREATE INDEX IF NOT EXISTS Data_FactKh2_Purchased ON Data_FactKh2 (N1, Code, Type) "
+        "WHERE N1 <> '' AND Type = 1",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Code ON Data_Anbar (R)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Group ON Data_Anbar (GroupK, Code)",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",
@@ -145,6 +165,10 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family") + ")",
         "CREATE INDEX IF NOT EXISTS Group_Anbar_Name ON Group_Anbar (Name)",
         "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
+        // A payment counts unless its cheque bounced: each payment looks its cheque up.
+        "CREATE INDEX IF NOT EXISTS CheckBank_Key ON CheckBank (R)",
+        "CREATE INDEX IF NOT EXISTS ChequeSteps_Cheque ON ChequeSteps (Cheque)",
+        "CREATE INDEX IF NOT EXISTS Tasvehesab_Cheque ON Tasvehesab (R_ChB)",
         "CREATE INDEX IF NOT EXISTS Tasvehesab_Invoice ON Tasvehesab (Type, Code)",
         "CREATE INDEX IF NOT EXISTS Hazeneh_Date ON Hazeneh (DD)",
         "CREATE INDEX IF NOT EXISTS Data_cust_Code ON Data_cust (Code)",
@@ -182,6 +206,13 @@ const QList<UpgradeStep> &upgradeSteps()
         TrimGoodsNames{},
         AddColumns{"Data_Anbar", {{"Barcode", Text}}},
         AddColumns{"Settings", {{"ScanCount", Integer}, {"QuickPrint", Integer}}},
+        // The goods' minimum stock: empty (no minimum) for the goods already there.
+        AddColumns{"Data_Anbar", {{"MinStock", Real}}},
+        // Cheques through their life: the state of each, its steps, and how many days
+        // ahead the login reminds of the shop's own cheques.
+        AddColumns{"CheckBank", chequeStateColumns()},
+        CreateTable{ChequeSteps},
+        AddColumns{"Settings", {{"ChequeDays", Integer}}},
     };
     return steps;
 }

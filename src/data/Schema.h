@@ -32,6 +32,8 @@ QStringList tableNames();
 // The table that keeps, for each party table, the highest code ever given out in it,
 // so that a deleted party's code is never given again (invoices name parties by code).
 inline const QString IssuedCodes = QStringLiteral("IssuedCodes");
+// The changes of state of the cheques (deposited, cleared, bounced, passed on).
+inline const QString ChequeSteps = QStringLiteral("ChequeSteps");
 
 // Tables of the program's own that older installations did not have: a new year file
 // is made with them, an older one gets them from the upgrade. They are not among

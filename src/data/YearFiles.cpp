@@ -1,7 +1,6 @@
 #include "data/YearFiles.h"
 
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
@@ -37,20 +36,22 @@ QString uniqueConnectionName()
 }
 
 // The new year starts without last year's invoices and payments: settlement rows name
-// invoices by kind and code, and this year's invoices take the same codes again. A
-// cheque still to fall due stays to be reminded, as a cheque of the register (origin 2),
-// since the invoice and settlement row it belonged to stay behind.
-bool emptyLastYearsBusiness(const QSqlDatabase &db, int year)
+// invoices by kind and code, and this year's invoices take the same codes again. Every
+// cheque not yet cleared or paid stays, with its state and its steps, as a cheque of the
+// register (origin 2), since the invoice and settlement row it belonged to stay behind.
+bool emptyLastYearsBusiness(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
         if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))))
             return false;
-    BoundStatement due(QStringLiteral("DELETE FROM CheckBank"));
-    due.where(QStringLiteral("(Dc IS NULL OR Dc < %1)").arg(due.bind(DateKey(QStringLiteral("%1/01/01").arg(year)))));
-    if (due.run(db).lastError().isValid())
+    constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
+    BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
+    done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
+    if (done.run(db).lastError().isValid())
         return false;
-    return query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
+    return query.exec(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
+           && query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
 }
 
 } // namespace
@@ -124,7 +125,7 @@ Status YearFiles::rollOverYear(int year) const
         YearDatabase copy(uniqueConnectionName());
         if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
             Transaction transaction(copy.connection());
-            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection(), year)
+            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection())
                       && transaction.commit();
         }
     }

@@ -31,8 +31,8 @@ public:
     std::optional<int> findSourceYear(int year) const;
 
     // RollOverYear: the year's file made from the nearest other year's file. Its invoices
-    // and their settlement rows are emptied; cheques falling due on or after the year's
-    // first day (1 Farvardin) come along as cheques of the register, tied to no invoice,
+    // and their settlement rows are emptied; every cheque not yet cleared or paid comes
+    // along with its state and steps as a cheque of the register, tied to no invoice,
     // and the others stay behind. It appears complete or not at all.
     Status rollOverYear(int year) const;
 

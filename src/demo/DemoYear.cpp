@@ -71,7 +71,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const QString name = QStringLiteral("%1 %2 %3").arg(dice.pick(kGoods), dice.pick(kBrands)).arg(code);
         const qint64 purchase = qint64(dice.between(5, 2000)) * 1000;
         const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
-        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()]))
+        // Every third goods is kept at a minimum of 5, so that the shop sees what runs low.
+        const QString minimum = code % 3 == 0 ? QStringLiteral("5") : QString();
+        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()], QString(), minimum))
             return failed(InvoiceTexts::Failed, Problem::Failed);
         itemByName.insert(name, int(items.size()));
         items.append({name, purchase, sale});

@@ -7,6 +7,7 @@
 #include "data/Dates.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
+#include "money/ChequeStates.h"
 
 #include <QSet>
 #include <QStringList>
@@ -67,14 +68,18 @@ struct InvoiceStore::Statements {
         , deleteAllLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ?"))
         // Year files made before settlement rows started empty each year may still hold
         // last year's rows of the same codes: only payments from the invoice's date on count.
+        // A cheque that bounced pays nothing.
         , payments(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
-                                      "WHERE Type = ? AND Code = ? AND DateChD >= ?"))
+                                      "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
+                           + ChequeStateSql::paymentCounts())
         // Only cheques that the book itself ties to this invoice go back to it.
         , releaseCheques(db, QStringLiteral("UPDATE CheckBank SET AD = 2, Type_Fact = '', Code_Fact = NULL "
                                             "WHERE AD = 1 AND Type_Fact = ? AND Code_Fact = ? AND R IN "
                                             "(SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? "
                                             "AND R_ChB IS NOT NULL)"))
         , deletePayments(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ?"))
+        , forgetPassingOn(db, ChequeStateSql::forgetPassingOn(false))
+        , backInHand(db, ChequeStateSql::backInHand(false))
     {
     }
     PreparedStatement goods;
@@ -89,6 +94,8 @@ struct InvoiceStore::Statements {
     PreparedStatement payments;
     PreparedStatement releaseCheques;
     PreparedStatement deletePayments;
+    PreparedStatement forgetPassingOn;
+    PreparedStatement backInHand;
 };
 
 InvoiceStore::InvoiceStore(QSqlDatabase db) : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {}
@@ -443,7 +450,11 @@ bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &b
 
 bool InvoiceStore::dropPayments(InvoiceKind kind, qint64 code)
 {
-    return write(m_statements->releaseCheques, {rulesOf(kind).name, code, int(kind), code})
+    // Cheques passed on to a purchase that loses its payments are the shop's again.
+    const bool passedOnBack = kind != InvoiceKind::Purchase
+                              || (write(m_statements->forgetPassingOn, {int(kind), code})
+                                  && write(m_statements->backInHand, {int(kind), code}));
+    return passedOnBack && write(m_statements->releaseCheques, {rulesOf(kind).name, code, int(kind), code})
            && write(m_statements->deletePayments, {int(kind), code});
 }
 

@@ -17,7 +17,7 @@ std::optional<ShopSettings> SettingsStore::load() const
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
-                                   "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint FROM Settings LIMIT 1"))
+                                   "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint, ChequeDays FROM Settings LIMIT 1"))
         || !query.next())
         return std::nullopt;
     const auto text = [&](int column) { return query.value(column).toString().trimmed(); };
@@ -39,6 +39,9 @@ std::optional<ShopSettings> SettingsStore::load() const
     settings.vEmza = number(13);
     settings.scanCount = std::clamp(number(14), SettingsLimits::MinScanCount, SettingsLimits::MaxScanCount);
     settings.quickPrint = number(15);
+    settings.chequeDays = query.value(16).isNull()
+                              ? SettingsLimits::DefaultChequeDays
+                              : std::clamp(number(16), 0, SettingsLimits::MaxChequeDays);
     return settings;
 }
 
@@ -74,13 +77,13 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     query.prepare(QStringLiteral(
         "UPDATE Settings SET CompanyName = :P0, MSG1 = :P1, MSG2 = :P2, Titr = :P3, SMS = :P4, Sait = :P5, "
         "Email = :P6, RowF = :P7, TypePrint = :P8, STPrint = :P9, Darsad = :P10, InsK = :P11, YN = :P12, "
-        "V_Emza = :P13, ScanCount = :P14, QuickPrint = :P15 WHERE ") + firstRow);
+        "V_Emza = :P13, ScanCount = :P14, QuickPrint = :P15, ChequeDays = :P16 WHERE ") + firstRow);
     const QVariantList values{settings.companyName.trimmed(), settings.msg1.trimmed(), settings.msg2.trimmed(),
                               settings.titr.trimmed(),        settings.sms.trimmed(),  settings.sait.trimmed(),
                               settings.email.trimmed(),       settings.rowF,           settings.typePrint,
                               settings.stPrint,               settings.darsad,         settings.insK,
                               settings.yn,                    settings.vEmza,          settings.scanCount,
-                              settings.quickPrint};
+                              settings.quickPrint,            settings.chequeDays};
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(QStringLiteral(":P%1").arg(i), values[i]);
     if (!execLogged(query))

@@ -28,6 +28,7 @@ struct ShopSettings {
     int vEmza = 0;       // 1: print the signature picture
     int scanCount = 1;   // the count a scanned goods brings into its line
     int quickPrint = 0;  // a quick cash sale: 0 not printed, 1 printed without asking
+    int chequeDays = 3;  // the login reminds of the shop's own cheques due this many days ahead
 
     bool discountIsAmount() const { return darsad == 1; }
     bool goodsNamesTyped() const { return insK == 0; }
@@ -44,6 +45,8 @@ inline constexpr int MaxRows = 98;
 inline constexpr int DefaultRows = 15; // what a stored 0 means at login
 inline constexpr int MinScanCount = 1;  // an empty stored count (older files) reads as this
 inline constexpr int MaxScanCount = 999;
+inline constexpr int DefaultChequeDays = 3; // an empty stored number (older files) reads as this
+inline constexpr int MaxChequeDays = 60;
 } // namespace SettingsLimits
 
 // Reads and writes the Settings row.

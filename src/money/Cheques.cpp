@@ -14,8 +14,15 @@ namespace bazarnova {
 
 namespace {
 
-const QString kColumns = QStringLiteral("R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact, "
-                                        "\"Desc\", Priced, Dc");
+// The book's columns, the state's name among them (its texts bound to the statement).
+BoundStatement selectCheques()
+{
+    BoundStatement statement{QString()};
+    statement.append(QStringLiteral("SELECT R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact, "
+                                    "\"Desc\", Priced, Dc, %1 AS StateName, StateDate, %2 AS State FROM CheckBank")
+                         .arg(ChequeStateSql::name(statement), ChequeStateSql::state()));
+    return statement;
+}
 
 QVariant text(const QString &value)
 {
@@ -47,6 +54,8 @@ Cheque chequeOf(const QSqlQuery &query)
     cheque.invoiceKind = query.value(8).toString();
     cheque.description = query.value(9).toString();
     cheque.amount = query.value(10).toLongLong();
+    cheque.stateDate = query.value(13).toString();
+    cheque.state = ChequeState(query.value(14).toInt());
     return cheque;
 }
 
@@ -55,15 +64,19 @@ Cheque chequeOf(const QSqlQuery &query)
 struct ChequeBook::Statements {
     explicit Statements(const QSqlDatabase &db)
         : insert(db, QStringLiteral("INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, "
-                                    "DateChD, Dc, Priced, PricedView, \"Desc\") "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                                    "DateChD, Dc, Priced, PricedView, \"Desc\", State, StateDate) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
         , remove(db, QStringLiteral("DELETE FROM CheckBank WHERE R = ?"))
+        , removeSteps(db, QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque = ?"))
+        , moveSteps(db, QStringLiteral("UPDATE ChequeSteps SET Cheque = ? WHERE Cheque = ?"))
         , release(db, QStringLiteral("UPDATE CheckBank SET AD = ?, Type_Fact = '', Code_Fact = NULL "
                                      "WHERE R = ? AND AD = ? AND Type_Fact = ? AND Code_Fact = ?"))
     {
     }
     PreparedStatement insert;
     PreparedStatement remove;
+    PreparedStatement removeSteps;
+    PreparedStatement moveSteps;
     PreparedStatement release;
 };
 
@@ -74,9 +87,10 @@ ChequeBook::ChequeBook(QSqlDatabase db, CountedWrites *writes)
 
 ChequeBook::~ChequeBook() = default;
 
-QSqlQuery ChequeBook::run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed) const
+QSqlQuery ChequeBook::run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed,
+                          const ChequeStateFilter &filter, bool byState) const
 {
-    BoundStatement statement(QStringLiteral("SELECT %1 FROM CheckBank").arg(kColumns));
+    BoundStatement statement = selectCheques();
     switch (view) {
     case ChequeView::OfDay:
         statement.where(QStringLiteral("Dc = %1").arg(statement.bind(dayKey)));
@@ -92,28 +106,32 @@ QSqlQuery ChequeBook::run(ChequeView view, int dayKey, int todayKey, const QStri
     }
     if (!column.isEmpty())
         statement.where(PrefixSearch::nameCondition(statement, column, typed.trimmed()));
-    statement.append(QStringLiteral("ORDER BY DateChD, R"));
+    statement.where(ChequeStateSql::filterCondition(statement, filter));
+    statement.append(byState ? QStringLiteral("ORDER BY State, TypeCh, DateChD, R") : QStringLiteral("ORDER BY DateChD, R"));
     return statement.run(m_db);
 }
 
-QSqlQuery ChequeBook::listed(ChequeView view, int dayKey, int todayKey) const
+QSqlQuery ChequeBook::listed(ChequeView view, int dayKey, int todayKey, const ChequeStateFilter &filter,
+                             bool byState) const
 {
-    return run(view, dayKey, todayKey, {}, {});
+    return run(view, dayKey, todayKey, {}, {}, filter, byState);
 }
 
-QSqlQuery ChequeBook::byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed) const
+QSqlQuery ChequeBook::byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                               const ChequeStateFilter &filter, bool byState) const
 {
-    return run(view, dayKey, todayKey, QStringLiteral("NumCh"), latinDigits(typed));
+    return run(view, dayKey, todayKey, QStringLiteral("NumCh"), latinDigits(typed), filter, byState);
 }
 
-QSqlQuery ChequeBook::byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed) const
+QSqlQuery ChequeBook::byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                              const ChequeStateFilter &filter, bool byState) const
 {
-    return run(view, dayKey, todayKey, QStringLiteral("NF_Ch"), typed);
+    return run(view, dayKey, todayKey, QStringLiteral("NF_Ch"), typed, filter, byState);
 }
 
 std::optional<Cheque> ChequeBook::find(qint64 key) const
 {
-    BoundStatement statement(QStringLiteral("SELECT %1 FROM CheckBank").arg(kColumns));
+    BoundStatement statement = selectCheques();
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
@@ -127,6 +145,16 @@ qint64 ChequeBook::nextKey() const
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+bool ChequeBook::isPaymentOfAnInvoice(qint64 key) const
+{
+    // A cheque passed on to a seller is a payment of the purchase though the book ties
+    // it to no invoice.
+    BoundStatement statement(QStringLiteral("SELECT 1 FROM Tasvehesab"));
+    statement.where(QStringLiteral("R_ChB = %1").arg(statement.bind(key)));
+    QSqlQuery query = statement.run(m_db);
+    return query.next();
+}
+
 bool ChequeBook::insert(const Cheque &cheque)
 {
     const QVariant code = cheque.invoiceCode ? QVariant(*cheque.invoiceCode) : QVariant(QMetaType(QMetaType::LongLong));
@@ -135,7 +163,9 @@ bool ChequeBook::insert(const Cheque &cheque)
                             {cheque.key, cheque.settles ? kChequeOfSettlement : kChequeOnItsOwn, code,
                              text(cheque.invoiceKind), text(cheque.direction), text(cheque.owner), text(cheque.number),
                              cheque.date, DateKey(cheque.date), cheque.amount, amountText(cheque.amount),
-                             text(cheque.description)});
+                             text(cheque.description), int(cheque.state),
+                             cheque.stateDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                        : QVariant(cheque.stateDate)});
 }
 
 Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
@@ -170,11 +200,12 @@ Status ChequeBook::remove(qint64 key)
     const std::optional<Cheque> cheque = find(key);
     if (!cheque)
         return writeFailed(MessageTexts::OperationFailed);
-    if (cheque->settles)
+    if (cheque->settles || isPaymentOfAnInvoice(key))
         return failed(ChequeTexts::DeleteThroughSettlement, Problem::InUse);
     const CountedWrites::Operation operation(*m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive() || !m_writes->run(m_statements->remove, {key}) || !transaction.commit())
+    if (!transaction.isActive() || !m_writes->run(m_statements->removeSteps, {key})
+        || !m_writes->run(m_statements->remove, {key}) || !transaction.commit())
         return writeFailed(MessageTexts::OperationFailed);
     return succeeded();
 }
@@ -195,7 +226,7 @@ Outcome<Cheque> ChequeBook::takeInto(qint64 key, InvoiceKind kind, qint64 code)
     for (QString *field : {&cheque->direction, &cheque->owner, &cheque->number, &cheque->date, &cheque->description})
         *field = field->trimmed();
     if (!transaction.isActive() || !m_writes->run(m_statements->remove, {key}) || !insert(*cheque)
-        || !transaction.commit())
+        || !m_writes->run(m_statements->moveSteps, {cheque->key, key}) || !transaction.commit())
         return Outcome<Cheque>::failure(MessageTexts::OperationFailed, Problem::Failed);
     return Outcome<Cheque>::success(*cheque);
 }

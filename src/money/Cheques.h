@@ -3,6 +3,7 @@
 #include "data/CountedWrites.h"
 #include "data/Outcome.h"
 #include "invoices/InvoiceKind.h"
+#include "money/ChequeStates.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -43,6 +44,8 @@ struct Cheque {
     QString description;  // Desc
     QString invoiceKind;  // Type_Fact: the name of the settled invoice's kind
     std::optional<qint64> invoiceCode; // Code_Fact
+    ChequeState state = ChequeState::Open; // State
+    QString stateDate;                     // StateDate: the day of the last change
 };
 
 // A cheque as the payment dialog's cheque form gives it, before it is checked.
@@ -67,12 +70,16 @@ public:
     // The cheques of a view in date order. dayKey is the register's day (for OfDay),
     // todayKey today's: a cheque due today is of its day only, neither past nor to come.
     // Columns: R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact,
-    // Desc, Priced, Dc.
-    QSqlQuery listed(ChequeView view, int dayKey, int todayKey) const;
+    // Desc, Priced, Dc, StateName, StateDate, State. Only the cheques the state filter
+    // lets through; byState orders them by state first (the printed list).
+    QSqlQuery listed(ChequeView view, int dayKey, int todayKey, const ChequeStateFilter &filter = {},
+                     bool byState = false) const;
     // The cheques of the same view whose number, or owner's name, begins with the text
     // (either yeh and kaf); an empty text finds the whole view.
-    QSqlQuery byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed) const;
-    QSqlQuery byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed) const;
+    QSqlQuery byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                       const ChequeStateFilter &filter = {}, bool byState = false) const;
+    QSqlQuery byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                      const ChequeStateFilter &filter = {}, bool byState = false) const;
 
     std::optional<Cheque> find(qint64 key) const;
 
@@ -80,12 +87,14 @@ public:
     // amount above 0 (the amount within the limit), a real date. Returns its key, one
     // more than the largest in the book.
     Outcome<qint64> add(const ChequeEntry &entry);
-    // Only a cheque on its own goes; one that settles an invoice goes with its payment.
+    // Only a cheque on its own goes; one that settles an invoice (or was passed on to
+    // one) goes with its payment. Its steps go with it.
     Status remove(qint64 key);
 
     // Within a settlement's transaction: the cheque taken into the settlement of an
     // invoice, stored again under a key above every other (AD 1, the invoice named),
-    // its texts trimmed. Refused for a cheque that already settles an invoice.
+    // its texts trimmed, its state and steps kept. Refused for a cheque that already
+    // settles an invoice.
     Outcome<Cheque> takeInto(qint64 key, InvoiceKind kind, qint64 code);
     // Within a settlement's transaction: a cheque of the invoice back on its own (AD 2,
     // no invoice). A cheque that the book does not tie to the invoice is left alone.
@@ -96,8 +105,10 @@ public:
 
 private:
     struct Statements;
-    QSqlQuery run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed) const;
+    QSqlQuery run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed,
+                  const ChequeStateFilter &filter, bool byState) const;
     qint64 nextKey() const;
+    bool isPaymentOfAnInvoice(qint64 key) const;
     bool insert(const Cheque &cheque);
 
     QSqlDatabase m_db;

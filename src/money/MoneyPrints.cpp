@@ -67,13 +67,14 @@ QList<ReportPage> settlementStatementPages(QSqlQuery &payments, const SettledInv
 
 ReportTemplate chequeListTemplate()
 {
-    return listReport({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD"), 24},
-                       {QStringLiteral("نوع چك"), QStringLiteral("TypeCh"), 18},
-                       {QStringLiteral("شماره چك"), QStringLiteral("NumCh"), 28},
-                       {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 44},
-                       {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact"), 24},
+    return listReport({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD"), 22},
+                       {QStringLiteral("نوع چك"), QStringLiteral("TypeCh"), 16},
+                       {QStringLiteral("شماره چك"), QStringLiteral("NumCh"), 24},
+                       {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 40},
+                       {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact"), 22},
                        {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact"), 16},
-                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 46, ColumnFormat::Amount, true}},
+                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 38, ColumnFormat::Amount, true},
+                       {QStringLiteral("وضعيت"), QStringLiteral("StateName"), 22}},
                       QSizeF(210, 280));
 }
 

@@ -29,7 +29,8 @@ ReportTemplate settlementStatementTemplate();
 QList<ReportPage> settlementStatementPages(QSqlQuery &payments, const SettledInvoice &invoice,
                                            const SettlementFigures &figures, const QString &today);
 
-// The cheque list (210 × 280 mm) with the list reports' page totals of the amounts.
+// The cheque list (210 × 280 mm), each cheque with its state, with the list reports'
+// page totals of the amounts.
 ReportTemplate chequeListTemplate();
 // The cheques a register lists (the rows of ChequeBook's listings), titled with the
 // register's caption.

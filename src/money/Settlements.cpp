@@ -55,11 +55,15 @@ struct Settlements::Statements {
                                     "DateChD, Priced, PricedView, \"Desc\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
         , remove(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ? AND R = ? AND DateChD >= ?"))
         , remainder(db, QStringLiteral("UPDATE Data_FactKh1 SET Rem = ?, RemView = ? WHERE Type = ? AND Code = ?"))
+        , forgetPassingOn(db, ChequeStateSql::forgetPassingOn(true))
+        , backInHand(db, ChequeStateSql::backInHand(true))
     {
     }
     PreparedStatement insert;
     PreparedStatement remove;
     PreparedStatement remainder;
+    PreparedStatement forgetPassingOn;
+    PreparedStatement backInHand;
 };
 
 Settlements::Settlements(QSqlDatabase db)
@@ -89,8 +93,12 @@ Outcome<SettledInvoice> Settlements::invoice(InvoiceKind kind, qint64 code) cons
 
 QSqlQuery Settlements::payments(const SettledInvoice &invoice) const
 {
-    BoundStatement statement(QStringLiteral(
-        "SELECT R, TypeDP, DateChD, PricedView, TypeCh, NF_Ch, \"Desc\", Priced, R_ChB, NumCh FROM Tasvehesab"));
+    // A cheque payment shows where its cheque stands: a bounced one no longer pays.
+    BoundStatement statement(QString{});
+    statement.append(QStringLiteral("SELECT R, TypeDP, DateChD, PricedView, TypeCh, NF_Ch, \"Desc\", Priced, R_ChB, "
+                                    "NumCh, (SELECT %1 FROM CheckBank c WHERE c.R = Tasvehesab.R_ChB) AS ChequeState "
+                                    "FROM Tasvehesab")
+                         .arg(ChequeStateSql::name(statement, QStringLiteral("c"))));
     ofInvoice(statement, invoice);
     statement.append(QStringLiteral("ORDER BY R"));
     return statement.run(m_db);
@@ -100,6 +108,7 @@ Outcome<SettlementFigures> Settlements::figures(const SettledInvoice &invoice) c
 {
     BoundStatement statement(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab"));
     ofInvoice(statement, invoice);
+    statement.where(ChequeStateSql::paymentCounts());
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
         return Outcome<SettlementFigures>::failure(MessageTexts::OperationFailed, Problem::Failed);
@@ -213,6 +222,8 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
         return failure();
     if (cheque->settles)
         return failed(ChequeTexts::AlreadySettles, Problem::InUse);
+    if (cheque->state == ChequeState::Bounced || cheque->state == ChequeState::PassedOn)
+        return failed(ChequeStateTexts::NotAllowed);
     if (Status allowed = checkPayment(invoice, cheque->date.trimmed(), cheque->amount,
                                       SettlementTexts::ChequeBeforeInvoice);
         !allowed)
@@ -222,6 +233,25 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
         return failed(taken.error(), taken.problem());
     if (!insertPayment(invoice, SettlementTexts::ByCheque, taken.value()) || !storeRemainder(invoice)
         || !transaction.commit())
+        return failure();
+    return succeeded();
+}
+
+Status Settlements::payWithChequeInHand(const SettledInvoice &invoice, qint64 chequeKey)
+{
+    const CountedWrites::Operation operation(m_writes);
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return failure();
+    const std::optional<Cheque> cheque = m_cheques.find(chequeKey);
+    if (!cheque)
+        return failure();
+    Cheque paid = *cheque;
+    for (QString *field : {&paid.direction, &paid.owner, &paid.number, &paid.date, &paid.description})
+        *field = field->trimmed();
+    if (Status allowed = checkPayment(invoice, paid.date, paid.amount, SettlementTexts::ChequeBeforeInvoice); !allowed)
+        return allowed;
+    if (!insertPayment(invoice, SettlementTexts::ByCheque, paid) || !storeRemainder(invoice) || !transaction.commit())
         return failure();
     return succeeded();
 }
@@ -236,6 +266,11 @@ Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 r)
     if (!payment)
         return failure();
     if (payment->cheque && !m_cheques.release(*payment->cheque, invoice.kind, invoice.code))
+        return failure();
+    // A cheque passed on to this purchase comes back into the shop's hands.
+    if (payment->cheque && invoice.kind == InvoiceKind::Purchase
+        && !(m_writes.run(m_statements->forgetPassingOn, {int(invoice.kind), invoice.code, r})
+             && m_writes.run(m_statements->backInHand, {int(invoice.kind), invoice.code, r})))
         return failure();
     // Exactly this one row: an older file with two rows of one number keeps both.
     if (!m_writes.run(m_statements->remove, {int(invoice.kind), invoice.code, r, invoice.date})

@@ -46,6 +46,8 @@ struct SettlementFigures {
 // or by a cheque of the cheque book, and each invoice's remainder (Rem, RemView) kept
 // with them. Each operation is one transaction, cheque steps included.
 //
+// A cheque payment whose cheque bounced stays listed but pays nothing.
+//
 // An invoice's payments are its rows dated from the invoice's day on: the invoice store
 // counts them so (year files of earlier rollovers may hold last year's rows of the same
 // codes), and no payment dated before its invoice is taken.
@@ -57,7 +59,7 @@ public:
     Outcome<SettledInvoice> invoice(InvoiceKind kind, qint64 code) const;
 
     // The invoice's payments in row order. Columns: R, TypeDP, DateChD, PricedView,
-    // TypeCh, NF_Ch, Desc, Priced, R_ChB, NumCh.
+    // TypeCh, NF_Ch, Desc, Priced, R_ChB, NumCh, ChequeState (the cheque's state name).
     QSqlQuery payments(const SettledInvoice &invoice) const;
     // Refused with the amount-limit message when a sum passes the limit.
     Outcome<SettlementFigures> figures(const SettledInvoice &invoice) const;
@@ -67,7 +69,12 @@ public:
     // A cheque of the book taken into the settlement: one on its own, of at most the
     // remainder, due on or after the invoice's day.
     Status payByCheque(const SettledInvoice &invoice, qint64 chequeKey);
-    // A payment deleted; its cheque, if any, goes back to the book on its own.
+    // A cheque of the book paid on as it is (it keeps its key and its tie to the invoice
+    // it came with): at most the remainder, due on or after the invoice's day. The
+    // cheque's state is the caller's to change in the same transaction.
+    Status payWithChequeInHand(const SettledInvoice &invoice, qint64 chequeKey);
+    // A payment deleted; its cheque, if any, goes back to the book on its own, and a
+    // cheque passed on to a purchase back into the shop's hands.
     Status deletePayment(const SettledInvoice &invoice, qint64 row);
     // The remainder written to the invoice as its payments make it.
     Status writeRemainder(const SettledInvoice &invoice);

@@ -64,6 +64,8 @@ ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper, List
     t.masterData.height = kRow;
     const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);
     t.masterData.lines << ReportLine{QRectF(x, kRow, right - x, 0)};
+    if (totals == ListTotals::None)
+        return t;
 
     // The totals, each a line: label at the right, values under the summed columns.
     QStringList labels{ListReportTexts::Carried, ListReportTexts::ThisPage, ListReportTexts::Total};

@@ -28,8 +28,9 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
                       double headingHeight, double rowHeight, bool framedCells = false);
 
 // Which totals the foot of each page of a list shows: those carried from the earlier
-// pages, of this page and in all; or only the total in all (up to that page).
-enum class ListTotals { CarriedPageAndAll, AllOnly };
+// pages, of this page and in all; or only the total in all (up to that page); or none
+// (a list with nothing to add up has no foot).
+enum class ListTotals { CarriedPageAndAll, AllOnly, None };
 
 // The list template the list reports share: shop name (Memo1), title (Memo3), date line
 // (Memo4) and page number (Memo5) in the page header with a shaded row of headings; one

@@ -1,5 +1,7 @@
 #include "widgets/ListGrid.h"
 
+#include "data/Amount.h"
+
 #include <algorithm>
 
 #include <QAbstractTableModel>
@@ -90,7 +92,10 @@ public:
         const int field = m_fieldOf[index.column()];
         if (field < 0 || !m_query.seek(index.row()))
             return {};
-        return m_query.value(field);
+        const QVariant value = m_query.value(field);
+        if (column.isAmount && !value.isNull())
+            return amountText(value.toLongLong());
+        return value;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override

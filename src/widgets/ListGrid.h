@@ -11,13 +11,15 @@ namespace bazarnova {
 // One column of a list: its heading, the stored column it shows (a field of the rows
 // the list is given, by name), and, where the list's defaults do not do, the width it
 // starts with and how its cells are aligned. A list may give its spare width to the
-// column the shop reads most (a name); its other columns then fit their contents.
+// column the shop reads most (a name); its other columns then fit their contents. A
+// column of whole rials without a display copy groups them by three as it shows them.
 struct ListColumn {
     QString caption;
     QString field;
     int width = 0;
     Qt::Alignment alignment = {};
     bool takesSpareWidth = false;
+    bool isAmount = false;
 };
 
 // The read-only list of a screen: whole rows, one at a time, filled from a query. The

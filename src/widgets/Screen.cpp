@@ -1,5 +1,7 @@
 #include "widgets/Screen.h"
 
+#include "widgets/FocusChain.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace bazarnova {
 
@@ -208,6 +211,23 @@ QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets)
         row->addWidget(widget);
     row->addStretch();
     return row;
+}
+
+void layOutChoiceScreen(QDialog *screen, const ChoiceScreenLayout &choices)
+{
+    QPushButton *run = screenButton(choices.runCaption, choices.runName, screen);
+    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), screen);
+    QObject::connect(run, &QPushButton::clicked, screen, choices.run);
+    QObject::connect(close, &QPushButton::clicked, screen, &QDialog::reject);
+    auto *layout = new QVBoxLayout(screen);
+    layout->addLayout(choices.form);
+    layout->addLayout(centredRow({run, close}));
+    screen->setMinimumWidth(choices.minimumWidth);
+
+    auto *chain = new FocusChain(screen);
+    chain->setOrder(choices.fields);
+    chain->setOnLastEnter(choices.run);
+    chain->setOnEscape([screen] { screen->reject(); });
 }
 
 QHBoxLayout *commandButtons(QWidget *screen, const QList<CommandButton> &buttons)

@@ -16,6 +16,7 @@ class QAction;
 class QApplication;
 class QDialog;
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QWidget;
 
@@ -62,6 +63,19 @@ QPushButton *screenButton(const QString &caption, const QString &objectName, QWi
 
 // Widgets side by side in the middle of a row.
 QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets);
+
+// A small screen that asks a few choices and then runs something (a report, a chart):
+// the form, then the run button and the cancel button; Enter in the last of the fields
+// runs, Esc closes.
+struct ChoiceScreenLayout {
+    QLayout *form;
+    QList<QWidget *> fields;      // in the order Enter walks them
+    QString runCaption;
+    QString runName;              // the run button's object name
+    std::function<void()> run;
+    int minimumWidth = 360;
+};
+void layOutChoiceScreen(QDialog *screen, const ChoiceScreenLayout &layout);
 
 // One button of a list screen's row.
 struct CommandButton {

@@ -144,6 +144,14 @@ void SearchableList::show(QSqlQuery &&rows, ListGrid::Fetch fetch)
     m_grid->show(std::move(rows), fetch);
 }
 
+std::function<void()> SearchableList::searchAnewIn(QWidget *box)
+{
+    return [this, box] {
+        clearSearches();
+        box->setFocus();
+    };
+}
+
 void SearchableList::clearSearches()
 {
     for (QLineEdit *box : std::as_const(m_textBoxes))

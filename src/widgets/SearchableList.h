@@ -63,6 +63,8 @@ public:
     void show(QSqlQuery &&rows, ListGrid::Fetch fetch = ListGrid::Fetch::AsShown);
     // Empties every search box; the list stays as it is until the next search or show.
     void clearSearches();
+    // A command that empties the searches and puts the cursor in one of them.
+    std::function<void()> searchAnewIn(QWidget *box);
 
     // The screen's commands on the context menu of the list and of every box.
     void addCommands(QWidget *screen, const QList<ScreenCommand> &commands);

@@ -63,6 +63,8 @@ private slots:
     void goodsAddRefusals();
     void barcodes_data();
     void barcodes();
+    void minimumStocks_data();
+    void minimumStocks();
     void scanFindsBarcodeThenCode_data();
     void scanFindsBarcodeThenCode();
     void goodsNamesAreTrimmed_data();
@@ -204,6 +206,51 @@ void CatalogueTest::barcodes()
     QCOMPARE(goods.byCode(1)->barcode, QStringLiteral("6261111111111"));
     QVERIFY(goods.change(1, "شير", "12", QString()).ok());
     QCOMPARE(goods.byCode(1)->barcode, QString());
+}
+
+void CatalogueTest::minimumStocks_data()
+{
+    // What is typed into the minimum stock box; what is stored (empty: no minimum), or the refusal.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << "" << "" << QString();
+    QTest::newRow("blanks only") << "  " << "" << QString();
+    QTest::newRow("whole") << "12" << "12" << QString();
+    QTest::newRow("kilograms") << "2.5" << "2.5" << QString();
+    QTest::newRow("zero is a minimum") << "0" << "0" << QString();
+    QTest::newRow("Persian digits") << "۳.۲۵" << "3.25" << QString();
+    QTest::newRow("four decimals") << "1.2345" << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("negative") << "-1" << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("letters") << "5kg" << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("beyond any stock") << "99999999999" << "" << GoodsTexts::BadMinStock;
+}
+
+void CatalogueTest::minimumStocks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, error);
+    const auto minimumOf = [](const std::optional<GoodsItem> &item) {
+        return item && item->minStock ? item->minStock->toText() : QString();
+    };
+    AppFixture app;
+    GoodsCatalogue goods(app.db());
+    QCOMPARE(goods.add("1", "شير", "10", "لبنيات", QString(), typed).error(), error);
+    QCOMPARE(goods.byCode(1).has_value(), error.isEmpty());
+    QCOMPARE(minimumOf(goods.byCode(1)), stored);
+    // No minimum is stored as NULL, not as 0: such goods never run low.
+    if (error.isEmpty())
+        QCOMPARE(scalar(app.db(), "SELECT MinStock IS NULL FROM Data_Anbar WHERE R = 1").toBool(), stored.isEmpty());
+
+    // A change is refused as an add is, and leaves the minimum as it was.
+    QVERIFY(goods.add("2", "ماست", "10", "لبنيات", QString(), "4").ok());
+    QCOMPARE(goods.change(2, "ماست", "10", QString(), typed).error(), error);
+    QCOMPARE(minimumOf(goods.byCode(2)), error.isEmpty() ? stored : QStringLiteral("4"));
+    // None given keeps the minimum.
+    QVERIFY(goods.change(2, "ماست", "10", QString(), QStringLiteral("7")).ok());
+    QVERIFY(goods.change(2, "ماست بزرگ", "12").ok());
+    QCOMPARE(minimumOf(goods.byCode(2)), QStringLiteral("7"));
 }
 
 void CatalogueTest::scanFindsBarcodeThenCode_data()

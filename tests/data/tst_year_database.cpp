@@ -113,6 +113,12 @@ void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
     QVERIFY(!query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (8, 8, 'x', '6260001')"));
     QVERIFY(query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (8, 8, 'x', '')"));
     QVERIFY(query.exec("INSERT INTO Data_Anbar (R, Code, Name, Barcode) VALUES (9, 9, 'y', '')"));
+    // The goods have no minimum stock (never low), and their other values are as they were.
+    QVERIFY(scalar(db, "SELECT MinStock IS NULL FROM Data_Anbar WHERE R = 7").toBool());
+    QCOMPARE(scalar(db, "SELECT Name || '|' || NumberK || '|' || Price || '|' || PKH FROM Data_Anbar WHERE R = 7")
+                 .toString(),
+             QStringLiteral("برنج|2.5|900000|800000"));
+    QCOMPARE(typeOf(db, "Data_Anbar", "MinStock"), QStringLiteral("REAL"));
     // The settings the older file never had read as a new installation's.
     QCOMPARE(SettingsStore(db).loginCache().scanCount, 1);
     QVERIFY(!SettingsStore(db).loginCache().printsQuickSale());

@@ -35,8 +35,8 @@ class YearFilesTest : public QObject {
 private slots:
     void rollOverCopiesTheNearestEarlierYear();
     void rollOverLooksForwardWhenNothingEarlier();
-    void rollOverCarriesChequesNotYetDue_data();
-    void rollOverCarriesChequesNotYetDue();
+    void rollOverCarriesOpenCheques_data();
+    void rollOverCarriesOpenCheques();
     void rollOverKeepsPartyCodesGivenOut();
     void searchStopsAtTwoHundredYears_data();
     void searchStopsAtTwoHundredYears();
@@ -55,8 +55,8 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     TempYearFolder folder;
     makeYearFileWithBusiness(folder.files(), 1388);
     makeYearFileWithBusiness(folder.files(), 1389);
-    // Marks the nearer year; the goods' barcode comes along with them.
-    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5, Barcode = '6260001234567'");
+    // Marks the nearer year; the goods' barcode and minimum stock come along with them.
+    scalar(folder.pathFor(1389), "UPDATE Data_Anbar SET NumberK = 3.5, Barcode = '6260001234567', MinStock = 4");
 
     YearDatabase database;
     const StartupResult result = openDatabase(database, folder.files(), 1390, noPasswordWanted);
@@ -73,6 +73,7 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
         QCOMPARE(rowCount(made, kept), 1);
     QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
     QCOMPARE(scalar(made, "SELECT Barcode FROM Data_Anbar").toString(), QStringLiteral("6260001234567"));
+    QCOMPARE(scalar(made, "SELECT MinStock FROM Data_Anbar").toDouble(), 4.0);
     // The source year is left as it was.
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);
@@ -90,22 +91,35 @@ void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
     QCOMPARE(rowCount(folder.pathFor(1390), "Data_FactKh1"), 0);
 }
 
-void YearFilesTest::rollOverCarriesChequesNotYetDue_data()
+void YearFilesTest::rollOverCarriesOpenCheques_data()
 {
     QTest::addColumn<QString>("due");
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QVariant>("state"); // CheckBank.State; null in files older than states
     QTest::addColumn<bool>("carried");
-    QTest::newRow("due next month") << "1390/02/15" << true;
-    QTest::newRow("due on the new year's first day") << "1390/01/01" << true;
-    QTest::newRow("due on the old year's last day") << "1389/12/29" << false;
-    QTest::newRow("due long ago") << "1389/03/01" << false;
+    const QVariant none;
+    const QString received = QStringLiteral("وارده");
+    const QString issued = QStringLiteral("صادره");
+    QTest::newRow("in hand, due next month") << "1390/02/15" << received << QVariant(0) << true;
+    QTest::newRow("in hand, due on the new year's first day") << "1390/01/01" << received << QVariant(0) << true;
+    QTest::newRow("in hand, due long ago") << "1389/03/01" << received << none << true;
+    QTest::newRow("deposited last year") << "1389/12/29" << received << QVariant(1) << true;
+    QTest::newRow("bounced") << "1389/11/01" << received << QVariant(3) << true;
+    QTest::newRow("passed on") << "1390/01/10" << received << QVariant(4) << true;
+    QTest::newRow("cleared") << "1389/12/01" << received << QVariant(2) << false;
+    QTest::newRow("issued, not yet paid") << "1389/12/20" << issued << QVariant(0) << true;
+    QTest::newRow("issued and paid") << "1390/01/05" << issued << QVariant(2) << false;
 }
 
 // Last year's settlement rows would count as payments of this year's invoices of the
-// same codes, so they stay behind with the invoices. A cheque still to fall due comes
-// along, free of the invoice it settled, so that it is still reminded.
-void YearFilesTest::rollOverCarriesChequesNotYetDue()
+// same codes, so they stay behind with the invoices. A cheque not yet cleared or paid
+// comes along with its state and the steps that led there, free of the invoice it
+// settled, so that it is still reminded and followed; a cleared or paid one stays behind.
+void YearFilesTest::rollOverCarriesOpenCheques()
 {
     QFETCH(QString, due);
+    QFETCH(QString, direction);
+    QFETCH(QVariant, state);
     QFETCH(bool, carried);
     TempYearFolder folder;
     makeYearFileWithBusiness(folder.files(), 1389);
@@ -117,11 +131,20 @@ void YearFilesTest::rollOverCarriesChequesNotYetDue()
         QSqlQuery query(db);
         // Cheque 5 was taken into the settlement of sale 1.
         query.prepare("INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, "
-                      "PricedView, \"Desc\") VALUES (5, 1, 1, 'فروش', 'وارده', 'علي رضايي', '778899', :P0, :P1, "
-                      "250000, '250,000', 'چک دوم')");
+                      "PricedView, \"Desc\", State, StateDate) VALUES (5, 1, 1, 'فروش', :P2, 'علي رضايي', '778899', "
+                      ":P0, :P1, 250000, '250,000', 'چک دوم', :P3, :P4)");
         query.bindValue(":P0", due);
         query.bindValue(":P1", DateKey(due));
+        query.bindValue(":P2", direction);
+        query.bindValue(":P3", state);
+        query.bindValue(":P4", state.isNull() ? QVariant() : QVariant(QStringLiteral("1389/12/25")));
         QVERIFY(query.exec());
+        if (!state.isNull()) {
+            query.prepare("INSERT INTO ChequeSteps (Cheque, State, StateDate, Note) VALUES (5, :P0, '1389/12/25', "
+                          "'گام آخر')");
+            query.bindValue(":P0", state);
+            QVERIFY(query.exec());
+        }
         execOrFail(db, "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, R_ChB, TypeCh, NF_Ch, NumCh, DateChD, Priced, "
                        "PricedView) VALUES (2, 1, 3, 'چکي', 5, 'وارده', 'علي رضايي', '778899', '1389/06/01', 250000, "
                        "'250,000')");
@@ -134,8 +157,13 @@ void YearFilesTest::rollOverCarriesChequesNotYetDue()
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM CheckBank").toInt(), carried ? 1 : 0);
     QCOMPARE(chequesDueOn(db, DateKey(due)), carried ? 1 : 0);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ChequeSteps").toInt(), carried && !state.isNull() ? 1 : 0);
     if (!carried)
         return;
+    QCOMPARE(scalar(db, "SELECT State FROM CheckBank").isNull(), state.isNull());
+    QCOMPARE(scalar(db, "SELECT State FROM CheckBank").toInt(), state.toInt());
+    if (!state.isNull())
+        QCOMPARE(scalar(db, "SELECT StateDate FROM CheckBank").toString(), QStringLiteral("1389/12/25"));
     QSqlQuery query(db);
     QVERIFY(query.exec("SELECT R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, PricedView, "
                        "\"Desc\" FROM CheckBank"));
@@ -144,7 +172,7 @@ void YearFilesTest::rollOverCarriesChequesNotYetDue()
     QCOMPARE(query.value(1).toInt(), 2); // a cheque of the register, no longer of a settlement
     QVERIFY(query.value(2).isNull());
     QVERIFY(query.value(3).toString().isEmpty());
-    QCOMPARE(query.value(4).toString(), QStringLiteral("وارده"));
+    QCOMPARE(query.value(4).toString(), direction);
     QCOMPARE(query.value(5).toString(), QStringLiteral("علي رضايي"));
     QCOMPARE(query.value(6).toString(), QStringLiteral("778899"));
     QCOMPARE(query.value(7).toString(), due);

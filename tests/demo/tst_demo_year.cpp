@@ -30,6 +30,7 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
                  qPrintable(QString::number(kind)));
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 300 * size.gridRows);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 60);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE MinStock = 5").toInt(), 20);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK < 0 OR NumberK <> BNumberK").toInt(), 0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt() > 0);
     // Payments and cheques went through the money stores: every remainder counts its

@@ -45,7 +45,7 @@ add_goods() {
   window "افزودن"
   key Return                    # the proposed code
   "$@"
-  key Return Return             # the name, no barcode
+  key Return Return Return      # the name, no barcode, no minimum stock
   typed "$price"
   key Return                    # stored
   gone "افزودن"

@@ -2,6 +2,7 @@
 
 #include "data/Amount.h"
 #include "data/Dates.h"
+#include "reports/AccountStatement.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,6 +58,17 @@ QVariant MoneyScene::remView(InvoiceKind kind, qint64 code) const
 {
     return value(
         QStringLiteral("SELECT RemView FROM Data_FactKh1 WHERE Type = %1 AND Code = %2").arg(int(kind)).arg(code));
+}
+
+QStringList MoneyScene::customerDebtors() const
+{
+    AccountStatement statement(db());
+    statement.build(StatementKind::Customers, BalanceSide::Debtors);
+    QStringList rows;
+    QSqlQuery all = statement.all();
+    while (all.next())
+        rows << all.value(0).toString() + ':' + all.value(3).toString();
+    return rows;
 }
 
 } // namespace bazarnova::test

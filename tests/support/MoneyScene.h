@@ -22,6 +22,8 @@ struct MoneyScene : SaleScene {
     QString moneyTables() const;
     QVariant rem(InvoiceKind kind, qint64 code) const;
     QVariant remView(InvoiceKind kind, qint64 code) const;
+    // The customers' debtors statement: "code:balance" of each customer listed.
+    QStringList customerDebtors() const;
 };
 
 } // namespace bazarnova::test

@@ -12,7 +12,7 @@ const QList<std::pair<QString, QString>> kSellers{{"حسين", "كاظمي"}, {"
 
 } // namespace
 
-PurchaseScene::PurchaseScene(QDate today) : SaleScene(today), sellers(db(), PartyKind::Seller)
+PurchaseScene::PurchaseScene(Backend backend, QDate today) : SaleScene(backend, today), sellers(db(), PartyKind::Seller)
 {
     for (const auto &[name, family] : kSellers) {
         Party party;

@@ -6,7 +6,8 @@ namespace bazarnova::test {
 
 // The shop of SaleScene with two sellers to buy from: 1 "حسين كاظمي" and 2 "رضا مرادي".
 struct PurchaseScene : SaleScene {
-    explicit PurchaseScene(QDate today = testToday());
+    explicit PurchaseScene(QDate today = testToday()) : PurchaseScene(Backend::YearFile, today) {}
+    explicit PurchaseScene(Backend backend, QDate today = testToday());
 
     // A purchase stored as the entry screen stores it: lines of (goods, count, purchase
     // price, sale price).

@@ -31,6 +31,9 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     m_barcode = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
     m_barcode->setObjectName(QStringLiteral("barcode"));
     m_barcode->setMaxLength(32);
+    m_minStock = new NumericEdit(NumericEdit::Kind::Decimal, this);
+    m_minStock->setObjectName(QStringLiteral("minStock"));
+    m_minStock->setMaxLength(14);
     m_price = new AmountEdit(this);
     m_price->setObjectName(QStringLiteral("price"));
     m_stock = new NumericEdit(NumericEdit::Kind::Decimal, this);
@@ -45,6 +48,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     form->addRow(QStringLiteral("كد كالا:"), m_code);
     form->addRow(QStringLiteral("نام كالا:"), m_name);
     form->addRow(GoodsTexts::BarcodeCaption, m_barcode);
+    form->addRow(GoodsTexts::MinStockCaption, m_minStock);
     form->addRow(QStringLiteral("قيمت فروش يك واحد كالا:"), m_price);
     form->addRow(QStringLiteral("تعداد/کيلو:"), m_stock);
     layout->addLayout(form);
@@ -58,8 +62,9 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
 
     KeyboardLayout::switchOnEntry(m_name, InputLanguage::Farsi);
     auto *chain = new FocusChain(this);
-    // The barcode is typed, or scanned (digits and Enter), between the name and the price.
-    chain->setOrder({m_code, m_name, m_barcode, m_price});
+    // The barcode is typed, or scanned (digits and Enter), between the name and the price;
+    // the minimum stock (empty for none) follows it, so that Enter in the price still saves.
+    chain->setOrder({m_code, m_name, m_barcode, m_minStock, m_price});
     chain->setEnterHandler(m_code, [this] { return enterInCode(); });
     chain->setEnterHandler(m_name, [this] { return enterInName(); });
     chain->setOnLastEnter([this] { GoodsEditDialog::save(); });
@@ -71,6 +76,8 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
         m_price->setAmount(m_changing->price);
         m_name->setText(m_changing->name);
         m_barcode->setText(m_changing->barcode);
+        if (m_changing->minStock)
+            m_minStock->setText(m_changing->minStock->toText());
         m_stock->setText(m_changing->stock.toText());
         m_name->setFocus();
     } else {
@@ -101,8 +108,9 @@ bool GoodsEditDialog::enterInName()
 void GoodsEditDialog::save()
 {
     const Status saved =
-        m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text(), m_barcode->text())
-                   : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text());
+        m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text(), m_barcode->text(), m_minStock->text())
+                   : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text(),
+                                 m_minStock->text());
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;
@@ -146,14 +154,8 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(680, 500);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, [this] {
-                                    m_list->clearSearches();
-                                    m_codeSearch->setFocus();
-                                }},
-                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, [this] {
-                                    m_list->clearSearches();
-                                    m_nameSearch->setFocus();
-                                }},
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_codeSearch)},
+                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, m_list->searchAnewIn(m_nameSearch)},
                                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addItem(); }},
                                {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeItem(); }},
                                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteItem(); }},
@@ -279,10 +281,7 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     resize(420, 480);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, [this] {
-                                    m_list->clearSearches();
-                                    m_search->setFocus();
-                                }},
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_search)},
                                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }},
                                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }},
                                {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});

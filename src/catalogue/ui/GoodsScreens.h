@@ -16,7 +16,7 @@ class ListGrid;
 class NumericEdit;
 class SearchableList;
 
-// Adds one goods item to a group, or changes the name and price of one.
+// Adds one goods item to a group, or changes the name, barcode, minimum stock and price of one.
 class GoodsEditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +35,7 @@ private:
     NumericEdit *m_code;
     QLineEdit *m_name;
     NumericEdit *m_barcode;
+    NumericEdit *m_minStock;
     AmountEdit *m_price;
     QLineEdit *m_stock;
 };

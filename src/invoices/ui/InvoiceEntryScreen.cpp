@@ -1,5 +1,6 @@
 #include "invoices/ui/InvoiceEntryScreen.h"
 
+#include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/Amount.h"
@@ -209,6 +210,13 @@ void InvoiceEntryScreen::buildScreen()
     m_remove->setEnabled(m_mode != EntryMode::View);
     printButton->setVisible(m_description.offersPrint);
     layout->addLayout(centredRow({m_save, m_remove, printButton, cancel}));
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    m_statusLine->setFrameShape(QFrame::StyledPanel);
+    m_statusLine->setFrameShadow(QFrame::Sunken);
+    m_statusLine->setWordWrap(true);
+    m_statusLine->setMinimumHeight(m_statusLine->fontMetrics().height() + 6);
+    layout->addWidget(m_statusLine);
     connect(m_save, &QPushButton::clicked, this, &InvoiceEntryScreen::save);
     connect(m_remove, &QPushButton::clicked, this, &InvoiceEntryScreen::removeLine);
     connect(printButton, &QPushButton::clicked, this, &InvoiceEntryScreen::print);
@@ -549,6 +557,7 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
         }
         return;
     }
+    const LowStock::Watch lowStock = LowStock(m_context.database.connection()).watch(goodsNamesInvolved());
     const Status stored = m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
                                                       : m_store.storeNew(header, m_invoice.grid);
     if (!stored) {
@@ -561,12 +570,23 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
         if (!returnOf())
             m_number->setText(numberText(m_store.storedNumber()));
     }
+    if (const QStringList reached = lowStock.reached(); !reached.isEmpty())
+        m_statusLine->setText(LowStockTexts::Reached + reached.join(QStringLiteral("، ")));
     m_context.messages.showInfo(m_mode == EntryMode::Change ? InvoiceTexts::Changed : InvoiceTexts::Stored);
     if (m_description.offersPrint && print == PrintAnswer::Ask)
         offerPrint();
     else if (m_description.offersPrint && print == PrintAnswer::Yes)
         printSale();
     QDialog::accept();
+}
+
+QStringList InvoiceEntryScreen::goodsNamesInvolved() const
+{
+    QStringList names = m_invoice.storedCounts.keys();
+    for (int row = 0; row < m_invoice.grid.rowCount(); ++row)
+        names << m_invoice.grid.row(row).goods.trimmed();
+    names.removeDuplicates();
+    return names;
 }
 
 void InvoiceEntryScreen::removeLine()

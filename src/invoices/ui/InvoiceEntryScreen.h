@@ -70,6 +70,8 @@ private:
     void storeAndClose(PrintAnswer print = PrintAnswer::Ask);
     void offerPrint();
     void printSale();
+    // The goods names of the lines, and of the stored lines a change replaces.
+    QStringList goodsNamesInvolved() const;
 
     AppContext &m_context;
     const EntryDescription &m_description;
@@ -97,6 +99,9 @@ private:
     QLineEdit *m_countTotal = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_remove = nullptr;
+    // Says which goods a store took to their minimum stock, while the boxes after the
+    // store are up; nothing to answer.
+    QLabel *m_statusLine = nullptr;
 };
 
 } // namespace bazarnova

@@ -105,18 +105,9 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     layout->addLayout(commandButtons(this, buttons));
 
     QList<ScreenCommand> commands{
-        {look.dateCommand, {Qt::Key_F1}, [this] {
-             m_list->clearSearches();
-             m_from->setFocus();
-         }},
-        {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, [this] {
-             m_list->clearSearches();
-             m_codeSearch->setFocus();
-         }},
-        {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, [this] {
-             m_list->clearSearches();
-             m_nameSearch->setFocus();
-         }},
+        {look.dateCommand, {Qt::Key_F1}, m_list->searchAnewIn(m_from)},
+        {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, m_list->searchAnewIn(m_codeSearch)},
+        {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, m_list->searchAnewIn(m_nameSearch)},
         {look.addCommand, {Qt::Key_Insert}, [this] { addInvoice(); }}};
     if (quick)
         commands.append(ScreenCommand{RegisterTexts::QuickSale, {Qt::Key_F4}, [this] { quickSale(); }});

@@ -11,6 +11,7 @@
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/Screen.h"
 #include "widgets/SearchableList.h"
+#include "widgets/SelectOnlyComboBox.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -33,7 +34,8 @@ QString ChequeRegisterTexts::captionOf(ChequeView view)
 }
 
 ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QString &caption, QWidget *parent)
-    : QDialog(parent), m_context(context), m_view(view), m_caption(caption), m_book(context.database.connection())
+    : QDialog(parent), m_context(context), m_view(view), m_caption(caption), m_book(context.database.connection()),
+      m_states(context.database.connection())
 {
     setUpScreen(this, QStringLiteral("chequeRegister"), caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -45,6 +47,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                  {QStringLiteral("شماره چك"), QStringLiteral("NumCh")},
                                  {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
                                  {QStringLiteral("مبلغ چك(ريال)"), QStringLiteral("PricedView")},
+                                 {QStringLiteral("وضعيت"), QStringLiteral("StateName")},
+                                 {QStringLiteral("تاريخ وضعيت"), QStringLiteral("StateDate")},
                                  {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact")},
                                  {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact")},
                                  {QStringLiteral("شرح"), QStringLiteral("Desc")}},
@@ -57,12 +61,21 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
                                QStringLiteral("تاريخ صدور:"), QStringLiteral("day"));
     m_day->setDateText(context.session.today());
-    // A search looks within the cheques the view lists.
+    QStringList states;
+    for (const ChequeStateFilter &filter : chequeStateFilters())
+        states << filter.caption;
+    m_stateFilter = SelectOnlyComboBox::withItems(QStringLiteral("stateFilter"), states, this);
+    m_list->addField(m_list->addGroup(QStringLiteral("وضعيت چك")), QStringLiteral("وضعيت:"), m_stateFilter);
+    // A search looks within the cheques the view and the state filter list.
     m_list->searchOn(m_numberSearch, [this] {
-        return list([this] { return m_book.byNumber(m_view, dayKey(), todayKey(), m_numberSearch->text()); });
+        return list([this](bool byState) {
+            return m_book.byNumber(m_view, dayKey(), todayKey(), m_numberSearch->text(), stateFilter(), byState);
+        });
     });
     m_list->searchOn(m_ownerSearch, [this] {
-        return list([this] { return m_book.byOwner(m_view, dayKey(), todayKey(), m_ownerSearch->text()); });
+        return list([this](bool byState) {
+            return m_book.byOwner(m_view, dayKey(), todayKey(), m_ownerSearch->text(), stateFilter(), byState);
+        });
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -71,22 +84,21 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                             {CommandTexts::Delete, "delete", [this] { deleteCheque(); }},
                                             {QStringLiteral("چاپ"), "print", [this] { print(); }},
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    layout->addLayout(commandButtons(this, {{ChequeRegisterTexts::Deposit, "deposit", [this] { deposit(); }},
+                                            {ChequeRegisterTexts::Clear, "clear", [this] { markCleared(); }},
+                                            {ChequeRegisterTexts::Bounce, "bounce", [this] { markBounced(); }},
+                                            {ChequeRegisterTexts::PassOn, "passOn", [this] { passOn(); }}}));
     m_list->addCommands(
-        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, [this] {
-                    m_list->clearSearches();
-                    m_day->setFocus();
-                }},
-               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, [this] {
-                    m_list->clearSearches();
-                    m_numberSearch->setFocus();
-                }},
-               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, [this] {
-                    m_list->clearSearches();
-                    m_ownerSearch->setFocus();
-                }},
+        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
+               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
+               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }},
                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }},
                {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
+               {ChequeRegisterTexts::Deposit, {Qt::Key_F5}, [this] { deposit(); }},
+               {ChequeRegisterTexts::Clear, {Qt::Key_F6}, [this] { markCleared(); }},
+               {ChequeRegisterTexts::Bounce, {Qt::Key_F7}, [this] { markBounced(); }},
+               {ChequeRegisterTexts::PassOn, {Qt::Key_F8}, [this] { passOn(); }},
                {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 
     auto *chain = new FocusChain(this);
@@ -100,7 +112,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     });
     connect(m_grid, &ListGrid::chosen, this, &ChequeRegister::pick);
     connect(m_day, &QDateEdit::dateChanged, this, &ChequeRegister::load);
-    resize(960, 560);
+    connect(m_stateFilter, &QComboBox::currentIndexChanged, this, &ChequeRegister::load);
+    resize(1100, 600);
 }
 
 void ChequeRegister::pickWith(std::function<bool(qint64 key)> take)
@@ -124,16 +137,24 @@ int ChequeRegister::todayKey() const
     return DateKey(m_context.session.today());
 }
 
-QSqlQuery ChequeRegister::list(std::function<QSqlQuery()> rows)
+QSqlQuery ChequeRegister::list(std::function<QSqlQuery(bool byState)> rows)
 {
     m_listing = std::move(rows);
-    return m_listing();
+    return m_listing(false);
+}
+
+const ChequeStateFilter &ChequeRegister::stateFilter() const
+{
+    const QList<ChequeStateFilter> &filters = chequeStateFilters();
+    return filters.at(std::clamp(m_stateFilter->currentIndex(), 0, int(filters.size()) - 1));
 }
 
 void ChequeRegister::load()
 {
     m_list->clearSearches();
-    m_list->show(list([this] { return m_book.listed(m_view, dayKey(), todayKey()); }));
+    m_list->show(list([this](bool byState) {
+        return m_book.listed(m_view, dayKey(), todayKey(), stateFilter(), byState);
+    }));
     m_grid->selectRow(0);
     m_grid->setFocus();
 }
@@ -187,9 +208,60 @@ void ChequeRegister::print()
 {
     if (m_grid->rowCountShown() == 0 || !m_listing)
         return;
-    QSqlQuery rows = m_listing();
+    // Printed by state, then by due date.
+    QSqlQuery rows = m_listing(true);
     m_context.reports.preview(
         chequeListPages(rows, m_context.session.settings().companyName, m_caption, m_context.session.today()), 1.25);
+}
+
+void ChequeRegister::changeState(const QString &caption, ChequeState to,
+                                 const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change)
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    const qint64 key = record.value(QStringLiteral("R")).toLongLong();
+    if (const Status allowed = m_states.canChange(key, to); !allowed) {
+        m_context.messages.showInfo(allowed.error());
+        return;
+    }
+    const int position = m_grid->currentIndex().row();
+    ChequeStepDialog dialog(m_context, caption, to == ChequeState::PassedOn,
+                            [&](const ChequeStepDialog::Step &step) { return change(key, step); }, this);
+    const bool changed = dialog.exec() == QDialog::Accepted;
+    activateWindow();
+    if (!changed)
+        return;
+    load();
+    m_grid->selectRow(std::min(position, m_grid->rowCountShown() - 1));
+}
+
+void ChequeRegister::deposit()
+{
+    changeState(ChequeRegisterTexts::Deposit, ChequeState::Deposited, [this](qint64 key, const ChequeStepDialog::Step &step) {
+        return m_states.deposit(key, step.date, step.note);
+    });
+}
+
+void ChequeRegister::markCleared()
+{
+    changeState(ChequeRegisterTexts::Clear, ChequeState::Cleared, [this](qint64 key, const ChequeStepDialog::Step &step) {
+        return m_states.clear(key, step.date, step.note);
+    });
+}
+
+void ChequeRegister::markBounced()
+{
+    changeState(ChequeRegisterTexts::Bounce, ChequeState::Bounced, [this](qint64 key, const ChequeStepDialog::Step &step) {
+        return m_states.bounce(key, step.date, step.note);
+    });
+}
+
+void ChequeRegister::passOn()
+{
+    changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn, [this](qint64 key, const ChequeStepDialog::Step &step) {
+        return m_states.passOn(key, step.purchaseCode, step.date, step.note);
+    });
 }
 
 } // namespace bazarnova

@@ -2,6 +2,7 @@
 
 #include "kernel/AppContext.h"
 #include "money/Cheques.h"
+#include "money/ui/ChequeStepDialog.h"
 
 #include <QDialog>
 
@@ -15,12 +16,17 @@ class JalaliDateEdit;
 class ListGrid;
 class NumericEdit;
 class SearchableList;
+class SelectOnlyComboBox;
 
 namespace ChequeRegisterTexts {
 inline const QString OfDay = QStringLiteral("چك هاي روز");
 inline const QString Past = QStringLiteral("چك هاي گذشته");
 inline const QString Future = QStringLiteral("چك هاي آينده");
 inline const QString All = QStringLiteral("كل چك ها");
+inline const QString Deposit = QStringLiteral("واگذاري به بانك");
+inline const QString Clear = QStringLiteral("وصول / پاس شد");
+inline const QString Bounce = QStringLiteral("برگشت خورد");
+inline const QString PassOn = QStringLiteral("خرج براي خريد");
 // The caption of each view, as the filter screen lists them.
 QString captionOf(ChequeView view);
 } // namespace ChequeRegisterTexts
@@ -30,6 +36,10 @@ QString captionOf(ChequeView view);
 // types; standalone cheques added and deleted; the list printed. Opened by a settlement
 // it is also a picker: Enter or a double-click offers the current cheque to the
 // settlement, and the register closes once the settlement took it.
+//
+// Each cheque shows where it stands; a state filter narrows any view, and the commands
+// deposit (F5), clear or pay (F6), bounce (F7) and pass a received cheque on to a
+// purchase (F8) change it, each asking for the day and a note.
 class ChequeRegister : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +52,10 @@ public:
     void addCheque();
     void deleteCheque();
     void print();
+    void deposit();
+    void markCleared();
+    void markBounced();
+    void passOn();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -50,14 +64,19 @@ private:
     int dayKey() const;
     int todayKey() const;
     // Shows what a search or the view finds, and keeps how to find it again for printing.
-    QSqlQuery list(std::function<QSqlQuery()> rows);
+    QSqlQuery list(std::function<QSqlQuery(bool byState)> rows);
     void pick();
+    const ChequeStateFilter &stateFilter() const;
+    // The current cheque's change of state, through the step dialog.
+    void changeState(const QString &caption, ChequeState to,
+                     const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change);
 
     AppContext &m_context;
     ChequeView m_view;
     QString m_caption;
     ChequeBook m_book;
-    std::function<QSqlQuery()> m_listing;
+    ChequeStates m_states;
+    std::function<QSqlQuery(bool byState)> m_listing;
     std::function<bool(qint64)> m_take;
     // A second cheque of one visit starts with the type and date of the one before.
     QString m_lastDirection;
@@ -66,6 +85,7 @@ private:
     NumericEdit *m_numberSearch;
     QLineEdit *m_ownerSearch;
     JalaliDateEdit *m_day;
+    SelectOnlyComboBox *m_stateFilter;
     ListGrid *m_grid;
 };
 

@@ -150,10 +150,7 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     m_list->addCommands(
         this, {{QStringLiteral("نمايش اطلاعات يك  محدوده تاريخ"), {Qt::Key_F1}, [this] { m_from->setFocus(); }},
-               {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, [this] {
-                    m_list->clearSearches();
-                    m_search->setFocus();
-                }},
+               {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, m_list->searchAnewIn(m_search)},
                {CommandTexts::Add, {Qt::Key_Insert}, [this] { addExpense(); }},
                {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeExpense(); }},
                {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteExpense(); }},

@@ -76,7 +76,8 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
                            {QStringLiteral("مبلغ"), QStringLiteral("PricedView")},
                            {QStringLiteral("نوع چك"), QStringLiteral("TypeCh")},
                            {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
-                           {QStringLiteral("شرح"), QStringLiteral("Desc")}},
+                           {QStringLiteral("شرح"), QStringLiteral("Desc")},
+                           {QStringLiteral("وضعيت چك"), QStringLiteral("ChequeState")}},
                           this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_paid = amountBox(QStringLiteral("paid"), this);

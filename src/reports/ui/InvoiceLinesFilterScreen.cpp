@@ -3,13 +3,10 @@
 #include "kernel/Messages.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/InvoiceLinesScreen.h"
-#include "widgets/FocusChain.h"
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QFormLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bazarnova {
 
@@ -26,19 +23,7 @@ InvoiceLinesFilterScreen::InvoiceLinesFilterScreen(AppContext &context, QWidget 
     m_kind = SelectOnlyComboBox::withItems(QStringLiteral("kind"), kinds, this);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("فاكتور:"), m_kind);
-    QPushButton *run = screenButton(QStringLiteral("گزارش"), QStringLiteral("report"), this);
-    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
-    connect(run, &QPushButton::clicked, this, &InvoiceLinesFilterScreen::report);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(centredRow({run, close}));
-    setMinimumWidth(360);
-
-    auto *chain = new FocusChain(this);
-    chain->setOrder({m_kind});
-    chain->setOnLastEnter([this] { report(); });
-    chain->setOnEscape([this] { reject(); });
+    layOutChoiceScreen(this, {form, {m_kind}, QStringLiteral("گزارش"), QStringLiteral("report"), [this] { report(); }});
 }
 
 void InvoiceLinesFilterScreen::showEvent(QShowEvent *event)

@@ -6,15 +6,12 @@
 #include "kernel/Session.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/PartySearchReport.h"
-#include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/Screen.h"
 #include "widgets/SearchableList.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QFormLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bazarnova {
 
@@ -44,19 +41,8 @@ InvoiceListFilterScreen::InvoiceListFilterScreen(AppContext &context, QWidget *p
     form->addRow(QStringLiteral("ليست:"), m_status);
     form->addRow(QStringLiteral("از تاريخ:"), m_from);
     form->addRow(QStringLiteral("تا تاريخ:"), m_to);
-    QPushButton *run = screenButton(QStringLiteral("گزارش"), QStringLiteral("report"), this);
-    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
-    connect(run, &QPushButton::clicked, this, &InvoiceListFilterScreen::report);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(centredRow({run, close}));
-    setMinimumWidth(360);
-
-    auto *chain = new FocusChain(this);
-    chain->setOrder({m_kind, m_status, m_from, m_to});
-    chain->setOnLastEnter([this] { report(); });
-    chain->setOnEscape([this] { reject(); });
+    layOutChoiceScreen(this, {form, {m_kind, m_status, m_from, m_to}, QStringLiteral("گزارش"), QStringLiteral("report"),
+                              [this] { report(); }});
 }
 
 void InvoiceListFilterScreen::showEvent(QShowEvent *event)

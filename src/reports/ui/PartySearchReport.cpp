@@ -46,14 +46,8 @@ PartySearchReport::PartySearchReport(AppContext &context, const QString &objectN
     layout->addWidget(m_list, 1);
     layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    const auto searchIn = [this](QLineEdit *box) {
-        return [this, box] {
-            m_list->clearSearches();
-            box->setFocus();
-        };
-    };
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, searchIn(m_code)},
-                               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, searchIn(m_name)},
+    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
+                               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, m_list->searchAnewIn(m_name)},
                                {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
                                {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
 

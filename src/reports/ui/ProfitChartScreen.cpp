@@ -4,14 +4,11 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "reports/ReportOutput.h"
-#include "widgets/FocusChain.h"
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace bazarnova {
 
@@ -35,20 +32,9 @@ ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QW
     m_kind = SelectOnlyComboBox::withItems(QStringLiteral("profitKind"), {ChartTexts::Gross, ChartTexts::Net}, this);
     form->addRow(QStringLiteral("سود:"), m_kind);
 
-    QPushButton *show = screenButton(ChartTexts::Show, QStringLiteral("show"), this);
-    QPushButton *close = screenButton(CommandTexts::Cancel, QStringLiteral("close"), this);
-    connect(show, &QPushButton::clicked, this, &ProfitChartScreen::showChart);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addLayout(centredRow({show, close}));
     // Wide enough for the caption shown while a chart is made.
-    setMinimumWidth(480);
-
-    auto *chain = new FocusChain(this);
-    chain->setOrder(yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind});
-    chain->setOnLastEnter([this] { showChart(); });
-    chain->setOnEscape([this] { reject(); });
+    layOutChoiceScreen(this, {form, yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind}, ChartTexts::Show,
+                              QStringLiteral("show"), [this] { showChart(); }, 480});
 }
 
 void ProfitChartScreen::showEvent(QShowEvent *event)

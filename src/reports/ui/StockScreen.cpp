@@ -8,6 +8,7 @@
 #include "widgets/Screen.h"
 #include "widgets/SearchableList.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -19,18 +20,32 @@ namespace {
 constexpr double kPreviewZoom = 1.25;
 const QString kQuickSearch = QStringLiteral("جستجوي سريع براساس");
 
+QList<ListColumn> columnsOf(StockListing listing)
+{
+    if (listing == StockListing::Purchase)
+        return {{QStringLiteral("كد كالا"), QStringLiteral("Code")},
+                {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
+                {QStringLiteral("گروه"), QStringLiteral("GroupK")},
+                {QStringLiteral("موجودي"), QStringLiteral("NumberK"), 0, kNumberAlignment},
+                {QStringLiteral("حداقل موجودي"), QStringLiteral("MinStock"), 0, kNumberAlignment},
+                {QStringLiteral("آخرين قيمت خريد(ريال)"), QStringLiteral("PKH"), 0, kNumberAlignment, false, true},
+                {QStringLiteral("فروشنده آخرين خريد"), QStringLiteral("Seller")}};
+    return {{QStringLiteral("كد كالا"), QStringLiteral("Code")},
+            {QStringLiteral("گروه"), QStringLiteral("GroupK")},
+            {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
+            {QStringLiteral("قيمت كالا(ريال)"), QStringLiteral("PriceView"), 0, kNumberAlignment},
+            {QStringLiteral("تعداد كالا"), QStringLiteral("NumberK"), 0, kNumberAlignment}};
+}
+
 } // namespace
 
-StockScreen::StockScreen(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context), m_stock(context.database.connection())
+StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *parent)
+    : QDialog(parent), m_context(context), m_listing(listing), m_stock(context.database.connection(), listing)
 {
-    setUpScreen(this, QStringLiteral("stockScreen"), StockTexts::Caption);
-    m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
-                                 {QStringLiteral("گروه"), QStringLiteral("GroupK")},
-                                 {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
-                                 {QStringLiteral("قيمت كالا(ريال)"), QStringLiteral("PriceView"), 0, kNumberAlignment},
-                                 {QStringLiteral("تعداد كالا"), QStringLiteral("NumberK"), 0, kNumberAlignment}},
-                                this);
+    const bool purchase = listing == StockListing::Purchase;
+    setUpScreen(this, purchase ? QStringLiteral("purchaseListScreen") : QStringLiteral("stockScreen"),
+                purchase ? StockTexts::PurchaseCaption : StockTexts::Caption);
+    m_list = new SearchableList(columnsOf(listing), this);
     m_grid = m_list->grid();
     m_code = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
                                 QStringLiteral("codeSearch"));
@@ -43,28 +58,38 @@ StockScreen::StockScreen(AppContext &context, QWidget *parent)
             searchBy(box);
             return listedRows();
         });
+    if (!purchase) {
+        m_onlyLow = new QCheckBox(StockTexts::OnlyLow, this);
+        m_onlyLow->setObjectName(QStringLiteral("onlyLow"));
+        m_onlyLow->setFocusPolicy(Qt::NoFocus);
+        m_list->addField(m_list->addGroup(QStringLiteral("كالاها")), QString(), m_onlyLow);
+        connect(m_onlyLow, &QCheckBox::toggled, this, &StockScreen::setOnlyLow);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
                                             {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    const auto searchIn = [this](QLineEdit *box) {
-        return [this, box] {
-            m_list->clearSearches();
-            box->setFocus();
-        };
-    };
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, searchIn(m_code)},
-                               {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, searchIn(m_group)},
-                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, searchIn(m_name)},
-                               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    QList<ScreenCommand> commands{{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
+                                  {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, m_list->searchAnewIn(m_group)},
+                                  {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, m_list->searchAnewIn(m_name)}};
+    if (m_onlyLow)
+        commands.append({StockTexts::OnlyLow, {Qt::Key_F4}, [this] { m_onlyLow->toggle(); }});
+    commands.append({QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }});
+    commands.append({CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }});
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_code, m_name, m_group});
     for (QWidget *box : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_group)})
         chain->setNext(box, m_grid);
-    resize(820, 560);
+    resize(purchase ? 900 : 820, 560);
+}
+
+void StockScreen::setOnlyLow(bool onlyLow)
+{
+    m_stock.setOnlyLow(onlyLow);
+    m_list->show(listedRows());
 }
 
 void StockScreen::showEvent(QShowEvent *event)
@@ -109,7 +134,13 @@ void StockScreen::print()
 {
     if (m_grid->rowCountShown() == 0)
         return;
-    m_context.reports.preview(stockListPages(listedRows(), m_context.session.settings().companyName), kPreviewZoom);
+    const QString shop = m_context.session.settings().companyName;
+    if (m_listing == StockListing::Purchase)
+        m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today()), kPreviewZoom);
+    else
+        m_context.reports.preview(
+            stockListPages(listedRows(), shop, m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle),
+            kPreviewZoom);
     becomeActive();
 }
 

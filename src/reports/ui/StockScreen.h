@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace bazarnova {
@@ -13,12 +14,16 @@ class ListGrid;
 class NumericEdit;
 class SearchableList;
 
-// "موجودي انبار": the stock of every goods, found by code, name or group while the user
-// types (each box alone), and printed with the stock's page totals.
+// "موجودي انبار": the stock of every goods, or only of those at or below their minimum
+// (F4), found by code, name or group while the user types (each box alone), and printed
+// with the stock's page totals. The same screen is the purchase list ("ليست خريد"): the
+// goods at or below their minimum with their last purchase price and seller, printed
+// as the list to buy by.
 class StockScreen : public QDialog {
     Q_OBJECT
 public:
-    explicit StockScreen(AppContext &context, QWidget *parent = nullptr);
+    explicit StockScreen(AppContext &context, StockListing listing = StockListing::Stock, QWidget *parent = nullptr);
+    StockScreen(AppContext &context, QWidget *parent) : StockScreen(context, StockListing::Stock, parent) {}
 
     void print();
 
@@ -34,8 +39,10 @@ private:
     QSqlQuery rows(Listed listed) const;
     QSqlQuery listedRows() const { return rows(m_listed); }
     void searchBy(QLineEdit *box);
+    void setOnlyLow(bool onlyLow);
 
     AppContext &m_context;
+    StockListing m_listing;
     StockList m_stock;
     Listed m_listed = Listed::All;
     SearchableList *m_list;
@@ -43,6 +50,7 @@ private:
     NumericEdit *m_code;
     QLineEdit *m_name;
     QLineEdit *m_group;
+    QCheckBox *m_onlyLow = nullptr; // the stock list's choice
 };
 
 } // namespace bazarnova

@@ -1,10 +1,12 @@
 #include "shell/ui/LoginScreen.h"
 
+#include "catalogue/LowStock.h"
 #include "data/Dates.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "data/ui/DatabasePathScreen.h"
 #include "data/YearDatabase.h"
 #include "money/DueCheques.h"
+#include "reports/ui/StockScreen.h"
 #include "shell/Accounts.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -126,11 +128,25 @@ void LoginScreen::confirmLogin()
     m_context.session.setCurrentUser(m_userName->text());
     m_password->clear();
     hide();
-    if (chequesDueOn(m_context.database.connection(), DateKey(m_context.session.today())) > 0)
-        m_context.messages.showInfo(LoginTexts::ChequesDueToday);
+    const QString today = m_context.session.today();
+    const DueReminder due =
+        dueReminder(m_context.database.connection(), today, m_context.session.settings().chequeDays);
+    if (!due.isEmpty())
+        m_context.messages.showInfo(due.anyDueOn(today) ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
+                                                        : due.text());
+    remindOfLowStock();
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();
     close(); // the menu returns only after the exit was confirmed
+}
+
+void LoginScreen::remindOfLowStock()
+{
+    const int low = LowStock(m_context.database.connection()).count();
+    if (low == 0 || !m_context.messages.askYesNo(LowStockTexts::askToShowList(low)))
+        return;
+    StockScreen purchases(m_context, StockListing::Purchase);
+    purchases.exec();
 }
 
 void LoginScreen::requestExit()

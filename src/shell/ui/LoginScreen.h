@@ -49,6 +49,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // After the cheque reminder: how many goods are at or below their minimum, and on
+    // yes the purchase list.
+    void remindOfLowStock();
+
     AppContext &m_context;
     QLineEdit *m_userName;
     QLineEdit *m_password;

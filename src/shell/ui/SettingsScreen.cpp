@@ -75,6 +75,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_scanCount = numberSpinner(QStringLiteral("scanCount"), SettingsLimits::MinScanCount,
                                 SettingsLimits::MaxScanCount, this);
     m_quickPrint = list(QStringLiteral("quickPrint"), {QStringLiteral("خير"), QStringLiteral("بله")}, this);
+    m_chequeDays = numberSpinner(QStringLiteral("chequeDays"), 0, SettingsLimits::MaxChequeDays, this);
     m_sms = new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_sms->setObjectName(QStringLiteral("sms"));
     m_sms->setMaxLength(20);
@@ -98,6 +99,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     form->addRow(QStringLiteral("تکرار کالا:"), m_goodsRepetition);
     form->addRow(QStringLiteral("تعداد هر اسکن:"), m_scanCount);
     form->addRow(QStringLiteral("چاپ فروش نقدي سريع:"), m_quickPrint);
+    form->addRow(QStringLiteral("يادآوري چك صادره (روز):"), m_chequeDays);
     form->addRow(QStringLiteral("پيامک:"), m_sms);
     form->addRow(QStringLiteral("ايميل:"), m_email);
     form->addRow(QStringLiteral("آدرس و تلفن:"), m_address);
@@ -139,7 +141,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
 
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
-                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_sms, m_email, m_address});
+                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email, m_address});
     m_chain->setOnLastEnter([this] { save(); });
 
     load();
@@ -163,6 +165,7 @@ void SettingsScreen::load()
     choose(m_goodsRepetition, settings.yn);
     m_scanCount->setValue(settings.scanCount);
     choose(m_quickPrint, settings.quickPrint);
+    m_chequeDays->setValue(settings.chequeDays);
     m_message->setText(settings.msg1);
     m_address->setText(settings.msg2);
     m_heading->setText(settings.titr);
@@ -229,6 +232,7 @@ void SettingsScreen::save()
     settings.yn = m_goodsRepetition->currentIndex();
     settings.scanCount = m_scanCount->value();
     settings.quickPrint = m_quickPrint->currentIndex();
+    settings.chequeDays = m_chequeDays->value();
     settings.vEmza = m_signatureFlag ? 1 : 0;
 
     SettingsStore store(m_context.database.connection());

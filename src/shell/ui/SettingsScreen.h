@@ -53,6 +53,7 @@ private:
     SelectOnlyComboBox *m_goodsInsertion;
     SelectOnlyComboBox *m_goodsRepetition;
     QSpinBox *m_scanCount;
+    QSpinBox *m_chequeDays;
     SelectOnlyComboBox *m_quickPrint;
     NumericEdit *m_sms;
     QLineEdit *m_email;

@@ -1,4 +1,5 @@
 #include "catalogue/Goods.h"
+#include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
@@ -67,6 +68,8 @@ private slots:
     void pickForASaleThroughBothLists();
     void pickerRespectsGoodsRepetition_data();
     void pickerRespectsGoodsRepetition();
+    void minimumStockChangedAndRefused();
+    void olderYearFileGoodsGainAnEmptyMinimum();
 };
 
 void GoodsScreensTest::groupsAddSearchDelete()
@@ -167,12 +170,19 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
             QVERIFY(barcode->hasFocus());
             typeText(barcode, QStringLiteral("۶۲۶0000000099"));
             QTest::keyClick(barcode, Qt::Key_Return);
+            // The minimum stock, with a number box's rules: Persian digits written Latin,
+            // a decimal point, letters dropped.
+            auto *minStock = edit->findChild<NumericEdit *>("minStock");
+            QVERIFY(minStock->hasFocus());
+            typeText(minStock, QStringLiteral("۲.5کg"));
+            QCOMPARE(minStock->text(), QStringLiteral("2.5"));
+            QTest::keyClick(minStock, Qt::Key_Return);
             auto *price = edit->findChild<AmountEdit *>("price");
             QVERIFY(price->hasFocus());
             typeText(price, "12500");
             QCOMPARE(price->text(), QStringLiteral("12,500"));
             QTest::keyClick(price, Qt::Key_Control);
-            QVERIFY(barcode->hasFocus());
+            QVERIFY(minStock->hasFocus());
             edit->grab().save(outputPath("goods-edit.png"));
             QTest::keyClick(price, Qt::Key_Return);
         });
@@ -190,6 +200,7 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
     QCOMPARE(added.price, 12500);
     QCOMPARE(added.priceView, QStringLiteral("12,500"));
     QCOMPARE(added.barcode, QStringLiteral("6260000000099"));
+    QCOMPARE(added.minStock, Quantity::parse("2.5"));
 }
 
 void GoodsScreensTest::goodsDeleteByStock()
@@ -310,6 +321,58 @@ void GoodsScreensTest::pickerRespectsGoodsRepetition()
     onInvoice[2] = "شير"; // grid row 3 of the open invoice
     GoodsListScreen list(scene.context, "لبنيات", GoodsPicking(caller), onInvoice);
     QCOMPARE(shown(list), listed);
+}
+
+void GoodsScreensTest::minimumStockChangedAndRefused()
+{
+    GoodsScene scene;
+    QVERIFY(scene.goods.change(1, "شير", "11,000", std::nullopt, "3").ok());
+    GoodsEditDialog edit(scene.context, "لبنيات", scene.goods.byCode(1));
+    QVERIFY(showActive(&edit));
+    auto *minStock = edit.findChild<NumericEdit *>("minStock");
+    QCOMPARE(minStock->text(), QStringLiteral("3"));
+    // More than three decimals is no quantity: the screen stays and says so.
+    minStock->setText("1.2345");
+    edit.save();
+    QCOMPARE(scene.messages.lastText(), GoodsTexts::BadMinStock);
+    QVERIFY(edit.isVisible());
+    QCOMPARE(scene.goods.byCode(1)->minStock, Quantity::parse("3"));
+    // Emptied: the goods has no minimum any more.
+    minStock->clear();
+    edit.save();
+    QCOMPARE(edit.result(), int(QDialog::Accepted));
+    QVERIFY(!scene.goods.byCode(1)->minStock);
+    QCOMPARE(scene.goods.byCode(1)->stock.toText(), QStringLiteral("5"));
+}
+
+void GoodsScreensTest::olderYearFileGoodsGainAnEmptyMinimum()
+{
+    // This year's file is one of an older installation, brought up to date on opening.
+    AppFixture app;
+    app.database.closeDatabase();
+    removeWithCompanions(app.session.yearFilePath());
+    makeLegacyYearFile(app.session.yearFilePath());
+    QCOMPARE(app.database.open(app.session.yearFilePath()), YearDatabase::OpenStatus::Opened);
+    QVERIFY(app.database.upgradeSchema().ok);
+    GoodsCatalogue goods(app.db());
+    const std::optional<GoodsItem> rice = goods.byCode(7);
+    QVERIFY(rice);
+    QVERIFY(!rice->minStock);
+    QCOMPARE(LowStock(app.db()).count(), 0);
+
+    GoodsEditDialog edit(app.context, QString(), rice);
+    QVERIFY(showActive(&edit));
+    QCOMPARE(edit.findChild<NumericEdit *>("minStock")->text(), QString());
+    QCOMPARE(edit.findChild<QLineEdit *>("stock")->text(), QStringLiteral("40"));
+    QCOMPARE(edit.findChild<AmountEdit *>("price")->text(), QStringLiteral("900,000"));
+    // Saved as it is, it stays as it was; given a minimum above its stock, it is low.
+    edit.save();
+    QCOMPARE(goods.byCode(7)->name, QStringLiteral("برنج"));
+    QCOMPARE(goods.byCode(7)->stock.toText(), QStringLiteral("40"));
+    QCOMPARE(goods.byCode(7)->price, 900000);
+    QVERIFY(!goods.byCode(7)->minStock);
+    QVERIFY(goods.change(7, "برنج", "900,000", std::nullopt, "50").ok());
+    QCOMPARE(LowStock(app.db()).count(), 1);
 }
 
 QTEST_MAIN(GoodsScreensTest)

@@ -1,10 +1,12 @@
 #include "data/Amount.h"
+#include "catalogue/LowStock.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/LineGridView.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "support/EntryKeys.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
+#include "support/LowStockScene.h"
 #include "support/SaleScene.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/JalaliDateEdit.h"
@@ -68,6 +70,8 @@ private slots:
     void printFollowsTheSettings();
     void lineRefusedForTheLimitIsCleared();
     void anotherKindOpensTheSameScreen();
+    void saleToTheMinimumShowsTheStatusLine_data();
+    void saleToTheMinimumShowsTheStatusLine();
 };
 
 void InvoiceEntryScreenTest::wholeSaleTypedByKeys_data()
@@ -513,6 +517,51 @@ void InvoiceEntryScreenTest::anotherKindOpensTheSameScreen()
     press(screen, Qt::Key_Return);
     press(screen, Qt::Key_Return);
     QTRY_COMPARE(pickerTitle, QStringLiteral("فروشنده"));
+}
+
+void InvoiceEntryScreenTest::saleToTheMinimumShowsTheStatusLine_data()
+{
+    // Lines sold as (goods code, count) from LowStockScene: قلم 6 with minimum 2, مداد 3
+    // with minimum 3.5 (low already); the status line while the stored message is up.
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("to the minimum") << QStringList{"2=4"} << LowStockTexts::Reached + "قلم";
+    QTest::newRow("below it, with goods low already") << QStringList{"3=1", "2=5"} << LowStockTexts::Reached + "قلم";
+    QTest::newRow("stays above") << QStringList{"2=3"} << QString();
+    QTest::newRow("low already") << QStringList{"3=1"} << QString();
+}
+
+void InvoiceEntryScreenTest::saleToTheMinimumShowsTheStatusLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, status);
+    LowStockScene scene;
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    auto *statusLine = screen.findChild<QLabel *>("statusLine");
+    QVERIFY(statusLine->text().isEmpty());
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    type(screen, "حسن");
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("grid"));
+    for (const QString &line : lines)
+        typeLine(screen, line.section('=', 0, 0), {line.section('=', 1), ""});
+    QString shownWithStored;
+    scene.messages.onShow([&](const ScriptedMessages::Shown &shown) {
+        if (shown.text != InvoiceTexts::Stored)
+            return;
+        shownWithStored = statusLine->text();
+        if (!status.isEmpty() && QTest::currentDataTag() == QByteArray("to the minimum"))
+            screen.grab().save(outputPath("sales-entry-status-line.png"));
+    });
+    scene.messages.answerNo(); // no print
+    QVERIFY(storeByKeys(screen));
+    QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, EntryTexts::AskPrint})); // nothing else to answer
+    QCOMPARE(shownWithStored, status);
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(InvoiceEntryScreenTest)

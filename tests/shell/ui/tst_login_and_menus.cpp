@@ -1,3 +1,4 @@
+#include "catalogue/LowStock.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
@@ -6,6 +7,7 @@
 #include "shell/ui/Menus.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
+#include "support/LowStockScene.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
@@ -24,7 +26,9 @@ using namespace bazarnova::test;
 
 namespace {
 
-struct LoginScene : AppFixture {
+template <class Shop>
+struct LoginTo : Shop {
+    using Shop::context;
     LoginScreen login{context};
     QLineEdit *userName = login.findChild<QLineEdit *>("userName");
     QLineEdit *password = login.findChild<QLineEdit *>("password");
@@ -48,6 +52,7 @@ struct LoginScene : AppFixture {
         whenModalShown([action](QWidget *modal) { action(qobject_cast<MenuBar *>(modal)); });
     }
 };
+using LoginScene = LoginTo<AppFixture>;
 
 // Leaves through the main menu's exit entry: yes to leaving, the given answer to the backup.
 void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
@@ -55,6 +60,13 @@ void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
     messages.answerYes();
     messages.answer(backup);
     menu->entry("mainExit")->click();
+}
+
+// How many of the texts shown are the login's reminder of cheques due today.
+int remindersIn(const QStringList &texts)
+{
+    return int(std::count_if(texts.begin(), texts.end(),
+                             [](const QString &text) { return text.startsWith(LoginTexts::ChequesDueToday); }));
 }
 
 } // namespace
@@ -70,6 +82,10 @@ private slots:
     void reminderOnlyForTodaysCheques();
     void reminderOnTheDayOfAnEnteredCheque_data();
     void reminderOnTheDayOfAnEnteredCheque();
+    void lowStockAskedAfterTheChequeReminder_data();
+    void lowStockAskedAfterTheChequeReminder();
+    void reminderListsReceivedAndIssuedCheques_data();
+    void reminderListsReceivedAndIssuedCheques();
     void cancelAnsweredNoKeepsTheLogin();
     void closeCommandIsRefused();
     void exitWithBackupOpensTheBackupScreenFirst();
@@ -174,9 +190,9 @@ void LoginAndMenusTest::reminderOnlyForTodaysCheques()
     });
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
-    const QStringList expected = reminded ? QStringList{LoginTexts::ChequesDueToday} : QStringList{};
-    QCOMPARE(scene.messages.texts().mid(0, textsWhenMenuCameUp), expected); // once, before the menu
-    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+    const QStringList before = scene.messages.texts().mid(0, textsWhenMenuCameUp);
+    QCOMPARE(before.size(), reminded ? 1 : 0); // once, before the menu
+    QCOMPARE(remindersIn(scene.messages.texts()), reminded ? 1 : 0);
 }
 
 void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque_data()
@@ -215,7 +231,109 @@ void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque()
     scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
     scene.type(AppFixture::Admin, AppFixture::AdminPassword);
     QTest::keyClick(scene.password, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts().count(LoginTexts::ChequesDueToday), reminded ? 1 : 0);
+    QCOMPARE(remindersIn(scene.messages.texts()), reminded ? 1 : 0);
+}
+
+void LoginAndMenusTest::reminderListsReceivedAndIssuedCheques_data()
+{
+    QTest::addColumn<int>("days");     // the setting; -1 leaves it unset (older files)
+    QTest::addColumn<QString>("text");
+    const QString issuedSoon = QStringLiteral("1405/09/26 - 30 - فروشگاه - 3,000 ريال");
+    QTest::newRow("three days, unset") << -1
+                                       << LoginTexts::ChequesDueToday + "\n\n" + "چك هاي دريافتي سررسيد امروز:\n"
+                                              + "10 - علي رضايي - 1,000 ريال\n\n"
+                                              + "چك هاي صادره سررسيد امروز تا 3 روز آينده:\n" + issuedSoon;
+    QTest::newRow("five days") << 5
+                               << LoginTexts::ChequesDueToday + "\n\n" + "چك هاي دريافتي سررسيد امروز:\n"
+                                      + "10 - علي رضايي - 1,000 ريال\n\n"
+                                      + "چك هاي صادره سررسيد امروز تا 5 روز آينده:\n" + issuedSoon + "\n"
+                                      + "1405/09/29 - 40 - فروشگاه - 4,000 ريال";
+}
+
+// On a fixed day (1405/09/24): the received cheque due today, apart from the shop's own
+// cheques due within the days the settings name; a cheque already deposited or paid is
+// not reminded.
+void LoginAndMenusTest::reminderListsReceivedAndIssuedCheques()
+{
+    QFETCH(int, days);
+    QFETCH(QString, text);
+    LoginScene scene;
+    scene.exec("INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, State) VALUES "
+               "(1, 2, 'وارده', 'علي رضايي', '10', '1405/09/24', 14050924, 1000, NULL), "
+               "(2, 2, 'وارده', 'مريم احمدي', '20', '1405/09/24', 14050924, 2000, 1), "
+               "(3, 2, 'صادره', 'فروشگاه', '30', '1405/09/26', 14050926, 3000, 0), "
+               "(4, 2, 'صادره', 'فروشگاه', '40', '1405/09/29', 14050929, 4000, 0), "
+               "(5, 2, 'صادره', 'فروشگاه', '50', '1405/09/25', 14050925, 5000, 2)");
+    if (days >= 0)
+        scene.exec(QStringLiteral("UPDATE Settings SET ChequeDays = %1").arg(days));
+    QVERIFY(scene.start());
+    scene.whenMainMenuUp([&](MenuBar *menu) { leaveFrom(menu, scene.messages, false); });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts().first(), text);
+}
+
+void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder_data()
+{
+    // A change to LowStockScene (two goods low), whether a cheque falls due today, and
+    // the answer to the question; the boxes shown before the main menu.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("chequeToday");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QStringList>("shown");
+    const QString ask2 = LowStockTexts::askToShowList(2);
+    QTest::newRow("two low, list seen") << "" << false << true << QStringList{ask2};
+    QTest::newRow("after the cheques") << "" << true << false << QStringList{LoginTexts::ChequesDueToday, ask2};
+    QTest::newRow("three low") << "UPDATE Data_Anbar SET MinStock = 0 WHERE Code = 4" << false << false
+                               << QStringList{LowStockTexts::askToShowList(3)};
+    QTest::newRow("no minimums") << "UPDATE Data_Anbar SET MinStock = NULL" << true << true
+                                 << QStringList{LoginTexts::ChequesDueToday};
+    QTest::newRow("all above") << "UPDATE Data_Anbar SET MinStock = NumberK - 1 WHERE NumberK >= 1" << false << true
+                               << QStringList{};
+}
+
+void LoginAndMenusTest::lowStockAskedAfterTheChequeReminder()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, chequeToday);
+    QFETCH(bool, answer);
+    QFETCH(QStringList, shown);
+    LoginTo<LowStockScene> scene;
+    if (!change.isEmpty())
+        scene.exec(change);
+    if (chequeToday)
+        scene.exec("INSERT INTO CheckBank (R, DateChD, Dc) VALUES (1, '1405/09/24', 14050924)");
+    QVERIFY(scene.start());
+    const bool asked = shown.size() > int(chequeToday);
+    QStringList listed;
+    int textsWhenMenuCameUp = -1;
+    const auto atTheMenu = [&](MenuBar *menu) {
+        textsWhenMenuCameUp = static_cast<int>(scene.messages.shown().size());
+        leaveFrom(menu, scene.messages, false);
+    };
+    if (asked && answer) {
+        // The purchase list comes up over nothing; the main menu after it closes.
+        whenModalShown([&](QWidget *modal) {
+            QCOMPARE(modal->objectName(), QStringLiteral("purchaseListScreen"));
+            listed = gridColumn(modal, 1);
+            scene.whenMainMenuUp(atTheMenu);
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Escape);
+        });
+    } else {
+        scene.whenMainMenuUp(atTheMenu);
+    }
+    if (asked)
+        scene.messages.answer(answer);
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QStringList seen = scene.messages.texts().mid(0, textsWhenMenuCameUp);
+    for (QString &text : seen) {
+        if (text.startsWith(LoginTexts::ChequesDueToday))
+            text = LoginTexts::ChequesDueToday; // the reminder's lists have their own test
+    }
+    QCOMPARE(seen, shown);
+    const QStringList expected = asked && answer ? QStringList{"دفتر", "مداد"} : QStringList{};
+    QCOMPARE(listed, expected);
 }
 
 void LoginAndMenusTest::cancelAnsweredNoKeepsTheLogin()

@@ -38,7 +38,8 @@ public:
             m_timer.stop();
             m_seen = true;
             QApplication::setActiveWindow(modal);
-            QTest::qWaitForWindowActive(modal);
+            // Best effort: the action works on the modal even when the platform never activates it.
+            static_cast<void>(QTest::qWaitForWindowActive(modal));
             m_action(modal);
         });
         m_timer.start();

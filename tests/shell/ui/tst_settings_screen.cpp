@@ -34,7 +34,7 @@ QString bitmapFile(const QTemporaryDir &dir, const QString &name)
 
 const QStringList kEnterOrder{"companyName", "rows",  "paper",          "printStatus",     "heading",
                               "message",     "discountKind", "webSite", "goodsInsertion", "goodsRepetition",
-                              "scanCount",   "quickPrint", "sms", "email", "address"};
+                              "scanCount",   "quickPrint", "chequeDays", "sms", "email", "address"};
 
 } // namespace
 

@@ -1,0 +1,77 @@
+#include "money/ui/ChequeStepDialog.h"
+
+#include "kernel/Messages.h"
+#include "kernel/Session.h"
+#include "widgets/FocusChain.h"
+#include "widgets/JalaliDateEdit.h"
+#include "widgets/KeyboardLayout.h"
+#include "widgets/NumericEdit.h"
+#include "widgets/Screen.h"
+
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace bazarnova {
+
+ChequeStepDialog::ChequeStepDialog(AppContext &context, const QString &caption, bool asksPurchase, Save onSave,
+                                   QWidget *parent)
+    : QDialog(parent), m_context(context), m_save(std::move(onSave))
+{
+    setUpScreen(this, QStringLiteral("chequeStepDialog"), caption);
+    setPlacement(this, Placement::Centred);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto *form = new QFormLayout;
+    m_date = new JalaliDateEdit(this);
+    m_date->setObjectName(QStringLiteral("date"));
+    m_date->setDateText(context.session.today());
+    form->addRow(QStringLiteral("تاريخ:"), m_date);
+    if (asksPurchase) {
+        m_purchase = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
+        m_purchase->setObjectName(QStringLiteral("purchase"));
+        form->addRow(QStringLiteral("كد فاكتور خريد:"), m_purchase);
+    }
+    m_note = new QLineEdit(this);
+    m_note->setObjectName(QStringLiteral("note"));
+    KeyboardLayout::switchOnEntry(m_note, InputLanguage::Farsi);
+    form->addRow(QStringLiteral("شرح:"), m_note);
+
+    QPushButton *saveButton = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), this);
+    QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
+    connect(saveButton, &QPushButton::clicked, this, &ChequeStepDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(centredRow({saveButton, cancel}));
+    setMinimumWidth(380);
+
+    auto *chain = new FocusChain(this);
+    if (m_purchase) {
+        chain->setOrder({m_date, m_purchase, m_note});
+        // The purchase's code is needed before the note.
+        chain->setEnterHandler(m_purchase, [this] { return m_purchase->text().trimmed().isEmpty(); });
+    } else {
+        chain->setOrder({m_date, m_note});
+    }
+    chain->setOnLastEnter([this] { save(); });
+    chain->setOnEscape([this] { reject(); });
+    m_date->setFocus();
+}
+
+void ChequeStepDialog::save()
+{
+    Step step;
+    step.date = m_date->dateText();
+    step.purchaseCode = m_purchase ? m_purchase->text().trimmed().toLongLong() : 0;
+    step.note = m_note->text();
+    if (const Status saved = m_save(step); !saved) {
+        m_context.messages.showInfo(saved.error());
+        (m_purchase ? static_cast<QWidget *>(m_purchase) : m_date)->setFocus();
+        return;
+    }
+    accept();
+}
+
+} // namespace bazarnova
