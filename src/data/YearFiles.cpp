@@ -5,6 +5,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
 #include "data/YearDatabase.h"
+#include "data/YearTransfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,25 @@
 #include <QUuid>
 
 namespace bazarnova {
+
+// The new year starts without last year's invoices and payments: settlement rows name
+// invoices by kind and code, and this year's invoices take the same codes again. Every
+// cheque not yet cleared or paid stays, with its state and its steps, as a cheque of the
+// register (origin 2), since the invoice and settlement row it belonged to stay behind.
+bool emptyLastYearsBusiness(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
+        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))))
+            return false;
+    constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
+    BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
+    done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
+    if (done.run(db).lastError().isValid())
+        return false;
+    return query.exec(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
+           && query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
+}
 
 namespace {
 
@@ -33,25 +53,6 @@ bool publish(const QString &working, const QString &target)
 QString uniqueConnectionName()
 {
     return QLatin1String("yearfile-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
-// The new year starts without last year's invoices and payments: settlement rows name
-// invoices by kind and code, and this year's invoices take the same codes again. Every
-// cheque not yet cleared or paid stays, with its state and its steps, as a cheque of the
-// register (origin 2), since the invoice and settlement row it belonged to stay behind.
-bool emptyLastYearsBusiness(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
-        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))))
-            return false;
-    constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
-    BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
-    done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
-    if (done.run(db).lastError().isValid())
-        return false;
-    return query.exec(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
-           && query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
 }
 
 } // namespace
@@ -177,11 +178,7 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
 bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword)
 {
     QSqlQuery query(db);
-    bool made = true;
-    for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
-        made = made && query.exec(Schema::createTableSql(table, SqlDialect::of(db)));
-    for (const QString &statement : Schema::indexStatements())
-        made = made && query.exec(statement);
+    bool made = YearTransfer::makeYearTables(db);
     // What the upgrade records in a file (the party codes given out so far) is
     // there from the start, so that the first opening finds nothing to write.
     if (made)

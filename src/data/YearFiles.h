@@ -14,6 +14,8 @@ inline const QString NoSourceYear = QStringLiteral("فايل هيچ سالي د�
 inline const QString CopyFailed = QStringLiteral("ساختن بانک اطلاعاتي سال جديد ممکن نشد");
 inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
 inline const QString CreateFailed = QStringLiteral("ساختن بانک اطلاعاتي ممکن نشد");
+inline const QString InUse = QStringLiteral(
+    "بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
 } // namespace YearFileTexts
 
 // The year files of one database folder: one SQLite file per Solar Hijri year.
@@ -61,6 +63,10 @@ class YearDatabase;
 // A new installation's tables, indexes, default settings and one account, made on the
 // connection inside the caller's transaction (a year file's, or a year schema's).
 bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword);
+
+// What a new year keeps of the year it is made from (see YearFiles::rollOverYear), done
+// on the new year's connection inside the caller's transaction.
+bool emptyLastYearsBusiness(const QSqlDatabase &db);
 
 // OpenYearFileShared: the folder's year file (made from the nearest other year's file
 // when missing) is opened shared, so that other programs may open it too. The caller

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace bazarnova {
 
 // The server and the year's schema as a person reads them: user@host:port/database (y1405).
@@ -38,11 +40,16 @@ public:
     static QString schemaFor(int year);
 
     bool exists(const QString &schema) const;
-    // Whether the server holds any year at all.
-    bool holdsAnyYear() const;
     // A new installation's year made as a year file is made, whole or not at all (the
     // server's DDL is transactional); refused when the schema is there already.
     Status createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const;
+
+    // The nearest other year the server holds: back up to 200 years first, then forward.
+    std::optional<int> findSourceYear(int year) const;
+    // The year's schema made from the nearest other year's, as a year file is made from
+    // the nearest year file (see YearFiles::rollOverYear), in one transaction. Tills that
+    // start the new year at once make it once: the others find it made.
+    Status rollOverYear(int year) const;
 
 private:
     ServerLocation m_server;

@@ -64,10 +64,15 @@ StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation 
     const YearSchemas years(server);
     const QString schema = YearSchemas::schemaFor(year);
     if (!years.exists(schema)) {
-        if (years.holdsAnyYear() || !madeFresh(result, initialPassword, [&](const QString &stored) {
-                return years.createFresh(schema, StartupTexts::DefaultAccount, stored);
-            }))
+        if (const std::optional<int> source = years.findSourceYear(year)) {
+            if (!years.rollOverYear(year))
+                return result;
+            result.rolledOverFrom = source;
+        } else if (!madeFresh(result, initialPassword, [&](const QString &stored) {
+                       return years.createFresh(schema, StartupTexts::DefaultAccount, stored);
+                   })) {
             return result;
+        }
     }
     result.status = statusOf(database.openOnServer(server, schema));
     return result;

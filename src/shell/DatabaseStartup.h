@@ -13,8 +13,7 @@ namespace bazarnova {
 
 namespace StartupTexts {
 inline const QString DefaultAccount = QStringLiteral("مدير");
-inline const QString DatabaseInUse = QStringLiteral(
-    "بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
+inline const QString DatabaseInUse = YearFileTexts::InUse;
 inline const QString OpenFailed = YearFileTexts::OpenFailed;
 } // namespace StartupTexts
 
@@ -32,9 +31,8 @@ struct StartupResult {
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
                                const std::function<std::optional<QString>()> &initialPassword);
 
-// The same in network mode: the year's schema on the server is opened, or made afresh
-// when the server holds no year yet. Making a year from another year's schema is not
-// built yet: such a start fails and makes nothing.
+// The same in network mode: the year's schema on the server is opened, made from the
+// nearest other year's schema, or made afresh when the server holds no year yet.
 StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation &server, int year,
                                    const std::function<std::optional<QString>()> &initialPassword);
 

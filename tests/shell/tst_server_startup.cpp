@@ -1,5 +1,9 @@
+#include "catalogue/Goods.h"
+#include "data/YearTransfer.h"
 #include "kernel/InstallSettings.h"
+#include "money/ChequeStates.h"
 #include "shell/DatabaseStartup.h"
+#include "support/MoneyScene.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 
@@ -11,30 +15,6 @@
 using namespace bazarnova;
 using namespace bazarnova::test;
 
-namespace {
-
-// A database of its own on the test cluster, as a shop's server holds one.
-class ShopServer {
-public:
-    ShopServer() : m_server(testServer())
-    {
-        m_server.database = QLatin1String("s") + QUuid::createUuid().toString(QUuid::Id128);
-        ServerConnection cluster(testServer());
-        execOrFail(cluster.db(), QStringLiteral("CREATE DATABASE %1").arg(m_server.database));
-    }
-    ~ShopServer()
-    {
-        ServerConnection cluster(testServer());
-        QSqlQuery(cluster.db()).exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_server.database));
-    }
-    ServerLocation location() const { return m_server; }
-
-private:
-    ServerLocation m_server;
-};
-
-} // namespace
-
 // Start-up in network mode: the year's schema found, or made on a server without years.
 class ServerStartupTest : public QObject {
     Q_OBJECT
@@ -43,7 +23,7 @@ private slots:
     void configurationNamesTheServer();
     void firstStartMakesTheYearAndLaterStartsOpenIt();
     void cancelledPasswordMakesNothing();
-    void anotherYearAloneIsNotOverwritten();
+    void aNewYearIsMadeFromTheNearestServerYear();
 };
 
 void ServerStartupTest::configurationNamesTheServer_data()
@@ -117,19 +97,50 @@ void ServerStartupTest::cancelledPasswordMakesNothing()
     QVERIFY(!YearSchemas(shop.location()).exists(QStringLiteral("y1405")));
 }
 
-void ServerStartupTest::anotherYearAloneIsNotOverwritten()
+// Last year on the server: the new year is made from it as a year file is made from
+// last year's file, once however many tills start it.
+void ServerStartupTest::aNewYearIsMadeFromTheNearestServerYear()
 {
     const ShopServer shop;
-    QVERIFY(YearSchemas(shop.location()).createFresh(QStringLiteral("y1404"), "u", "p"));
-    YearDatabase database;
+    {
+        MoneyScene last(Backend::YearFile, QDate(2025, 12, 15)); // 1404/09/24
+        last.storeSale("1404/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}});
+        last.addCheque(1, "1404/10/01", 1000, "11"); // in hand: comes along
+        last.addCheque(2, "1404/09/01", 2000, "22"); // cleared: stays behind
+        QVERIFY(ChequeStates(last.db()).deposit(1, "1404/09/22", {}));
+        QVERIFY(ChequeStates(last.db()).clear(2, "1404/09/02", {}));
+        last.database.closeDatabase();
+        QVERIFY(YearTransfer::fileToServer(last.folder.pathFor(1404), shop.location(), 1404,
+                                           YearTransfer::Replace::No));
+    }
+    QVERIFY(YearSchemas(shop.location()).createFresh(QStringLiteral("y1380"), "u", "p")); // farther back
     bool asked = false;
-    const StartupResult result = openDatabaseOnServer(database, shop.location(), 1405, [&asked] {
+    const auto password = [&asked] {
         asked = true;
         return std::optional<QString>(QStringLiteral("1234"));
-    });
-    QCOMPARE(result.status, StartupStatus::Failed);
-    QVERIFY(!asked); // last year's books are not a new installation
-    QVERIFY(!YearSchemas(shop.location()).exists(QStringLiteral("y1405")));
+    };
+    YearDatabase database;
+    const StartupResult result = openDatabaseOnServer(database, shop.location(), 1405, password);
+    QCOMPARE(result.status, StartupStatus::Opened);
+    QCOMPARE(result.rolledOverFrom, std::optional<int>(1404));
+    QVERIFY(!asked);
+    const QSqlDatabase db = database.connection();
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1").toInt() + scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt()
+                 + scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt(),
+             0);
+    QCOMPARE(scalar(db, "SELECT NumberK FROM Data_Anbar WHERE Code = 1").toDouble(), 8.0);
+    QCOMPARE(scalar(db, "SELECT string_agg(R || ':' || AD || ':' || State, ',') FROM CheckBank").toString(),
+             QStringLiteral("1:2:1"));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ChequeSteps WHERE Cheque = 1").toInt(), 1);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM ChequeSteps").toInt(), 1);
+    QCOMPARE(scalar(db, "SELECT UserName FROM System").toString(), AppFixture::Admin);
+    // Its tables number on from last year's keys; a second till's start leaves it as it is.
+    QVERIFY(GoodsCatalogue(db).add(QStringLiteral("9"), QStringLiteral("پاک کن"), QStringLiteral("5,000"),
+                          QStringLiteral("نوشت افزار")));
+    QVERIFY(YearSchemas(shop.location()).rollOverYear(1405));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 4);
+    YearDatabase secondTill(QStringLiteral("second"));
+    QCOMPARE(openDatabaseOnServer(secondTill, shop.location(), 1405, password).rolledOverFrom, std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(ServerStartupTest)

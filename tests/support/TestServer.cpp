@@ -59,4 +59,20 @@ ServerYear::~ServerYear()
     QSqlQuery(server.db()).exec(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(Schema::declared(m_schema)));
 }
 
+ShopServer::ShopServer() : m_server(testServer())
+{
+    m_server.database = QLatin1String("s") + QUuid::createUuid().toString(QUuid::Id128);
+    const ServerConnection cluster(testServer());
+    QSqlQuery query(cluster.db());
+    if (!query.exec(QStringLiteral("CREATE DATABASE %1").arg(m_server.database)))
+        throw std::runtime_error(("no database made on the PostgreSQL test cluster: " + query.lastError().text())
+                                     .toStdString());
+}
+
+ShopServer::~ShopServer()
+{
+    const ServerConnection cluster(testServer());
+    QSqlQuery(cluster.db()).exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(m_server.database));
+}
+
 } // namespace bazarnova::test

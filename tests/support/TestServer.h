@@ -37,6 +37,19 @@ private:
     QString m_schema;
 };
 
+// A database of its own on the test cluster, as a shop's server holds one, dropped at the end.
+class ShopServer {
+public:
+    ShopServer();
+    ~ShopServer();
+    ShopServer(const ShopServer &) = delete;
+    ShopServer &operator=(const ShopServer &) = delete;
+    ServerLocation location() const { return m_server; }
+
+private:
+    ServerLocation m_server;
+};
+
 } // namespace bazarnova::test
 
 Q_DECLARE_METATYPE(bazarnova::test::Backend)
