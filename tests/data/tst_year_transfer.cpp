@@ -1,5 +1,6 @@
 #include "catalogue/Goods.h"
 #include "data/Schema.h"
+#include "data/ServerBackup.h"
 #include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
 #include "money/ChequeStates.h"
@@ -7,7 +8,10 @@
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace bazarnova;
@@ -69,6 +73,7 @@ private slots:
     void aYearTravelsToTheServerAndBackUnchanged();
     void anExistingYearIsReplacedOnlyWhenAsked();
     void aFailedMoveLeavesTheServersYear();
+    void theServersBackupIsAYearFilesBackup();
 };
 
 void YearTransferTest::aYearTravelsToTheServerAndBackUnchanged()
@@ -96,9 +101,8 @@ void YearTransferTest::aYearTravelsToTheServerAndBackUnchanged()
     QCOMPARE(allRows(back.pathFor(1405)), before);
 
     // The server numbers new rows past the keys it took in.
-    GoodsCatalogue goods(server.connection());
-    QVERIFY(goods.add(QStringLiteral("9"), QStringLiteral("پاک کن"), QStringLiteral("5,000"), QStringLiteral("نوشت افزار")));
-    QCOMPARE(scalar(server.connection(), "SELECT R FROM Data_Anbar WHERE Code = 9").toInt(), 4);
+    QVERIFY(ChequeStates(server.connection()).deposit(1, "1405/09/25", {}));
+    QCOMPARE(scalar(server.connection(), "SELECT MAX(R) FROM ChequeSteps").toInt(), 2);
 }
 
 void YearTransferTest::anExistingYearIsReplacedOnlyWhenAsked()
@@ -154,6 +158,50 @@ void YearTransferTest::aFailedMoveLeavesTheServersYear()
     QCOMPARE(failed.error(), YearTransferTexts::Failed);
     QCOMPARE(server.openOnServer(shop.location(), QStringLiteral("y1405")), YearDatabase::OpenStatus::Opened);
     QCOMPARE(allRows(server.connection()), held);
+}
+
+// One backup file for both modes: a backup made on the server unpacks to the same year
+// file, and a year file's backup restores into the server; a damaged one changes nothing.
+void YearTransferTest::theServersBackupIsAYearFilesBackup()
+{
+    const ShopServer shop;
+    const FilledYear year;
+    const QString rows = allRows(year.path());
+    QTemporaryDir drive, working, scratch;
+    QVERIFY(Backup::backUp({year.path(), 1405, working.path(), drive.path(), {}}));
+    QVERIFY(Backup::restoreServerYear(shop.location(), {QString(), 1405, drive.path()}, scratch.path()));
+    YearDatabase server(QStringLiteral("server"));
+    QCOMPARE(server.openOnServer(shop.location(), QStringLiteral("y1405")), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(allRows(year.path()), rows);
+    const QString restored = allRows(server.connection());
+    QVERIFY(restored.contains(QStringLiteral("|3.875|")));
+
+    // Made on the server after a sale there: the backup holds the sale.
+    execOrFail(server.connection(), "UPDATE Data_Anbar SET NumberK = 7 WHERE Code = 1");
+    QTemporaryDir secondDrive;
+    QList<int> reported;
+    const Outcome<QString> made =
+        Backup::backUpServerYear(shop.location(), {QString(), 1405, working.path(), secondDrive.path(), {}},
+                                 scratch.path(), [&](int percent) { reported << percent; });
+    QVERIFY(made);
+    QCOMPARE(made.value(), BackupTexts::BackupDone);
+    QVERIFY(std::is_sorted(reported.cbegin(), reported.cend()));
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::Files), QStringList());
+    TempYearFolder unpacked;
+    QVERIFY(Backup::decompressFile(Backup::backupPath(secondDrive.path(), 1405), unpacked.pathFor(1405)));
+    QVERIFY(Backup::checkYearFile(unpacked.pathFor(1405)));
+    QCOMPARE(scalar(unpacked.pathFor(1405), "SELECT NumberK FROM Data_Anbar WHERE Code = 1").toInt(), 7);
+
+    // Restoring the first backup puts the server back; a damaged backup leaves it.
+    QVERIFY(Backup::restoreServerYear(shop.location(), {QString(), 1405, drive.path()}, scratch.path()));
+    QCOMPARE(allRows(server.connection()), restored);
+    QFile damaged(Backup::backupPath(secondDrive.path(), 1405));
+    QVERIFY(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(damaged.size() / 2);
+    damaged.write("damage");
+    damaged.close();
+    QVERIFY(!Backup::restoreServerYear(shop.location(), {QString(), 1405, secondDrive.path()}, scratch.path()));
+    QCOMPARE(allRows(server.connection()), restored);
 }
 
 QTEST_GUILESS_MAIN(YearTransferTest)

@@ -1,6 +1,7 @@
 #include "data/ui/BackupRestoreScreen.h"
 
 #include "data/Backup.h"
+#include "data/ServerBackup.h"
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
@@ -153,14 +154,19 @@ void BackupRestoreScreen::confirm()
     const DriveList &drives = m_drives;
     const QString workingFolder = m_session.backupWorkingFolder();
     QString doneMessage = backingUp ? BackupTexts::BackupDone : BackupTexts::RestoreDone;
+    // In network mode the year passes through a year file in the working folder.
+    const std::optional<ServerLocation> server =
+        m_database.isOnServer() ? std::optional(m_database.server()) : std::nullopt;
     const Status result = runInBackground(
         [&](const std::function<void(int)> &progress) {
             if (!backingUp)
-                return Backup::restore({yearFile, year, drive}, progress);
-            const Outcome<QString> made = Backup::backUp(
-                {yearFile, year, workingFolder, drive,
-                 [&drives](const QString &root) { return drives.bytesAvailable(root); }},
-                progress);
+                return server ? Backup::restoreServerYear(*server, {yearFile, year, drive}, workingFolder, progress)
+                              : Backup::restore({yearFile, year, drive}, progress);
+            const Backup::BackupRequest request{yearFile, year, workingFolder, drive,
+                                                [&drives](const QString &root) { return drives.bytesAvailable(root); }};
+            const Outcome<QString> made = server
+                                              ? Backup::backUpServerYear(*server, request, workingFolder, progress)
+                                              : Backup::backUp(request, progress);
             if (!made)
                 return Status::failure(made);
             doneMessage = made.value();
