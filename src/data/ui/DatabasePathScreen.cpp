@@ -5,6 +5,7 @@
 #include "data/YearSchemas.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "widgets/BackgroundWork.h"
 #include "widgets/FocusChain.h"
 #include "widgets/Screen.h"
 
@@ -14,6 +15,8 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QProgressBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -94,6 +97,7 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
         m_settings.setValue(DatabasePathTexts::SettingKey, remembered);
     }
     m_folder->setText(remembered);
+    m_chosenFolder = withSeparator(remembered);
     m_register->setEnabled(QFileInfo::exists(candidateFile(remembered)));
     if (QFileInfo(remembered).isDir()) {
         const QModelIndex index = m_model->index(QDir::cleanPath(remembered));
@@ -105,17 +109,107 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
 
 void DatabasePathScreen::showServer()
 {
-    m_tree->hide();
     m_register->hide();
+    auto *rows = static_cast<QVBoxLayout *>(layout());
+    // The server first; below it the folder a year file moves from or to.
     auto *heading = new QLabel(DatabasePathTexts::OnServer, this);
     heading->setObjectName(QStringLiteral("serverHeading"));
-    auto *rows = static_cast<QVBoxLayout *>(layout());
+    rows->removeWidget(m_folder);
     rows->insertWidget(0, heading);
-    rows->insertStretch(3, 1); // heading, server, then the button below them
-    resize(width(), 170);
+    rows->insertWidget(1, m_folder);
     m_folder->setText(serverText(m_database.server(), m_database.schema()));
-    m_chain->setOrder({m_cancel});
+    rows->insertWidget(2, new QLabel(DatabasePathTexts::TransferFolder, this));
+    m_transferFolder = new QLabel(this);
+    m_transferFolder->setObjectName(QStringLiteral("transferFolder"));
+    m_transferFolder->setFrameShape(QFrame::Panel);
+    m_transferFolder->setFrameShadow(QFrame::Sunken);
+    m_transferFolder->setLayoutDirection(Qt::LeftToRight);
+    rows->insertWidget(4, m_transferFolder);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("progress"));
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    rows->insertWidget(5, m_progress);
+    m_toServer = screenButton(DatabasePathTexts::ToServer, QStringLiteral("toServer"), this);
+    m_toFolder = screenButton(DatabasePathTexts::ToFolder, QStringLiteral("toFolder"), this);
+    rows->insertLayout(6, centredRow({m_toServer, m_toFolder}));
+    connect(m_toServer, &QPushButton::clicked, this, &DatabasePathScreen::moveToServer);
+    connect(m_toFolder, &QPushButton::clicked, this, &DatabasePathScreen::moveToFolder);
+    m_chain->setOrder({m_tree, m_toServer, m_toFolder, m_cancel});
+    m_chain->setEnterHandler(m_tree, [this] {
+        folderChosen();
+        m_toServer->setFocus();
+        return true;
+    });
+    m_chosenFolder = withSeparator(m_session.databaseFolder());
+    m_transferFolder->setText(m_chosenFolder);
+    const QModelIndex index = m_model->index(QDir::cleanPath(m_chosenFolder));
+    m_tree->setCurrentIndex(index);
+    m_tree->scrollTo(index);
+    m_tree->setFocus();
+}
+
+void DatabasePathScreen::moveToServer()
+{
+    const int year = m_session.currentYear();
+    const QString file = candidateFile(m_chosenFolder);
+    if (!QFileInfo::exists(file)) {
+        m_messages.showInfo(YearTransferTexts::NoYearFile.arg(year));
+        return;
+    }
+    const ServerLocation server = m_database.server();
+    transfer(YearTransferTexts::ServerHoldsYear.arg(year),
+             YearSchemas(server).exists(YearSchemas::schemaFor(year)),
+             [=](YearTransfer::Replace replace, const std::function<void(int)> &progress) {
+                 return YearTransfer::fileToServer(file, server, year, replace, progress);
+             });
+}
+
+void DatabasePathScreen::moveToFolder()
+{
+    const int year = m_session.currentYear();
+    const QString file = candidateFile(m_chosenFolder);
+    const ServerLocation server = m_database.server();
+    transfer(YearTransferTexts::FolderHoldsYear.arg(year), QFileInfo::exists(file),
+             [=](YearTransfer::Replace replace, const std::function<void(int)> &progress) {
+                 return YearTransfer::serverToFile(server, year, file, replace, progress);
+             });
+}
+
+void DatabasePathScreen::transfer(
+    const QString &holdsYear, bool targetHoldsYear,
+    const std::function<Status(YearTransfer::Replace, const std::function<void(int)> &)> &move)
+{
+    if (targetHoldsYear && !m_messages.askYesNo(holdsYear + QLatin1Char('\n') + YearTransferTexts::AskReplace))
+        return;
+    const YearTransfer::Replace replace = targetHoldsYear ? YearTransfer::Replace::Yes : YearTransfer::Replace::No;
+    // The program's own connection lets go of the year while it is replaced.
+    m_database.closeDatabase();
+    m_working = true;
+    for (QWidget *control : std::initializer_list<QWidget *>{m_tree, m_toServer, m_toFolder, m_cancel})
+        control->setEnabled(false);
+    m_progress->setValue(0);
+    const Status moved = runInBackground(
+        [&](const std::function<void(int)> &progress) { return move(replace, progress); }, m_progress);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_tree, m_toServer, m_toFolder, m_cancel})
+        control->setEnabled(true);
+    m_working = false;
+    m_database.upgradeSchema();
+    m_messages.showInfo(moved ? YearTransferTexts::Moved : moved.error());
     m_cancel->setFocus();
+}
+
+void DatabasePathScreen::done(int result)
+{
+    if (!m_working)
+        QDialog::done(result);
+}
+
+void DatabasePathScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (m_working && event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 bool DatabasePathScreen::eventFilter(QObject *watched, QEvent *event)
@@ -137,7 +231,7 @@ QString DatabasePathScreen::candidateFile(const QString &folder) const
 
 QString DatabasePathScreen::chosenFolder() const
 {
-    return withSeparator(m_folder->text());
+    return m_chosenFolder;
 }
 
 void DatabasePathScreen::folderChosen()
@@ -145,7 +239,8 @@ void DatabasePathScreen::folderChosen()
     const QModelIndex current = m_tree->currentIndex();
     if (!current.isValid())
         return;
-    m_folder->setText(withSeparator(m_model->filePath(current)));
+    m_chosenFolder = withSeparator(m_model->filePath(current));
+    (m_transferFolder ? m_transferFolder : m_folder)->setText(m_chosenFolder);
     m_register->setEnabled(QFileInfo::exists(candidateFile(chosenFolder())));
 }
 

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "data/Outcome.h"
+#include "data/YearTransfer.h"
+
 #include <QDialog>
+
+#include <functional>
 
 class QFileSystemModel;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSettings;
 class QTreeView;
@@ -20,14 +26,19 @@ inline const QString Caption = QStringLiteral("مسير بانک اطلاعات�
 inline const QString NoDatabaseHere = QStringLiteral("در اين مسير بانک اطلاعاتي برنامه وجود ندارد");
 // Network mode: the books are on a server, named in the configuration file.
 inline const QString OnServer = QStringLiteral("بانک اطلاعاتي روي سرور شبکه است:");
+// Network mode: a year file of a folder moved onto the server, or the server's year into a folder.
+inline const QString TransferFolder = QStringLiteral("پوشه فايل سال:");
+inline const QString ToServer = QStringLiteral("انتقال فايل اين پوشه به سرور");
+inline const QString ToFolder = QStringLiteral("انتقال سال سرور به اين پوشه");
 // Where the chosen folder is remembered in the per-user configuration store.
 inline const QString SettingKey = QStringLiteral("Path_DB");
 } // namespace DatabasePathTexts
 
 // Points the program at another folder that holds this year's file. The folder the
 // user registers is remembered as Path_DB and its year file opened shared. In network
-// mode it shows the server and the year's schema instead; the server is changed in the
-// configuration file.
+// mode it shows the server and the year's schema instead (the server is changed in the
+// configuration file), and moves this year between a folder's year file and the server,
+// replacing what the other side holds only when the user says so.
 class DatabasePathScreen : public QDialog {
     Q_OBJECT
 public:
@@ -42,9 +53,15 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void showServer();
+    void moveToServer();
+    void moveToFolder();
+    void transfer(const QString &replaceQuestion, bool targetHoldsYear,
+                  const std::function<Status(YearTransfer::Replace, const std::function<void(int)> &)> &move);
     void folderChosen();
     bool enterInTree();
     void registerFolder();
@@ -58,6 +75,12 @@ private:
     QFileSystemModel *m_model;
     QTreeView *m_tree;
     QLabel *m_folder;
+    QLabel *m_transferFolder = nullptr;
+    QPushButton *m_toServer = nullptr;
+    QPushButton *m_toFolder = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QString m_chosenFolder;
+    bool m_working = false;
     QPushButton *m_register;
     QPushButton *m_cancel;
     FocusChain *m_chain;

@@ -1,4 +1,7 @@
 #include "data/YearDatabase.h"
+#include "data/YearFiles.h"
+#include "data/YearTransfer.h"
+#include "shell/DatabaseStartup.h"
 #include "data/ui/DatabasePathScreen.h"
 #include "support/AppFixture.h"
 #include "support/ScreenFixtures.h"
@@ -10,6 +13,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -61,6 +65,7 @@ private slots:
     void cancelChangesNothing();
     void rememberedFolderThatIsGone();
     void networkModeShowsTheServer();
+    void networkModeMovesTheYearBetweenAFolderAndTheServer();
 };
 
 void DatabasePathScreenTest::firstOpeningRemembersTheCurrentFolder()
@@ -152,7 +157,7 @@ void DatabasePathScreenTest::rememberedFolderThatIsGone()
     QCOMPARE(scene.settings.value("Path_DB").toString(), gone); // read, not rewritten
 }
 
-// On the server there is no folder to choose: the screen names the server and the year.
+// On the server no folder is registered: the screen names the server and the year.
 void DatabasePathScreenTest::networkModeShowsTheServer()
 {
     AppFixture app(Backend::Server);
@@ -160,14 +165,64 @@ void DatabasePathScreenTest::networkModeShowsTheServer()
     QVERIFY(showActive(&screen));
     const ServerLocation server = app.database.server();
     QCOMPARE(screen.shownFolder(), QStringLiteral("bazarnova@%1:5432/bazarnova (%2)").arg(server.host, app.database.schema()));
-    QVERIFY(!screen.findChild<QTreeView *>("folders")->isVisible());
     QVERIFY(!screen.findChild<QPushButton *>("register")->isVisible());
-    QVERIFY(screen.findChild<QPushButton *>("cancel")->hasFocus());
+    QVERIFY(screen.findChild<QTreeView *>("folders")->hasFocus());
+    QCOMPARE(screen.findChild<QLabel *>("transferFolder")->text(), app.session.databaseFolder() + '/');
     QVERIFY(!app.settings.contains("Path_DB")); // nothing remembered for a folder
-    screen.grab().save(outputPath("database-path-screen-server.png"));
     QTest::keyClick(&screen, Qt::Key_Escape);
     QCOMPARE(screen.result(), int(DatabasePathScreen::Cancelled));
     QVERIFY(app.database.isOpen());
+}
+
+// The shop's year file moved onto the server, replacing the year there only when the
+// user says so, and the server's year written into a folder.
+void DatabasePathScreenTest::networkModeMovesTheYearBetweenAFolderAndTheServer()
+{
+    const ShopServer shop;
+    Scene scene;
+    YearDatabase database(QStringLiteral("till"));
+    QCOMPARE(openDatabaseOnServer(database, shop.location(), 1405, [] { return std::optional<QString>("1234"); })
+                 .status,
+             StartupStatus::Opened);
+    const auto goodsName = [&] { return scalar(database.connection(), "SELECT Name FROM Data_Anbar").toString(); };
+    DatabasePathScreen screen(scene.session, database, scene.messages, scene.settings);
+    QVERIFY(showActive(&screen));
+    choose(screen, scene.other.path());
+    QTest::keyClick(screen.findChild<QTreeView *>("folders"), Qt::Key_Return);
+    auto *toServer = screen.findChild<QPushButton *>("toServer");
+    QVERIFY(toServer->hasFocus());
+    const QString question = YearTransferTexts::ServerHoldsYear.arg(1405) + '\n' + YearTransferTexts::AskReplace;
+
+    scene.messages.answerNo();
+    QTest::keyClick(toServer, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{question});
+    QCOMPARE(goodsName(), QString()); // the server's new year, untouched
+
+    scene.messages.answerYes();
+    QTest::keyClick(toServer, Qt::Key_Return);
+    QCOMPARE(scene.messages.lastText(), YearTransferTexts::Moved);
+    QCOMPARE(screen.findChild<QProgressBar *>("progress")->value(), 100);
+    QCOMPARE(goodsName(), QStringLiteral("از پوشه ديگر")); // the screen's till reads the moved year
+    screen.grab().save(outputPath("database-path-screen-server.png"));
+
+    // Into a folder without this year's file: nothing to ask; then into it again: asked.
+    choose(screen, scene.empty.path());
+    QTest::mouseClick(screen.findChild<QPushButton *>("toFolder"), Qt::LeftButton);
+    QCOMPARE(scene.messages.lastText(), YearTransferTexts::Moved);
+    const QString written = YearFiles(scene.empty.path()).pathFor(1405);
+    QCOMPARE(scalar(written, "SELECT Name FROM Data_Anbar").toString(), QStringLiteral("از پوشه ديگر"));
+    scene.messages.answerNo();
+    QTest::mouseClick(screen.findChild<QPushButton *>("toFolder"), Qt::LeftButton);
+    QCOMPARE(scene.messages.lastText(),
+             YearTransferTexts::FolderHoldsYear.arg(1405) + '\n' + YearTransferTexts::AskReplace);
+
+    // A folder without the year's file has nothing to move to the server.
+    QTemporaryDir bare;
+    choose(screen, bare.path());
+    QTest::mouseClick(toServer, Qt::LeftButton);
+    QCOMPARE(scene.messages.lastText(), YearTransferTexts::NoYearFile.arg(1405));
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    QCOMPARE(screen.result(), int(DatabasePathScreen::Cancelled));
 }
 
 QTEST_MAIN(DatabasePathScreenTest)
