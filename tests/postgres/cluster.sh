@@ -4,6 +4,8 @@
 # the superuser "bazarnova", the database "bazarnova" and trust on the socket, which only its owner may open.
 #   cluster.sh start <state-folder>   writes the socket folder into <state-folder>/socket
 #   cluster.sh stop <state-folder>    stops it and removes its folder
+# Its log (server.log beside the socket folder) names the database on each line, so a test
+# can find the statements the server refused in its own database.
 # initdb refuses to run as root, so under root (CI) the server runs as "nobody".
 set -euo pipefail
 
@@ -48,7 +50,7 @@ start)
   "${as_server[@]}" "$bin/initdb" -D "$folder/data" -U bazarnova --auth=trust -E UTF8 --locale=C \
     >"$folder/initdb.log" 2>&1 || fail "initdb failed: $(tail -n 5 "$folder/initdb.log")"
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -k $folder/socket -c fsync=off -c max_connections=60" start >/dev/null \
+    -o "-c listen_addresses='' -k $folder/socket -c fsync=off -c max_connections=60 -c log_line_prefix='%d '" start >/dev/null \
     || fail "the server did not start: $(tail -n 5 "$folder/server.log" 2>/dev/null)"
   "${as_server[@]}" "$bin/createdb" -h "$folder/socket" -U bazarnova bazarnova \
     || fail "the database bazarnova was not made"

@@ -23,6 +23,7 @@ QList<qint64> profits(const ProfitChartRun &run)
 class ProfitChartTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void periodFigures_data();
     void periodFigures();
     void yearPastThe32BitRange();
@@ -49,7 +50,7 @@ void ProfitChartTest::periodFigures()
     QFETCH(QString, books);
     QFETCH(qint64, gross);
     QFETCH(qint64, net);
-    AppFixture app;
+    AppFixture app(currentBackend());
     InvoiceBooks kept(app.db());
     const QStringList entries = books.split(' ', Qt::SkipEmptyParts);
     if (entries.contains("sale"))
@@ -71,7 +72,7 @@ void ProfitChartTest::periodFigures()
 
 void ProfitChartTest::yearPastThe32BitRange()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     InvoiceBooks kept(app.db());
     // Each sale within the stored range; the month's and the year's sums far beyond it.
     for (int day = 1; day <= 20; ++day)
@@ -118,7 +119,7 @@ void ProfitChartTest::yearPastThe32BitRange()
 
 void ProfitChartTest::monthOfDaysWithALoss()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     InvoiceBooks kept(app.db());
     kept.sale(14050203, 1'000'000, 700'000);
     kept.saleReturn(14050203, 200'000, 150'000);
@@ -147,7 +148,7 @@ void ProfitChartTest::monthOfDaysWithALoss()
 
 void ProfitChartTest::daysThatAreNotThere()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     ProfitCharts charts(app.db());
     // Months 7 to 12 have 30 bars; Esfand 30 of a common year is a bar of 0.
     const Outcome<ProfitChartRun> esfand = charts.monthly(1405, 12, ProfitKind::Gross, "");

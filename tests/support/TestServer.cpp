@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,6 +68,19 @@ ShopServer::ShopServer() : m_server(testServer())
     if (!query.exec(QStringLiteral("CREATE DATABASE %1").arg(m_server.database)))
         throw std::runtime_error(("no database made on the PostgreSQL test cluster: " + query.lastError().text())
                                      .toStdString());
+}
+
+QStringList ShopServer::refusedStatements() const
+{
+    QFile log(QFileInfo(m_server.host).dir().filePath(QStringLiteral("server.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {QStringLiteral("the cluster's log is not readable: ") + log.fileName()};
+    const QString ours = m_server.database + QLatin1Char(' ');
+    QStringList refused;
+    for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
+        if (line.startsWith(ours) && (line.contains(QLatin1String("ERROR:")) || line.contains(QLatin1String("STATEMENT:"))))
+            refused << line.mid(ours.size());
+    return refused;
 }
 
 ShopServer::~ShopServer()

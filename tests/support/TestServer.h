@@ -4,6 +4,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 namespace bazarnova::test {
 
@@ -45,6 +46,9 @@ public:
     ShopServer(const ShopServer &) = delete;
     ShopServer &operator=(const ShopServer &) = delete;
     ServerLocation location() const { return m_server; }
+    // What the server refused in this database so far, with the statements, from its log:
+    // a screen may show nothing where its query failed, the log tells.
+    QStringList refusedStatements() const;
 
 private:
     ServerLocation m_server;

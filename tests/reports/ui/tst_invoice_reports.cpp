@@ -39,7 +39,7 @@ using namespace bazarnova::test;
 namespace {
 
 struct ReportsScene : PurchaseScene {
-    ReportsScene()
+    ReportsScene() : PurchaseScene(currentBackend())
     {
         ShopSettings shop;
         shop.companyName = QStringLiteral("فروشگاه نور");
@@ -85,6 +85,7 @@ void whenListShown(Seen &seen, QList<int> columns, std::function<void(QWidget *)
 class InvoiceReportsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void initTestCase() { applyApplicationLook(*qApp); }
     void invoiceListByKindAndStatus_data();
     void invoiceListByKindAndStatus();
@@ -378,7 +379,7 @@ void InvoiceReportsTest::invoiceLinesOfAPurchasePickASeller()
 
 void InvoiceReportsTest::kindWithoutLinesSaysSo()
 {
-    AppFixture empty;
+    AppFixture empty(currentBackend());
     InvoiceLinesFilterScreen none(empty.context);
     QVERIFY(showActive(&none));
     none.grab().save(outputPath("invoice-lines-filter.png"));
@@ -450,7 +451,8 @@ void InvoiceReportsTest::statementsOfEachSide()
     QCOMPARE(listed, rows);
     QCOMPARE(balanceHeading, heading);
     // The statement kept in the work table is the one shown.
-    QCOMPARE(scene.value("SELECT group_concat(Code || ':' || Rem) FROM Sorathesab").toString(),
+    QCOMPARE(scene.value("SELECT COUNT(*) FROM Sorathesab").toInt(), 1);
+    QCOMPARE(scene.value("SELECT Code || ':' || Rem FROM Sorathesab").toString(),
              rows[0] + ':' + QString(rows[3]).remove(','));
 
     const ReportPage page = scene.reports.previewed.first();

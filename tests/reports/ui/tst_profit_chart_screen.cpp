@@ -37,7 +37,7 @@ public:
 // month's and the year's sums far past the 32-bit range), and in Mordad expenses above
 // the month's gross profit.
 struct ChartScene : AppFixture {
-    explicit ChartScene(bool pastThe32BitRange = true)
+    explicit ChartScene(bool pastThe32BitRange = true) : AppFixture(currentBackend())
     {
         InvoiceBooks books(db());
         for (int month = 1; month <= 12; ++month)
@@ -98,6 +98,7 @@ QList<std::pair<int, int>> redBars(const ReportPage &page)
 class ProfitChartScreenTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void initTestCase() { applyApplicationLook(*qApp); }
     void yearlyNetByKeys();
     void monthlyByKeysKeepsItsChoices();

@@ -17,7 +17,7 @@ using namespace bazarnova::test;
 namespace {
 
 struct PurchaseListScene : LowStockScene {
-    PurchaseListScene()
+    PurchaseListScene() : LowStockScene(currentBackend())
     {
         ShopSettings shop;
         shop.companyName = QStringLiteral("لوازم التحرير پارس");
@@ -38,6 +38,7 @@ QStringList row(const QWidget *screen, int index)
 class PurchaseListTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void initTestCase() { applyApplicationLook(*qApp); }
     void listsTheLowGoodsWithTheirLastPurchase();
     void searchesWithinTheLowGoods();

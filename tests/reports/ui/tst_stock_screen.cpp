@@ -19,7 +19,7 @@ namespace {
 
 // Goods of three groups; the dairy's stock in decimals that binary numbers do not hold.
 struct StockScene : AppFixture {
-    StockScene() : goods(db()), groups(db())
+    StockScene() : AppFixture(currentBackend()), goods(db()), groups(db())
     {
         for (const char *group : {"لبنيات", "غلات", "كنسرو"})
             groups.add(group);
@@ -49,6 +49,7 @@ struct StockScene : AppFixture {
 class StockScreenTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void initTestCase() { applyApplicationLook(*qApp); }
     void listsEveryGoodsInCodeOrder();
     void searchesEachBoxAlone();
@@ -157,7 +158,7 @@ void StockScreenTest::printsTheGroupWithExactStockTotals()
 
 void StockScreenTest::emptyCatalogueDoesNotPrint()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     StockScreen screen(app.context);
     QVERIFY(showActive(&screen));
     QCOMPARE(gridColumn(&screen, 0), QStringList{});

@@ -2,6 +2,8 @@
 // through would: each entry either opens a screen (titled, laid out, centred over the
 // menu it came from) or a sub-menu walked the same way, or says that its screen is not
 // there yet. Every screen is saved as a picture to look at.
+#include "data/YearSchemas.h"
+#include "data/YearTransfer.h"
 #include "demo/DemoYear.h"
 #include "shell/ui/Menus.h"
 #include "support/AppFixture.h"
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <optional>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -73,6 +77,12 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
 };
 
+// The pictures of the tour on the server are kept beside those of a year file.
+QString serverPrefix()
+{
+    return currentBackend() == Backend::Server ? QStringLiteral("server-") : QString();
+}
+
 struct TourStop {
     QString path;   // the entries clicked to get there, joined by "-"
     QString title;  // the window's caption, empty for a sub-menu
@@ -103,7 +113,7 @@ private:
         const qsizetype messagesBefore = m_app.messages.shown().size();
         ModalWatcher watcher([&](QWidget *window) {
             if (auto *sub = qobject_cast<MenuBar *>(window)) {
-                sub->grab().save(outputPath(QStringLiteral("tour-%1.png").arg(path)));
+                sub->grab().save(outputPath(QStringLiteral("tour-%1%2.png").arg(serverPrefix(), path)));
                 stops.append({path, {}, false});
                 walk(sub, path);
                 sub->entry(QStringLiteral("back"))->click();
@@ -154,7 +164,7 @@ private:
     void look(QWidget *under, QWidget *screen, const QString &path)
     {
         QTest::qWait(50); // lists fill after the first paint
-        screen->grab().save(outputPath(QStringLiteral("tour-%1.png").arg(path)));
+        screen->grab().save(outputPath(QStringLiteral("tour-%1%2.png").arg(serverPrefix(), path)));
         stops.append({path, screen->windowTitle(), false});
         if (screen->windowTitle().trimmed().isEmpty())
             faults << path + QStringLiteral(": no caption");
@@ -196,11 +206,13 @@ class ScreenTourTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { applyApplicationLook(*qApp); }
+    void initTestCase_data() { addBackendRows(); }
     void everyMenuEntryOpensAScreenOrSaysItIsNotReady();
 };
 
 void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
 {
+    std::optional<ShopServer> shop;
     AppFixture app;
     DemoYearSize size;
     size.invoices = 200;
@@ -208,12 +220,21 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     size.customers = 20;
     size.sellers = 5;
     QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
+    // On the server: the same year, moved there as a shop moves its books.
+    if (currentBackend() == Backend::Server) {
+        shop.emplace();
+        app.database.closeDatabase();
+        QVERIFY(YearTransfer::fileToServer(app.session.yearFilePath(), shop->location(), 1405,
+                                           YearTransfer::Replace::No));
+        QCOMPARE(app.database.openOnServer(shop->location(), YearSchemas::schemaFor(1405)),
+                 YearDatabase::OpenStatus::Opened);
+    }
 
     Menus menus(app.context);
     MenuBar &main = menus.mainMenu();
     Tour tour(app);
     whenModalShown([&](QWidget *) {
-        main.grab().save(outputPath(QStringLiteral("tour-main.png")));
+        main.grab().save(outputPath(QStringLiteral("tour-%1main.png").arg(serverPrefix())));
         tour.walk(&main, {});
         app.messages.answerYes(); // leaving
         app.messages.answerNo();  // no backup
@@ -222,6 +243,8 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     menus.runMainMenu();
 
     QVERIFY2(tour.faults.isEmpty(), qPrintable(tour.faults.join('\n')));
+    if (shop)
+        QCOMPARE(shop->refusedStatements(), QStringList());
     QStringList screens;
     for (const TourStop &stop : tour.stops) {
         if (!stop.title.isEmpty())
