@@ -1,6 +1,7 @@
 #include "data/Transaction.h"
 
 #include "data/ProgramLog.h"
+#include "data/SqlDialect.h"
 #include "data/WriteFailure.h"
 
 #include <QSqlError>
@@ -81,6 +82,11 @@ bool Transaction::commit()
         noteFailure();
     m_db.rollback();
     return false;
+}
+
+bool lockBookWrites(const QSqlDatabase &db)
+{
+    return SqlDialect::of(db).lockUntilCommit(db, kBookWritesLock);
 }
 
 } // namespace bazarnova

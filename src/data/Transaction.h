@@ -30,4 +30,10 @@ private:
     bool m_joined = false;
 };
 
+// Inside a transaction: writes that read what they then change (codes and numbers, stock,
+// remainders, cheque states) wait here for each other's commit where several tills share
+// the books on a server. A year file has one writer, so there it is always granted.
+constexpr qint64 kBookWritesLock = 0x42617a6e6f7661; // "Bazarnova"
+bool lockBookWrites(const QSqlDatabase &db);
+
 } // namespace bazarnova

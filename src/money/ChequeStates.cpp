@@ -173,7 +173,7 @@ Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, con
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return failure();
     if (Status allowedNow = canChange(key, to); !allowedNow)
         return allowedNow;

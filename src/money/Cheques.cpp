@@ -180,7 +180,7 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
 
     const CountedWrites::Operation operation(*m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return writeFailure<qint64>(MessageTexts::OperationFailed);
     Cheque cheque;
     cheque.key = nextKey();
@@ -204,7 +204,7 @@ Status ChequeBook::remove(qint64 key)
         return failed(ChequeTexts::DeleteThroughSettlement, Problem::InUse);
     const CountedWrites::Operation operation(*m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive() || !m_writes->run(m_statements->removeSteps, {key})
+    if (!transaction.isActive() || !lockBookWrites(m_db) || !m_writes->run(m_statements->removeSteps, {key})
         || !m_writes->run(m_statements->remove, {key}) || !transaction.commit())
         return writeFailed(MessageTexts::OperationFailed);
     return succeeded();

@@ -198,7 +198,7 @@ Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, 
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return failure();
     if (Status allowed = checkPayment(invoice, date, amount, SettlementTexts::CashBeforeInvoice); !allowed)
         return allowed;
@@ -215,7 +215,7 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return failure();
     const std::optional<Cheque> cheque = m_cheques.find(chequeKey);
     if (!cheque)
@@ -241,7 +241,7 @@ Status Settlements::payWithChequeInHand(const SettledInvoice &invoice, qint64 ch
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return failure();
     const std::optional<Cheque> cheque = m_cheques.find(chequeKey);
     if (!cheque)
@@ -260,7 +260,7 @@ Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 r)
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
-    if (!transaction.isActive())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return failure();
     const std::optional<Row> payment = row(invoice, r);
     if (!payment)
@@ -285,9 +285,11 @@ Status Settlements::writeRemainder(const SettledInvoice &invoice)
 {
     const CountedWrites::Operation operation(m_writes);
     Transaction transaction(m_db);
+    if (!transaction.isActive() || !lockBookWrites(m_db))
+        return failure();
     if (const Outcome<SettlementFigures> now = figures(invoice); !now)
         return failed(now.error(), now.problem());
-    if (!transaction.isActive() || !storeRemainder(invoice) || !transaction.commit())
+    if (!storeRemainder(invoice) || !transaction.commit())
         return failure();
     return succeeded();
 }

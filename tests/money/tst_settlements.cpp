@@ -1,5 +1,6 @@
 #include "data/Amount.h"
 #include "money/Settlements.h"
+#include "data/Transaction.h"
 #include "support/MoneyScene.h"
 
 #include <QSqlQuery>
@@ -51,6 +52,7 @@ private slots:
     void rowsOfAnEarlierYearAreLeftOut();
     void wordingFollowsTheMoney_data();
     void wordingFollowsTheMoney();
+    void aPaymentWaitsForAnotherTillsWrite();
 };
 
 void SettlementsTest::anInvoiceWithoutPayments()
@@ -356,6 +358,28 @@ void SettlementsTest::wordingFollowsTheMoney()
     QFETCH(QString, remainder);
     QCOMPARE(receivedCaption(InvoiceKind(kind)), received);
     QCOMPARE(remainderCaption(InvoiceKind(kind)), remainder);
+}
+
+// Remainders are read and written again: on a shared server a payment waits until
+// another till's invoice or payment is committed, never writing beside it.
+void SettlementsTest::aPaymentWaitsForAnotherTillsWrite()
+{
+    if (currentBackend() != Backend::Server)
+        QSKIP("a year file has one writer");
+    Scene scene;
+    YearDatabase otherTill(QStringLiteral("other till"));
+    QCOMPARE(otherTill.openOnServer(scene.database.server(), scene.database.schema()),
+             YearDatabase::OpenStatus::Opened);
+    {
+        Transaction storing(otherTill.connection()); // the other till is storing an invoice
+        QVERIFY(lockBookWrites(otherTill.connection()));
+        scene.exec("SET lock_timeout = 300"); // this till gives up waiting after 0.3 s
+        QVERIFY(!scene.settlements.payCash(scene.sale(), "1405/09/24", 1000, {}));
+        QCOMPARE(scene.count("Tasvehesab"), 0);
+        QVERIFY(storing.commit());
+    }
+    QVERIFY(scene.settlements.payCash(scene.sale(), "1405/09/24", 1000, {}));
+    QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 57000);
 }
 
 QTEST_GUILESS_MAIN(SettlementsTest)
