@@ -1,6 +1,5 @@
 #include "shell/ui/AboutBox.h"
 
-#include "kernel/Session.h"
 #include "widgets/Screen.h"
 
 #include <QDir>
@@ -20,7 +19,7 @@ QString programVersion()
     return QStringLiteral(BAZARNOVA_VERSION);
 }
 
-AboutBox::AboutBox(const Session &session, QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(const QString &yearPlace, QWidget *parent) : QDialog(parent)
 {
     setUpScreen(this, QStringLiteral("aboutBox"), AboutTexts::Caption);
     setPlacement(this, Placement::Centred);
@@ -43,7 +42,7 @@ AboutBox::AboutBox(const Session &session, QWidget *parent) : QDialog(parent)
     version->setObjectName(QStringLiteral("version"));
     auto *licence = new QLabel(AboutTexts::Licence, this);
     licence->setObjectName(QStringLiteral("licence"));
-    auto *yearFile = new QLabel(QDir::toNativeSeparators(session.yearFilePath()), this);
+    auto *yearFile = new QLabel(QDir::toNativeSeparators(yearPlace), this);
     yearFile->setObjectName(QStringLiteral("yearFile"));
     yearFile->setLayoutDirection(Qt::LeftToRight); // paths read left to right
     yearFile->setTextInteractionFlags(Qt::TextSelectableByMouse);

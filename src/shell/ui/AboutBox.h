@@ -5,7 +5,6 @@
 
 namespace bazarnova {
 
-class Session;
 
 namespace AboutTexts {
 inline const QString Caption = QStringLiteral("درباره برنامه");
@@ -25,7 +24,8 @@ QString programVersion();
 class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit AboutBox(const Session &session, QWidget *parent = nullptr);
+    // yearPlace: the year file, or in network mode the server and the year's schema.
+    explicit AboutBox(const QString &yearPlace, QWidget *parent = nullptr);
 };
 
 } // namespace bazarnova

@@ -94,7 +94,8 @@ void LoginScreen::prepare()
 {
     m_prepared = true;
     Session &session = m_context.session;
-    if (!QFileInfo::exists(session.yearFilePath())) {
+    // In network mode there is no file: the year is on the server.
+    if (!m_context.database.isOnServer() && !QFileInfo::exists(session.yearFilePath())) {
         m_context.messages.showInfo(LoginTexts::MissingDatabase);
         DatabasePathScreen path(session, m_context.database, m_context.messages, m_context.settings, this);
         if (path.exec() == DatabasePathScreen::OpenFailed) {

@@ -2,6 +2,7 @@
 
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
+#include "data/YearSchemas.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
@@ -101,7 +102,10 @@ QList<MenuEntry> Menus::sayingWhatIsNotReady(QList<MenuEntry> entries)
 
 void Menus::openAbout()
 {
-    AboutBox about(m_context.session, m_facilities.get());
+    const YearDatabase &database = m_context.database;
+    AboutBox about(database.isOnServer() ? serverText(database.server(), database.schema())
+                                         : m_context.session.yearFilePath(),
+                   m_facilities.get());
     about.exec();
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +54,9 @@ struct LoginTo : Shop {
     }
 };
 using LoginScene = LoginTo<AppFixture>;
+struct ServerShop : AppFixture {
+    ServerShop() : AppFixture(Backend::Server) {}
+};
 
 // Leaves through the main menu's exit entry: yes to leaving, the given answer to the backup.
 void leaveFrom(MenuBar *menu, ScriptedMessages &messages, bool backup)
@@ -77,6 +81,7 @@ private slots:
     void initTestCase() { applyApplicationLook(*qApp); }
     void wrongLoginStays();
     void rightLoginShowsTheMenuAndExitEndsTheProgram();
+    void networkModeLogsInWithoutAYearFile();
     void legacyPasswordLogsInAndIsRewritten();
     void reminderOnlyForTodaysCheques_data();
     void reminderOnlyForTodaysCheques();
@@ -145,6 +150,26 @@ void LoginAndMenusTest::rightLoginShowsTheMenuAndExitEndsTheProgram()
     QCOMPARE(scene.messages.texts(), (QStringList{MenuTexts::AskExit, MenuTexts::AskBackupBeforeExit}));
     QCOMPARE(scene.messages.shown()[0].kind, ScriptedMessages::Kind::Deletion);
     QVERIFY(!scene.database.isOpen()); // closed with the program
+}
+
+// On the server there is no year file to look for: the login neither misses one nor
+// sends the user to the database-path screen.
+void LoginAndMenusTest::networkModeLogsInWithoutAYearFile()
+{
+    LoginTo<ServerShop> scene;
+    QFile::remove(scene.session.yearFilePath());
+    scene.session.setCurrentUser(QString());
+    QVERIFY(scene.start());
+    bool menuShown = false;
+    scene.whenMainMenuUp([&](MenuBar *menu) {
+        menuShown = menu != nullptr;
+        leaveFrom(menu, scene.messages, false);
+    });
+    scene.type(AppFixture::Admin, AppFixture::AdminPassword);
+    QTest::keyClick(scene.password, Qt::Key_Return);
+    QVERIFY(menuShown);
+    QCOMPARE(scene.session.currentUser(), AppFixture::Admin);
+    QVERIFY(!scene.messages.texts().contains(LoginTexts::MissingDatabase));
 }
 
 void LoginAndMenusTest::legacyPasswordLogsInAndIsRewritten()
