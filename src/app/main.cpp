@@ -117,6 +117,9 @@ int main(int argc, char *argv[])
         return AlreadyRunning;
     case StartupStatus::Cancelled:
         return InstallCancelled;
+    case StartupStatus::ServerUnreachable:
+        messages.showInfo(StartupTexts::ServerUnreachable.arg(serverText(*server, YearSchemas::schemaFor(session.currentYear()))));
+        return OpenFailed;
     case StartupStatus::Failed:
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;

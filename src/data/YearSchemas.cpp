@@ -66,6 +66,11 @@ QString YearSchemas::schemaFor(int year)
     return QStringLiteral("y%1").arg(year);
 }
 
+bool YearSchemas::reachable() const
+{
+    return ServerConnection(m_server).db().isOpen();
+}
+
 bool YearSchemas::exists(const QString &schema) const
 {
     const ServerConnection server(m_server);

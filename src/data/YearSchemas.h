@@ -39,6 +39,8 @@ public:
     // y1405 for 1405.
     static QString schemaFor(int year);
 
+    // Whether the server answers at all (and lets the user in).
+    bool reachable() const;
     bool exists(const QString &schema) const;
     // A new installation's year made as a year file is made, whole or not at all (the
     // server's DDL is transactional); refused when the schema is there already.

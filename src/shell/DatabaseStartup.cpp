@@ -63,6 +63,12 @@ StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation 
     StartupResult result;
     const YearSchemas years(server);
     const QString schema = YearSchemas::schemaFor(year);
+    // A server that does not answer holds no years as far as the start can tell: it must
+    // not be taken for a new installation.
+    if (!years.reachable()) {
+        result.status = StartupStatus::ServerUnreachable;
+        return result;
+    }
     if (!years.exists(schema)) {
         if (const std::optional<int> source = years.findSourceYear(year)) {
             if (!years.rollOverYear(year))

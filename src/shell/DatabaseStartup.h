@@ -15,9 +15,11 @@ namespace StartupTexts {
 inline const QString DefaultAccount = QStringLiteral("مدير");
 inline const QString DatabaseInUse = YearFileTexts::InUse;
 inline const QString OpenFailed = YearFileTexts::OpenFailed;
+// Network mode: the server named in the configuration (%1) did not answer.
+inline const QString ServerUnreachable = QStringLiteral("ارتباط با سرور شبکه برقرار نشد:\n%1");
 } // namespace StartupTexts
 
-enum class StartupStatus { Opened, InUse, Cancelled, Failed };
+enum class StartupStatus { Opened, InUse, Cancelled, Failed, ServerUnreachable };
 
 struct StartupResult {
     StartupStatus status = StartupStatus::Failed;

@@ -23,6 +23,7 @@ private slots:
     void configurationNamesTheServer();
     void firstStartMakesTheYearAndLaterStartsOpenIt();
     void cancelledPasswordMakesNothing();
+    void anUnreachableServerIsNoNewInstallation();
     void aNewYearIsMadeFromTheNearestServerYear();
 };
 
@@ -99,6 +100,21 @@ void ServerStartupTest::cancelledPasswordMakesNothing()
 
 // Last year on the server: the new year is made from it as a year file is made from
 // last year's file, once however many tills start it.
+void ServerStartupTest::anUnreachableServerIsNoNewInstallation()
+{
+    ServerLocation nowhere = testServer();
+    QTemporaryDir empty;
+    nowhere.host = empty.path(); // no server's socket there
+    bool asked = false;
+    YearDatabase database;
+    const StartupResult result = openDatabaseOnServer(database, nowhere, 1405, [&asked] {
+        asked = true;
+        return std::optional<QString>(QStringLiteral("1234"));
+    });
+    QCOMPARE(result.status, StartupStatus::ServerUnreachable);
+    QVERIFY(!asked);
+}
+
 void ServerStartupTest::aNewYearIsMadeFromTheNearestServerYear()
 {
     const ShopServer shop;
