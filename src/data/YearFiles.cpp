@@ -92,15 +92,20 @@ bool YearFiles::exists(int year) const
     return QFileInfo(pathFor(year)).isFile();
 }
 
-std::optional<int> YearFiles::findSourceYear(int year) const
+std::optional<int> nearestHeldYear(int year, const std::function<bool(int)> &isHeld)
 {
-    for (int other = year - 1; other >= year - kSearchYears; --other)
-        if (exists(other))
+    for (int other = year - 1; other >= year - YearFiles::kSearchYears; --other)
+        if (isHeld(other))
             return other;
-    for (int other = year + 1; other <= year + kSearchYears; ++other)
-        if (exists(other))
+    for (int other = year + 1; other <= year + YearFiles::kSearchYears; ++other)
+        if (isHeld(other))
             return other;
     return std::nullopt;
+}
+
+std::optional<int> YearFiles::findSourceYear(int year) const
+{
+    return nearestHeldYear(year, [this](int other) { return exists(other); });
 }
 
 Status YearFiles::rollOverYear(int year) const

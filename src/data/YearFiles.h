@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace bazarnova {
@@ -50,6 +51,10 @@ private:
     QString workingPath(int year) const;
     QString m_folder;
 };
+
+// The nearest year near `year` that isHeld(): back up to 200 years first, then forward up
+// to 200. Years of files and years of a server's schemas are looked for alike.
+std::optional<int> nearestHeldYear(int year, const std::function<bool(int)> &isHeld);
 
 // Year files and their companions are readable and writable by their owner only.
 void restrictToOwner(const QString &filePath);

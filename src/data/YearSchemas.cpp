@@ -143,13 +143,7 @@ std::optional<int> YearSchemas::findSourceYear(int year) const
     if (server.db().isOpen() && query.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ '^y[0-9]+$'")))
         while (query.next())
             held.insert(query.value(0).toString().mid(1).toInt());
-    for (int other = year - 1; other >= year - YearFiles::kSearchYears; --other)
-        if (held.contains(other))
-            return other;
-    for (int other = year + 1; other <= year + YearFiles::kSearchYears; ++other)
-        if (held.contains(other))
-            return other;
-    return std::nullopt;
+    return nearestHeldYear(year, [&held](int other) { return held.contains(other); });
 }
 
 Status YearSchemas::rollOverYear(int year) const

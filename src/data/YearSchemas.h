@@ -42,9 +42,14 @@ public:
     // Whether the server answers at all (and lets the user in).
     bool reachable() const;
     bool exists(const QString &schema) const;
+    bool exists(int year) const { return exists(schemaFor(year)); }
     // A new installation's year made as a year file is made, whole or not at all (the
     // server's DDL is transactional); refused when the schema is there already.
     Status createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const;
+    Status createFresh(int year, const QString &userName, const QString &storedPassword) const
+    {
+        return createFresh(schemaFor(year), userName, storedPassword);
+    }
 
     // The nearest other year the server holds: back up to 200 years first, then forward.
     std::optional<int> findSourceYear(int year) const;

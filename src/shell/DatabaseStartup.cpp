@@ -35,25 +35,34 @@ bool madeFresh(StartupResult &result, const std::function<std::optional<QString>
     return true;
 }
 
+// The year's file or schema is there, made from the nearest other year's, or (a new
+// installation) made afresh. False (the status saying why) when it is not there.
+template <class Years>
+bool yearIsThere(StartupResult &result, const Years &years, int year,
+                 const std::function<std::optional<QString>()> &initialPassword)
+{
+    if (years.exists(year))
+        return true;
+    if (const std::optional<int> source = years.findSourceYear(year)) {
+        if (!years.rollOverYear(year))
+            return false;
+        result.rolledOverFrom = source;
+        return true;
+    }
+    return madeFresh(result, initialPassword, [&](const QString &stored) {
+        return years.createFresh(year, StartupTexts::DefaultAccount, stored);
+    });
+}
+
 } // namespace
 
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
-                               const std::function<std::optional<QString>()> &initialPassword)
+                           const std::function<std::optional<QString>()> &initialPassword)
 {
     StartupResult result;
     files.removeLeftovers(year);
-    if (!files.exists(year)) {
-        if (const std::optional<int> source = files.findSourceYear(year)) {
-            if (!files.rollOverYear(year))
-                return result;
-            result.rolledOverFrom = source;
-        } else if (!madeFresh(result, initialPassword, [&](const QString &stored) {
-                       return files.createFresh(year, StartupTexts::DefaultAccount, stored);
-                   })) {
-            return result;
-        }
-    }
-    result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
+    if (yearIsThere(result, files, year, initialPassword))
+        result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
     return result;
 }
 
@@ -62,25 +71,12 @@ StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation 
 {
     StartupResult result;
     const YearSchemas years(server);
-    const QString schema = YearSchemas::schemaFor(year);
     // A server that does not answer holds no years as far as the start can tell: it must
     // not be taken for a new installation.
-    if (!years.reachable()) {
+    if (!years.reachable())
         result.status = StartupStatus::ServerUnreachable;
-        return result;
-    }
-    if (!years.exists(schema)) {
-        if (const std::optional<int> source = years.findSourceYear(year)) {
-            if (!years.rollOverYear(year))
-                return result;
-            result.rolledOverFrom = source;
-        } else if (!madeFresh(result, initialPassword, [&](const QString &stored) {
-                       return years.createFresh(schema, StartupTexts::DefaultAccount, stored);
-                   })) {
-            return result;
-        }
-    }
-    result.status = statusOf(database.openOnServer(server, schema));
+    else if (yearIsThere(result, years, year, initialPassword))
+        result.status = statusOf(database.openOnServer(server, YearSchemas::schemaFor(year)));
     return result;
 }
 
