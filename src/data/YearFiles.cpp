@@ -5,7 +5,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
 #include "data/YearDatabase.h"
-#include "data/YearTransfer.h"
+#include "data/YearTables.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,7 +183,7 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
 bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword)
 {
     QSqlQuery query(db);
-    bool made = YearTransfer::makeYearTables(db);
+    bool made = YearTables::make(db);
     // What the upgrade records in a file (the party codes given out so far) is
     // there from the start, so that the first opening finds nothing to write.
     if (made)

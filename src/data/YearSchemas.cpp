@@ -4,7 +4,7 @@
 #include "data/Schema.h"
 #include "data/Transaction.h"
 #include "data/YearFiles.h"
-#include "data/YearTransfer.h"
+#include "data/YearTables.h"
 
 #include <QSqlError>
 #include <QSet>
@@ -155,17 +155,17 @@ Status YearSchemas::rollOverYear(int year) const
     return makeSchema(
         m_server, schemaFor(year), true,
         [&](const QSqlDatabase &db) {
-            if (!YearTransfer::makeYearTables(db))
+            if (!YearTables::make(db))
                 return false;
             QSqlQuery query(db);
-            for (const TableDefinition &table : Schema::tables() + Schema::ownTables()) {
+            for (const TableDefinition &table : YearTables::all()) {
                 const QString columns = sharedColumns(db, from, table.name).join(QLatin1Char(','));
                 if (!columns.isEmpty()
                     && !query.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1")
                                        .arg(Schema::quoted(table.name), columns, Schema::declared(from))))
                     return false;
             }
-            return YearTransfer::restartKeyCounters(db) && emptyLastYearsBusiness(db);
+            return YearTables::restartKeyCounters(db) && emptyLastYearsBusiness(db);
         },
         YearFileTexts::CopyFailed);
 }

@@ -6,6 +6,7 @@
 #include "data/Transaction.h"
 #include "data/YearFiles.h"
 #include "data/YearSchemas.h"
+#include "data/YearTables.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +20,6 @@
 namespace bazarnova::YearTransfer {
 
 namespace {
-
-QList<TableDefinition> yearTables()
-{
-    return Schema::tables() + Schema::ownTables();
-}
 
 QString uniqueName(const char *purpose)
 {
@@ -128,44 +124,10 @@ private:
 
 } // namespace
 
-bool makeYearTables(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    for (const TableDefinition &table : yearTables())
-        if (!query.exec(Schema::createTableSql(table, SqlDialect::of(db))))
-            return logFailure("table not made:", query);
-    for (const QString &statement : Schema::indexStatements())
-        if (!query.exec(statement))
-            return logFailure("index not made:", query);
-    return true;
-}
-
-bool restartKeyCounters(const QSqlDatabase &db)
-{
-    if (!SqlDialect::of(db).isPostgreSQL())
-        return true; // a year file numbers from its highest key already
-    QSqlQuery query(db);
-    for (const TableDefinition &table : yearTables()) {
-        const auto key = std::find_if(table.columns.cbegin(), table.columns.cend(), [&](const Column &column) {
-            return column.name == table.primaryKey;
-        });
-        if (key == table.columns.cend() || key->type.toUpper() != QLatin1String("INTEGER"))
-            continue;
-        query.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(:P0, :P1), "
-                                     "COALESCE((SELECT MAX(%1) FROM %2), 0) + 1, false)")
-                          .arg(Schema::quoted(key->name), Schema::quoted(table.name)));
-        query.bindValue(QStringLiteral(":P0"), Schema::folded(table.name));
-        query.bindValue(QStringLiteral(":P1"), Schema::folded(key->name));
-        if (!query.exec())
-            return logFailure("key counter not moved:", query);
-    }
-    return true;
-}
-
 bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Progress &progress, int from, int to)
 {
     const SqlDialect targetDialect = SqlDialect::of(target);
-    const QList<TableDefinition> tables = yearTables();
+    const QList<TableDefinition> tables = YearTables::all();
     qint64 total = 0;
     for (const TableDefinition &table : tables)
         total += rowCount(source, table.name);
@@ -205,7 +167,7 @@ bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Prog
             return false;
     }
     report();
-    return restartKeyCounters(target);
+    return YearTables::restartKeyCounters(target);
 }
 
 Status fileToServer(const QString &yearFile, const ServerLocation &server, int year, Replace replace,
@@ -239,7 +201,7 @@ Status fileToServer(const QString &yearFile, const ServerLocation &server, int y
                        && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
                        && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
                        && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema))
-                       && makeYearTables(db) && copyRows(file.connection(), db, progress, from, to)
+                       && YearTables::make(db) && copyRows(file.connection(), db, progress, from, to)
                        && transaction.commit();
     if (!moved) {
         if (query.lastError().isValid())
@@ -279,7 +241,7 @@ Status serverToFile(const ServerLocation &server, int year, const QString &yearF
             Transaction reading(serverYear.connection());
             QSqlQuery(serverYear.connection()).exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Transaction writing(file.connection());
-            written = reading.isActive() && writing.isActive() && makeYearTables(file.connection())
+            written = reading.isActive() && writing.isActive() && YearTables::make(file.connection())
                       && copyRows(serverYear.connection(), file.connection(), progress, from, to)
                       && writing.commit();
         }

@@ -30,12 +30,6 @@ namespace YearTransfer {
 using Progress = std::function<void(int percent)>;
 enum class Replace { No, Yes };
 
-// The tables of the year (a new year's tables) and their indexes, on an empty file or schema.
-bool makeYearTables(const QSqlDatabase &db);
-
-// The server numbers new rows of a table from one past the highest key copied into it.
-bool restartKeyCounters(const QSqlDatabase &db);
-
 // Every row of the year's tables on one connection written into the same tables on the
 // other, reported from `from` to `to` percent. The target's keys are taken as they are;
 // the server's key counters move past them.
