@@ -3,7 +3,6 @@
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
-#include "data/YearSchemas.h"
 
 #include <QFileInfo>
 #include <QSqlError>

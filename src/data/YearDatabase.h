@@ -1,18 +1,11 @@
 #pragma once
 
+#include "data/ServerLocation.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace bazarnova {
-
-// A PostgreSQL server that keeps a shop's books for several tills. The password comes
-// from the server's own means (~/.pgpass, peer authentication), never from the program.
-struct ServerLocation {
-    QString host; // a name, an address, or the folder of the server's Unix socket
-    int port = 5432;
-    QString database;
-    QString user;
-};
 
 // The program's one connection to its year file. While the program runs it holds
 // the file exclusively, so a second copy cannot write the same books.

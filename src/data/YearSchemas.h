@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/Outcome.h"
-#include "data/YearDatabase.h"
+#include "data/ServerLocation.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,26 +9,6 @@
 #include <optional>
 
 namespace bazarnova {
-
-// The server and the year's schema as a person reads them: user@host:port/database (y1405).
-QString serverText(const ServerLocation &server, const QString &schema);
-
-// Points a QPSQL connection at the server (no password: the server's own means give it).
-void setServer(QSqlDatabase &db, const ServerLocation &server);
-
-// A connection of its own to the server's database, outside any year, for as long as
-// the caller needs it.
-class ServerConnection {
-public:
-    explicit ServerConnection(const ServerLocation &server);
-    ~ServerConnection();
-    ServerConnection(const ServerConnection &) = delete;
-    ServerConnection &operator=(const ServerConnection &) = delete;
-    QSqlDatabase db() const;
-
-private:
-    QString m_name;
-};
 
 // The years of a shop's books on a PostgreSQL server: one schema of its database per
 // Solar Hijri year, as a year file is one file of the database folder.

@@ -2,7 +2,7 @@
 
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
-#include "data/YearSchemas.h"
+#include "data/YearDatabase.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
