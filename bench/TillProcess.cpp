@@ -1,7 +1,7 @@
 // One till of the tills benchmark (bench_tills): a process of its own, as a shop's till is,
 // storing sales of 98 different goods on a year's schema of the server while other tills
-// may store into it too. Each sale is stored as the sales entry screen stores it: a new
-// invoice prepared, its grid filled, storeNew().
+// may store into it too. Each sale is stored as the sales entry screen stores it: a store
+// of its own (the screen's), a new invoice prepared, its grid filled, storeNew().
 //   bazarnova_bench_till <server socket folder> <schema> <sales>
 // It opens the year and stores one sale untimed (statements prepared, caches warm), says
 // "ready" and waits for a line on its input, so that every till starts at the same moment;
@@ -57,8 +57,8 @@ int main(int argc, char **argv)
         err << "the year schema did not open\n";
         return 2;
     }
-    InvoiceStore store(database.connection());
-    const auto storeOne = [&store, &err](qint64 *micros) {
+    const auto storeOne = [&database, &err](qint64 *micros) {
+        InvoiceStore store(database.connection());
         LoadedInvoice sale = fullSale(store);
         QElapsedTimer timer;
         timer.start();

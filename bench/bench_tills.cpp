@@ -31,6 +31,7 @@
 #include <csignal>
 #include <memory>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ using namespace bazarnova;
 namespace {
 
 constexpr double kGoalMs = 100;
-constexpr int kGoods = 120; // more than a sale's 98, as a catalogue has goods no sale holds
+constexpr int kGoods = 5000; // a shop's catalogue, of which a sale holds 98
 const QString kSchema = QStringLiteral("y1405");
 
 // What the signal handler needs to stop the cluster, set up before the cluster starts:
@@ -177,15 +178,26 @@ double loadAverage()
 struct TillsRun {
     std::vector<double> storeMs;
     double seconds = 0;
+    double tillCpuSeconds = 0; // all the tills' processor time, start-up and untimed sale too
 };
+
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+           + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 TillsRun runTills(int tills, int sales)
 {
+    const ServerLocation location = server(); // the cluster started first: its start-up is not the tills' time
+    const double cpuBefore = childrenCpuSeconds();
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int till = 0; till < tills; ++till) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(BENCH_TILL), {server().host, kSchema, QString::number(sales)});
+        process->start(QStringLiteral(BENCH_TILL), {location.host, kSchema, QString::number(sales)});
         if (!process->waitForStarted())
             throw std::runtime_error("a till did not start");
         processes.push_back(std::move(process));
@@ -214,6 +226,7 @@ TillsRun runTills(int tills, int sales)
     }
     if (run.storeMs.size() != size_t(tills) * size_t(sales))
         throw std::runtime_error("a till reported fewer stores than it made");
+    run.tillCpuSeconds = childrenCpuSeconds() - cpuBefore;
     return run;
 }
 
@@ -245,6 +258,7 @@ static void TillsStoring98LineSales(benchmark::State &state)
         g_oneTillP99 = p99;
     else if (g_oneTillP99 > 0)
         state.counters["p99_vs_1_till"] = p99 / g_oneTillP99;
+    state.counters["till_cpu_ms_per_sale"] = run.tillCpuSeconds * 1000 / double(run.storeMs.size());
     state.counters["load1"] = loadAverage();
     state.SetLabel(QStringLiteral("%1 sales each, server fsync %2")
                        .arg(sales)
