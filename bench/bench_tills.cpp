@@ -58,6 +58,7 @@ void stopClusterAndDie(int signal)
     } else if (child > 0) {
         waitpid(child, nullptr, 0);
     }
+    rmdir(g_state); // emptied by the script
     std::signal(signal, SIG_DFL);
     std::raise(signal);
 }
