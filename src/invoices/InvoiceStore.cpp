@@ -125,7 +125,7 @@ InvoiceStore::InvoiceStore(QSqlDatabase db) : m_db(std::move(db)), m_statements(
 
 InvoiceStore::~InvoiceStore() = default;
 
-bool InvoiceStore::write(PreparedStatement &statement, std::initializer_list<QVariant> values)
+bool InvoiceStore::write(PreparedStatement &statement, const QVariantList &values)
 {
     if (m_written++ == m_failAt)
         return false;
@@ -134,10 +134,8 @@ bool InvoiceStore::write(PreparedStatement &statement, std::initializer_list<QVa
 
 bool InvoiceStore::writeRows(RowStatement &statement, const QList<QVariantList> &rows)
 {
-    return statement.run(rows, [this](PreparedStatement &statement, const QVariantList &values) {
-        if (m_written++ == m_failAt)
-            return false;
-        return statement.run(values);
+    return statement.run(rows, [this](PreparedStatement &prepared, const QVariantList &values) {
+        return write(prepared, values);
     });
 }
 

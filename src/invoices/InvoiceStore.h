@@ -147,10 +147,10 @@ private:
         InvoiceStore *m_store;
     };
     [[nodiscard]] GoodsCache cacheGoods();
-    bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
+    bool write(PreparedStatement &statement, const QVariantList &values);
     bool writeRows(RowStatement &statement, const QList<QVariantList> &rows);
     Status write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing);
-    // The statements a store of the grid runs, prepared before it takes the lock: on a
+    // The statements a store of the kind runs, prepared before it takes the lock: on a
     // server each is a round trip that would keep the other tills waiting.
     void prepareWrites(InvoiceKind kind, bool change);
     bool lockInvoiceWrites() const;
