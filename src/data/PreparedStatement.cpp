@@ -9,15 +9,33 @@ namespace bazarnova {
 
 bool PreparedStatement::run(std::initializer_list<QVariant> values)
 {
-    if (!m_prepared) {
-        m_query = QSqlQuery(m_db);
-        m_query.setForwardOnly(true);
-        if (!m_query.prepare(m_sql)) {
-            qCWarning(sqlLog).noquote() << "statement not prepared:" << m_sql << "|" << m_query.lastError().text();
-            return false;
-        }
-        m_prepared = true;
+    return runWith(values);
+}
+
+bool PreparedStatement::run(const QVariantList &values)
+{
+    return runWith(values);
+}
+
+bool PreparedStatement::prepare()
+{
+    if (m_prepared)
+        return true;
+    m_query = QSqlQuery(m_db);
+    m_query.setForwardOnly(true);
+    if (!m_query.prepare(m_sql)) {
+        qCWarning(sqlLog).noquote() << "statement not prepared:" << m_sql << "|" << m_query.lastError().text();
+        return false;
     }
+    m_prepared = true;
+    return true;
+}
+
+template <typename Values>
+bool PreparedStatement::runWith(const Values &values)
+{
+    if (!prepare())
+        return false;
     int position = 0;
     for (const QVariant &value : values)
         m_query.bindValue(position++, value);

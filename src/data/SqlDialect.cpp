@@ -101,10 +101,9 @@ bool SqlDialect::lockUntilCommit(const QSqlDatabase &db, qint64 key) const
 {
     if (!isPostgreSQL())
         return true;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT pg_advisory_xact_lock(:P0)"));
-    query.bindValue(QStringLiteral(":P0"), key);
-    return query.exec();
+    // The key is a number of the program's own, written into the statement: one round trip
+    // while a prepared statement would take three (prepare, run, deallocate).
+    return QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key));
 }
 
 } // namespace bazarnova

@@ -7,6 +7,7 @@
 #include "data/Dates.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
+#include "invoices/RowStatement.h"
 #include "money/ChequeStates.h"
 
 #include <QSet>
@@ -44,15 +45,35 @@ QHash<QString, Quantity> stockCounts(const LineGrid &grid)
     return counts;
 }
 
-// The statements of the hot paths, prepared once for the store's life.
+// The statements of the hot paths, prepared once for the store's life. An invoice's goods,
+// lines and stock moves go in one statement each on a server (RowStatement).
 struct InvoiceStore::Statements {
     explicit Statements(const QSqlDatabase &db)
         : goods(db, QStringLiteral("SELECT NumberK, PKH FROM Data_Anbar WHERE Name = ?"))
-        , setStock(db, QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ? WHERE Name = ?"))
-        , setStockAndPrices(db, QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ?, Price = ?, "
-                                               "PriceView = ?, PKH = ? WHERE Name = ?"))
-        , insertLine(db, QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, "
-                                        "N5, N6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        , goodsRows(db, QStringLiteral("SELECT Name, NumberK, PKH FROM Data_Anbar WHERE Name = ?"),
+                    QStringLiteral("SELECT Name, NumberK, PKH FROM Data_Anbar WHERE Name = ANY (CAST(? AS TEXT[]))"))
+        , setStocks(db, QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ? WHERE Name = ?"),
+                    QStringLiteral("UPDATE Data_Anbar SET NumberK = m.stock, BNumberK = m.bstock "
+                                   "FROM unnest(CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS TEXT[])) "
+                                   "AS m(stock, bstock, name) WHERE Data_Anbar.Name = m.name"))
+        , setStocksAndPrices(db,
+                             QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ?, Price = ?, PriceView = ?, "
+                                            "PKH = ? WHERE Name = ?"),
+                             QStringLiteral("UPDATE Data_Anbar SET NumberK = m.stock, BNumberK = m.bstock, "
+                                            "Price = m.price, PriceView = m.view, PKH = m.cost "
+                                            "FROM unnest(CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS BIGINT[]), "
+                                            "CAST(? AS TEXT[]), CAST(? AS BIGINT[]), CAST(? AS TEXT[])) "
+                                            "AS m(stock, bstock, price, view, cost, name) WHERE Data_Anbar.Name = m.name"))
+        , insertLines(db,
+                      QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
+                                     "N6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
+                                     "N6) SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
+                                     "CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
+                                     "CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), "
+                                     "CAST(? AS TEXT[]), CAST(? AS NUMERIC[]))"))
+        , lastOfKind(db, QStringLiteral("SELECT Code, Sh_F, EXISTS (SELECT 1 FROM Data_FactKh1 WHERE Type = ? AND "
+                                        "Code = ?) FROM Data_FactKh1 WHERE Type = ? ORDER BY Code DESC LIMIT 1"))
         , insertHeader(db, QStringLiteral("INSERT INTO Data_FactKh1 (R, Type, Code, Sh_F, DateS, DS, NameF, FamilyF, "
                                           "DT, ShF, PP, Rem, SumP, PPView, RemView, SumPView, SumT, MainSum, Mah, "
                                           "Roz, CodeF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -83,9 +104,11 @@ struct InvoiceStore::Statements {
     {
     }
     PreparedStatement goods;
-    PreparedStatement setStock;
-    PreparedStatement setStockAndPrices;
-    PreparedStatement insertLine;
+    RowStatement goodsRows;
+    RowStatement setStocks;
+    RowStatement setStocksAndPrices;
+    RowStatement insertLines;
+    PreparedStatement lastOfKind;
     PreparedStatement insertHeader;
     PreparedStatement updateHeader;
     PreparedStatement deleteHeader;
@@ -102,11 +125,18 @@ InvoiceStore::InvoiceStore(QSqlDatabase db) : m_db(std::move(db)), m_statements(
 
 InvoiceStore::~InvoiceStore() = default;
 
-bool InvoiceStore::write(PreparedStatement &statement, std::initializer_list<QVariant> values)
+bool InvoiceStore::write(PreparedStatement &statement, const QVariantList &values)
 {
     if (m_written++ == m_failAt)
         return false;
     return statement.run(values);
+}
+
+bool InvoiceStore::writeRows(RowStatement &statement, const QList<QVariantList> &rows)
+{
+    return statement.run(rows, [this](PreparedStatement &prepared, const QVariantList &values) {
+        return write(prepared, values);
+    });
 }
 
 auto InvoiceStore::cacheGoods() -> GoodsCache
@@ -137,22 +167,49 @@ std::optional<InvoiceStore::GoodsRow> InvoiceStore::goodsRow(const QString &name
     return row;
 }
 
+bool InvoiceStore::readGoods(const QStringList &names)
+{
+    QList<QVariantList> unread;
+    for (const QString &name : names)
+        if (!name.isEmpty() && !m_goodsSeen.contains(name)) {
+            unread.append({name});
+            m_goodsSeen.insert(name, std::nullopt); // not in the catalogue unless read
+        }
+    return m_statements->goodsRows.run(unread, [this](PreparedStatement &statement, const QVariantList &values) {
+        if (!statement.run(values))
+            return false;
+        while (statement.query().next()) {
+            std::optional<GoodsRow> &row = m_goodsSeen[statement.query().value(0).toString()];
+            if (!row)
+                row = GoodsRow{Quantity::fromStored(statement.query().value(1).toDouble()),
+                               statement.query().value(2).toLongLong()};
+        }
+        statement.query().finish();
+        return true;
+    });
+}
+
+auto InvoiceStore::lastOfKind(InvoiceKind kind, qint64 code) const -> std::optional<LastInvoice>
+{
+    PreparedStatement &statement = m_statements->lastOfKind;
+    std::optional<LastInvoice> last;
+    if (statement.run({int(kind), code, int(kind)}) && statement.query().next())
+        last = LastInvoice{statement.query().value(0).toLongLong(), statement.query().value(1).toDouble(),
+                           statement.query().value(2).toBool()};
+    statement.query().finish();
+    return last;
+}
+
 qint64 InvoiceStore::nextCode(InvoiceKind kind) const
 {
-    BoundStatement statement(QStringLiteral("SELECT Code FROM Data_FactKh1"));
-    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
-    statement.append(QStringLiteral("ORDER BY Code DESC LIMIT 1"));
-    QSqlQuery query = statement.run(m_db);
-    return query.next() ? query.value(0).toLongLong() + 1 : 1;
+    const std::optional<LastInvoice> last = lastOfKind(kind);
+    return last ? last->code + 1 : 1;
 }
 
 double InvoiceStore::nextNumber(InvoiceKind kind) const
 {
-    BoundStatement statement(QStringLiteral("SELECT Sh_F FROM Data_FactKh1"));
-    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
-    statement.append(QStringLiteral("ORDER BY Code DESC LIMIT 1"));
-    QSqlQuery query = statement.run(m_db);
-    return query.next() ? query.value(0).toDouble() + 1 : 1;
+    const std::optional<LastInvoice> last = lastOfKind(kind);
+    return last ? last->number + 1 : 1;
 }
 
 LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QString &today) const
@@ -161,10 +218,11 @@ LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QSt
     fresh.grid = LineGrid(kind, rowCount > 0 ? rowCount : 15);
     InvoiceHeader &header = fresh.header;
     header.kind = kind;
-    header.code = nextCode(kind);
+    const std::optional<LastInvoice> last = lastOfKind(kind);
+    header.code = last ? last->code + 1 : 1;
     // A return takes its number (the invoice it returns) and its date from that invoice.
     const bool isReturn = rulesOf(kind).returnOf.has_value();
-    header.number = isReturn ? 0 : nextNumber(kind);
+    header.number = isReturn ? 0 : last ? last->number + 1 : 1;
     header.date = isReturn ? QString() : today;
     header.discount = QStringLiteral("0");
     fresh.storedMonth = DateMonth(header.date);
@@ -385,6 +443,8 @@ bool InvoiceStore::writeLines(const InvoiceHeader &header, const LineGrid &grid,
     const int month = DateMonth(header.date);
     const int day = DateDay(header.date);
     WideInt costSum = 0;
+    QList<QVariantList> lines;
+    lines.reserve(grid.rowCount());
     for (int index = 0; index < grid.rowCount(); ++index) {
         const GridLine &line = grid.row(index);
         if (rules.costsGoods)
@@ -392,16 +452,14 @@ bool InvoiceStore::writeLines(const InvoiceHeader &header, const LineGrid &grid,
         const QString plainTotal = StripThousands(line.total.trimmed());
         const QVariant numericTotal = plainTotal.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
                                                            : QVariant(plainTotal.toDouble());
-        if (!write(m_statements->insertLine,
-                   {header.code, int(header.kind), index + 1, partyCode(header), month, day, text(line.goods),
-                    text(rules.keepsPurchasePrice ? line.purchasePrice : QString()),
-                    text(rules.keepsSalePrice ? line.salePrice : QString()), text(line.count), text(line.total),
-                    numericTotal}))
-            return false;
+        lines.append({header.code, int(header.kind), index + 1, partyCode(header), month, day, text(line.goods),
+                      text(rules.keepsPurchasePrice ? line.purchasePrice : QString()),
+                      text(rules.keepsSalePrice ? line.salePrice : QString()), text(line.count), text(line.total),
+                      numericTotal});
     }
     const Outcome<qint64> checked = checkedAmount(costSum);
     cost = checked.valueOr(0);
-    return checked.ok();
+    return checked.ok() && writeRows(m_statements->insertLines, lines);
 }
 
 bool InvoiceStore::writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change)
@@ -428,23 +486,28 @@ bool InvoiceStore::writeHeader(const InvoiceHeader &header, qint64 cost, qint64 
 bool InvoiceStore::moveStock(InvoiceKind kind, const QHash<QString, Quantity> &before,
                              const QHash<QString, Quantity> &after, const LineGrid *pricesFrom)
 {
-    for (const auto &[name, moved] : stockMoves(kind, before, after)) {
+    // The last row of a goods gives its prices.
+    QHash<QString, const GridLine *> prices;
+    if (pricesFrom)
+        for (int index = 0; index < pricesFrom->rowCount(); ++index)
+            if (pricesFrom->isStockRow(index))
+                prices.insert(pricesFrom->row(index).goods, &pricesFrom->row(index));
+    QList<QVariantList> stocks;
+    QList<QVariantList> stocksAndPrices;
+    const QList<std::pair<QString, Quantity>> moves = stockMoves(kind, before, after);
+    for (const auto &[name, moved] : moves) {
         if (moved.isNegative())
             return false; // checkStock refuses it first; a stock is never clamped
-        const GridLine *prices = nullptr;
-        if (pricesFrom)
-            for (int index = 0; index < pricesFrom->rowCount(); ++index)
-                if (pricesFrom->isStockRow(index) && pricesFrom->row(index).goods == name)
-                    prices = &pricesFrom->row(index); // the last row of the goods gives the prices
-        const bool written =
-            prices ? write(m_statements->setStockAndPrices,
-                           {moved.toStored(), moved.toStored(), parseAmount(prices->salePrice).valueOr(0),
-                            prices->salePrice.trimmed(), parseAmount(prices->purchasePrice).valueOr(0), name})
-                   : write(m_statements->setStock, {moved.toStored(), moved.toStored(), name});
-        if (!written)
-            return false;
-        m_goodsSeen.remove(name); // its stock is no longer what was read
+        if (const GridLine *line = prices.value(name))
+            stocksAndPrices.append({moved.toStored(), moved.toStored(), parseAmount(line->salePrice).valueOr(0),
+                                    line->salePrice.trimmed(), parseAmount(line->purchasePrice).valueOr(0), name});
+        else
+            stocks.append({moved.toStored(), moved.toStored(), name});
     }
+    if (!writeRows(m_statements->setStocks, stocks) || !writeRows(m_statements->setStocksAndPrices, stocksAndPrices))
+        return false;
+    for (const auto &move : moves)
+        m_goodsSeen.remove(move.first); // its stock is no longer what was read
     return true;
 }
 
@@ -479,18 +542,17 @@ bool InvoiceStore::lockInvoiceWrites() const
     return SqlDialect::of(m_db).lockUntilCommit(m_db, kInvoiceWritesLock);
 }
 
-bool InvoiceStore::codeIsTaken(InvoiceKind kind, qint64 code) const
-{
-    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_FactKh1"));
-    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(kind))));
-    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
-    return statement.run(m_db).next();
-}
-
 Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing)
 {
     const LoadedInvoice nothingStored;
     const LoadedInvoice &stored = changing ? *changing : nothingStored;
+    // Every goods the store reads, at once: those whose stock moves and those it costs.
+    QStringList goods = stored.storedCounts.keys();
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (!grid.row(index).goods.isEmpty())
+            goods << grid.row(index).goods << grid.row(index).goods.trimmed();
+    goods.removeDuplicates();
+    prepareWrites(prepared.kind, changing != nullptr);
     const auto forget = cacheGoods();
     Transaction transaction(m_db);
     m_written = 0;
@@ -501,13 +563,16 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
         return failed(InvoiceTexts::ChangedElsewhere);
     InvoiceHeader header = prepared;
     // Another till took the prepared code meanwhile: the next free one, read under the lock.
-    if (!changing && SqlDialect::of(m_db).isPostgreSQL() && codeIsTaken(header.kind, header.code)) {
-        header.code = nextCode(header.kind);
-        if (!rulesOf(header.kind).returnOf)
-            header.number = nextNumber(header.kind);
-    }
+    if (!changing && SqlDialect::of(m_db).isPostgreSQL())
+        if (const std::optional<LastInvoice> last = lastOfKind(header.kind, header.code); last && last->holdsCode) {
+            header.code = last->code + 1;
+            if (!rulesOf(header.kind).returnOf)
+                header.number = last->number + 1;
+        }
     m_storedCode = header.code;
     m_storedNumber = header.number;
+    if (!readGoods(goods))
+        return writeFailed(InvoiceTexts::Failed);
     if (Status readable = checkPrices(grid); !readable)
         return readable;
     if (Status returnable = checkReturned(header, grid); !returnable)
@@ -537,6 +602,24 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     return succeeded();
 }
 
+void InvoiceStore::prepareWrites(InvoiceKind kind, bool change)
+{
+    // One that fails here is prepared again when it runs, and fails the store there.
+    Statements &statements = *m_statements;
+    const bool setsPrices = rulesOf(kind).setsGoodsPrices;
+    if (!change && SqlDialect::of(m_db).isPostgreSQL())
+        statements.lastOfKind.prepare();
+    statements.goodsRows.prepare();
+    if (change)
+        statements.deleteAllLines.prepare();
+    statements.insertLines.prepare();
+    if (setsPrices)
+        statements.setStocksAndPrices.prepare();
+    if (!setsPrices || change) // a purchase's goods that leave it keep their prices
+        statements.setStocks.prepare();
+    (change ? statements.updateHeader : statements.insertHeader).prepare();
+}
+
 bool InvoiceStore::storedAsLoaded(const LoadedInvoice &loaded)
 {
     if (!SqlDialect::of(m_db).isPostgreSQL())
@@ -560,6 +643,8 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
         return failed(InvoiceTexts::ChangedElsewhere);
     const InvoiceKind kind = loaded.header.kind;
     const auto forget = cacheGoods();
+    if (!readGoods(loaded.storedCounts.keys()))
+        return writeFailed(InvoiceTexts::Failed);
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
         return enough;
     const bool deleted = moveStock(kind, loaded.storedCounts, {}, nullptr) && dropPayments(kind, loaded.header.code)

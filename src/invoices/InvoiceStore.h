@@ -4,13 +4,18 @@
 #include "invoices/LineGrid.h"
 
 #include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 #include <optional>
 
 namespace bazarnova {
+
+class RowStatement;
 
 // The header of an invoice: what the entry screen holds, amounts as numbers.
 struct InvoiceHeader {
@@ -119,6 +124,15 @@ private:
         qint64 purchasePrice = 0;
     };
     std::optional<GoodsRow> goodsRow(const QString &name);
+    // Inside a store: the goods' rows read at once into the cache (false when the read failed).
+    bool readGoods(const QStringList &names);
+    // The kind's last invoice, and whether the kind holds an invoice of the given code.
+    struct LastInvoice {
+        qint64 code = 0;
+        double number = 0;
+        bool holdsCode = false;
+    };
+    std::optional<LastInvoice> lastOfKind(InvoiceKind kind, qint64 code = 0) const;
     // The header, and the month and day it is stored with (its lines' key) when asked.
     Outcome<InvoiceHeader> readHeader(InvoiceKind kind, qint64 code, LoadedInvoice *storedDay) const;
     // While one store or deletion runs, each goods is read once; the cache goes with it.
@@ -133,14 +147,17 @@ private:
         InvoiceStore *m_store;
     };
     [[nodiscard]] GoodsCache cacheGoods();
-    bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
+    bool write(PreparedStatement &statement, const QVariantList &values);
+    bool writeRows(RowStatement &statement, const QList<QVariantList> &rows);
     Status write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing);
+    // The statements a store of the kind runs, prepared before it takes the lock: on a
+    // server each is a round trip that would keep the other tills waiting.
+    void prepareWrites(InvoiceKind kind, bool change);
     bool lockInvoiceWrites() const;
     // On the server, under the lock: the invoice is stored as it was loaded, so a change
     // worked out from it loses nothing another till wrote.
     bool storedAsLoaded(const LoadedInvoice &loaded);
     Status deleteWhole(const LoadedInvoice &loaded, bool wasLoaded);
-    bool codeIsTaken(InvoiceKind kind, qint64 code) const;
     bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
     bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
     // The goods on the stored or the new stock rows, each with its stock after the move.

@@ -5,6 +5,7 @@
 #include "support/AppFixture.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
@@ -90,6 +91,10 @@ private slots:
     void discountStep();
     void newSaleStoresEveryRow();
     void removingALineKeepsTheRowCount();
+    void invoiceOfMoreRowsThanOneStatementTakes_data();
+    void invoiceOfMoreRowsThanOneStatementTakes();
+    void goodsNamesOfAnyLettersAreStoredAsTyped_data();
+    void goodsNamesOfAnyLettersAreStoredAsTyped();
     void workingStockSequences_data();
     void workingStockSequences();
     void stockNeverBelowZero();
@@ -187,6 +192,119 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     QCOMPARE(q.value(9).toDouble(), 4.5);
     QCOMPARE(q.value(10).toLongLong(), 2 * 700 + 4500 + 700); // PKH × count, 1.5 × 3,000 = 4,500
     QCOMPARE(q.value(11).toLongLong(), 1);
+}
+
+void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::newRow("sale") << InvoiceKind::Sale;
+    QTest::newRow("purchase") << InvoiceKind::Purchase;
+}
+
+// Lines, goods reads and stock moves go to the file in statements of many rows: 300 rows
+// of 150 goods (each twice, counts 1 and 2) take several of each, the last ones padded.
+// Changed to one row of G001, the 149 other goods get their stock back.
+void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes()
+{
+    QFETCH(InvoiceKind, kind);
+    constexpr int kGoods = 150;
+    constexpr int kRows = 2 * kGoods;
+    Shop shop;
+    for (int goods = 1; goods <= kGoods; ++goods)
+        shop.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
+                                 "PKH) VALUES (%1, %1, 'G%2', 'g', 1000, 1000, 1000, '1,000', 500)")
+                      .arg(goods + 2)
+                      .arg(goods, 3, 10, QLatin1Char('0')));
+    const auto goodsOfRow = [](int row) { return QStringLiteral("G%1").arg(row % kGoods + 1, 3, 10, QLatin1Char('0')); };
+    LineGrid g(kind, kRows);
+    for (int row = 0; row < kRows; ++row) {
+        GridLine &line = g.row(row);
+        line.goods = goodsOfRow(row);
+        line.count = QString::number(row / kGoods + 1);
+        line.salePrice = QString::number(1000 + row);
+        if (kind == InvoiceKind::Purchase)
+            line.purchasePrice = QString::number(600 + row);
+        QVERIFY(g.computeLineTotal(row).ok());
+    }
+    InvoiceHeader h = header(kind, 1, g.totals().value().price, 0);
+    h.count = g.totals().value().count;
+    QVERIFY(shop.store.storeNew(h, g).ok());
+
+    QSqlQuery lines(shop.db());
+    QVERIFY(lines.exec("SELECT R, N1, N4 FROM Data_FactKh2 ORDER BY R"));
+    for (int row = 0; row < kRows; ++row) {
+        QVERIFY(lines.next());
+        QCOMPARE(lines.value(0).toInt(), row + 1);
+        QCOMPARE(lines.value(1).toString(), goodsOfRow(row));
+        QCOMPARE(lines.value(2).toString(), QString::number(row / kGoods + 1));
+    }
+    QVERIFY(!lines.next());
+    const int moved = kind == InvoiceKind::Sale ? 997 : 1003;
+    QCOMPARE(scalar(shop.db(), QStringLiteral("SELECT COUNT(*) FROM Data_Anbar WHERE NumberK = %1 AND BNumberK = %1")
+                                   .arg(moved))
+                 .toInt(),
+             kGoods);
+    if (kind == InvoiceKind::Sale) {
+        QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), qint64(kGoods) * 3 * 500);
+    } else {
+        // The second row of each goods (row R + 147 for the goods of key R) gives its prices.
+        QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_Anbar WHERE PKH = 600 + R + 147 AND Price = 1000 + R + 147")
+                     .toInt(),
+                 kGoods);
+    }
+
+    LoadedInvoice loaded = shop.store.load(kind, 1, 15).value();
+    const GridLine first = loaded.grid.row(0);
+    loaded.grid = LineGrid(kind, kRows);
+    loaded.grid.row(0) = first;
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(shop.stock("G001"), kind == InvoiceKind::Sale ? QStringLiteral("999") : QStringLiteral("1001"));
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK = 1000 AND BNumberK = 1000").toInt(),
+             kGoods - 1);
+}
+
+void InvoiceStoreTest::goodsNamesOfAnyLettersAreStoredAsTyped_data()
+{
+    invoiceOfMoreRowsThanOneStatementTakes_data();
+}
+
+// A server takes an invoice's goods and lines as arrays of texts: quotes, backslashes,
+// commas, braces and the word NULL in a name stay letters of the name.
+void InvoiceStoreTest::goodsNamesOfAnyLettersAreStoredAsTyped()
+{
+    QFETCH(InvoiceKind, kind);
+    const QStringList names{QStringLiteral("گچ \"سفيد\""), QStringLiteral("C:\\path\\"), QStringLiteral("{1,2}"),
+                            QStringLiteral("NULL"), QStringLiteral("it's"), QStringLiteral("a, b")};
+    Shop shop;
+    QSqlQuery insert(shop.db());
+    QVERIFY(insert.prepare("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+                           "VALUES (?, ?, ?, 'g', 10, 10, 1000, '1,000', 100)"));
+    for (int index = 0; index < names.size(); ++index) {
+        insert.addBindValue(index + 3);
+        insert.addBindValue(index + 3);
+        insert.addBindValue(names[index]);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+    QList<std::tuple<QString, QString, QString>> lines;
+    for (int index = 0; index < names.size(); ++index)
+        lines.append({names[index], QString::number(index + 1), QStringLiteral("2000")});
+    const LineGrid g = grid(kind, 10, lines);
+    InvoiceHeader h = header(kind, 1, g.totals().value().price, 0);
+    h.count = g.totals().value().count;
+    QVERIFY(shop.store.storeNew(h, g).ok());
+    QSqlQuery stored(shop.db());
+    QVERIFY(stored.exec("SELECT N1 FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R"));
+    for (const QString &name : names) {
+        QVERIFY(stored.next());
+        QCOMPARE(stored.value(0).toString(), name);
+    }
+    for (int index = 0; index < names.size(); ++index)
+        QCOMPARE(scalar(shop.db(), QStringLiteral("SELECT NumberK FROM Data_Anbar WHERE R = %1").arg(index + 3)).toDouble(),
+                 kind == InvoiceKind::Sale ? 10.0 - (index + 1) : 10.0 + (index + 1));
+    if (kind == InvoiceKind::Sale)
+        QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 100 * (1 + 2 + 3 + 4 + 5 + 6));
+    else
+        QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_Anbar WHERE PKH = 2000").toInt(), int(names.size()));
 }
 
 void InvoiceStoreTest::removingALineKeepsTheRowCount()
@@ -429,17 +547,13 @@ void InvoiceStoreTest::emptiedChangeGivesStockBack()
 void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas_data()
 {
     QTest::addColumn<bool>("change");
-    QTest::addColumn<int>("failAt");
-    for (int at : {0, 1, 5, 16, 17}) {
-        QTest::addRow("new, statement %d", at) << false << at;
-        QTest::addRow("change, statement %d", at) << true << at;
-    }
+    QTest::newRow("new") << false;
+    QTest::newRow("change") << true;
 }
 
 void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
 {
     QFETCH(bool, change);
-    QFETCH(int, failAt);
     Shop shop;
     const LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1", "10"}});
     if (change)
@@ -449,12 +563,24 @@ void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
         loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
         loaded.grid.row(0).count = "5";
     }
+    // Each write fails in turn, as on a full disk, until the store runs through.
     const QString before = dump(shop.db());
-    shop.store.failAtStatement(failAt);
-    const Status stored = change ? shop.store.storeChange(loaded.header, loaded.grid, loaded)
-                                 : shop.store.storeNew(header(InvoiceKind::Sale, 1), g);
-    QCOMPARE(stored.error(), InvoiceTexts::Failed);
-    QCOMPARE(dump(shop.db()), before);
+    int failAt = 0;
+    for (;; ++failAt) {
+        QVERIFY2(failAt < 100, "the store never ran through");
+        shop.store.failAtStatement(failAt);
+        const Status stored = change ? shop.store.storeChange(loaded.header, loaded.grid, loaded)
+                                     : shop.store.storeNew(header(InvoiceKind::Sale, 2), g);
+        if (stored.ok())
+            break;
+        QCOMPARE(stored.error(), InvoiceTexts::Failed);
+        QCOMPARE(dump(shop.db()), before);
+    }
+    // A change first drops the stored lines. A year file writes each of the 15 lines and the
+    // 2 goods' stocks on its own; a server writes all the lines in one statement, all the
+    // stocks in another.
+    const int writes = (change ? 1 : 0) + (currentBackend() == Backend::Server ? 1 + 1 : 15 + 2) + 1;
+    QCOMPARE(failAt, writes);
 }
 
 // Stock 10, sale 1 sells 2 of X; sale 2 sells only Y. Sale 1 opened for change and

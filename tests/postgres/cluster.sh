@@ -7,11 +7,14 @@
 # Its log (server.log beside the socket folder) names the database on each line, so a test
 # can find the statements the server refused in its own database.
 # initdb refuses to run as root, so under root (CI) the server runs as "nobody".
+# The tests need no flush to disk (fsync off); BAZARNOVA_PG_FSYNC=on keeps the server's
+# flushes, as a shop's server makes them, for the tills benchmark.
 set -euo pipefail
 
 action=${1:?start or stop}
 state=${2:?state folder}
 bin=${BAZARNOVA_PG_BIN:-/usr/lib/postgresql/15/bin}
+fsync=${BAZARNOVA_PG_FSYNC:-off}
 
 fail() {
   echo "PostgreSQL test cluster: $*" >&2
@@ -37,6 +40,7 @@ stop_cluster() {
 
 case "$action" in
 start)
+  case "$fsync" in on | off) ;; *) fail "BAZARNOVA_PG_FSYNC is on or off, not $fsync" ;; esac
   mkdir -p "$state"
   stop_cluster # one left by a run that was killed
   [ -x "$bin/initdb" ] && [ -x "$bin/pg_ctl" ] || fail "$bin/initdb or $bin/pg_ctl is missing"
@@ -50,7 +54,7 @@ start)
   "${as_server[@]}" "$bin/initdb" -D "$folder/data" -U bazarnova --auth=trust -E UTF8 --locale=C \
     >"$folder/initdb.log" 2>&1 || fail "initdb failed: $(tail -n 5 "$folder/initdb.log")"
   "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -k $folder/socket -c fsync=off -c max_connections=60 -c log_line_prefix='%d '" start >/dev/null \
+    -o "-c listen_addresses='' -k $folder/socket -c fsync=$fsync -c max_connections=60 -c log_line_prefix='%d '" start >/dev/null \
     || fail "the server did not start: $(tail -n 5 "$folder/server.log" 2>/dev/null)"
   "${as_server[@]}" "$bin/createdb" -h "$folder/socket" -U bazarnova bazarnova \
     || fail "the database bazarnova was not made"
