@@ -10,94 +10,16 @@
 extra_tools="sqlite3 xclip pdftotext uconv"
 window_manager=openbox
 source "$(dirname "$0")/xvfb_session.sh"
-
-# The goods picker of an invoice line: the group, then the goods found by its code.
-pick_goods() {
-  window "گروه بندي کالا"
-  key Return                    # the one group
-  window "كد گذاري كالا"
-  typed "$1"                    # into the code search box
-  key Return Return             # to the list, and picked: both lists close
-  gone "كد گذاري كالا"
-  gone "گروه بندي کالا"
-}
+source "$(dirname "$0")/shop_by_keys.sh"
 
 rm -f "$shots/first-day-sale.pdf"   # a PDF of an earlier run would make the save dialog ask
 start_program
 log_in first-day-1-login
 
-# The catalogue: group "انبار" and goods "دفتر" (20,000) and "سیب 100%" (10,000); names
-# typed on the Persian layout (h k f h v, n t j v, s d f), "100%" after Alt+Shift.
-key Home Down Down Down Down Down Return   # ساير امکانات
-window facilitiesMenu
-key Home Down Return            # کد گذاري کالا
-window "گروه بندي کالا"
-key Insert
-window "افزودن"
-typed "hkfhv"
-key Return
-gone "افزودن"
-window "گروه بندي کالا"
-key Return                      # the new group's goods
-window "كد گذاري كالا"
-add_goods() {
-  key Insert
-  window "افزودن"
-  key Return                    # the proposed code
-  "$@"
-  key Return Return Return      # the name, no barcode, no minimum stock
-  typed "$price"
-  key Return                    # stored
-  gone "افزودن"
-  window "كد گذاري كالا"
-}
-price=20000 add_goods typed "ntjv"
-apple_name() {
-  typed "sdf "
-  key alt+shift                 # to Latin: digits and % as they are
-  typed "100%"
-  shot first-day-1a-goods-name
-}
-price=10000 add_goods apple_name
-shot first-day-2-goods
-key Escape
-window "گروه بندي کالا"
-key Escape
-window facilitiesMenu
-key End Return
-window mainMenu
-
-# The purchase: 10 دفتر at 15,000 to sell at 20,000, 5 قلم at 7,500 to sell at 10,000,
-# from the seller "علی رضایی" typed by hand (u g d, v q h d d), paid in full.
-key Home Return                 # فاکتور
-window invoiceMenu
-key Home Return                 # خريد
-window "فاكتورهاي خريد"
-key Insert
-window "افزودن فاكتور خريد"
-key Return Return               # number, date
-typed "ugd"
-key Return
-typed "vqhdd"
-key Return Return               # family, description: on to the grid
-key Return                      # an empty goods name: the picker
-pick_goods 1
-window "افزودن فاكتور خريد"
-typed "10"; key Return; typed "15000"; key Return; typed "20000"; key Return
-key Return
-pick_goods 2
-window "افزودن فاكتور خريد"
-typed "5"; key Return; typed "7500"; key Return; typed "10000"; key Return
-shot first-day-3-purchase
-key F2                          # to the discount
-key Return Return               # the whole total proposed as paid; stored
-info_box
-key Return
-gone "افزودن فاكتور خريد"
-window "فاكتورهاي خريد"
-shot first-day-4-purchases
-key Escape
-window invoiceMenu
+# The catalogue: a group and two goods; then 10 and 5 of them bought in from a seller
+# typed by hand, paid in full.
+make_catalogue first-day
+buy_in first-day
 
 # The sale: 3 دفتر and 2 سیب 100% at the prices the purchase set, to a customer "O'Brien
 # Smith" added from the sale's customer list; the family name comes from the clipboard.

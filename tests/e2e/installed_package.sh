@@ -36,6 +36,14 @@ echo "Depends: $depends"
 for dependency in libqt6widgets6 libqt6printsupport6 libqt6sql6 libsodium23 zlib1g libc6 libqt6sql6-sqlite fonts-noto-core; do
   grep -Eq "(^|, )$dependency( |,|$)" <<< "$depends" || fail "no dependency on $dependency"
 done
+# The PostgreSQL driver serves network mode only: recommended, so a one-computer shop
+# need not install it.
+recommends=$(field Recommends)
+echo "Recommends: $recommends"
+for recommended in qt6-translations-l10n libqt6sql6-psql; do
+  grep -Eq "(^|, )$recommended( |,|$)" <<< "$recommends" || fail "$recommended is not recommended"
+  ! grep -Eq "(^|, )$recommended( |,|$)" <<< "$depends" || fail "$recommended is a dependency"
+done
 
 # Exactly the files an installation needs.
 icon_sizes=(16 22 24 32 48 64 128 256 512)

@@ -42,11 +42,16 @@ fi
 
 shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"; }
 
+# Where two copies of the program share the X server, window_pid names the copy whose
+# windows the helpers below look for; empty, any window counts.
+window_pid=""
+# The visible windows with exactly this name.
+windows_named() { xdotool search --onlyvisible ${window_pid:+--all --pid "$window_pid"} --name "^$1\$" 2>/dev/null; }
 # The first visible window with exactly this name, waited for up to 15 s.
 find_window() {
   local id=""
   for _ in $(seq 150); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    id=$(windows_named "$1" | head -n 1) && [ -n "$id" ] && break
     sleep 0.1
   done
   echo "$id"
@@ -66,7 +71,7 @@ window() {
 # Waits until no window of that name is visible any more.
 gone() {
   for _ in $(seq 150); do
-    [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)" ] && return 0
+    [ -z "$(windows_named "$1" | head -n 1)" ] && return 0
     sleep 0.1
   done
   echo "the window named $1 stayed"; shot failed-gone; exit 1
@@ -91,8 +96,10 @@ else
   folder_option=(--database-folder "$database_folder")
 fi
 
+# What the program writes to its standard output and error.
+program_log=$work/program.log
 start_program() {
-  "$program" "${folder_option[@]}" > "$work/program.log" 2>&1 &
+  "$program" "${folder_option[@]}" > "$program_log" 2>&1 &
   pid=$!
 }
 
@@ -107,8 +114,9 @@ log_in() {
   window mainMenu
 }
 
-# From the main menu: the exit entry, yes to leaving, no to the backup; the program must end well.
-leave() {
+# From the main menu: the exit entry, yes to leaving, no to the backup; the program (pid)
+# must end well.
+quit_program() {
   key End Return                  # خروج
   window "اخطار"
   shot "$1"
@@ -119,19 +127,28 @@ leave() {
   key Escape                      # no backup
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$pid" 2>/dev/null; then
-    echo "the program did not end"; cat "$work/program.log"; kill "$pid"; exit 1
+    echo "the program did not end"; cat "$program_log"; kill "$pid"; exit 1
   fi
   local status=0
   wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || { echo "the program ended with $status"; cat "$work/program.log"; exit 1; }
+  [ "$status" -eq 0 ] || { echo "the program ended with $status"; cat "$program_log"; exit 1; }
+}
+
+# quit_program, then the year file it left: year_file.
+leave() {
+  quit_program "$@"
   year_file=$(ls "$database_folder"/*.sqlite 2>/dev/null | head -n 1)
   [ -n "$year_file" ] || { echo "no year file made in $database_folder"; exit 1; }
 }
 
-# After leave: what a statement reads from the year file (sqlite3 among extra_tools) must
-# be the expected text. Usage: expect <what> <statement> <expected>
+# What a statement reads from the books: after leave, from the year file (sqlite3 among
+# extra_tools). A script whose books are elsewhere defines its own.
+books() { sqlite3 "$year_file" "$1"; }
+
+# What a statement reads from the books must be the expected text.
+# Usage: expect <what> <statement> <expected>
 expect() {
   local got
-  got=$(sqlite3 "$year_file" "$2")
+  got=$(books "$2")
   [ "$got" = "$3" ] || { echo "$1: expected [$3], got [$got]"; exit 1; }
 }
