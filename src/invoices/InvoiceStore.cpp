@@ -18,11 +18,6 @@ namespace bazarnova {
 
 namespace {
 
-// Where several tills share the books, every store, change and deletion of an invoice
-// holds this lock until it commits: the codes, numbers and stock it reads stay what it
-// writes from. One lock for all kinds, since purchases and sales move the same stock.
-constexpr qint64 kInvoiceWritesLock = 0x42617a6e6f7661; // "Bazarnova"
-
 // An empty text stored as '' (readers select N1 <> ''), never as NULL.
 QVariant text(const QString &value)
 {
@@ -537,11 +532,6 @@ Status InvoiceStore::storeChange(const InvoiceHeader &header, const LineGrid &gr
     return write(header, grid, &loaded);
 }
 
-bool InvoiceStore::lockInvoiceWrites() const
-{
-    return SqlDialect::of(m_db).lockUntilCommit(m_db, kInvoiceWritesLock);
-}
-
 Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing)
 {
     const LoadedInvoice nothingStored;
@@ -557,7 +547,7 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     Transaction transaction(m_db);
     m_written = 0;
     const int failAt = std::exchange(m_failAt, -1);
-    if (!transaction.isActive() || !lockInvoiceWrites())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return writeFailed(InvoiceTexts::Failed);
     if (changing && !storedAsLoaded(*changing))
         return failed(InvoiceTexts::ChangedElsewhere);
@@ -637,7 +627,7 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
 {
     Transaction transaction(m_db);
     m_written = 0;
-    if (!transaction.isActive() || !lockInvoiceWrites())
+    if (!transaction.isActive() || !lockBookWrites(m_db))
         return writeFailed(InvoiceTexts::Failed);
     if (wasLoaded && !storedAsLoaded(loaded))
         return failed(InvoiceTexts::ChangedElsewhere);

@@ -153,7 +153,6 @@ private:
     // The statements a store of the kind runs, prepared before it takes the lock: on a
     // server each is a round trip that would keep the other tills waiting.
     void prepareWrites(InvoiceKind kind, bool change);
-    bool lockInvoiceWrites() const;
     // On the server, under the lock: the invoice is stored as it was loaded, so a change
     // worked out from it loses nothing another till wrote.
     bool storedAsLoaded(const LoadedInvoice &loaded);
