@@ -102,8 +102,8 @@ QString registerYearFile(int invoices, int monthSales)
 }
 
 struct RegisterWorld {
-    QTemporaryDir program;
-    QTemporaryDir config;
+    const QTemporaryDir &program;
+    const QTemporaryDir &config;
     FixedClock clock{QDate(1405, 9, 30, QCalendar(QCalendar::System::Jalali))};
     std::unique_ptr<Session> session;
     YearDatabase database{QStringLiteral("bench-register")};
@@ -115,7 +115,9 @@ struct RegisterWorld {
     std::unique_ptr<AppContext> context;
     int monthSales = 0;
 
-    RegisterWorld()
+    RegisterWorld(const QTemporaryDir &programFolder, const QTemporaryDir &configFolder)
+        : program(programFolder)
+        , config(configFolder)
     {
         applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
         const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
@@ -130,7 +132,11 @@ struct RegisterWorld {
 
 RegisterWorld &world()
 {
-    static RegisterWorld *made = new RegisterWorld;
+    // The world is never destroyed (its screens would outlive the application); its
+    // folders are, at exit.
+    static const QTemporaryDir program;
+    static const QTemporaryDir config;
+    static RegisterWorld *made = new RegisterWorld(program, config);
     return *made;
 }
 

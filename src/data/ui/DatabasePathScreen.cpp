@@ -36,17 +36,13 @@ QString withSeparator(const QString &folder)
 
 DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database, Messages &messages,
                                        QSettings &settings, QWidget *parent)
-    : QDialog(parent, Qt::Tool)
+    : QDialog(parent)
     , m_session(session)
     , m_database(database)
     , m_messages(messages)
     , m_settings(settings)
 {
-    setObjectName(QStringLiteral("databasePathScreen"));
-    setWindowTitle(DatabasePathTexts::Caption);
-    setModal(true);
-    setLayoutDirection(Qt::RightToLeft);
-    paintScreenColour(this);
+    setUpScreen(this, QStringLiteral("databasePathScreen"), DatabasePathTexts::Caption);
     resize(520, 460);
 
     auto *layout = new QVBoxLayout(this);
@@ -79,6 +75,9 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
     connect(m_tree, &QTreeView::clicked, this, &DatabasePathScreen::folderChosen);
     connect(m_tree, &QTreeView::doubleClicked, this, &DatabasePathScreen::folderChosen);
     m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &DatabasePathScreen::keepCurrentInView);
+    connect(m_model, &QFileSystemModel::layoutChanged, this, &DatabasePathScreen::keepCurrentInView);
     connect(m_register, &QPushButton::clicked, this, &DatabasePathScreen::registerFolder);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -99,11 +98,8 @@ DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database,
     m_folder->setText(remembered);
     m_chosenFolder = withSeparator(remembered);
     m_register->setEnabled(QFileInfo::exists(candidateFile(remembered)));
-    if (QFileInfo(remembered).isDir()) {
-        const QModelIndex index = m_model->index(QDir::cleanPath(remembered));
-        m_tree->setCurrentIndex(index);
-        m_tree->scrollTo(index);
-    }
+    if (QFileInfo(remembered).isDir())
+        selectInTree(remembered);
     m_tree->setFocus();
 }
 
@@ -129,6 +125,7 @@ void DatabasePathScreen::showServer()
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setRange(0, 100);
     m_progress->setValue(0);
+    m_progress->hide(); // until a move starts
     rows->insertWidget(5, m_progress);
     m_toServer = screenButton(DatabasePathTexts::ToServer, QStringLiteral("toServer"), this);
     m_toFolder = screenButton(DatabasePathTexts::ToFolder, QStringLiteral("toFolder"), this);
@@ -143,10 +140,24 @@ void DatabasePathScreen::showServer()
     });
     m_chosenFolder = withSeparator(m_session.databaseFolder());
     m_transferFolder->setText(m_chosenFolder);
-    const QModelIndex index = m_model->index(QDir::cleanPath(m_chosenFolder));
+    selectInTree(m_chosenFolder);
+    m_tree->setFocus();
+}
+
+void DatabasePathScreen::selectInTree(const QString &folder)
+{
+    const QModelIndex index = m_model->index(QDir::cleanPath(folder));
     m_tree->setCurrentIndex(index);
     m_tree->scrollTo(index);
-    m_tree->setFocus();
+}
+
+void DatabasePathScreen::keepCurrentInView()
+{
+    // The model reads folders in the background and sorts each one once it is read,
+    // which moves the chosen folder out of view while its parents are still coming.
+    // Once the user works in the tree, the view is theirs.
+    if (m_followCurrent)
+        m_tree->scrollTo(m_tree->currentIndex());
 }
 
 void DatabasePathScreen::moveToServer()
@@ -189,6 +200,7 @@ void DatabasePathScreen::transfer(
     for (QWidget *control : std::initializer_list<QWidget *>{m_tree, m_toServer, m_toFolder, m_cancel})
         control->setEnabled(false);
     m_progress->setValue(0);
+    m_progress->show();
     const Status moved = runInBackground(
         [&](const std::function<void(int)> &progress) { return move(replace, progress); }, m_progress);
     for (QWidget *control : std::initializer_list<QWidget *>{m_tree, m_toServer, m_toFolder, m_cancel})
@@ -216,6 +228,10 @@ bool DatabasePathScreen::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_tree && event->type() == QEvent::KeyRelease)
         folderChosen();
+    const QEvent::Type type = event->type();
+    if ((watched == m_tree || watched == m_tree->viewport())
+        && (type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::Wheel))
+        m_followCurrent = false;
     return QDialog::eventFilter(watched, event);
 }
 

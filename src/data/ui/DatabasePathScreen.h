@@ -63,6 +63,8 @@ private:
     void transfer(const QString &replaceQuestion, bool targetHoldsYear,
                   const std::function<Status(YearTransfer::Replace, const std::function<void(int)> &)> &move);
     void folderChosen();
+    void selectInTree(const QString &folder);
+    void keepCurrentInView();
     bool enterInTree();
     void registerFolder();
     QString candidateFile(const QString &folder) const;
@@ -74,6 +76,7 @@ private:
     QSettings &m_settings;
     QFileSystemModel *m_model;
     QTreeView *m_tree;
+    bool m_followCurrent = true; // until the user works in the tree
     QLabel *m_folder;
     QLabel *m_transferFolder = nullptr;
     QPushButton *m_toServer = nullptr;

@@ -4,9 +4,11 @@
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
 #include "data/ui/BackupRestoreScreen.h"
+#include "data/ui/DatabasePathScreen.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "kernel/ShopSettings.h"
 #include "money/ui/ChequeFilterScreen.h"
 #include "money/ui/ExpensesScreen.h"
 #include "reports/ui/InvoiceLinesFilterScreen.h"
@@ -57,13 +59,16 @@ Menus::Menus(AppContext &context) : m_context(context)
                               [this] { openParties(PartyKind::Customer); }},
                              {"sellerCoding", "کد گذاري\nفروشنده", "seller",
                               [this] { openParties(PartyKind::Seller); }}});
-    m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"),
-                               {{"settings", "تنظيمات", "settings", [this] { openSettings(); }},
+    QList<MenuEntry> facilities{{"settings", "تنظيمات", "settings", [this] { openSettings(); }},
                                 {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
                                 {"personsCoding", "کدگذاري\nاشخاص", "persons",
                                  [this] { openSubMenu(*m_facilities, *m_persons); }},
-                                {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }},
-                                {"about", "درباره\nبرنامه", "about", [this] { openAbout(); }}});
+                                {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }}};
+    // On the server a year moves between a folder's year file and the server.
+    if (m_context.database.isOnServer())
+        facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
+    facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
+    m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), facilities);
 
     m_main = std::make_unique<MenuBar>(
         QStringLiteral("mainMenu"),
@@ -203,6 +208,16 @@ void Menus::openInvoiceLines()
 {
     InvoiceLinesFilterScreen screen(m_context, m_reports.get());
     screen.exec();
+}
+
+void Menus::openYearMoves()
+{
+    DatabasePathScreen screen(m_context.session, m_context.database, m_context.messages, m_context.settings,
+                              m_facilities.get());
+    screen.exec();
+    // A year moved onto the server replaced the books, the shop's settings among them.
+    if (m_context.database.isOpen())
+        m_context.session.setSettings(SettingsStore(m_context.database.connection()).loginCache());
 }
 
 void Menus::openUsers()

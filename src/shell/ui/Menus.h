@@ -23,6 +23,8 @@ inline const QString AskExit = QStringLiteral("آيا ميخواهيد ازبر�
 inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهيد از اطلاعات برنامه پشتيبان تهيه نماييد؟");
 // Said by an entry whose screen is not there yet.
 inline const QString NotReady = QStringLiteral("اين بخش هنوز آماده نشده است");
+// Network mode: the screen that moves this year between a folder's year file and the server.
+inline const QString YearMoves = QStringLiteral("انتقال\nسال");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -45,6 +47,7 @@ private:
     void exitSequence();
     void openSettings();
     void openUsers();
+    void openYearMoves();
     void openCheques();
     void openRegister(InvoiceKind kind);
     void openGoodsGroups();

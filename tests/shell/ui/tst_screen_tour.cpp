@@ -262,6 +262,8 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
                                  "mainReport-reportCustomerAccount-debtors", "mainReport-reportInvoices",
                                  "mainReport-reportInvoiceDetails", "mainReport-reportInvoiceDetails-purchases"})
         QVERIFY2(screens.contains(QLatin1String(expected)), expected);
+    // The moves between a folder's year file and the server are there on the server only.
+    QCOMPARE(screens.contains(QStringLiteral("mainFacilities-yearMoves")), currentBackend() == Backend::Server);
 }
 
 QTEST_MAIN(ScreenTourTest)
