@@ -9,6 +9,8 @@
 //   BAZARNOVA_BENCH_TILL_YEAR_INVOICES  sales of the year before the tills start; default 20,000
 //   BAZARNOVA_PG_FSYNC                  the server's flushes to disk: on (default, as a shop's
 //                                       server runs) or off (as the tests' cluster runs)
+//   BAZARNOVA_BENCH_TILL                the till program; default the one built with this one
+//                                       (another build's, to time its store beside this one's)
 // CTest runs it with a few sales to keep it working; for figures run it by hand:
 //   build/bench/bench_tills
 #include "BulkYearFile.h"
@@ -182,6 +184,12 @@ struct TillsRun {
     double tillCpuSeconds = 0; // all the tills' processor time, start-up and untimed sale too
 };
 
+QString tillProgram()
+{
+    const QString asked = qEnvironmentVariable("BAZARNOVA_BENCH_TILL");
+    return asked.isEmpty() ? QStringLiteral(BENCH_TILL) : asked;
+}
+
 double childrenCpuSeconds()
 {
     rusage usage{};
@@ -198,7 +206,7 @@ TillsRun runTills(int tills, int sales)
     for (int till = 0; till < tills; ++till) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QStringLiteral(BENCH_TILL), {location.host, kSchema, QString::number(sales)});
+        process->start(tillProgram(), {location.host, kSchema, QString::number(sales)});
         if (!process->waitForStarted())
             throw std::runtime_error("a till did not start");
         processes.push_back(std::move(process));
