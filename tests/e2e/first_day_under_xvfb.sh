@@ -45,15 +45,7 @@ key Return                      # the new customer picked
 gone "مشتري"
 window "افزودن فاكتورفروش"
 key Return                      # the description: on to the grid
-key Return
-pick_goods 1
-window "افزودن فاكتورفروش"
-typed "3"; key Return; key Return
-key Return
-pick_goods 2
-window "افزودن فاكتورفروش"
-typed "2"; key Return; key Return
-shot first-day-5-sale
+sell_two_lines first-day-5-sale
 key F2
 key Return Return
 info_box

@@ -99,3 +99,17 @@ buy_in() {
   key Escape
   window invoiceMenu
 }
+
+# On a sale's first goods name: 3 دفتر and 2 سیب 100% at the prices the purchase set,
+# shot as the given name before the sale is stored.
+sell_two_lines() {
+  key Return                      # an empty goods name: the picker
+  pick_goods 1
+  window "افزودن فاكتورفروش"
+  typed "3"; key Return; key Return
+  key Return
+  pick_goods 2
+  window "افزودن فاكتورفروش"
+  typed "2"; key Return; key Return
+  shot "$1"
+}

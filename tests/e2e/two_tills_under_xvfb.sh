@@ -95,15 +95,7 @@ key Home Down Down Return         # فروش
 window "فاكتورهاي فروش"
 key F4
 window "افزودن فاكتورفروش"
-key Return                        # an empty goods name: the picker
-pick_goods 1
-window "افزودن فاكتورفروش"
-typed "3"; key Return; key Return
-key Return
-pick_goods 2
-window "افزودن فاكتورفروش"
-typed "2"; key Return; key Return
-shot two-tills-b-2-sale
+sell_two_lines two-tills-b-2-sale
 key F4
 info_box
 key Return
