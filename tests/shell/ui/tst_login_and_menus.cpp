@@ -1,4 +1,6 @@
 #include "catalogue/LowStock.h"
+#include "data/YearSchemas.h"
+#include "data/YearTransfer.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
@@ -9,6 +11,7 @@
 #include "support/KeyTyping.h"
 #include "support/LowStockScene.h"
 #include "support/ModalDriver.h"
+#include "support/YearFileFixtures.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/MenuBar.h"
@@ -97,6 +100,7 @@ private slots:
     void subMenusReplaceTheMainMenu();
     void mainMenuOutlivesItsSubMenus();
     void settingsCacheLoadedWhenShown();
+    void yearMovedOntoTheServerFromTheMenusBringsItsSettings();
 };
 
 void LoginAndMenusTest::wrongLoginStays()
@@ -506,6 +510,46 @@ void LoginAndMenusTest::settingsCacheLoadedWhenShown()
     QCOMPARE(scene.session.settings().rowF, 15);
     QCOMPARE(scene.session.settings().companyName, QStringLiteral("نور"));
     QCOMPARE(scene.session.settings().darsad, 1);
+}
+
+void LoginAndMenusTest::yearMovedOntoTheServerFromTheMenusBringsItsSettings()
+{
+    // The shop runs on the server; the folder's year file, kept from the one computer,
+    // names the shop otherwise. Moved over the server's year from the facilities menu,
+    // its settings are the program's at once (printed invoices carry the shop's name).
+    AppFixture app;
+    const ShopServer shop;
+    app.database.closeDatabase();
+    QVERIFY(YearTransfer::fileToServer(app.session.yearFilePath(), shop.location(), 1405, YearTransfer::Replace::No));
+    QCOMPARE(app.database.openOnServer(shop.location(), YearSchemas::schemaFor(1405)), YearDatabase::OpenStatus::Opened);
+    app.session.setSettings(SettingsStore(app.db()).loginCache());
+    scalar(app.session.yearFilePath(), "UPDATE Settings SET CompanyName = 'فروشگاه پوشه'");
+
+    Menus menus(app.context);
+    MenuBar &main = menus.mainMenu();
+    QString moveScreen;
+    whenModalShown([&](QWidget *) {
+        whenModalShown([&](QWidget *sub) {
+            auto *facilities = qobject_cast<MenuBar *>(sub);
+            whenModalShown([&](QWidget *screen) {
+                moveScreen = screen->objectName();
+                app.messages.answerYes(); // the server holds the year: replaced
+                screen->findChild<QPushButton *>("toServer")->click();
+                qobject_cast<QDialog *>(screen)->reject();
+            });
+            facilities->entry("yearMoves")->click();
+            facilities->entry("back")->click();
+        });
+        main.entry("mainFacilities")->click();
+        app.messages.answerYes();
+        app.messages.answerNo();
+        main.entry("mainExit")->click();
+    });
+    menus.runMainMenu();
+    QCOMPARE(moveScreen, QStringLiteral("databasePathScreen"));
+    QVERIFY(app.messages.texts().contains(YearTransferTexts::Moved));
+    QCOMPARE(scalar(app.db(), "SELECT CompanyName FROM Settings").toString(), QStringLiteral("فروشگاه پوشه"));
+    QCOMPARE(app.session.settings().companyName, QStringLiteral("فروشگاه پوشه"));
 }
 
 QTEST_MAIN(LoginAndMenusTest)
