@@ -27,6 +27,11 @@ QHash<QString, Held> &heldTransactions()
 
 } // namespace
 
+bool transactionHeld(const QSqlDatabase &db)
+{
+    return heldTransactions().value(db.connectionName()).depth > 0;
+}
+
 Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
 {
     Held &held = heldTransactions()[m_db.connectionName()];

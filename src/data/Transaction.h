@@ -30,6 +30,9 @@ private:
     bool m_joined = false;
 };
 
+// Whether a transaction guard holds this connection's transaction now.
+bool transactionHeld(const QSqlDatabase &db);
+
 // Inside a transaction: writes that read what they then change (codes and numbers, stock,
 // remainders, cheque states) wait here for each other's commit where several tills share
 // the books on a server. A year file has one writer, so there it is always granted.

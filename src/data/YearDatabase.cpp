@@ -3,6 +3,8 @@
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "data/ServerLine.h"
+#include "data/Transaction.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -20,6 +22,33 @@ bool isLockError(const QSqlError &error)
            || error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive);
 }
 
+// Opens the connection to the server and makes the year's schema the one its statements
+// name tables in.
+YearDatabase::OpenStatus openYearSchema(QSqlDatabase &db, const QString &schema)
+{
+    if (!db.open()) {
+        qCWarning(sqlLog).noquote() << "the server did not open:" << db.lastError().text();
+        return YearDatabase::OpenStatus::Failed;
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = :P0"));
+    query.bindValue(QStringLiteral(":P0"), schema);
+    if (!query.exec() || !query.next()) {
+        const bool failed = query.lastError().isValid();
+        query.finish();
+        db.close();
+        return failed ? YearDatabase::OpenStatus::Failed : YearDatabase::OpenStatus::Missing;
+    }
+    // Every statement names its tables without a schema: the year's schema is the only
+    // one searched.
+    if (!query.exec(QStringLiteral("SET search_path TO %1").arg(Schema::declared(schema)))) {
+        query.finish();
+        db.close();
+        return YearDatabase::OpenStatus::Failed;
+    }
+    return YearDatabase::OpenStatus::Opened;
+}
+
 } // namespace
 
 YearDatabase::YearDatabase(QString connectionName) : m_connectionName(std::move(connectionName)) {}
@@ -33,7 +62,16 @@ YearDatabase::~YearDatabase()
 
 QSqlDatabase YearDatabase::connection() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // The server restarted or the network dropped: the statement that met the break has
+    // failed and said so; the next one gets a new line instead of failing all day. Not
+    // inside a change: its remaining writes would go in one by one on the new line.
+    if (isOnServer() && !transactionHeld(db) && serverLineLost(db)) {
+        qCWarning(sqlLog).noquote() << "the line to the server was lost; opening it again";
+        db.close();
+        openYearSchema(db, m_schema);
+    }
+    return db;
 }
 
 bool YearDatabase::isOpen() const
@@ -67,30 +105,10 @@ YearDatabase::OpenStatus YearDatabase::openOnServer(const ServerLocation &server
 YearDatabase::OpenStatus YearDatabase::reopenOnServer()
 {
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
-                          ? connection()
+                          ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     setServer(db, m_server);
-    if (!db.open()) {
-        qCWarning(sqlLog).noquote() << "the server did not open:" << db.lastError().text();
-        return OpenStatus::Failed;
-    }
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM pg_namespace WHERE nspname = :P0"));
-    query.bindValue(QStringLiteral(":P0"), m_schema);
-    if (!query.exec() || !query.next()) {
-        const bool failed = query.lastError().isValid();
-        query.finish();
-        db.close();
-        return failed ? OpenStatus::Failed : OpenStatus::Missing;
-    }
-    // Every statement names its tables without a schema: the year's schema is the only
-    // one searched.
-    if (!query.exec(QStringLiteral("SET search_path TO %1").arg(Schema::declared(m_schema)))) {
-        query.finish();
-        db.close();
-        return OpenStatus::Failed;
-    }
-    return OpenStatus::Opened;
+    return openYearSchema(db, m_schema);
 }
 
 YearDatabase::OpenStatus YearDatabase::reopen()

@@ -1,11 +1,14 @@
 #include "data/Schema.h"
+#include "data/ServerLocation.h"
 #include "data/SqlDialect.h"
+#include "data/Transaction.h"
 #include "data/YearSchemas.h"
 #include "shell/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QSqlQuery>
 #include <QTest>
+#include <QSqlError>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -23,6 +26,7 @@ private slots:
     void upgradeOfAFreshYearChangesNothing();
     void serverYearsAreFoundByName();
     void oneConnectionMovesBetweenFileAndServer();
+    void aLineLostToTheServerIsOpenedAgainOutsideAChange();
 };
 
 void YearSchemasTest::freshYearHoldsTheInstallationsRows()
@@ -134,6 +138,50 @@ void YearSchemasTest::oneConnectionMovesBetweenFileAndServer()
         QVERIFY(!SqlDialect::of(moving.connection()).isPostgreSQL());
         QCOMPARE(scalar(moving.connection(), "SELECT UserName FROM System").toString(), QStringLiteral("u"));
     }
+}
+
+namespace {
+
+// The server ends a session, as its restart does, and the session is gone once this returns.
+void endSession(const ServerLocation &server, int backend)
+{
+    const ServerConnection other(server);
+    QSqlQuery query(other.db());
+    QVERIFY(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)));
+    QTRY_COMPARE(scalar(other.db(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(backend))
+                     .toInt(),
+                 0);
+}
+
+} // namespace
+
+void YearSchemasTest::aLineLostToTheServerIsOpenedAgainOutsideAChange()
+{
+    if (currentBackend() != Backend::Server)
+        QSKIP("a year file has no line to lose");
+    AppFixture app(currentBackend());
+    const auto session = [&] { return scalar(app.db(), "SELECT pg_backend_pid()").toInt(); };
+    const int first = session();
+    endSession(app.serverYear->server(), first);
+    // The statement that meets the break fails; the next goes on a new line, in the year.
+    QSqlQuery broken(app.db());
+    QVERIFY(!broken.exec(QStringLiteral("SELECT COUNT(*) FROM System")));
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM System").toInt(), 1);
+    QVERIFY(session() != first);
+
+    // Inside a change the line stays broken until the change is over: on a new line its
+    // remaining writes would each stick alone.
+    {
+        Transaction change(app.db());
+        QVERIFY(change.isActive());
+        endSession(app.serverYear->server(), session());
+        for (int write = 0; write < 2; ++write) {
+            QSqlQuery rename(app.db());
+            QVERIFY(!rename.exec(QStringLiteral("UPDATE System SET UserName = 'x'")));
+        }
+        QVERIFY(!change.commit());
+    }
+    QCOMPARE(scalar(app.db(), "SELECT UserName FROM System").toString(), AppFixture::Admin);
 }
 
 QTEST_GUILESS_MAIN(YearSchemasTest)
