@@ -55,6 +55,9 @@ private slots:
     void restoreOnlyAndMissingBackup();
     void restoreByKeys();
     void notEnoughRoom();
+    void keyboardStaysOnConfirmAfterAFailure();
+    void escapeLeavesFromEveryControl_data();
+    void escapeLeavesFromEveryControl();
     void damagedYearFileIsBackedUpBesideTheSoundBackup();
     void screenStaysAliveWhileALargeFileIsCompressed();
 };
@@ -169,6 +172,53 @@ void BackupRestoreScreenTest::notEnoughRoom()
     QCOMPARE(scene.messages.lastText(), BackupTexts::NoRoom);
     QVERIFY(screen.isVisible());
     QVERIFY(QDir(scene.usb.path()).isEmpty());
+}
+
+void BackupRestoreScreenTest::keyboardStaysOnConfirmAfterAFailure()
+{
+    // The controls are disabled while the work runs; afterwards Enter must try again
+    // rather than land on a choice the user left.
+    Scene scene;
+    scene.drives.setBytesAvailable(scene.usb.path(), 10);
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    QVERIFY(showActive(&screen));
+    auto *confirm = screen.findChild<QPushButton *>("confirm");
+    QTest::keyClick(screen.findChild<QRadioButton *>("backup"), Qt::Key_Return);
+    QTest::keyClick(screen.findChild<SelectOnlyComboBox *>("drives"), Qt::Key_Return);
+    QVERIFY(confirm->hasFocus());
+    scene.messages.answerYes();
+    QTest::keyClick(confirm, Qt::Key_Return);
+    QCOMPARE(scene.messages.lastText(), BackupTexts::NoRoom);
+    QVERIFY(screen.isVisible());
+    QVERIFY(confirm->hasFocus());
+
+    scene.messages.answerNo();
+    QTest::keyClick(confirm, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), (QStringList{BackupTexts::AskBackup, BackupTexts::NoRoom, BackupTexts::AskBackup}));
+}
+
+void BackupRestoreScreenTest::escapeLeavesFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("backup choice") << "backup";
+    QTest::newRow("restore choice") << "restore";
+    QTest::newRow("drive list") << "drives";
+    QTest::newRow("confirm") << "confirm";
+    QTest::newRow("cancel") << "cancel";
+}
+
+void BackupRestoreScreenTest::escapeLeavesFromEveryControl()
+{
+    QFETCH(QString, control);
+    Scene scene;
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    QVERIFY(showActive(&screen));
+    auto *field = screen.findChild<QWidget *>(control);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!screen.isVisible());
+    QVERIFY(scene.messages.texts().isEmpty());
+    QVERIFY(scene.connection.isOpen());
 }
 
 void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
