@@ -1,4 +1,5 @@
 #include "data/Backup.h"
+#include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "support/ScreenFixtures.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 using namespace bazarnova;
@@ -58,6 +61,7 @@ private slots:
     void keyboardStaysOnConfirmAfterAFailure();
     void escapeLeavesFromEveryControl_data();
     void escapeLeavesFromEveryControl();
+    void driveFolderReadsLeftToRight();
     void damagedYearFileIsBackedUpBesideTheSoundBackup();
     void screenStaysAliveWhileALargeFileIsCompressed();
 };
@@ -219,6 +223,25 @@ void BackupRestoreScreenTest::escapeLeavesFromEveryControl()
     QVERIFY(!screen.isVisible());
     QVERIFY(scene.messages.texts().isEmpty());
     QVERIFY(scene.connection.isOpen());
+}
+
+void BackupRestoreScreenTest::driveFolderReadsLeftToRight()
+{
+    // Drawn right to left as the drive list draws it, a drive's folder must look as it
+    // does left to right, not "media/usb/".
+    const QString folder = QStringLiteral("/media/usb");
+    const auto drawn = [](const QString &text, Qt::LayoutDirection direction) {
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(QApplication::font());
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        option.setTextDirection(direction);
+        painter.drawText(QRectF(image.rect()), text, option);
+        return image;
+    };
+    const QString caption = Drive{folder, QString(), true}.caption();
+    QVERIFY(drawn(caption, Qt::RightToLeft) == drawn(folder, Qt::LeftToRight));
 }
 
 void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
