@@ -29,9 +29,12 @@ bool isRemovable(const QString &rootPath)
 
 QString Drive::caption() const
 {
+    // The folder reads left to right inside the right-to-left screen (else "/media/usb"
+    // shows as "media/usb/"): isolated between U+2066 and U+2069.
+    const QString folder = QStringLiteral("\u2066%1\u2069").arg(rootPath);
     if (label.isEmpty() || label == rootPath)
-        return rootPath;
-    return QStringLiteral("%1 (%2)").arg(label, rootPath);
+        return folder;
+    return QStringLiteral("%1 (%2)").arg(label, folder);
 }
 
 QList<Drive> MountedDrives::drives() const

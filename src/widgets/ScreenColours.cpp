@@ -37,8 +37,13 @@ bool FocusHighlighter::isEntryField(const QWidget *widget)
 bool FocusHighlighter::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        if (auto *widget = qobject_cast<QWidget *>(watched); widget && isEntryField(widget))
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && isEntryField(widget))
             setFieldColour(widget, event->type() == QEvent::FocusIn ? kFocusColour : kFieldColour);
+        // Buttons and choices show the style's focus frame, which Qt draws only once Tab
+        // has moved the focus; the program moves it with Enter and Ctrl as well.
+        else if (widget && event->type() == QEvent::FocusIn)
+            widget->window()->setAttribute(Qt::WA_KeyboardFocusChange);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -35,6 +35,9 @@ void SelectOnlyComboBox::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         event->ignore(); // the focus chain moves on
         return;
+    case Qt::Key_Escape:
+        event->ignore(); // the screen's own: it closes or cancels
+        return;
     default:
         event->accept(); // typed characters never choose an entry
         return;

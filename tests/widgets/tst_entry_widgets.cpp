@@ -55,6 +55,7 @@ private slots:
     void selectOnlyListIgnoresTyping();
     void focusChainMovesByEnterAndCtrl();
     void focusColourFollowsTheFocus();
+    void buttonReachedByEnterShowsItHasTheFocus();
     void invoiceDateBoxFixesTheCentury();
     void jalaliDateBox();
     void jalaliDateBoxCalendarOnAClick();
@@ -266,6 +267,25 @@ void EntryWidgetsTest::focusColourFollowsTheFocus()
     list->setFocus();
     QTRY_COMPARE(list->palette().color(QPalette::Base), kFocusColour);
     QCOMPARE(second->palette().color(QPalette::Base), kFieldColour);
+}
+
+void EntryWidgetsTest::buttonReachedByEnterShowsItHasTheFocus()
+{
+    // The focus chain moves the focus as the program does, not as Tab does: the button
+    // must still look focused, or Enter seems to do nothing where it only moved on.
+    Form form;
+    auto *edit = form.add<QLineEdit>();
+    auto *button = form.add<QPushButton>(QStringLiteral("تاييد"));
+    button->setAutoDefault(false);
+    FocusChain chain;
+    chain.setOrder({edit, button});
+    QVERIFY(form.showActive());
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    const QImage unfocused = button->grab().toImage();
+    QTest::keyClick(edit, Qt::Key_Return);
+    QVERIFY(button->hasFocus());
+    QVERIFY(button->grab().toImage() != unfocused);
 }
 
 void EntryWidgetsTest::invoiceDateBoxFixesTheCentury()

@@ -130,10 +130,16 @@ void BackupRestoreScreen::showBackupPath()
 
 void BackupRestoreScreen::setWorking(bool working)
 {
+    // Disabling the control that has the keyboard sends the focus away; it comes back
+    // when the work is done, so that Enter tries again after a failure.
+    if (working)
+        m_focusBeforeWork = focusWidget();
     m_working = working;
     for (QWidget *control : std::initializer_list<QWidget *>{m_restore, m_driveList, m_confirm, m_cancel})
         control->setEnabled(!working);
     m_backup->setEnabled(!working && m_backupAllowed);
+    if (!working && m_focusBeforeWork)
+        m_focusBeforeWork->setFocus();
 }
 
 void BackupRestoreScreen::confirm()

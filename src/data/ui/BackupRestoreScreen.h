@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QProgressBar;
@@ -57,6 +58,7 @@ private:
     FocusChain *m_chain;
     bool m_backupAllowed = true;
     bool m_working = false;
+    QPointer<QWidget> m_focusBeforeWork;
 };
 
 } // namespace bazarnova

@@ -1,4 +1,5 @@
 #include "data/Backup.h"
+#include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "data/ui/BackupRestoreScreen.h"
 #include "support/ScreenFixtures.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QImage>
+#include <QPainter>
 #include <QTimer>
 
 using namespace bazarnova;
@@ -55,6 +58,10 @@ private slots:
     void restoreOnlyAndMissingBackup();
     void restoreByKeys();
     void notEnoughRoom();
+    void keyboardStaysOnConfirmAfterAFailure();
+    void escapeLeavesFromEveryControl_data();
+    void escapeLeavesFromEveryControl();
+    void driveFolderReadsLeftToRight();
     void damagedYearFileIsBackedUpBesideTheSoundBackup();
     void screenStaysAliveWhileALargeFileIsCompressed();
 };
@@ -169,6 +176,72 @@ void BackupRestoreScreenTest::notEnoughRoom()
     QCOMPARE(scene.messages.lastText(), BackupTexts::NoRoom);
     QVERIFY(screen.isVisible());
     QVERIFY(QDir(scene.usb.path()).isEmpty());
+}
+
+void BackupRestoreScreenTest::keyboardStaysOnConfirmAfterAFailure()
+{
+    // The controls are disabled while the work runs; afterwards Enter must try again
+    // rather than land on a choice the user left.
+    Scene scene;
+    scene.drives.setBytesAvailable(scene.usb.path(), 10);
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    QVERIFY(showActive(&screen));
+    auto *confirm = screen.findChild<QPushButton *>("confirm");
+    QTest::keyClick(screen.findChild<QRadioButton *>("backup"), Qt::Key_Return);
+    QTest::keyClick(screen.findChild<SelectOnlyComboBox *>("drives"), Qt::Key_Return);
+    QVERIFY(confirm->hasFocus());
+    scene.messages.answerYes();
+    QTest::keyClick(confirm, Qt::Key_Return);
+    QCOMPARE(scene.messages.lastText(), BackupTexts::NoRoom);
+    QVERIFY(screen.isVisible());
+    QVERIFY(confirm->hasFocus());
+
+    scene.messages.answerNo();
+    QTest::keyClick(confirm, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), (QStringList{BackupTexts::AskBackup, BackupTexts::NoRoom, BackupTexts::AskBackup}));
+}
+
+void BackupRestoreScreenTest::escapeLeavesFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("backup choice") << "backup";
+    QTest::newRow("restore choice") << "restore";
+    QTest::newRow("drive list") << "drives";
+    QTest::newRow("confirm") << "confirm";
+    QTest::newRow("cancel") << "cancel";
+}
+
+void BackupRestoreScreenTest::escapeLeavesFromEveryControl()
+{
+    QFETCH(QString, control);
+    Scene scene;
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    QVERIFY(showActive(&screen));
+    auto *field = screen.findChild<QWidget *>(control);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    QVERIFY(!screen.isVisible());
+    QVERIFY(scene.messages.texts().isEmpty());
+    QVERIFY(scene.connection.isOpen());
+}
+
+void BackupRestoreScreenTest::driveFolderReadsLeftToRight()
+{
+    // Drawn right to left as the drive list draws it, a drive's folder must look as it
+    // does left to right, not "media/usb/".
+    const QString folder = QStringLiteral("/media/usb");
+    const auto drawn = [](const QString &text, Qt::LayoutDirection direction) {
+        QImage image(300, 40, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(QApplication::font());
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter);
+        option.setTextDirection(direction);
+        painter.drawText(QRectF(image.rect()), text, option);
+        return image;
+    };
+    const QString caption = Drive{folder, QString(), true}.caption();
+    QVERIFY(drawn(caption, Qt::RightToLeft) == drawn(folder, Qt::LeftToRight));
 }
 
 void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
