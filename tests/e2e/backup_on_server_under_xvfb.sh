@@ -19,13 +19,8 @@ window_manager=openbox
 extra_tools="unshare python3 sqlite3"
 source "$(dirname "$0")/xvfb_session.sh"
 
-state=${BAZARNOVA_TEST_POSTGRES:?the state folder of the PostgreSQL test cluster}
-socket=$(cat "$state/socket" 2>/dev/null) ||
-  { echo "no PostgreSQL test cluster runs (see the output of postgres/cluster_start)"; exit 1; }
-psql_program=${BAZARNOVA_PG_BIN:-/usr/lib/postgresql/15/bin}/psql
+source "$(dirname "$0")/on_test_server.sh"
 database=backup_on_server_$$
-# One statement on the server, as the cluster's superuser; rows come as a|b lines.
-on_server() { "$psql_program" -X -A -t -q -v ON_ERROR_STOP=1 -h "$socket" -U bazarnova -d "$1" -c "$2"; }
 
 # The program in a mount namespace whose drives under /media and /mnt are the run's own.
 if [ "$(id -u)" -eq 0 ]; then own_namespace=(unshare -m --propagation private); else own_namespace=(unshare -r -m --propagation private); fi

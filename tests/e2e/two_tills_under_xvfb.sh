@@ -16,13 +16,8 @@ window_manager=openbox
 source "$(dirname "$0")/xvfb_session.sh"
 source "$(dirname "$0")/shop_by_keys.sh"
 
-state=${BAZARNOVA_TEST_POSTGRES:?the state folder of the PostgreSQL test cluster}
-socket=$(cat "$state/socket" 2>/dev/null) ||
-  { echo "no PostgreSQL test cluster runs (see the output of postgres/cluster_start)"; exit 1; }
-psql_program=${BAZARNOVA_PG_BIN:-/usr/lib/postgresql/15/bin}/psql
+source "$(dirname "$0")/on_test_server.sh"
 database=two_tills_$$
-# One statement on the server, as the cluster's superuser; rows come as a|b lines.
-on_server() { "$psql_program" -X -A -t -q -v ON_ERROR_STOP=1 -h "$socket" -U bazarnova -d "$1" -c "$2"; }
 
 declare -A pids
 end_run() {
