@@ -64,6 +64,14 @@ make_catalogue() {
   window mainMenu
 }
 
+# From the main menu to the sales register.
+to_sales_register() {
+  key Home Return                 # فاکتور
+  window invoiceMenu
+  key Home Down Down Return       # فروش
+  window "فاكتورهاي فروش"
+}
+
 # From the main menu to the invoice menu: a purchase of 10 دفتر at 15,000 to sell at
 # 20,000 and 5 سیب 100% at 7,500 to sell at 10,000, from the seller "علی رضایی" typed by
 # hand (u g d, v q h d d), paid in full.

@@ -7,6 +7,7 @@
 # Usage: till_sale_under_xvfb.sh <bazarnova executable> <screenshot folder>
 extra_tools=sqlite3
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/shop_by_keys.sh"
 
 presses=0
 # Key presses counted: each argument is one press.
@@ -34,10 +35,7 @@ sqlite3 "$year_file" "
 
 start_program
 log_in till-4-login-again
-key Home Return                 # فاکتور
-window invoiceMenu
-key Home Down Down Return       # فروش
-window "فاكتورهاي فروش"
+to_sales_register
 
 # A cash sale: F4 starts it on the first goods, F4 stores it received in full.
 counted F4

@@ -84,10 +84,7 @@ expect "the stock after A's purchase" "$stock" "دفتر:10.000 سیب 100%:5.00
 # (F4 in the sales register starts it on its first goods, F4 stores it), the stock list.
 start_till b
 log_in two-tills-b-1-login
-key Home Return                   # فاکتور
-window invoiceMenu
-key Home Down Down Return         # فروش
-window "فاكتورهاي فروش"
+to_sales_register
 key F4
 window "افزودن فاكتورفروش"
 sell_two_lines two-tills-b-2-sale
