@@ -184,27 +184,25 @@ bool InvoiceStore::readGoods(const QStringList &names)
     });
 }
 
-auto InvoiceStore::lastOfKind(InvoiceKind kind, qint64 code) const -> std::optional<LastInvoice>
+auto InvoiceStore::nextOfKind(InvoiceKind kind, qint64 code) const -> NextOfKind
 {
     PreparedStatement &statement = m_statements->lastOfKind;
-    std::optional<LastInvoice> last;
+    NextOfKind next;
     if (statement.run({int(kind), code, int(kind)}) && statement.query().next())
-        last = LastInvoice{statement.query().value(0).toLongLong(), statement.query().value(1).toDouble(),
-                           statement.query().value(2).toBool()};
+        next = NextOfKind{statement.query().value(0).toLongLong() + 1, statement.query().value(1).toDouble() + 1,
+                          statement.query().value(2).toBool()};
     statement.query().finish();
-    return last;
+    return next;
 }
 
 qint64 InvoiceStore::nextCode(InvoiceKind kind) const
 {
-    const std::optional<LastInvoice> last = lastOfKind(kind);
-    return last ? last->code + 1 : 1;
+    return nextOfKind(kind).code;
 }
 
 double InvoiceStore::nextNumber(InvoiceKind kind) const
 {
-    const std::optional<LastInvoice> last = lastOfKind(kind);
-    return last ? last->number + 1 : 1;
+    return nextOfKind(kind).number;
 }
 
 LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QString &today) const
@@ -213,11 +211,11 @@ LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QSt
     fresh.grid = LineGrid(kind, rowCount > 0 ? rowCount : 15);
     InvoiceHeader &header = fresh.header;
     header.kind = kind;
-    const std::optional<LastInvoice> last = lastOfKind(kind);
-    header.code = last ? last->code + 1 : 1;
+    const NextOfKind next = nextOfKind(kind);
+    header.code = next.code;
     // A return takes its number (the invoice it returns) and its date from that invoice.
     const bool isReturn = rulesOf(kind).returnOf.has_value();
-    header.number = isReturn ? 0 : last ? last->number + 1 : 1;
+    header.number = isReturn ? 0 : next.number;
     header.date = isReturn ? QString() : today;
     header.discount = QStringLiteral("0");
     fresh.storedMonth = DateMonth(header.date);
@@ -554,10 +552,10 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     InvoiceHeader header = prepared;
     // Another till took the prepared code meanwhile: the next free one, read under the lock.
     if (!changing && SqlDialect::of(m_db).isPostgreSQL())
-        if (const std::optional<LastInvoice> last = lastOfKind(header.kind, header.code); last && last->holdsCode) {
-            header.code = last->code + 1;
+        if (const NextOfKind next = nextOfKind(header.kind, header.code); next.codeTaken) {
+            header.code = next.code;
             if (!rulesOf(header.kind).returnOf)
-                header.number = last->number + 1;
+                header.number = next.number;
         }
     m_storedCode = header.code;
     m_storedNumber = header.number;

@@ -126,13 +126,14 @@ private:
     std::optional<GoodsRow> goodsRow(const QString &name);
     // Inside a store: the goods' rows read at once into the cache (false when the read failed).
     bool readGoods(const QStringList &names);
-    // The kind's last invoice, and whether the kind holds an invoice of the given code.
-    struct LastInvoice {
-        qint64 code = 0;
-        double number = 0;
-        bool holdsCode = false;
+    // The code and number after the kind's last invoice (1 and 1 for its first), and
+    // whether the kind holds an invoice of the given code already.
+    struct NextOfKind {
+        qint64 code = 1;
+        double number = 1;
+        bool codeTaken = false;
     };
-    std::optional<LastInvoice> lastOfKind(InvoiceKind kind, qint64 code = 0) const;
+    NextOfKind nextOfKind(InvoiceKind kind, qint64 code = 0) const;
     // The header, and the month and day it is stored with (its lines' key) when asked.
     Outcome<InvoiceHeader> readHeader(InvoiceKind kind, qint64 code, LoadedInvoice *storedDay) const;
     // While one store or deletion runs, each goods is read once; the cache goes with it.
