@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 #include <QString>
 

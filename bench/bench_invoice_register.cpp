@@ -13,7 +13,7 @@
 #include "data/YearDatabase.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/ui/InvoiceRegister.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"

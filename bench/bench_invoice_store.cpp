@@ -7,7 +7,7 @@
 //   BAZARNOVA_BENCH_YEAR_GOODS     goods; default 5,000
 #include "BulkYearFile.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"

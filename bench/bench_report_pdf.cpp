@@ -3,9 +3,9 @@
 //   BAZARNOVA_BENCH_REPORT_ROWS  rows of the list; default 10,000 (about 290 pages)
 #include "BulkYearFile.h"
 
-#include "reports/ListReport.h"
-#include "reports/ReportLayout.h"
-#include "reports/ReportPainter.h"
+#include "printing/ListReport.h"
+#include "printing/ReportLayout.h"
+#include "printing/ReportPainter.h"
 
 #include <QDir>
 #include <QElapsedTimer>

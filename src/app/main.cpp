@@ -1,10 +1,10 @@
 // Wiring only: the session, the year database, the message boxes and the login screen.
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
-#include "reports/ui/ReportPreview.h"
+#include "printing/ui/ReportPreview.h"
 #include "shell/DatabaseStartup.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"

@@ -1,8 +1,8 @@
 #include "catalogue/Goods.h"
 
 #include "data/WriteFailure.h"
-#include "data/Amount.h"
-#include "data/NumericInput.h"
+#include "values/Amount.h"
+#include "values/NumericInput.h"
 #include "data/Transaction.h"
 
 #include <QCollator>

@@ -3,8 +3,8 @@
 #include "kernel/Messages.h"
 
 #include "data/BoundStatement.h"
-#include "data/Outcome.h"
-#include "data/Quantity.h"
+#include "values/Outcome.h"
+#include "values/Quantity.h"
 
 #include <QSqlDatabase>
 #include <QString>

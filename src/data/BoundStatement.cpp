@@ -2,7 +2,7 @@
 
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
-#include "data/TextSearch.h"
+#include "values/TextSearch.h"
 #include "data/WriteFailure.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Outcome.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QString>

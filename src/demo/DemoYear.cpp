@@ -2,9 +2,9 @@
 
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "invoices/InvoiceStore.h"
 #include "money/Expenses.h"
 #include "money/Settlements.h"

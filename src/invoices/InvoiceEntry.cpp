@@ -1,7 +1,7 @@
 #include "invoices/InvoiceEntry.h"
 
-#include "data/Amount.h"
-#include "data/Dates.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <algorithm>
 

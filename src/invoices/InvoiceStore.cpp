@@ -2,12 +2,12 @@
 
 #include "data/WriteFailure.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
-#include "invoices/RowStatement.h"
+#include "data/RowStatement.h"
 #include "money/ChequeStates.h"
 
 #include <QSet>

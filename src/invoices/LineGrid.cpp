@@ -1,6 +1,6 @@
 #include "invoices/LineGrid.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 namespace bazarnova {
 

@@ -2,9 +2,9 @@
 
 #include "kernel/Messages.h"
 
-#include "data/Outcome.h"
+#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
-#include "data/Quantity.h"
+#include "values/Quantity.h"
 
 #include <QList>
 #include <QString>

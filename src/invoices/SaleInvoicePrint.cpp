@@ -1,6 +1,6 @@
 #include "invoices/SaleInvoicePrint.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 namespace bazarnova {
 

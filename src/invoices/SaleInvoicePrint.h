@@ -1,7 +1,7 @@
 #pragma once
 
 #include "invoices/InvoiceStore.h"
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 #include "kernel/ShopSettings.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "kernel/ShopSettings.h"
 
 #include <QString>

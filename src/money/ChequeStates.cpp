@@ -1,7 +1,7 @@
 #include "money/ChequeStates.h"
 
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/Transaction.h"
 #include "data/WriteFailure.h"
 #include "kernel/Messages.h"

@@ -1,10 +1,10 @@
 #include "money/Cheques.h"
 
 #include "data/WriteFailure.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
-#include "data/NumericInput.h"
+#include "values/Dates.h"
+#include "values/NumericInput.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
 

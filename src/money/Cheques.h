@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/CountedWrites.h"
-#include "data/Outcome.h"
+#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "money/ChequeStates.h"
 

@@ -1,8 +1,8 @@
 #include "money/DueCheques.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/ProgramLog.h"
 #include "money/ChequeStates.h"
 #include "money/Cheques.h"

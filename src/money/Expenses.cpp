@@ -1,12 +1,12 @@
 #include "money/Expenses.h"
 
 #include "data/WriteFailure.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/SqlDialect.h"
-#include "reports/ListReport.h"
-#include "reports/QueryRows.h"
+#include "printing/ListReport.h"
+#include "printing/QueryRows.h"
 
 #include <QSqlError>
 

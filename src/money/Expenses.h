@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/Outcome.h"
+#include "values/Outcome.h"
 #include "kernel/Messages.h"
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "money/MoneyPrints.h"
 
-#include "data/Amount.h"
-#include "reports/ListReport.h"
-#include "reports/QueryRows.h"
+#include "values/Amount.h"
+#include "printing/ListReport.h"
+#include "printing/QueryRows.h"
 
 namespace bazarnova {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "money/Settlements.h"
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 
 namespace bazarnova {
 

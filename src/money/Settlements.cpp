@@ -1,9 +1,9 @@
 #include "money/Settlements.h"
 
 #include "data/WriteFailure.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
 

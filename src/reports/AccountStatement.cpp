@@ -5,8 +5,8 @@
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "kernel/Messages.h"
-#include "reports/ListReport.h"
-#include "reports/QueryRows.h"
+#include "printing/ListReport.h"
+#include "printing/QueryRows.h"
 
 #include <functional>
 

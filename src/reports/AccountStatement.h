@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Outcome.h"
-#include "reports/ReportLayout.h"
+#include "values/Outcome.h"
+#include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

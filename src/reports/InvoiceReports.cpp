@@ -1,8 +1,8 @@
 #include "reports/InvoiceReports.h"
 
 #include "data/BoundStatement.h"
-#include "reports/ListReport.h"
-#include "reports/QueryRows.h"
+#include "printing/ListReport.h"
+#include "printing/QueryRows.h"
 
 namespace bazarnova {
 

@@ -2,7 +2,7 @@
 
 #include "invoices/InvoiceKind.h"
 #include "invoices/InvoiceList.h"
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

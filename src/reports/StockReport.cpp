@@ -2,8 +2,8 @@
 
 #include "catalogue/LowStock.h"
 #include "data/BoundStatement.h"
-#include "reports/ListReport.h"
-#include "reports/QueryRows.h"
+#include "printing/ListReport.h"
+#include "printing/QueryRows.h"
 
 namespace bazarnova {
 

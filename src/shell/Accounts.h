@@ -2,7 +2,7 @@
 
 #include "kernel/Messages.h"
 
-#include "data/Outcome.h"
+#include "values/Outcome.h"
 
 #include <QList>
 #include <QSqlDatabase>

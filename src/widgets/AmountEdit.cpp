@@ -1,6 +1,6 @@
 #include "widgets/AmountEdit.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 namespace bazarnova {
 

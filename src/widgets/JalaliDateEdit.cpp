@@ -1,7 +1,7 @@
 #include "widgets/JalaliDateEdit.h"
 
-#include "data/Dates.h"
-#include "data/NumericInput.h"
+#include "values/Dates.h"
+#include "values/NumericInput.h"
 #include "widgets/LayoutIndicator.h"
 #include "widgets/NumericEdit.h"
 

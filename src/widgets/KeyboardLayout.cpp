@@ -1,6 +1,6 @@
 #include "widgets/KeyboardLayout.h"
 
-#include "data/NumericInput.h"
+#include "values/NumericInput.h"
 #include "widgets/LayoutIndicator.h"
 #include "widgets/NumericEdit.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/ListGrid.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 #include <algorithm>
 

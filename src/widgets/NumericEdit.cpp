@@ -1,6 +1,6 @@
 #include "widgets/NumericEdit.h"
 
-#include "data/NumericInput.h"
+#include "values/NumericInput.h"
 
 #include <QAbstractSpinBox>
 

@@ -1,6 +1,6 @@
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "support/AppFixture.h"
 
 #include <QSqlQuery>

@@ -1,5 +1,5 @@
 #include "catalogue/Parties.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "money/DueCheques.h"

@@ -5,8 +5,8 @@
 // text of each printed file and its page, against the program's own PDF of the same
 // pages, show that what reached the printer is the sale.
 #include "invoices/ui/InvoiceEntryScreen.h"
-#include "reports/ReportPainter.h"
-#include "reports/ui/ReportPreview.h"
+#include "printing/ReportPainter.h"
+#include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
 #include "widgets/ApplicationLook.h"

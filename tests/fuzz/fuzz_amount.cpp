@@ -2,7 +2,7 @@
 // percentages stay within the stored range or are refused, exactly.
 #include "FuzzCheck.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 
 using namespace bazarnova;
 

@@ -2,7 +2,7 @@
 // real day prints, parses back and keys as yyyymmdd.
 #include "FuzzCheck.h"
 
-#include "data/Dates.h"
+#include "values/Dates.h"
 
 using namespace bazarnova;
 

@@ -2,8 +2,8 @@
 // line totals are the exact count × price rounded half to even, or refused beyond the range.
 #include "FuzzCheck.h"
 
-#include "data/Amount.h"
-#include "data/Quantity.h"
+#include "values/Amount.h"
+#include "values/Quantity.h"
 
 #include <QRegularExpression>
 

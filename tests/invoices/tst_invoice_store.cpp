@@ -1,6 +1,6 @@
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/WriteFailure.h"
 #include "support/AppFixture.h"
 

@@ -1,5 +1,5 @@
 #include "invoices/SaleInvoicePrint.h"
-#include "reports/ReportPainter.h"
+#include "printing/ReportPainter.h"
 #include "support/PrintedPages.h"
 #include "support/YearFileFixtures.h"
 

@@ -1,4 +1,4 @@
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/ShopSettings.h"
 #include "money/ChequeStates.h"

@@ -1,5 +1,5 @@
-#include "data/Amount.h"
-#include "data/Dates.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 #include "money/Cheques.h"
 #include "money/DueCheques.h"
 #include "money/Settlements.h"

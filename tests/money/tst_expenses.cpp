@@ -1,4 +1,4 @@
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "money/Expenses.h"
 #include "support/AppFixture.h"
 

@@ -1,4 +1,4 @@
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "money/MoneyPrints.h"
 #include "support/MoneyScene.h"
 #include "support/PrintedPages.h"

@@ -1,4 +1,4 @@
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "money/Settlements.h"
 #include "data/Transaction.h"
 #include "support/MoneyScene.h"

@@ -3,7 +3,7 @@
 //   bazarnova_till_worker <server socket folder> <schema> <sales> <lines per sale>
 // Goods "G1" … "G10"; line i of a sale sells goods G(i mod 10 + 1), (i mod 3) + 1 of them,
 // at 1,000 rials. Prints each store's time in microseconds, one a line.
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "invoices/InvoiceStore.h"
 

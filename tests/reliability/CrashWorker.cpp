@@ -4,9 +4,9 @@
 //   bazarnova_crash_worker backup <year file> <working folder> <drive> <seed>   backups and restores
 //   bazarnova_crash_worker rollover <database folder> <year>   the year's file made once
 // It prints "ready" once the work is about to start.
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "data/Backup.h"
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "invoices/InvoiceStore.h"

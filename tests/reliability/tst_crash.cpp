@@ -3,7 +3,7 @@
 // every kill the files must be sound and whole, as the next start of the program finds them.
 // BAZARNOVA_CRASH_KILLS sets the number of kills of each test (default 20).
 #include "data/Backup.h"
-#include "data/Quantity.h"
+#include "values/Quantity.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "support/YearFileFixtures.h"

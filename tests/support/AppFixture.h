@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/YearDatabase.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Session.h"
 #include "kernel/AppContext.h"

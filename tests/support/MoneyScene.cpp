@@ -1,7 +1,7 @@
 #include "support/MoneyScene.h"
 
-#include "data/Amount.h"
-#include "data/Dates.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 #include "reports/AccountStatement.h"
 
 #include <QSqlQuery>

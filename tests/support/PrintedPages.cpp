@@ -1,6 +1,6 @@
 #include "support/PrintedPages.h"
 
-#include "reports/ReportPainter.h"
+#include "printing/ReportPainter.h"
 #include "support/YearFileFixtures.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 
 namespace bazarnova::test {
 

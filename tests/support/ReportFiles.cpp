@@ -1,6 +1,6 @@
 #include "support/ReportFiles.h"
 
-#include "reports/ReportPainter.h"
+#include "printing/ReportPainter.h"
 #include "support/YearFileFixtures.h"
 
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "support/SaleScene.h"
 
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "invoices/InvoiceEntry.h"
 
 #include <stdexcept>

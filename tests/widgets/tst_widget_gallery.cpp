@@ -1,6 +1,6 @@
 // One form with every shared entry widget, grabbed into a PNG for a person to look at
 // (Persian text shaped and right to left, the calendar in Persian).
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "support/YearFileFixtures.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"

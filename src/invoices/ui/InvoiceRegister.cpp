@@ -1,6 +1,6 @@
 #include "invoices/ui/InvoiceRegister.h"
 
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Messages.h"

@@ -1,7 +1,7 @@
 #include "invoices/ui/LineGridView.h"
 
-#include "data/Amount.h"
-#include "data/NumericInput.h"
+#include "values/Amount.h"
+#include "values/NumericInput.h"
 #include "kernel/Messages.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ScreenColours.h"

@@ -1,10 +1,10 @@
 #include "money/ui/ExpensesScreen.h"
 
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"

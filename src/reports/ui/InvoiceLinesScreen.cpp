@@ -4,7 +4,7 @@
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "widgets/FocusChain.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Screen.h"

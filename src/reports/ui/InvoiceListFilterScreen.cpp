@@ -1,6 +1,6 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
-#include "data/Dates.h"
+#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"

@@ -1,6 +1,6 @@
 #include "reports/ui/PartySearchReport.h"
 
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "widgets/FocusChain.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Screen.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kernel/AppContext.h"
-#include "reports/ReportLayout.h"
+#include "printing/ReportLayout.h"
 #include "widgets/ListGrid.h"
 
 #include <QDialog>

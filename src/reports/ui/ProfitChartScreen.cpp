@@ -3,7 +3,7 @@
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 

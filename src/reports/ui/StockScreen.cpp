@@ -2,7 +2,7 @@
 
 #include "data/YearDatabase.h"
 #include "kernel/Session.h"
-#include "reports/ReportOutput.h"
+#include "printing/ReportOutput.h"
 #include "widgets/FocusChain.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Screen.h"

@@ -1,9 +1,9 @@
 #include "shell/ui/LoginScreen.h"
 
 #include "catalogue/LowStock.h"
-#include "data/Dates.h"
-#include "data/ui/BackupRestoreScreen.h"
-#include "data/ui/DatabasePathScreen.h"
+#include "values/Dates.h"
+#include "shell/ui/BackupRestoreScreen.h"
+#include "shell/ui/DatabasePathScreen.h"
 #include "data/YearDatabase.h"
 #include "money/DueCheques.h"
 #include "reports/ui/StockScreen.h"

@@ -1,4 +1,4 @@
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "catalogue/LowStock.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/LineGridView.h"

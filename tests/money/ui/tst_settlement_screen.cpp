@@ -1,4 +1,4 @@
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"

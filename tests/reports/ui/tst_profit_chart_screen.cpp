@@ -1,4 +1,4 @@
-#include "reports/ReportPainter.h"
+#include "printing/ReportPainter.h"
 #include "reports/ui/ProfitChartScreen.h"
 #include "support/AppFixture.h"
 #include "support/InvoiceBooks.h"

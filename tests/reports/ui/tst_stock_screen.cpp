@@ -1,5 +1,5 @@
 #include "catalogue/Goods.h"
-#include "data/Amount.h"
+#include "values/Amount.h"
 #include "reports/ui/StockScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"

@@ -1,7 +1,7 @@
 #include "catalogue/LowStock.h"
 #include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
-#include "data/ui/BackupRestoreScreen.h"
+#include "shell/ui/BackupRestoreScreen.h"
 #include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
 #include "shell/Passwords.h"

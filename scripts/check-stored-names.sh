@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Stored table and column names appear only in the rows floor (books/) and in the schema
+# and its upgrade (and the dialect's own types): a quoted text elsewhere in src/ that holds
+# one as a word is named here. A text that ends in a colon is a printed label, not a name.
+# Usage: check-stored-names.sh <src folder> <program printing the stored names>
+set -euo pipefail
+src=$1
+names=$("$2" | sort -u | paste -sd'|')
+[ -n "$names" ] || { echo "no stored names given"; exit 1; }
+offenders=$(cd "$src" && find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort |
+  grep -vE '^(books/|data/(Schema|SchemaUpgrade|SqlDialect)\.(cpp|h)$)' |
+  xargs perl -ne '
+    BEGIN { $names = shift @ARGV; }
+    next if m{^\s*//};
+    while (/"((?:[^"\\]|\\.)*)"/g) {
+      my $text = $1;
+      next if $text =~ /:\s*$/;
+      while ($text =~ /(?<![A-Za-z0-9_])($names)(?![A-Za-z0-9_])/g) { print "$ARGV:$.: $1 in \"$text\"\n"; }
+    }
+    close ARGV if eof;' "$names" || true)
+if [ -n "$offenders" ]; then
+  echo "Stored table or column names outside books/ and the schema:"
+  echo "$offenders"
+  exit 1
+fi
+echo "stored names stay in books/ and the schema"

@@ -1,0 +1,60 @@
+// One write of the books: transaction, lock, counted writes, commit and the failure report.
+#include "data/Operation.h"
+
+#include "data/WriteFailure.h"
+
+namespace bazarnova {
+
+Operation::Operation(const QSqlDatabase &db, WriteCounter &counter, QString failureMessage)
+    : m_db(db), m_counter(counter), m_failureMessage(std::move(failureMessage)), m_transaction(db)
+{
+    // The outermost operation counts from 0; one started inside it goes on counting.
+    if (m_counter.m_depth++ == 0)
+        m_counter.m_written = 0;
+}
+
+Operation::~Operation()
+{
+    // The asked-for failure ends with the outermost operation, whether it came or not.
+    if (--m_counter.m_depth == 0)
+        m_counter.m_failAt = -1;
+}
+
+bool Operation::begin()
+{
+    return m_transaction.isActive() && lockBookWrites(m_db);
+}
+
+bool Operation::counted()
+{
+    return m_counter.m_written++ != m_counter.m_failAt;
+}
+
+bool Operation::write(PreparedStatement &statement, std::initializer_list<QVariant> values)
+{
+    return counted() && statement.run(values);
+}
+
+bool Operation::write(PreparedStatement &statement, const QVariantList &values)
+{
+    return counted() && statement.run(values);
+}
+
+bool Operation::writeRows(RowStatement &statement, const QList<QVariantList> &rows)
+{
+    return statement.run(rows, [this](PreparedStatement &prepared, const QVariantList &values) {
+        return write(prepared, values);
+    });
+}
+
+Status Operation::failure() const
+{
+    return writeFailed(m_failureMessage);
+}
+
+Status Operation::commit()
+{
+    return m_transaction.commit() ? succeeded() : failure();
+}
+
+} // namespace bazarnova

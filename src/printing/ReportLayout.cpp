@@ -1,0 +1,432 @@
+// Lays a report template and its rows out into pages of placed texts, lines and pictures.
+#include "printing/ReportLayout.h"
+
+#include "values/Amount.h"
+#include "values/NumericInput.h"
+#include "values/Quantity.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QRegularExpression>
+
+namespace bazarnova {
+
+ReportText textBox(const QString &name, QRectF rect, const QString &content, double fontSize, bool bold,
+                   Qt::Alignment alignment)
+{
+    ReportText text;
+    text.name = name;
+    text.rect = rect;
+    text.content = content;
+    text.fontSize = fontSize;
+    text.bold = bold;
+    text.alignment = alignment;
+    return text;
+}
+
+ReportText *ReportTemplate::text(const QString &name)
+{
+    for (ReportBand *band : {&pageHeader, &masterData, &columnFooter, &summary})
+        for (ReportText &box : band->texts)
+            if (box.name == name)
+                return &box;
+    return nullptr;
+}
+
+ReportPicture *ReportTemplate::picture(const QString &name)
+{
+    for (ReportBand *band : {&pageHeader, &masterData, &columnFooter, &summary})
+        for (ReportPicture &picture : band->pictures)
+            if (picture.name == name)
+                return &picture;
+    return nullptr;
+}
+
+namespace {
+
+// A field named as a template names it: SQL names are the same in any case, and a
+// server gives the columns of a query in lower case.
+qsizetype indexOfField(const QStringList &fields, const QString &field)
+{
+    for (qsizetype index = 0; index < fields.size(); ++index)
+        if (fields[index].compare(field, Qt::CaseInsensitive) == 0)
+            return index;
+    return -1;
+}
+
+} // namespace
+
+QVariant ReportRows::value(int row, const QString &field) const
+{
+    const qsizetype column = indexOfField(fields, field);
+    if (column < 0 || row < 0 || row >= rows.size() || column >= rows[row].size())
+        return {};
+    return rows[row][column];
+}
+
+QStringList ReportPage::textsOf(const QString &name) const
+{
+    QList<const PlacedText *> found;
+    for (const PlacedText &text : texts)
+        if (text.name == name)
+            found << &text;
+    std::stable_sort(found.begin(), found.end(), [](const PlacedText *a, const PlacedText *b) {
+        return a->rect.top() < b->rect.top();
+    });
+    QStringList result;
+    for (const PlacedText *text : found)
+        result << text->text;
+    return result;
+}
+
+namespace {
+
+// One piece of a text box's content: plain text, or an expression between brackets.
+struct Piece {
+    enum class Kind { Literal, Field, LineNumber, PageNumber, PageSum, RunningSum, CarriedSum };
+    Kind kind = Kind::Literal;
+    QString text;   // a literal piece
+    int field = -1; // the field of the bound rows an expression reads (-1: none of them)
+};
+
+// A box's content read once per layout, not once per row: which pieces it has, so that
+// a row costs a lookup per piece instead of a parse.
+QList<Piece> compile(const QString &content, const QString &alias, const QStringList &fields)
+{
+    // Compiled once for the program: [expression], D."Field", and the three sums.
+    static const QRegularExpression bracketed(QStringLiteral("\\[([^\\[\\]]*)\\]"));
+    static const QRegularExpression field(QStringLiteral("^(\\w+)\\.\"(\\w+)\"$"));
+    static const QRegularExpression pageSum(QStringLiteral("^Sum\\(<(\\w+)\\.\"(\\w+)\">\\)$"));
+    static const QRegularExpression runningSum(QStringLiteral("^SUM\\(<(\\w+)\\.\"(\\w+)\">,MasterData1,2\\)$"));
+    static const QRegularExpression carriedSum(QStringLiteral("^Carried\\(<(\\w+)\\.\"(\\w+)\">\\)$"));
+    static const QList<std::pair<const QRegularExpression *, Piece::Kind>> expressions{
+        {&field, Piece::Kind::Field},
+        {&pageSum, Piece::Kind::PageSum},
+        {&runningSum, Piece::Kind::RunningSum},
+        {&carriedSum, Piece::Kind::CarriedSum}};
+
+    QList<Piece> pieces;
+    const auto literal = [&](const QString &text) {
+        if (text.isEmpty())
+            return;
+        if (!pieces.isEmpty() && pieces.last().kind == Piece::Kind::Literal)
+            pieces.last().text += text;
+        else
+            pieces.append({Piece::Kind::Literal, text, -1});
+    };
+    qsizetype last = 0;
+    for (auto it = bracketed.globalMatch(content); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        literal(content.mid(last, match.capturedStart() - last));
+        last = match.capturedEnd();
+        const QString inner = match.captured(1);
+        if (inner == QLatin1String("Line#")) {
+            pieces.append({Piece::Kind::LineNumber, {}, -1});
+            continue;
+        }
+        if (inner == QLatin1String("Page#")) {
+            pieces.append({Piece::Kind::PageNumber, {}, -1});
+            continue;
+        }
+        bool known = false;
+        for (const auto &[expression, kind] : expressions) {
+            const QRegularExpressionMatch part = expression->match(inner);
+            if (part.hasMatch() && part.captured(1) == alias) {
+                pieces.append({kind, {}, int(indexOfField(fields, part.captured(2)))});
+                known = true;
+                break;
+            }
+        }
+        if (!known)
+            literal(match.captured(0)); // not an expression: printed as written
+    }
+    literal(content.mid(last));
+    return pieces;
+}
+
+// Which rows a box is evaluated for: its row, and the rows of its page for the sums.
+struct Place {
+    int row = 0;
+    int page = 0;
+    int firstRow = 0; // the page's first row
+    int endRow = 0;   // one past the page's last row
+    bool summary = false;
+};
+
+QString numberText(Quantity value, bool thousands)
+{
+    return thousands ? InsertThousands(value.toText()) : value.toText();
+}
+
+// The bound rows with, for every field a sum reads, the sums of its first rows (prefix
+// sums): a page's sum and the running sum are then two lookups, not a walk from row 0.
+struct Evaluator {
+    const ReportRows &rows;
+    QHash<int, QList<Quantity>> prefix; // by field: prefix[field][n] is the sum of rows 0 … n-1
+
+    void prepareSums(const QList<Piece> &pieces)
+    {
+        for (const Piece &piece : pieces) {
+            const bool isSum = piece.kind == Piece::Kind::PageSum || piece.kind == Piece::Kind::RunningSum
+                               || piece.kind == Piece::Kind::CarriedSum;
+            if (!isSum || piece.field < 0 || prefix.contains(piece.field))
+                continue;
+            QList<Quantity> sums;
+            sums.reserve(rows.rows.size() + 1);
+            Quantity total;
+            sums.append(total);
+            for (const QVariantList &row : rows.rows) {
+                total += ReportLayout::numberOf(row.value(piece.field));
+                sums.append(total);
+            }
+            prefix.insert(piece.field, sums);
+        }
+    }
+
+    Quantity sum(int field, int from, int to) const
+    {
+        const auto sums = prefix.constFind(field);
+        if (sums == prefix.cend())
+            return {};
+        return sums->at(to) - sums->at(from);
+    }
+
+    // The value of a one-piece expression that is a number (a sum), read exactly.
+    std::optional<Quantity> number(const Piece &piece, const Place &at) const
+    {
+        switch (piece.kind) {
+        case Piece::Kind::PageSum:
+            // In the summary the sum is the whole report's; in the footer, this page's.
+            return at.summary ? sum(piece.field, 0, int(rows.rows.size())) : sum(piece.field, at.firstRow, at.endRow);
+        case Piece::Kind::RunningSum:
+            return sum(piece.field, 0, at.endRow);
+        case Piece::Kind::CarriedSum:
+            return sum(piece.field, 0, at.firstRow);
+        default:
+            return std::nullopt;
+        }
+    }
+
+    QVariant fieldValue(int field, int row) const
+    {
+        if (field < 0 || row < 0 || row >= rows.rows.size())
+            return {};
+        return rows.rows[row].value(field);
+    }
+
+    QString text(const QList<Piece> &pieces, const Place &at) const
+    {
+        QString result;
+        for (const Piece &piece : pieces) {
+            switch (piece.kind) {
+            case Piece::Kind::Literal:
+                result += piece.text;
+                break;
+            case Piece::Kind::Field:
+                result += fieldValue(piece.field, at.row).toString();
+                break;
+            case Piece::Kind::LineNumber:
+                result += QString::number(at.row + 1);
+                break;
+            case Piece::Kind::PageNumber:
+                result += QString::number(at.page + 1);
+                break;
+            default:
+                result += number(piece, at)->toText();
+            }
+        }
+        return result;
+    }
+
+    // What a box prints: a number box formats its value, read exactly from the row or
+    // the sum (no text in between); any other box prints its pieces joined.
+    QString boxText(const ReportText &box, const QList<Piece> &pieces, const Place &at) const
+    {
+        if (!box.thousands && !box.quantity)
+            return text(pieces, at);
+        Quantity value;
+        if (pieces.size() == 1 && pieces.first().kind == Piece::Kind::Field)
+            value = ReportLayout::numberOf(fieldValue(pieces.first().field, at.row));
+        else if (const std::optional<Quantity> sum = pieces.size() == 1 ? number(pieces.first(), at) : std::nullopt)
+            value = *sum;
+        else
+            value = ReportLayout::numberOf(text(pieces, at));
+        return numberText(value, box.thousands);
+    }
+};
+
+} // namespace
+
+ReportLayout::ReportLayout(ReportTemplate templ, ReportRows rows) : m_template(std::move(templ)), m_rows(std::move(rows))
+{
+}
+
+void ReportLayout::setText(const QString &name, const QString &text)
+{
+    m_literal.insert(name, text);
+}
+
+void ReportLayout::setExpression(const QString &name, const QString &expression)
+{
+    m_literal.remove(name);
+    if (ReportText *box = m_template.text(name))
+        box->content = expression;
+}
+
+void ReportLayout::setPicture(const QString &name, const QImage &image)
+{
+    if (ReportPicture *box = m_template.picture(name))
+        box->image = image;
+}
+
+QString ReportLayout::formatThousands(const QVariant &value)
+{
+    return numberText(numberOf(value), true);
+}
+
+Quantity ReportLayout::numberOf(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+        return Quantity::fromWhole(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        return std::isfinite(number) && std::abs(number) < 9e12 ? Quantity::fromStored(number) : Quantity();
+    }
+    default:
+        break;
+    }
+    const QString text = latinDigits(StripThousands(value.toString()).trimmed());
+    if (text.isEmpty())
+        return {};
+    qsizetype i = 0;
+    const bool negative = text[0] == QLatin1Char('-');
+    if (negative || text[0] == QLatin1Char('+'))
+        ++i;
+    // Digits with at most one point; the fourth decimal rounds the third (a stored REAL
+    // written out as 2.9999999999999996 is 3).
+    constexpr qint64 kWholeLimit = 9'000'000'000'000; // thousandths stay inside 64 bits
+    qint64 whole = 0;
+    qint64 fraction = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digits = false;
+    bool roundUp = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return {};
+        digits = true;
+        const int digit = c.unicode() - u'0';
+        if (!point) {
+            whole = whole * 10 + digit;
+            if (whole > kWholeLimit)
+                return {};
+        } else if (decimals < Quantity::kDecimals) {
+            fraction = fraction * 10 + digit;
+            ++decimals;
+        } else if (decimals++ == Quantity::kDecimals) {
+            roundUp = digit >= 5;
+        }
+    }
+    if (!digits)
+        return {};
+    for (int d = std::min(decimals, Quantity::kDecimals); d < Quantity::kDecimals; ++d)
+        fraction *= 10;
+    const qint64 thousandths = whole * Quantity::kScale + fraction + (roundUp ? 1 : 0);
+    return Quantity::fromThousandths(negative ? -thousandths : thousandths);
+}
+
+QList<ReportPage> ReportLayout::pages() const
+{
+    const ReportTemplate &t = m_template;
+    Evaluator evaluator{m_rows, {}};
+    // Every box's content is read once here; a box set by name keeps its literal text.
+    QHash<const ReportText *, QList<Piece>> compiled;
+    for (const ReportBand *band : {&t.pageHeader, &t.masterData, &t.columnFooter, &t.summary})
+        for (const ReportText &box : band->texts)
+            if (!m_literal.contains(box.name)) {
+                QList<Piece> pieces = compile(box.content, t.alias, m_rows.fields);
+                evaluator.prepareSums(pieces);
+                compiled.insert(&box, std::move(pieces));
+            }
+
+    QList<ReportPage> pages;
+    const double footerTop = t.paper.height() - t.marginBottom - t.columnFooter.height;
+    double y = 0;
+    Place at;
+
+    const auto place = [&](const ReportBand &band, double top, int row) {
+        ReportPage &page = pages.last();
+        at.row = row;
+        at.page = int(pages.size()) - 1;
+        for (const ReportShade &shade : band.shades)
+            page.shades.append({shade.rect.translated(0, top), shade.colour});
+        for (const ReportLine &line : band.lines)
+            page.lines.append(line.rect.translated(0, top));
+        for (const ReportPicture &picture : band.pictures)
+            if (!picture.image.isNull())
+                page.pictures.append({picture.name, picture.rect.translated(0, top), picture.image});
+        for (const ReportChart &chart : band.charts) {
+            PlacedChart placed{chart, {}};
+            placed.chart.rect.translate(0, top);
+            const int labelField = int(indexOfField(m_rows.fields, chart.labelField));
+            const int valueField = int(indexOfField(m_rows.fields, chart.valueField));
+            for (int r = 0; r < m_rows.rows.size(); ++r) {
+                const qint64 thousandths = numberOf(evaluator.fieldValue(valueField, r)).thousandths();
+                placed.points.append({evaluator.fieldValue(labelField, r).toString(),
+                                      (thousandths + (thousandths < 0 ? -500 : 500)) / Quantity::kScale});
+            }
+            page.charts.append(placed);
+        }
+        for (const ReportText &box : band.texts) {
+            const auto literal = m_literal.constFind(box.name);
+            QString text = literal != m_literal.cend() ? *literal : evaluator.boxText(box, compiled.value(&box), at);
+            page.texts.append({box.name, box.rect.translated(0, top), std::move(text), box.alignment, box.fontSize,
+                               box.bold, box.framed});
+        }
+    };
+    const auto startPage = [&](int firstRow) {
+        pages.append(ReportPage{t.paper, {}, {}, {}, {}, {}});
+        at.firstRow = at.endRow = firstRow;
+        place(t.pageHeader, t.marginTop, firstRow);
+        y = t.marginTop + t.pageHeader.height;
+    };
+    const auto finishPage = [&] { place(t.columnFooter, footerTop, at.endRow - 1); };
+
+    startPage(0);
+    for (int row = 0; row < m_rows.rows.size(); ++row) {
+        if (y + t.masterData.height > footerTop + 1e-9) {
+            finishPage();
+            startPage(row);
+        }
+        place(t.masterData, y, row);
+        y += t.masterData.height;
+        at.endRow = row + 1;
+    }
+    if (t.summary.height > 0 && y + t.summary.height > footerTop + 1e-9) {
+        finishPage();
+        startPage(int(m_rows.rows.size()));
+    }
+    at.summary = true;
+    place(t.summary, y, int(m_rows.rows.size()) - 1);
+    at.summary = false;
+    finishPage();
+    return pages;
+}
+
+double receiptHeight(int lines)
+{
+    return 70 + 5 * std::max(0, lines - 4); // 70 mm holds up to four lines
+}
+
+} // namespace bazarnova

@@ -1,0 +1,150 @@
+#include "printing/ListReport.h"
+#include "printing/ReportPainter.h"
+#include "printing/ui/ReportPreview.h"
+#include "support/ModalDriver.h"
+#include "widgets/ApplicationLook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QScreen>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTest>
+
+using namespace bazarnova;
+using bazarnova::test::whenModalShown;
+
+class ReportPreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void previewShowsThePagesAtTheZoom();
+    void previewDrawsMixedTextAsTheImageDoes();
+};
+
+void ReportPreviewTest::previewShowsThePagesAtTheZoom()
+{
+    applyApplicationLook(*qApp);
+    ReportRows rows;
+    rows.fields = {"Name", "Price"};
+    for (int i = 0; i < 60; ++i)
+        rows.rows.append({QStringLiteral("کالا %1").arg(i), 1000 * i});
+    ReportLayout layout(listReport({{"نام", "Name", 80}, {"مبلغ", "Price", 40, ColumnFormat::Amount, true}}), rows);
+    const QList<ReportPage> pages = layout.pages();
+    QVERIFY(pages.size() >= 2);
+
+    int shownPages = 0;
+    double zoom = 0;
+    QSize shownSize;
+    QSize pageAtZoom;
+    QSize screenRoom;
+    whenModalShown([&](QWidget *modal) {
+        auto *view = modal ? modal->findChild<QPrintPreviewWidget *>() : nullptr;
+        QVERIFY(view);
+        QTRY_VERIFY(view->pageCount() > 0);
+        shownPages = view->pageCount();
+        zoom = view->zoomFactor();
+        shownSize = modal->size();
+        pageAtZoom = QSize(qRound(pages.first().paper.width() / 25.4 * modal->logicalDpiX() * 1.25),
+                           qRound(pages.first().paper.height() / 25.4 * modal->logicalDpiY() * 1.25));
+        screenRoom = modal->screen()->availableSize();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    ReportPreview preview;
+    preview.preview(pages, 1.25);
+    QCOMPARE(shownPages, int(pages.size()));
+    QCOMPARE(zoom, 1.25);
+    // The window opens big enough for a whole page at the zoom, or as big as the screen.
+    QVERIFY2(shownSize.width() >= qMin(pageAtZoom.width(), screenRoom.width()), qPrintable(QString::number(shownSize.width())));
+    QVERIFY2(shownSize.height() >= qMin(pageAtZoom.height(), screenRoom.height()), qPrintable(QString::number(shownSize.height())));
+}
+
+namespace {
+
+constexpr double kDotsPerMm = 150 / 25.4;
+
+// A small A5 page of boxes mixing Persian with Latin words, digits and punctuation.
+ReportPage mixedTextPage()
+{
+    ReportPage page;
+    page.paper = QSizeF(148, 210);
+    const QStringList texts = {QStringLiteral("شماره : 1"), QStringLiteral("تست O'Brien"),
+                               QStringLiteral("سیب 100%"), QStringLiteral("مانده: 0"),
+                               QStringLiteral("Sait: Email: SMS"), QStringLiteral("جمع کل : 12,500 ریال")};
+    double top = 10;
+    for (const QString &text : texts) {
+        for (Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter}) {
+            page.texts.append({QStringLiteral("box"), QRectF(10, top, 128, 8), text,
+                               alignment | Qt::AlignVCenter, 11, false, false});
+            top += 9;
+        }
+    }
+    return page;
+}
+
+QImage blankImage(const ReportPage &page)
+{
+    QImage image((page.paper * kDotsPerMm).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    return image;
+}
+
+void paintAtImageScale(const ReportPage &page, QPainter &painter)
+{
+    painter.scale(kDotsPerMm, kDotsPerMm);
+    ReportPainter::paintPage(page, painter);
+}
+
+// The share of pixels that differ clearly between two images of one size (smoothing at a
+// glyph's edge may differ a little between a glyph drawn from a cache and from its outline).
+double differingShare(const QImage &a, const QImage &b)
+{
+    qint64 differing = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 128)
+                ++differing;
+    return double(differing) / (qint64(a.width()) * a.height());
+}
+
+} // namespace
+
+// The preview records each page into a picture and replays it onto its view, under the
+// program's right-to-left direction; what it shows must be the page the printer and PDF get.
+void ReportPreviewTest::previewDrawsMixedTextAsTheImageDoes()
+{
+    applyApplicationLook(*qApp);
+    qApp->setLayoutDirection(Qt::RightToLeft);
+    const ReportPage page = mixedTextPage();
+
+    QImage direct = blankImage(page);
+    {
+        QPainter painter(&direct);
+        paintAtImageScale(page, painter);
+    }
+
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        paintAtImageScale(page, painter);
+    }
+    QImage replayed = blankImage(page);
+    {
+        QPainter painter(&replayed);
+        painter.drawPicture(0, 0, picture);
+    }
+
+    const double share = differingShare(direct, replayed);
+    if (share > 0.001) {
+        const QString folder = qEnvironmentVariable("BAZARNOVA_TEST_OUTPUT", QDir::tempPath());
+        QDir().mkpath(folder);
+        direct.save(folder + QStringLiteral("/mixed-text-direct.png"));
+        replayed.save(folder + QStringLiteral("/mixed-text-replayed.png"));
+    }
+    QVERIFY2(share <= 0.001, qPrintable(QStringLiteral("%1 of the pixels differ").arg(share)));
+}
+
+QTEST_MAIN(ReportPreviewTest)
+#include "tst_report_preview.moc"
