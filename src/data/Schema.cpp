@@ -41,6 +41,36 @@ QList<Column> paymentColumns(const QString &leading)
 
 } // namespace
 
+QList<BoundStatement> freshYearRows(const QString &userName, const QString &storedPassword)
+{
+    BoundStatement settings(QStringLiteral(
+        "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
+        "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, "
+        "1, 0, 0, 1, 0)"));
+    BoundStatement account(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1,"));
+    const QString user = account.bind(userName);
+    const QString password = account.bind(storedPassword);
+    account.append(QStringLiteral("%1, %2)").arg(user, password));
+    return {settings, account};
+}
+
+QList<BoundStatement> newYearClearing()
+{
+    // Settlement rows name invoices by kind and code, and this year's invoices take the
+    // same codes again; the invoice and settlement row a cheque belonged to stay behind,
+    // so it stays as a cheque of the register (origin 2).
+    QList<BoundStatement> statements;
+    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
+        statements << BoundStatement(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
+    BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
+    done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
+    statements << done
+               << BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
+               << BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
+    return statements;
+}
+
 QString folded(const QString &identifier)
 {
     static const QStringList keywords{QStringLiteral("add"), QStringLiteral("desc")};

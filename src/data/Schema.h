@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/BoundStatement.h"
 #include "data/SqlDialect.h"
 
 #include <variant>
@@ -42,6 +43,12 @@ const QList<TableDefinition> &ownTables();
 QString createTableSql(const TableDefinition &table, const SqlDialect &dialect = SqlDialect());
 // Indexes for the keys, registers, searches and date filters (each CREATE ... IF NOT EXISTS).
 const QStringList &indexStatements();
+
+// The rows a new installation's year starts with: the default settings and one account.
+QList<BoundStatement> freshYearRows(const QString &userName, const QString &storedPassword);
+// What a new year keeps of the year it is made from: last year's invoices and payments
+// go; every cheque not yet cleared or paid stays, tied to no invoice.
+QList<BoundStatement> newYearClearing();
 
 // An identifier as SQL refers to it: in lower case, as PostgreSQL folds a bare name, so
 // that a quoted and a bare reference name the same table or column on both engines

@@ -16,23 +16,19 @@
 
 namespace bazarnova {
 
-// The new year starts without last year's invoices and payments: settlement rows name
-// invoices by kind and code, and this year's invoices take the same codes again. Every
-// cheque not yet cleared or paid stays, with its state and its steps, as a cheque of the
-// register (origin 2), since the invoice and settlement row it belonged to stay behind.
+namespace {
+
+bool runAll(const QSqlDatabase &db, const QList<BoundStatement> &statements)
+{
+    return std::all_of(statements.begin(), statements.end(),
+                       [&db](const BoundStatement &statement) { return !statement.run(db).lastError().isValid(); });
+}
+
+} // namespace
+
 bool emptyLastYearsBusiness(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
-        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table))))
-            return false;
-    constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
-    BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
-    done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
-    if (done.run(db).lastError().isValid())
-        return false;
-    return query.exec(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
-           && query.exec(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
+    return runAll(db, Schema::newYearClearing());
 }
 
 namespace {
@@ -182,23 +178,12 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
 
 bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword)
 {
-    QSqlQuery query(db);
-    bool made = YearTables::make(db);
+    if (!YearTables::make(db))
+        return false;
     // What the upgrade records in a file (the party codes given out so far) is
     // there from the start, so that the first opening finds nothing to write.
-    if (made)
-        SchemaUpgrade(db).run();
-    made = made && query.exec(QStringLiteral(
-               "INSERT INTO Settings (CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, "
-               "STPrint, Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint) VALUES ('', '', '', '', '', '', '', 15, 0, 0, 0, "
-               "1, 0, 0, 1, 0)"));
-    if (made) {
-        query.prepare(QStringLiteral("INSERT INTO System (R, UserName, PassWord) VALUES (1, :P0, :P1)"));
-        query.bindValue(QStringLiteral(":P0"), userName);
-        query.bindValue(QStringLiteral(":P1"), storedPassword);
-        made = query.exec();
-    }
-    return made;
+    SchemaUpgrade(db).run();
+    return runAll(db, Schema::freshYearRows(userName, storedPassword));
 }
 
 bool openYearFileShared(YearDatabase &database, const QString &folder, int year)
