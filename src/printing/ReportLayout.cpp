@@ -301,49 +301,7 @@ Quantity ReportLayout::numberOf(const QVariant &value)
     default:
         break;
     }
-    const QString text = latinDigits(StripThousands(value.toString()).trimmed());
-    if (text.isEmpty())
-        return {};
-    qsizetype i = 0;
-    const bool negative = text[0] == QLatin1Char('-');
-    if (negative || text[0] == QLatin1Char('+'))
-        ++i;
-    // Digits with at most one point; the fourth decimal rounds the third (a stored REAL
-    // written out as 2.9999999999999996 is 3).
-    constexpr qint64 kWholeLimit = 9'000'000'000'000; // thousandths stay inside 64 bits
-    qint64 whole = 0;
-    qint64 fraction = 0;
-    int decimals = 0;
-    bool point = false;
-    bool digits = false;
-    bool roundUp = false;
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-            continue;
-        }
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return {};
-        digits = true;
-        const int digit = c.unicode() - u'0';
-        if (!point) {
-            whole = whole * 10 + digit;
-            if (whole > kWholeLimit)
-                return {};
-        } else if (decimals < Quantity::kDecimals) {
-            fraction = fraction * 10 + digit;
-            ++decimals;
-        } else if (decimals++ == Quantity::kDecimals) {
-            roundUp = digit >= 5;
-        }
-    }
-    if (!digits)
-        return {};
-    for (int d = std::min(decimals, Quantity::kDecimals); d < Quantity::kDecimals; ++d)
-        fraction *= 10;
-    const qint64 thousandths = whole * Quantity::kScale + fraction + (roundUp ? 1 : 0);
-    return Quantity::fromThousandths(negative ? -thousandths : thousandths);
+    return Quantity::parseWritten(value.toString()).value_or(Quantity());
 }
 
 QList<ReportPage> ReportLayout::pages() const

@@ -13,17 +13,32 @@ Quantity Quantity::fromStored(double value)
     return Quantity(std::llround(value * kScale));
 }
 
-std::optional<Quantity> Quantity::parse(const QString &text)
+namespace {
+
+// The one reader of decimal texts: digits with at most one point, after a sign where
+// one is allowed; decimals beyond the third refused, or rounding the third.
+struct DecimalRules {
+    bool signAllowed;
+    bool extraDecimalsRound;
+    qint64 wholeLimit;
+};
+
+std::optional<qint64> readThousandths(const QString &s, const DecimalRules &rules)
 {
-    const QString s = latinDigits(text.trimmed());
     if (s.isEmpty())
         return std::nullopt;
+    qsizetype i = 0;
+    const bool negative = rules.signAllowed && s[0] == QLatin1Char('-');
+    if (rules.signAllowed && (negative || s[0] == QLatin1Char('+')))
+        ++i;
     qint64 whole = 0;
     qint64 fraction = 0;
-    int fractionDigits = 0;
+    int decimals = 0;
     bool seenPoint = false;
     bool seenDigit = false;
-    for (const QChar c : s) {
+    bool roundUp = false;
+    for (; i < s.size(); ++i) {
+        const QChar c = s[i];
         if (c == QLatin1Char('.')) {
             if (seenPoint)
                 return std::nullopt;
@@ -34,21 +49,42 @@ std::optional<Quantity> Quantity::parse(const QString &text)
             return std::nullopt;
         seenDigit = true;
         const int digit = c.unicode() - u'0';
-        if (seenPoint) {
-            if (++fractionDigits > kDecimals)
-                return std::nullopt;
-            fraction = fraction * 10 + digit;
-        } else {
+        if (!seenPoint) {
             whole = whole * 10 + digit;
-            if (whole > kAmountLimit) // far beyond any stock a shop keeps
+            if (whole > rules.wholeLimit)
                 return std::nullopt;
+        } else if (decimals < Quantity::kDecimals) {
+            fraction = fraction * 10 + digit;
+            ++decimals;
+        } else if (!rules.extraDecimalsRound) {
+            return std::nullopt;
+        } else if (decimals++ == Quantity::kDecimals) {
+            roundUp = digit >= 5;
         }
     }
     if (!seenDigit)
         return std::nullopt;
-    for (int i = fractionDigits; i < kDecimals; ++i)
+    for (int d = std::min(decimals, Quantity::kDecimals); d < Quantity::kDecimals; ++d)
         fraction *= 10;
-    return Quantity(whole * kScale + fraction);
+    const qint64 thousandths = whole * Quantity::kScale + fraction + (roundUp ? 1 : 0);
+    return negative ? -thousandths : thousandths;
+}
+
+} // namespace
+
+std::optional<Quantity> Quantity::parse(const QString &text)
+{
+    // far beyond any stock a shop keeps
+    const std::optional<qint64> read = readThousandths(latinDigits(text.trimmed()), {false, false, kAmountLimit});
+    return read ? std::optional<Quantity>(Quantity(*read)) : std::nullopt;
+}
+
+std::optional<Quantity> Quantity::parseWritten(const QString &text)
+{
+    constexpr qint64 kWholeLimit = 9'000'000'000'000; // thousandths stay inside 64 bits
+    const std::optional<qint64> read =
+        readThousandths(latinDigits(StripThousands(text).trimmed()), {true, true, kWholeLimit});
+    return read ? std::optional<Quantity>(Quantity(*read)) : std::nullopt;
 }
 
 QString Quantity::toText() const

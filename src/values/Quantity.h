@@ -25,6 +25,10 @@ public:
     // Text with "." as the decimal point (Persian digits allowed), at most three
     // decimals, no sign; anything else is not a quantity.
     static std::optional<Quantity> parse(const QString &text);
+    // A number as printed or stored in a text: grouping commas, a sign, Persian digits and
+    // any number of decimals (the fourth rounds the third: a REAL written out as
+    // 2.9999999999999996 is 3); anything else is not a number.
+    static std::optional<Quantity> parseWritten(const QString &text);
 
     constexpr qint64 thousandths() const { return m_thousandths; }
     double toStored() const { return static_cast<double>(m_thousandths) / kScale; }
