@@ -1,0 +1,7 @@
+// A screen that reads a stored column by its name: the house check must name this file.
+#include <QSqlRecord>
+
+qint64 paidOf(const QSqlRecord &record)
+{
+    return record.value(QStringLiteral("PPView")).toLongLong();
+}
