@@ -66,6 +66,9 @@ public:
     // calendar does not have (Esfand 30 of a common year) is a bar of 0.
     Outcome<ProfitChartRun> monthly(int year, int month, ProfitKind kind, const QString &shopName);
 
+    // The write (from 0: emptying Nemodar, then its bars) at which the next chart fails.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
+
 private:
     // Computes the periods' profits into Nemodar and reads the bars back, with their
     // total and the texts printed over and under them.
