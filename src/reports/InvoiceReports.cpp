@@ -105,8 +105,8 @@ ReportTemplate invoiceLinesTemplate()
                                    {QStringLiteral("قيمت واحد"), fieldExpression(InvoiceLineColumns::SalePrice), 36},
                                    {QStringLiteral("تعداد/وزن"), InvoiceLineColumns::Count, 32, ColumnFormat::Quantity,
                                     true},
-                                   {QStringLiteral("قيمت کل"), InvoiceLineColumns::TotalAmount, 42, ColumnFormat::Amount,
-                                    true}},
+                                   {QStringLiteral("قيمت کل"), InvoiceLineColumns::TotalAmount, 42,
+                                    ColumnFormat::Amount, true}},
                                   kSheet, ListTotals::AllOnly);
     // The unit price box prints the price field of the report's kind.
     if (ReportText *price = t.text(QStringLiteral("Field3")))
