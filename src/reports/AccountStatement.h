@@ -1,6 +1,8 @@
 #pragma once
 
 #include "values/Outcome.h"
+#include "books/StatementRows.h"
+#include "data/Operation.h"
 #include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
@@ -45,24 +47,26 @@ QString balanceHeading(BalanceSide side);
 // the year's invoices, and what is printed is the statement that was built.
 class AccountStatement {
 public:
-    explicit AccountStatement(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit AccountStatement(QSqlDatabase db) : m_db(db), m_rows(std::move(db)) {}
 
     // Empties Sorathesab and fills it with the statement; the rows written. progress
     // hears (done, of) as the parties are gone through.
     Outcome<int> build(StatementKind kind, BalanceSide side,
                        const std::function<void(int done, int of)> &progress = {});
 
-    // Columns: Code, Name, Family, RemView, Rem; in code order.
+    // The StatementColumns, in code order.
     QSqlQuery all() const;
     QSqlQuery byCode(const QString &typed) const;
     QSqlQuery byName(const QString &name) const;
     QSqlQuery byNameAndFamily(const QString &name, const QString &family) const;
 
-    // The grouped query alone (no table written), for comparison: Code, Name, Family, Rem.
+    // The grouped query alone (no table written), for comparison: Code, Name, Family, Owed.
     static QString balancesSql(StatementKind kind);
 
 private:
     QSqlDatabase m_db;
+    StatementRows m_rows;
+    WriteCounter m_writes;
 };
 
 // The printed statement (210 × 280 mm): code, name, family and balance of each party

@@ -1,6 +1,6 @@
 #include "reports/InvoiceReports.h"
 
-#include "data/BoundStatement.h"
+#include "books/InvoiceListColumns.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
 
@@ -57,13 +57,14 @@ QString linesCaption(InvoiceKind kind)
 
 ReportTemplate invoiceListTemplate()
 {
-    return listReport({{QStringLiteral("كد فاكتور"), QStringLiteral("Code"), 18},
-                       {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS"), 24},
-                       {QStringLiteral("نام"), QStringLiteral("NameF"), 30},
-                       {QStringLiteral("فاميلي"), QStringLiteral("FamilyF"), 38},
-                       {QStringLiteral("پيش پرداخت\nاوليه"), QStringLiteral("PP"), 28, ColumnFormat::Amount, true},
-                       {QStringLiteral("مانده"), QStringLiteral("Rem"), 28, ColumnFormat::Amount, true},
-                       {QStringLiteral("قيمت\n(ريال)"), QStringLiteral("SumP"), 34, ColumnFormat::Amount, true}},
+    return listReport({{QStringLiteral("كد فاكتور"), InvoiceListColumns::Code, 18},
+                       {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date, 24},
+                       {QStringLiteral("نام"), InvoiceListColumns::Name, 30},
+                       {QStringLiteral("فاميلي"), InvoiceListColumns::Family, 38},
+                       {QStringLiteral("پيش پرداخت\nاوليه"), InvoiceListColumns::FirstPayment, 28, ColumnFormat::Amount,
+                        true},
+                       {QStringLiteral("مانده"), InvoiceListColumns::Remainder, 28, ColumnFormat::Amount, true},
+                       {QStringLiteral("قيمت\n(ريال)"), InvoiceListColumns::Total, 34, ColumnFormat::Amount, true}},
                       kSheet);
 }
 
@@ -79,41 +80,33 @@ QList<ReportPage> invoiceListPages(QSqlQuery &&listed, const QString &shopName, 
 
 QString unitPriceField(InvoiceKind kind)
 {
-    return rulesOf(kind).unitPrice == PriceField::Purchase ? QStringLiteral("N2") : QStringLiteral("N3");
+    return rulesOf(kind).unitPrice == PriceField::Purchase ? InvoiceLineColumns::PurchasePrice
+                                                           : InvoiceLineColumns::SalePrice;
 }
 
 QSqlQuery InvoiceLines::lines(const LineFilter &filter) const
 {
-    BoundStatement statement(QStringLiteral("SELECT N1, Mah, Roz, N2, N3, N4, N5, N6 FROM Data_FactKh2"));
-    statement.where(QStringLiteral("Type = %1").arg(statement.bind(int(m_kind))));
-    // The empty rows of the grids are no goods lines.
-    statement.where(QStringLiteral("N1 <> ''"));
     const QString party = filter.party.trimmed();
-    if (party != QLatin1String("0")) {
-        // No party chosen, or a code that is not one: no line is that party's.
-        bool isNumber = false;
-        const qint64 code = party.toLongLong(&isNumber);
-        statement.where(isNumber ? QStringLiteral("CodeF = %1").arg(statement.bind(code)) : QStringLiteral("0"));
-        if (filter.month != 0) {
-            statement.where(QStringLiteral("Mah = %1").arg(statement.bind(filter.month)));
-            if (filter.day != 0)
-                statement.where(QStringLiteral("Roz = %1").arg(statement.bind(filter.day)));
-        }
-    }
-    statement.append(QStringLiteral("ORDER BY Code, R"));
-    return statement.run(m_db);
+    if (party == QLatin1String("0"))
+        return m_rows.all();
+    // No party chosen, or a code that is not one: no line is that party's.
+    bool isNumber = false;
+    const qint64 code = party.toLongLong(&isNumber);
+    return m_rows.ofParty(isNumber ? std::optional<qint64>(code) : std::nullopt, filter.month, filter.day);
 }
 
 ReportTemplate invoiceLinesTemplate()
 {
     // One line of totals, as the running sums up to each page: a "جمع کل" of one page's
     // lines alone would read as the report's total on a report of several pages.
-    ReportTemplate t = listReport({{QStringLiteral("نام محصول"), QStringLiteral("N1"), 62},
-                                   {QStringLiteral("ماه"), QStringLiteral("Mah"), 14},
-                                   {QStringLiteral("روز"), QStringLiteral("Roz"), 14},
-                                   {QStringLiteral("قيمت واحد"), fieldExpression(QStringLiteral("N3")), 36},
-                                   {QStringLiteral("تعداد/وزن"), QStringLiteral("N4"), 32, ColumnFormat::Quantity, true},
-                                   {QStringLiteral("قيمت کل"), QStringLiteral("N6"), 42, ColumnFormat::Amount, true}},
+    ReportTemplate t = listReport({{QStringLiteral("نام محصول"), InvoiceLineColumns::Goods, 62},
+                                   {QStringLiteral("ماه"), InvoiceLineColumns::Month, 14},
+                                   {QStringLiteral("روز"), InvoiceLineColumns::Day, 14},
+                                   {QStringLiteral("قيمت واحد"), fieldExpression(InvoiceLineColumns::SalePrice), 36},
+                                   {QStringLiteral("تعداد/وزن"), InvoiceLineColumns::Count, 32, ColumnFormat::Quantity,
+                                    true},
+                                   {QStringLiteral("قيمت کل"), InvoiceLineColumns::TotalAmount, 42,
+                                    ColumnFormat::Amount, true}},
                                   kSheet, ListTotals::AllOnly);
     // The unit price box prints the price field of the report's kind.
     if (ReportText *price = t.text(QStringLiteral("Field3")))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/InvoiceLineRows.h"
 #include "invoices/InvoiceKind.h"
 #include "invoices/InvoiceList.h"
 #include "printing/ReportLayout.h"
@@ -46,21 +47,20 @@ struct LineFilter {
     int day = 0;   // 0: every day of the month; ignored without a month
 };
 
-// The field of a line that holds its kind's unit price: N2 (purchase price) for
-// purchases and their returns, N3 (sale price) for sales and theirs.
+// The field of a line that holds its kind's unit price: the purchase price for
+// purchases and their returns, the sale price for sales and theirs.
 QString unitPriceField(InvoiceKind kind);
 
 // The goods lines of one kind (the empty rows of the grids left out), in the order of
-// their invoices. Columns: N1, Mah, Roz, N2, N3, N4, N5, N6.
+// their invoices: the InvoiceLineColumns.
 class InvoiceLines {
 public:
-    InvoiceLines(QSqlDatabase db, InvoiceKind kind) : m_db(std::move(db)), m_kind(kind) {}
+    InvoiceLines(QSqlDatabase db, InvoiceKind kind) : m_rows(std::move(db), int(kind)) {}
 
     QSqlQuery lines(const LineFilter &filter) const;
 
 private:
-    QSqlDatabase m_db;
-    InvoiceKind m_kind;
+    InvoiceLineRows m_rows;
 };
 
 // The printed invoice-line report (210 × 280 mm): goods, month, day, unit price, count

@@ -1,10 +1,6 @@
 #include "reports/ProfitChart.h"
 
-#include "data/PreparedStatement.h"
-#include "data/Transaction.h"
 #include "kernel/Messages.h"
-
-#include <QSqlQuery>
 
 namespace bazarnova {
 
@@ -12,37 +8,6 @@ namespace {
 
 constexpr int kSale = 3;
 constexpr int kSaleReturn = 4;
-
-// The sums of one period, prepared once for all the periods of a chart.
-class PeriodSums {
-public:
-    explicit PeriodSums(const QSqlDatabase &db)
-        : m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                        "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0), "
-                                        "COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                        "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0) "
-                                        "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?")),
-          m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
-    {
-    }
-
-    std::optional<PeriodFigures> of(int fromKey, int toKey)
-    {
-        if (!m_invoices.run({kSale, kSale, kSaleReturn, kSaleReturn, kSale, kSaleReturn, fromKey, toKey})
-            || !m_invoices.query().next() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
-            return std::nullopt;
-        const QSqlQuery &sums = m_invoices.query();
-        PeriodFigures figures{sums.value(0).toLongLong(), sums.value(1).toLongLong(), sums.value(2).toLongLong(),
-                              sums.value(3).toLongLong(), m_expenses.query().value(0).toLongLong()};
-        m_invoices.query().finish();
-        m_expenses.query().finish();
-        return figures;
-    }
-
-private:
-    PreparedStatement m_invoices;
-    PreparedStatement m_expenses;
-};
 
 int daysOfMonth(int month)
 {
@@ -63,35 +28,35 @@ QString kindWord(ProfitKind kind)
 
 PeriodFigures ProfitCharts::figures(int fromKey, int toKey) const
 {
-    return PeriodSums(m_db).of(fromKey, toKey).value_or(PeriodFigures{});
+    return PeriodFigures{ChartRows(m_db, kSale, kSaleReturn).sums(fromKey, toKey).value_or(PeriodSums{})};
 }
 
 Outcome<ProfitChartRun> ProfitCharts::chart(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
                                             ProfitKind kind, const QString &title, const QString &totalLabel)
 {
     using Result = Outcome<ProfitChartRun>;
-    PeriodSums sums(m_db);
-    Transaction transaction(m_db);
-    QSqlQuery clear(m_db);
-    if (!transaction.isActive() || !clear.exec(QStringLiteral("DELETE FROM Nemodar")))
-        return Result::failure(MessageTexts::OperationFailed, Problem::Failed);
-    PreparedStatement insert(m_db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"));
-    for (qsizetype i = 0; i < periods.size(); ++i) {
-        const std::optional<PeriodFigures> figures = sums.of(ranges[i].first, ranges[i].second);
-        if (!figures || !insert.run({periods[i].r, periods[i].label, figures->profit(kind)}))
+    ChartRows rows(m_db, kSale, kSaleReturn);
+    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
+    if (!operation.begin())
+        return operation.failureOf<ProfitChartRun>();
+    QList<ChartPoint> bars = periods;
+    for (qsizetype i = 0; i < bars.size(); ++i) {
+        const std::optional<PeriodSums> sums = rows.sums(ranges[i].first, ranges[i].second);
+        if (!sums)
             return Result::failure(MessageTexts::OperationFailed, Problem::Failed);
+        bars[i].profit = PeriodFigures{*sums}.profit(kind);
     }
-    if (!transaction.commit())
-        return Result::failure(MessageTexts::OperationFailed, Problem::Failed);
+    if (!rows.replaceBars(operation, bars))
+        return operation.failureOf<ProfitChartRun>();
+    if (const Status committed = operation.commit(); !committed)
+        return Result::failure(committed);
 
-    QSqlQuery stored(m_db);
-    if (!stored.exec(QStringLiteral("SELECT R, Mah, Sod FROM Nemodar ORDER BY R")))
+    const std::optional<QList<ChartPoint>> stored = rows.bars();
+    if (!stored)
         return Result::failure(MessageTexts::OperationFailed, Problem::Failed);
-    ProfitChartRun run{{}, 0, title, {}};
-    while (stored.next()) {
-        run.points.append({stored.value(0).toInt(), stored.value(1).toString(), stored.value(2).toLongLong()});
-        run.total += run.points.last().profit;
-    }
+    ProfitChartRun run{*stored, 0, title, {}};
+    for (const ChartPoint &point : run.points)
+        run.total += point.profit;
     run.totalLine = totalLabel + QString::number(run.total);
     return Result::success(run);
 }
@@ -143,7 +108,7 @@ ReportTemplate profitChartTemplate(ChartPeriod period)
     // The chart prints once, after the rows it draws; the total under it.
     const bool yearly = period == ChartPeriod::Yearly;
     t.summary.height = 185;
-    t.summary.charts << ReportChart{QRectF(5, 0, width, 170), QStringLiteral("Mah"), QStringLiteral("Sod"), yearly,
+    t.summary.charts << ReportChart{QRectF(5, 0, width, 170), ChartColumns::Label, ChartColumns::Profit, yearly,
                                     yearly ? QString() : ChartTexts::DaysOfMonth,
                                     yearly ? QString() : ChartTexts::Amount};
     t.summary.texts << centred(QStringLiteral("Memo1"), QRectF(5, 173, width, 9), 12);
@@ -153,7 +118,7 @@ ReportTemplate profitChartTemplate(ChartPeriod period)
 QList<ReportPage> profitChartPages(ChartPeriod period, const ProfitChartRun &run)
 {
     ReportRows rows;
-    rows.fields = {QStringLiteral("R"), QStringLiteral("Mah"), QStringLiteral("Sod")};
+    rows.fields = {ChartColumns::Number, ChartColumns::Label, ChartColumns::Profit};
     for (const ChartPoint &point : run.points)
         rows.rows.append({point.r, point.label, point.profit});
     ReportLayout layout(profitChartTemplate(period), rows);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "values/Outcome.h"
+#include "books/ChartRows.h"
+#include "data/Operation.h"
 #include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
@@ -29,26 +31,15 @@ inline const QStringList MonthNames{QStringLiteral("فروردين"), QStringLit
 
 enum class ProfitKind { Gross, Net };
 
-// What a period's profit is made of, each a sum of 64-bit amounts: a year's sales pass
-// the 32-bit range of a single stored amount easily.
-struct PeriodFigures {
-    qint64 sales = 0;       // SumP of the sales
-    qint64 salesCost = 0;   // MainSum of the sales
-    qint64 returns = 0;     // SumP of the sale returns
-    qint64 returnsCost = 0; // MainSum of the sale returns
-    qint64 expenses = 0;    // Price of the expenses
-
+// What a period's profit is made of: its sums (a year's sales pass the 32-bit range of a
+// single stored amount easily, so each is a sum of 64-bit amounts).
+struct PeriodFigures : PeriodSums {
     qint64 gross() const { return (sales - salesCost) - (returns - returnsCost); }
     qint64 net() const { return gross() - expenses; }
     qint64 profit(ProfitKind kind) const { return kind == ProfitKind::Gross ? gross() : net(); }
 };
 
-// One bar of a chart: its number (month 1–12 or day 1–31), label and profit.
-struct ChartPoint {
-    int r = 0;
-    QString label;
-    qint64 profit = 0;
-};
+// One bar of a chart is a ChartPoint (books/ChartRows.h).
 
 // A chart as built: its bars in order and what its report prints.
 struct ProfitChartRun {
@@ -61,7 +52,7 @@ struct ProfitChartRun {
 // The profit of the current year's months or of one month's days, gross (sales less
 // their purchase cost, net of sale returns) or net (less the expenses). Purchases and
 // their returns do not count, nor does whether an invoice is paid. A run keeps its bars
-// in the work table Nemodar, rebuilt whole in one transaction.
+// in the work table Nemodar, rebuilt whole in one operation.
 class ProfitCharts {
 public:
     explicit ProfitCharts(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -75,12 +66,16 @@ public:
     // calendar does not have (Esfand 30 of a common year) is a bar of 0.
     Outcome<ProfitChartRun> monthly(int year, int month, ProfitKind kind, const QString &shopName);
 
+    // The write (from 0: emptying Nemodar, then its bars) at which the next chart fails.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
+
 private:
     // Computes the periods' profits into Nemodar and reads the bars back, with their
     // total and the texts printed over and under them.
     Outcome<ProfitChartRun> chart(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
                                   ProfitKind kind, const QString &title, const QString &totalLabel);
     QSqlDatabase m_db;
+    WriteCounter m_writes;
 };
 
 // The one landscape page (280 × 210 mm) of a chart: the title, the bars with their

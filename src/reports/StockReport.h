@@ -1,16 +1,13 @@
 #pragma once
 
+#include "books/StockListRows.h"
 #include "printing/ReportLayout.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 
-#include <functional>
-
 namespace bazarnova {
-
-class BoundStatement;
 
 namespace StockTexts {
 inline const QString Caption = QStringLiteral("موجودي انبار");
@@ -22,19 +19,13 @@ inline const QString PurchaseTitle = QStringLiteral("ليست خريد");
 inline const QString PurchaseDate = QStringLiteral("تاريخ: ");
 } // namespace StockTexts
 
-// What a list of goods shows. The stock list: Code, GroupK, Name, PriceView, NumberK
-// (to the thousandth), Price. The purchase list, of the goods at or below their minimum
-// only: Code, Name, GroupK, NumberK, MinStock (both to the thousandth), PKH (the price of
-// the last purchase) and Seller (the name and family on this year's last purchase of the
-// goods, the one entered last; empty when it has none).
-enum class StockListing { Stock, Purchase };
-
-// The goods of Data_Anbar, whole or found by one typed prefix: of the code, the name or
-// the group (names read with either yeh and kaf). Every list comes in code order.
+// The goods as a StockListing shows them, whole or found by one typed prefix: of the
+// code, the name or the group (names read with either yeh and kaf). Every list comes in
+// code order.
 class StockList {
 public:
     explicit StockList(QSqlDatabase db, StockListing listing = StockListing::Stock)
-        : m_db(std::move(db)), m_listing(listing)
+        : m_rows(std::move(db), listing), m_listing(listing)
     {
     }
 
@@ -48,9 +39,9 @@ public:
     QSqlQuery byGroup(const QString &typed) const;
 
 private:
-    QSqlQuery rows(const std::function<QString(BoundStatement &)> &condition) const;
+    QSqlQuery rows(StockSearch search, const QString &typed) const;
 
-    QSqlDatabase m_db;
+    StockListRows m_rows;
     StockListing m_listing;
     bool m_onlyLow = false;
 };

@@ -29,6 +29,7 @@ private slots:
     void yearPastThe32BitRange();
     void monthOfDaysWithALoss();
     void daysThatAreNotThere();
+    void aChartThatFailsLeavesTheLastOne();
 };
 
 void ProfitChartTest::periodFigures_data()
@@ -156,6 +157,24 @@ void ProfitChartTest::daysThatAreNotThere()
     QCOMPARE(esfand.value().points.last().profit, qint64(0));
     QCOMPARE(esfand.value().points.last().label, QStringLiteral("30"));
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Nemodar").toInt(), 30);
+}
+
+void ProfitChartTest::aChartThatFailsLeavesTheLastOne()
+{
+    AppFixture app(currentBackend());
+    InvoiceBooks(app.db()).sale(14050203, 1'000'000, 700'000);
+    ProfitCharts charts(app.db());
+    QVERIFY(charts.yearly(1405, ProfitKind::Gross, "").ok());
+    // The bars are written after Nemodar is emptied: a failure there rolls the emptying back.
+    charts.failAtStatement(1);
+    const Outcome<ProfitChartRun> failed = charts.monthly(1405, 2, ProfitKind::Gross, "");
+    QVERIFY(!failed.ok());
+    QCOMPARE(failed.error(), QStringLiteral("اشتباه در انجام عمليات"));
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Nemodar").toInt(), 12);
+    QCOMPARE(scalar(app.db(), "SELECT Sod FROM Nemodar WHERE R = 2").toLongLong(), 300'000);
+    // The asked-for failure was for that chart alone.
+    QVERIFY(charts.monthly(1405, 2, ProfitKind::Gross, "").ok());
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Nemodar").toInt(), 31);
 }
 
 QTEST_GUILESS_MAIN(ProfitChartTest)

@@ -30,12 +30,12 @@ InvoiceLinesScreen::InvoiceLinesScreen(AppContext &context, InvoiceKind kind, QW
     setUpScreen(this, QStringLiteral("invoiceLinesScreen"), InvoiceReportTexts::linesCaption(kind));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    m_list = new SearchableList({{QStringLiteral("نام محصول"), QStringLiteral("N1"), 0, {}, true},
-                                 {QStringLiteral("ماه"), QStringLiteral("Mah"), 0, kNumberAlignment},
-                                 {QStringLiteral("روز"), QStringLiteral("Roz"), 0, kNumberAlignment},
+    m_list = new SearchableList({{QStringLiteral("نام محصول"), InvoiceLineColumns::Goods, 0, {}, true},
+                                 {QStringLiteral("ماه"), InvoiceLineColumns::Month, 0, kNumberAlignment},
+                                 {QStringLiteral("روز"), InvoiceLineColumns::Day, 0, kNumberAlignment},
                                  {QStringLiteral("قيمت في(ريال)"), unitPriceField(kind), 0, kNumberAlignment},
-                                 {QStringLiteral("تعداد"), QStringLiteral("N4"), 0, kNumberAlignment},
-                                 {QStringLiteral("قيمت کل(ريال)"), QStringLiteral("N5"), 0, kNumberAlignment}},
+                                 {QStringLiteral("تعداد"), InvoiceLineColumns::Count, 0, kNumberAlignment},
+                                 {QStringLiteral("قيمت کل(ريال)"), InvoiceLineColumns::Total, 0, kNumberAlignment}},
                                 this);
     m_grid = m_list->grid();
     QGroupBox *search = m_list->addGroup(QStringLiteral("جستجو سريع"), 3);

@@ -1,6 +1,7 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
 #include "values/Dates.h"
+#include "books/InvoiceListColumns.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -82,14 +83,14 @@ void InvoiceListFilterScreen::report()
         },
         [=](QSqlQuery &&listed) { return invoiceListPages(std::move(listed), shop, title, today); }};
     PartySearchReport list(m_context, QStringLiteral("invoiceListScreen"), title,
-                           {{QStringLiteral("كد"), QStringLiteral("Code")},
-                            {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS")},
-                            {QStringLiteral("نام"), QStringLiteral("NameF"), 0, {}, true},
-                            {QStringLiteral("فاميلي"), QStringLiteral("FamilyF")},
-                            {QStringLiteral("پيش پرداخت"), QStringLiteral("PPView"), 0, kNumberAlignment},
-                            {QStringLiteral("مانده"), QStringLiteral("RemView"), 0, kNumberAlignment},
-                            {QStringLiteral("تعداد"), QStringLiteral("SumT"), 0, kNumberAlignment},
-                            {QStringLiteral("قيمت(ريال)"), QStringLiteral("SumPView"), 0, kNumberAlignment}},
+                           {{QStringLiteral("كد"), InvoiceListColumns::Code},
+                            {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
+                            {QStringLiteral("نام"), InvoiceListColumns::Name, 0, {}, true},
+                            {QStringLiteral("فاميلي"), InvoiceListColumns::Family},
+                            {QStringLiteral("پيش پرداخت"), InvoiceListColumns::FirstPaymentView, 0, kNumberAlignment},
+                            {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, kNumberAlignment},
+                            {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, kNumberAlignment},
+                            {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, kNumberAlignment}},
                            std::move(source), this);
     if (!list.load()) {
         m_context.messages.showInfo(InvoiceReportTexts::NothingFound);

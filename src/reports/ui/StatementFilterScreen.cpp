@@ -86,10 +86,11 @@ void StatementFilterScreen::confirm()
     const StatementKind kind = m_kind;
     const AccountStatement statement = m_statement;
     PartySearchReport screen(m_context, QStringLiteral("statementScreen"), caption,
-                             {{QStringLiteral("كد"), QStringLiteral("Code")},
-                              {QStringLiteral("نام"), QStringLiteral("Name")},
-                              {QStringLiteral("فاميلي"), QStringLiteral("Family"), 0, {}, true},
-                              {StatementTexts::balanceHeading(side), QStringLiteral("RemView"), 0, kNumberAlignment}},
+                             {{QStringLiteral("كد"), StatementColumns::Code},
+                              {QStringLiteral("نام"), StatementColumns::Name},
+                              {QStringLiteral("فاميلي"), StatementColumns::Family, 0, {}, true},
+                              {StatementTexts::balanceHeading(side), StatementColumns::BalanceView, 0,
+                               kNumberAlignment}},
                              {[=] { return statement.all(); },
                               [=](const QString &code) { return statement.byCode(code); },
                               [=](const QString &name) { return statement.byName(name); },

@@ -23,18 +23,19 @@ const QString kQuickSearch = QStringLiteral("جستجوي سريع براساس"
 QList<ListColumn> columnsOf(StockListing listing)
 {
     if (listing == StockListing::Purchase)
-        return {{QStringLiteral("كد كالا"), QStringLiteral("Code")},
-                {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
-                {QStringLiteral("گروه"), QStringLiteral("GroupK")},
-                {QStringLiteral("موجودي"), QStringLiteral("NumberK"), 0, kNumberAlignment},
-                {QStringLiteral("حداقل موجودي"), QStringLiteral("MinStock"), 0, kNumberAlignment},
-                {QStringLiteral("آخرين قيمت خريد(ريال)"), QStringLiteral("PKH"), 0, kNumberAlignment, false, true},
-                {QStringLiteral("فروشنده آخرين خريد"), QStringLiteral("Seller")}};
-    return {{QStringLiteral("كد كالا"), QStringLiteral("Code")},
-            {QStringLiteral("گروه"), QStringLiteral("GroupK")},
-            {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
-            {QStringLiteral("قيمت كالا(ريال)"), QStringLiteral("PriceView"), 0, kNumberAlignment},
-            {QStringLiteral("تعداد كالا"), QStringLiteral("NumberK"), 0, kNumberAlignment}};
+        return {{QStringLiteral("كد كالا"), StockListColumns::Code},
+                {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
+                {QStringLiteral("گروه"), StockListColumns::Group},
+                {QStringLiteral("موجودي"), StockListColumns::Stock, 0, kNumberAlignment},
+                {QStringLiteral("حداقل موجودي"), StockListColumns::MinStock, 0, kNumberAlignment},
+                {QStringLiteral("آخرين قيمت خريد(ريال)"), StockListColumns::LastPurchasePrice, 0, kNumberAlignment,
+                 false, true},
+                {QStringLiteral("فروشنده آخرين خريد"), StockListColumns::Seller}};
+    return {{QStringLiteral("كد كالا"), StockListColumns::Code},
+            {QStringLiteral("گروه"), StockListColumns::Group},
+            {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
+            {QStringLiteral("قيمت كالا(ريال)"), StockListColumns::PriceView, 0, kNumberAlignment},
+            {QStringLiteral("تعداد كالا"), StockListColumns::Stock, 0, kNumberAlignment}};
 }
 
 } // namespace

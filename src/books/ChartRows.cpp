@@ -1,0 +1,56 @@
+// The profit charts' sums of the invoice headers and the expenses, and their bars in Nemodar.
+#include "books/ChartRows.h"
+
+#include <QSqlQuery>
+
+namespace bazarnova {
+
+ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
+    : m_db(db), m_sale(sale), m_saleReturn(saleReturn),
+      m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
+                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0), "
+                                    "COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
+                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0) "
+                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?")),
+      m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?")),
+      m_clear(db, QStringLiteral("DELETE FROM Nemodar")),
+      m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
+               QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) SELECT * FROM unnest(CAST(? AS BIGINT[]), "
+                              "CAST(? AS TEXT[]), CAST(? AS BIGINT[]))"))
+{
+}
+
+std::optional<PeriodSums> ChartRows::sums(int fromKey, int toKey)
+{
+    if (!m_invoices.run({m_sale, m_sale, m_saleReturn, m_saleReturn, m_sale, m_saleReturn, fromKey, toKey})
+        || !m_invoices.query().next() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+        return std::nullopt;
+    const QSqlQuery &invoices = m_invoices.query();
+    PeriodSums sums{invoices.value(0).toLongLong(), invoices.value(1).toLongLong(), invoices.value(2).toLongLong(),
+                    invoices.value(3).toLongLong(), m_expenses.query().value(0).toLongLong()};
+    m_invoices.query().finish();
+    m_expenses.query().finish();
+    return sums;
+}
+
+bool ChartRows::replaceBars(Operation &operation, const QList<ChartPoint> &bars)
+{
+    QList<QVariantList> rows;
+    rows.reserve(bars.size());
+    for (const ChartPoint &bar : bars)
+        rows.append({bar.r, bar.label, bar.profit});
+    return operation.write(m_clear, {}) && operation.writeRows(m_insert, rows);
+}
+
+std::optional<QList<ChartPoint>> ChartRows::bars() const
+{
+    QSqlQuery stored(m_db);
+    if (!stored.exec(QStringLiteral("SELECT R, Mah, Sod FROM Nemodar ORDER BY R")))
+        return std::nullopt;
+    QList<ChartPoint> bars;
+    while (stored.next())
+        bars.append({stored.value(0).toInt(), stored.value(1).toString(), stored.value(2).toLongLong()});
+    return bars;
+}
+
+} // namespace bazarnova

@@ -1,0 +1,92 @@
+// The statement of open balances: its grouped query, the work table's rebuild and its searches.
+#include "books/StatementRows.h"
+
+#include "data/BoundStatement.h"
+#include "data/SqlDialect.h"
+
+#include <functional>
+
+namespace bazarnova {
+
+namespace {
+
+// The balances by one pass over the invoice headers grouped by party (64-bit sums).
+// "+Type" keeps the kind out of the index choice, so that the pass runs over the
+// party-ordered balance index alone rather than over the kinds' ranges with a sort
+// after them.
+QString groupedBalances(bool customers, const QString &owed, const QString &base, const QString &returns)
+{
+    return QStringLiteral("SELECT p.Code AS Code, p.Name AS Name, p.Family AS Family, b.Owed AS Owed FROM "
+                          "(SELECT CodeF, SUM(CASE WHEN Type = %1 THEN Rem ELSE -Rem END) AS Owed "
+                          "FROM Data_FactKh1 WHERE +Type IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF) b "
+                          "JOIN %4 p ON p.Code = b.CodeF")
+        .arg(owed, base, returns, customers ? QStringLiteral("Data_cust") : QStringLiteral("Data_Person"));
+}
+
+QSqlQuery statementRows(const QSqlDatabase &db, const std::function<void(BoundStatement &)> &condition)
+{
+    BoundStatement statement(QStringLiteral("SELECT Code, Name, Family, RemView, Rem FROM Sorathesab"));
+    if (condition)
+        condition(statement);
+    statement.append(QStringLiteral("ORDER BY Code"));
+    return statement.run(db);
+}
+
+} // namespace
+
+StatementRows::StatementRows(QSqlDatabase db)
+    : m_db(db), m_clear(std::move(db), QStringLiteral("DELETE FROM Sorathesab"))
+{
+}
+
+QString StatementRows::balancesSql(const StatementInvoices &invoices)
+{
+    return groupedBalances(invoices.customers, QString::number(invoices.owedToShop), QString::number(invoices.base),
+                           QString::number(invoices.returns));
+}
+
+std::optional<int> StatementRows::rebuild(Operation &operation, const StatementInvoices &invoices, int sign)
+{
+    // The balance is written as a positive amount on its side.
+    PreparedStatement fill(m_db, QStringLiteral("INSERT INTO Sorathesab (Code, Name, Family, Rem, RemView) "
+                                                "SELECT Code, Name, Family, Balance, %2 FROM "
+                                                "(SELECT Code, Name, Family, ? * Owed AS Balance FROM (%1) AS owed) "
+                                                "AS balances WHERE Balance > 0 ORDER BY Code")
+                                     .arg(groupedBalances(invoices.customers, QStringLiteral("?"), QStringLiteral("?"),
+                                                          QStringLiteral("?")),
+                                          SqlDialect::of(m_db).groupedThousands(QStringLiteral("Balance"))));
+    // A sum beyond 64 bits stops the statement here, as does a file that cannot be written.
+    if (!operation.write(m_clear, {})
+        || !operation.write(fill, {sign, invoices.owedToShop, invoices.base, invoices.returns}))
+        return std::nullopt;
+    return fill.query().numRowsAffected();
+}
+
+QSqlQuery StatementRows::all() const
+{
+    return statementRows(m_db, {});
+}
+
+QSqlQuery StatementRows::byCode(const QString &typed) const
+{
+    return statementRows(m_db, [&](BoundStatement &statement) {
+        statement.where(PrefixSearch::codeCondition(statement, StatementColumns::Code, typed));
+    });
+}
+
+QSqlQuery StatementRows::byName(const QString &name) const
+{
+    return statementRows(m_db, [&](BoundStatement &statement) {
+        statement.where(PrefixSearch::nameCondition(statement, StatementColumns::Name, name));
+    });
+}
+
+QSqlQuery StatementRows::byNameAndFamily(const QString &name, const QString &family) const
+{
+    return statementRows(m_db, [&](BoundStatement &statement) {
+        statement.where(PrefixSearch::nameCondition(statement, StatementColumns::Name, name));
+        statement.where(PrefixSearch::nameCondition(statement, StatementColumns::Family, family));
+    });
+}
+
+} // namespace bazarnova

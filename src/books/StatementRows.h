@@ -1,0 +1,57 @@
+// The rows of the statement of open balances: the parties' balances from the invoice headers, kept in Sorathesab.
+#pragma once
+
+#include "data/Operation.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+
+#include <optional>
+
+namespace bazarnova {
+
+// The columns of a listed statement (and of its printed rows).
+namespace StatementColumns {
+inline const QString Code = QStringLiteral("Code");
+inline const QString Name = QStringLiteral("Name");
+inline const QString Family = QStringLiteral("Family");
+// The balance as a positive amount on its side, and as it is shown (1,250,000).
+inline const QString Balance = QStringLiteral("Rem");
+inline const QString BalanceView = QStringLiteral("RemView");
+} // namespace StatementColumns
+
+// Whose balances a statement reads: the invoice kind the parties' open amounts are owed
+// to the shop on, the base kind and its returns, and the customers or the sellers.
+struct StatementInvoices {
+    int owedToShop = 0;
+    int base = 0;
+    int returns = 0;
+    bool customers = false;
+};
+
+class StatementRows {
+public:
+    explicit StatementRows(QSqlDatabase db);
+
+    // Each party's balance, what it owes the shop less what the shop owes it, with its
+    // kinds written in: Code, Name, Family, Owed.
+    static QString balancesSql(const StatementInvoices &invoices);
+
+    // Empties Sorathesab and writes into it, in code order, the parties whose balance
+    // times sign (1: those who owe the shop; -1: those it owes) is above 0, with that
+    // amount; the rows written, or none when a write failed.
+    std::optional<int> rebuild(Operation &operation, const StatementInvoices &invoices, int sign);
+
+    // The kept statement, whole or found by a typed prefix, in code order.
+    QSqlQuery all() const;
+    QSqlQuery byCode(const QString &typed) const;
+    QSqlQuery byName(const QString &name) const;
+    QSqlQuery byNameAndFamily(const QString &name, const QString &family) const;
+
+private:
+    QSqlDatabase m_db;
+    PreparedStatement m_clear;
+};
+
+} // namespace bazarnova
