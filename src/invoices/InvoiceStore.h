@@ -17,8 +17,6 @@
 namespace bazarnova {
 
 class InvoicePaymentRows;
-class InvoiceRows;
-struct InvoiceHeaderRow;
 
 // The header of an invoice: what the entry screen holds, amounts as numbers.
 struct InvoiceHeader {

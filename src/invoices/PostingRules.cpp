@@ -48,10 +48,9 @@ Outcome<QList<StockMove>> movedStocks(InvoiceKind kind, const QHash<QString, Qua
         const Quantity moved = outgoing ? without - after.value(name) : without + after.value(name);
         if (moved.isNegative()) {
             // An outgoing invoice names what there is without it; an incoming one what is on hand.
-            const Status refusal = outgoing ? refused(rulesOf(kind).overStock, name, without.toText(), Problem::OverStock)
-                                            : refused(InvoiceTexts::StockBelowZero, name, stock->toText(),
-                                                      Problem::OverStock);
-            return Outcome<QList<StockMove>>::failure(refusal);
+            const QString &message = outgoing ? rulesOf(kind).overStock : InvoiceTexts::StockBelowZero;
+            const Quantity shown = outgoing ? without : *stock;
+            return Outcome<QList<StockMove>>::failure(refused(message, name, shown.toText(), Problem::OverStock));
         }
         moves.append({name, moved});
     }
