@@ -153,7 +153,8 @@ private:
     Status deleteWhole(const LoadedInvoice &loaded, bool wasLoaded);
     bool writeLines(Operation &operation, const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
     bool writeHeader(Operation &operation, const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
-    // The goods on the stored or the new stock rows, each with its stock after the move.
+    // The goods on the stored or the new stock rows, each with its stock after the move
+    // (movedStocks over the stocks on hand); refused when one falls below 0.
     Outcome<QList<StockMove>> stockMoves(InvoiceKind kind, const QHash<QString, Quantity> &before,
                                          const QHash<QString, Quantity> &after);
     bool moveStock(Operation &operation, InvoiceKind kind, const QHash<QString, Quantity> &before,
