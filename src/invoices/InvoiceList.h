@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/BoundStatement.h"
+#include "books/InvoiceRows.h"
 #include "invoices/LineGrid.h"
 
 #include <QSqlDatabase>
@@ -11,13 +11,13 @@
 
 namespace bazarnova {
 
-// Which invoices of a range a list holds by what is left to pay on them (Rem).
-enum class Settlement { Settled, Unsettled, Any };
+// Which invoices of a range a list holds by what is left to pay on them.
+using Settlement = InvoiceListSettlement;
 
 // The invoices of one kind in a date range, as a register lists them: ordered by date
 // and code, found by a code prefix or by the party's name and family prefixes; all of
 // them, or only the settled or the unsettled ones.
-// Columns: Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, then R, PP, SumP, Rem.
+// Columns: InvoiceListColumns.
 class InvoiceList {
 public:
     InvoiceList(QSqlDatabase db, InvoiceKind kind, Settlement settlement = Settlement::Any)

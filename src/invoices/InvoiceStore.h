@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/PreparedStatement.h"
+#include "data/Operation.h"
 #include "invoices/LineGrid.h"
+#include "invoices/PostingRules.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +16,7 @@
 
 namespace bazarnova {
 
-class RowStatement;
+class InvoicePaymentRows;
 
 // The header of an invoice: what the entry screen holds, amounts as numbers.
 struct InvoiceHeader {
@@ -115,17 +116,14 @@ public:
     qint64 costOfGoods(const QString &goods, const QString &count);
 
     // For tests: a write number at which the next store fails, as a disk would.
-    void failAtStatement(int statement) { m_failAt = statement; }
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
-    struct Statements;
-    struct GoodsRow {
-        Quantity stock;
-        qint64 purchasePrice = 0;
-    };
-    std::optional<GoodsRow> goodsRow(const QString &name);
+    std::optional<GoodsStockRow> goodsRow(const QString &name);
     // Inside a store: the goods' rows read at once into the cache (false when the read failed).
     bool readGoods(const QStringList &names);
+    // The stocks on hand of the goods in the catalogue, of those named.
+    QHash<QString, Quantity> onHand(const QStringList &names);
     // The code and number after the kind's last invoice (1 and 1 for its first), and
     // whether the kind holds an invoice of the given code already.
     struct NextOfKind {
@@ -148,46 +146,36 @@ private:
         InvoiceStore *m_store;
     };
     [[nodiscard]] GoodsCache cacheGoods();
-    bool write(PreparedStatement &statement, const QVariantList &values);
-    bool writeRows(RowStatement &statement, const QList<QVariantList> &rows);
     Status write(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice *changing);
-    // The statements a store of the kind runs, prepared before it takes the lock: on a
-    // server each is a round trip that would keep the other tills waiting.
-    void prepareWrites(InvoiceKind kind, bool change);
     // On the server, under the lock: the invoice is stored as it was loaded, so a change
     // worked out from it loses nothing another till wrote.
     bool storedAsLoaded(const LoadedInvoice &loaded);
     Status deleteWhole(const LoadedInvoice &loaded, bool wasLoaded);
-    bool writeLines(const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
-    bool writeHeader(const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
-    // The goods on the stored or the new stock rows, each with its stock after the move.
-    QList<std::pair<QString, Quantity>> stockMoves(InvoiceKind kind, const QHash<QString, Quantity> &before,
-                                                   const QHash<QString, Quantity> &after);
-    bool moveStock(InvoiceKind kind, const QHash<QString, Quantity> &before, const QHash<QString, Quantity> &after,
-                   const LineGrid *pricesFrom);
-    bool dropPayments(InvoiceKind kind, qint64 code);
-    bool deleteRows(InvoiceKind kind, qint64 code, int month, int day);
+    bool writeLines(Operation &operation, const InvoiceHeader &header, const LineGrid &grid, qint64 &cost);
+    bool writeHeader(Operation &operation, const InvoiceHeader &header, qint64 cost, qint64 settled, bool change);
+    // The goods on the stored or the new stock rows, each with its stock after the move
+    // (movedStocks over the stocks on hand); refused when one falls below 0.
+    Outcome<QList<StockMove>> stockMoves(InvoiceKind kind, const QHash<QString, Quantity> &before,
+                                         const QHash<QString, Quantity> &after);
+    bool moveStock(Operation &operation, InvoiceKind kind, const QHash<QString, Quantity> &before,
+                   const QHash<QString, Quantity> &after, const LineGrid *pricesFrom);
+    bool dropPayments(Operation &operation, InvoiceKind kind, qint64 code);
 
     QSqlDatabase m_db;
-    std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<InvoiceRows> m_rows;
+    std::unique_ptr<InvoicePaymentRows> m_payments;
+    WriteCounter m_writes;
     // Each goods read once (for the stock check, its cost and its stock move).
-    QHash<QString, std::optional<GoodsRow>> m_goodsSeen;
+    QHash<QString, std::optional<GoodsStockRow>> m_goodsSeen;
     bool m_caching = false;
-    int m_failAt = -1;
-    int m_written = 0;
     qint64 m_storedCode = 0;
     double m_storedNumber = 0;
 };
 
 namespace InvoiceTexts {
-// A changed or deleted purchase (or sale return) would take back goods sold since.
-inline const QString StockBelowZero = QStringLiteral("با اين تغيير موجودي انبار كالا كمتر از صفر ميشود");
 // Another till changed or deleted the invoice after this one opened it.
 inline const QString ChangedElsewhere =
     QStringLiteral("اين فاكتور در اين فاصله در رايانه ديگري تغيير كرده يا حذف شده است. آن را دوباره باز كنيد");
 } // namespace InvoiceTexts
-
-// The counts of each goods on a grid's stock rows.
-QHash<QString, Quantity> stockCounts(const LineGrid &grid);
 
 } // namespace bazarnova

@@ -1,10 +1,17 @@
 #include "invoices/SaleInvoicePrint.h"
 
+#include "books/InvoiceRows.h"
 #include "values/Amount.h"
 
 namespace bazarnova {
 
 namespace {
+
+// A template's cell showing a field of the line.
+QString lineField(const QString &field)
+{
+    return QStringLiteral("[D.\"%1\"]").arg(field);
+}
 
 struct Column {
     QString heading;
@@ -56,10 +63,10 @@ ReportTemplate saleInvoiceTemplate()
     t.masterData.height = 7;
     addColumns(t,
                {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), 11, false},
-                {QStringLiteral("نام كالا"), QStringLiteral("[D.\"N1\"]"), 53, false},
-                {QStringLiteral("مقدار"), QStringLiteral("[D.\"N4\"]"), 18, false},
-                {QStringLiteral("قيمت واحد"), QStringLiteral("[D.\"N3\"]"), 28, true},
-                {QStringLiteral("قيمت كل"), QStringLiteral("[D.\"N5\"]"), 36, true}},
+                {QStringLiteral("نام كالا"), lineField(InvoiceLineFields::Goods), 53, false},
+                {QStringLiteral("مقدار"), lineField(InvoiceLineFields::Count), 18, false},
+                {QStringLiteral("قيمت واحد"), lineField(InvoiceLineFields::SalePrice), 28, true},
+                {QStringLiteral("قيمت كل"), lineField(InvoiceLineFields::Total), 36, true}},
                28, 7, 9);
 
     // The totals under their columns, then discount, paid and remainder, the messages and the signatures.
@@ -104,9 +111,9 @@ ReportTemplate saleReceiptTemplate(int lines)
                        << textBox(QStringLiteral("Memo4"), QRectF(left, 6, width, 6), {}, 9, false, Qt::AlignCenter);
     t.masterData.height = 5;
     addColumns(t,
-               {{QStringLiteral("كالا"), QStringLiteral("[D.\"N1\"]"), 27, false},
-                {QStringLiteral("ت/ک"), QStringLiteral("[D.\"N4\"]"), 9, false},
-                {QStringLiteral("قيمت"), QStringLiteral("[D.\"N5\"]"), 19, true}},
+               {{QStringLiteral("كالا"), lineField(InvoiceLineFields::Goods), 27, false},
+                {QStringLiteral("ت/ک"), lineField(InvoiceLineFields::Count), 9, false},
+                {QStringLiteral("قيمت"), lineField(InvoiceLineFields::Total), 19, true}},
                13, 5, 7);
 
     ReportBand &s = t.summary;
@@ -123,7 +130,8 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
                             const QString &defaultWebAddress)
 {
     ReportRows rows;
-    rows.fields = {QStringLiteral("N1"), QStringLiteral("N3"), QStringLiteral("N4"), QStringLiteral("N5")};
+    rows.fields = {InvoiceLineFields::Goods, InvoiceLineFields::SalePrice, InvoiceLineFields::Count,
+                   InvoiceLineFields::Total};
     for (int index = 0; index < sale.grid.rowCount(); ++index) {
         const GridLine &line = sale.grid.row(index);
         if (!line.isEmpty())

@@ -64,14 +64,14 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     const RegisterLook look = lookOf(kind);
     setUpScreen(this, QStringLiteral("invoiceRegister"), look.caption);
 
-    m_list = new SearchableList({{QStringLiteral("كد"), QStringLiteral("Code")},
-                                 {QStringLiteral("تاريخ صدور"), QStringLiteral("DateS")},
-                                 {look.partyName, QStringLiteral("NameF")},
-                                 {look.partyFamily, QStringLiteral("FamilyF")},
-                                 {QStringLiteral("پيش پرداخت"), QStringLiteral("PPView")},
-                                 {QStringLiteral("مانده"), QStringLiteral("RemView")},
-                                 {QStringLiteral("تعداد"), QStringLiteral("SumT")},
-                                 {QStringLiteral("قيمت(ريال)"), QStringLiteral("SumPView")}},
+    m_list = new SearchableList({{QStringLiteral("كد"), InvoiceListColumns::Code},
+                                 {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
+                                 {look.partyName, InvoiceListColumns::Name},
+                                 {look.partyFamily, InvoiceListColumns::Family},
+                                 {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView},
+                                 {QStringLiteral("مانده"), InvoiceListColumns::RemainderView},
+                                 {QStringLiteral("تعداد"), InvoiceListColumns::Count},
+                                 {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView}},
                                 this);
     m_grid = m_list->grid();
     const SearchableList::DateRange dates =
@@ -178,9 +178,9 @@ void InvoiceRegister::refresh()
 std::optional<qint64> InvoiceRegister::currentCode() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(QStringLiteral("R")).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(InvoiceListColumns::Row).toString().trimmed().isEmpty())
         return std::nullopt;
-    return record.value(QStringLiteral("Code")).toLongLong();
+    return record.value(InvoiceListColumns::Code).toLongLong();
 }
 
 void InvoiceRegister::openEntry(EntryMode mode, qint64 code, bool atGoods)
@@ -240,7 +240,7 @@ void InvoiceRegister::selectInvoice(qint64 code)
     // The settled invoice stays current with its new remainder, wherever the list now has it.
     const int remembered = m_grid->currentIndex().row();
     for (int row = 0; m_grid->selectRow(row); ++row)
-        if (m_grid->currentRecord().value(QStringLiteral("Code")).toLongLong() == code)
+        if (m_grid->currentRecord().value(InvoiceListColumns::Code).toLongLong() == code)
             return;
     m_grid->selectRow(remembered);
 }

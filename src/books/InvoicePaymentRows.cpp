@@ -1,0 +1,63 @@
+// The statements over an invoice's settlement rows and the cheques that paid it.
+#include "books/InvoicePaymentRows.h"
+
+#include "data/PreparedStatement.h"
+
+#include <QVariant>
+
+namespace bazarnova {
+
+struct InvoicePaymentRows::Statements {
+    Statements(const QSqlDatabase &db, const ChequeStatePieces &pieces)
+        // A cheque that bounced pays nothing.
+        : payments(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
+                                      "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
+                           + pieces.paymentCounts)
+        // Only cheques that the book itself ties to this invoice go back to it.
+        , releaseCheques(db, QStringLiteral("UPDATE CheckBank SET AD = 2, Type_Fact = '', Code_Fact = NULL "
+                                            "WHERE AD = 1 AND Type_Fact = ? AND Code_Fact = ? AND R IN "
+                                            "(SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? "
+                                            "AND R_ChB IS NOT NULL)"))
+        , deletePayments(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ?"))
+        , forgetPassingOn(db, pieces.forgetPassingOn)
+        , backInHand(db, pieces.backInHand)
+    {
+    }
+    PreparedStatement payments;
+    PreparedStatement releaseCheques;
+    PreparedStatement deletePayments;
+    PreparedStatement forgetPassingOn;
+    PreparedStatement backInHand;
+};
+
+InvoicePaymentRows::InvoicePaymentRows(QSqlDatabase db, const ChequeStatePieces &pieces)
+    : m_statements(std::make_unique<Statements>(db, pieces))
+{
+}
+
+InvoicePaymentRows::~InvoicePaymentRows() = default;
+
+InvoicePaymentsRow InvoicePaymentRows::payments(int type, qint64 code, const QString &date)
+{
+    InvoicePaymentsRow row;
+    PreparedStatement &payments = m_statements->payments;
+    if (payments.run({type, code, date}) && payments.query().next()) {
+        row.payments = payments.query().value(0).toInt();
+        row.settled = payments.query().value(1).toLongLong();
+        payments.query().finish();
+    }
+    return row;
+}
+
+bool InvoicePaymentRows::dropPayments(Operation &operation, int type, qint64 code, const QString &invoiceName,
+                                      bool passedOnBack)
+{
+    Statements &statements = *m_statements;
+    return (!passedOnBack
+            || (operation.write(statements.forgetPassingOn, {type, code})
+                && operation.write(statements.backInHand, {type, code})))
+           && operation.write(statements.releaseCheques, {invoiceName, code, type, code})
+           && operation.write(statements.deletePayments, {type, code});
+}
+
+} // namespace bazarnova

@@ -1,0 +1,48 @@
+// The payment and cheque rows an invoice's store reads and drops: its settlements (Tasvehesab) and their cheques.
+#pragma once
+
+#include "data/Operation.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+namespace bazarnova {
+
+// What the cheque book knows of its cheques' states, as SQL pieces: which settlement rows
+// count as paid, and how cheques passed on to a purchase come back in hand (each binding
+// the purchase's Type and Code).
+struct ChequeStatePieces {
+    QString paymentCounts;
+    QString forgetPassingOn;
+    QString backInHand;
+};
+
+// The settlement payments recorded on an invoice since it was entered.
+struct InvoicePaymentsRow {
+    int payments = 0;
+    qint64 settled = 0;
+};
+
+class InvoicePaymentRows {
+public:
+    InvoicePaymentRows(QSqlDatabase db, const ChequeStatePieces &pieces);
+    ~InvoicePaymentRows();
+    InvoicePaymentRows(const InvoicePaymentRows &) = delete;
+    InvoicePaymentRows &operator=(const InvoicePaymentRows &) = delete;
+
+    // Those from the invoice's date on: year files made before settlement rows started empty
+    // each year may still hold last year's rows of the same codes.
+    InvoicePaymentsRow payments(int type, qint64 code, const QString &date);
+    // The invoice's payments dropped, the cheques tied to it by the book back to the book as
+    // cheques tied to no invoice (invoiceName: as a cheque names the invoice it settles);
+    // with passedOnBack, first the cheques passed on to it back in the shop's hands.
+    bool dropPayments(Operation &operation, int type, qint64 code, const QString &invoiceName, bool passedOnBack);
+
+private:
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;
+};
+
+} // namespace bazarnova

@@ -1,0 +1,117 @@
+// The posting rules of invoices: stock moves, return limits, price checks and cost of goods.
+#include "invoices/PostingRules.h"
+
+#include "values/Amount.h"
+
+#include <QStringList>
+
+namespace bazarnova {
+
+namespace {
+
+Status refused(const QString &message, const QString &goods, const QString &shown, Problem problem)
+{
+    return failed(QStringLiteral("%1\n%2: %3").arg(message, goods, shown), problem);
+}
+
+} // namespace
+
+QHash<QString, Quantity> stockCounts(const LineGrid &grid)
+{
+    QHash<QString, Quantity> counts;
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (grid.isStockRow(index))
+            counts[grid.row(index).goods] += Quantity::parse(grid.row(index).count).value_or(Quantity());
+    return counts;
+}
+
+Quantity stockWithout(InvoiceKind kind, Quantity onHand, Quantity stored)
+{
+    return isOutgoing(kind) ? onHand + stored : onHand - stored;
+}
+
+Outcome<QList<StockMove>> movedStocks(InvoiceKind kind, const QHash<QString, Quantity> &onHand,
+                                      const QHash<QString, Quantity> &before, const QHash<QString, Quantity> &after)
+{
+    QStringList goods = before.keys();
+    for (auto it = after.constBegin(); it != after.constEnd(); ++it)
+        if (!before.contains(it.key()))
+            goods << it.key();
+    goods.sort(); // the same order on every run, for the message and the writes
+    const bool outgoing = isOutgoing(kind);
+    QList<StockMove> moves;
+    for (const QString &name : std::as_const(goods)) {
+        const auto stock = onHand.constFind(name);
+        if (stock == onHand.constEnd())
+            continue; // goods not in the catalogue move no stock
+        const Quantity without = stockWithout(kind, *stock, before.value(name));
+        const Quantity moved = outgoing ? without - after.value(name) : without + after.value(name);
+        if (moved.isNegative()) {
+            // An outgoing invoice names what there is without it; an incoming one what is on hand.
+            const QString &message = outgoing ? rulesOf(kind).overStock : InvoiceTexts::StockBelowZero;
+            const Quantity shown = outgoing ? without : *stock;
+            return Outcome<QList<StockMove>>::failure(refused(message, name, shown.toText(), Problem::OverStock));
+        }
+        moves.append({name, moved});
+    }
+    return Outcome<QList<StockMove>>::success(moves);
+}
+
+QHash<QString, Quantity> returnableCounts(InvoiceKind original, const QList<ReturnableLineRow> &lines)
+{
+    QHash<QString, Quantity> returnable;
+    for (const ReturnableLineRow &line : lines) {
+        const Quantity count = Quantity::parse(line.count).value_or(Quantity());
+        Quantity &left = returnable[line.goods];
+        left = line.type == int(original) ? left + count : left - count;
+    }
+    return returnable;
+}
+
+Status checkReturned(InvoiceKind kind, const QHash<QString, Quantity> &returnable,
+                     const QHash<QString, Quantity> &returned)
+{
+    const InvoiceKindRules &rules = rulesOf(kind);
+    if (rules.beyondOriginal.isEmpty())
+        return succeeded();
+    QStringList goods = returned.keys();
+    goods.sort();
+    for (const QString &name : std::as_const(goods)) {
+        const Quantity left = returnable.value(name);
+        if (left < returned.value(name))
+            return refused(rules.beyondOriginal, name, left.toText(), Problem::Refused);
+    }
+    return succeeded();
+}
+
+Status checkPrices(const LineGrid &grid)
+{
+    // A purchase writes its prices into the catalogue: one that cannot be read is refused,
+    // never written as 0.
+    if (!rulesOf(grid.kind()).setsGoodsPrices)
+        return succeeded();
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (!grid.row(index).isEmpty())
+            if (const std::optional<LineGrid::PriceProblem> problem = grid.priceProblem(index))
+                return refused(problem->message, grid.row(index).goods, grid.row(index).price(problem->field),
+                               Problem::Unreadable);
+    return succeeded();
+}
+
+qint64 costOfGoods(const QString &count, std::optional<qint64> purchasePrice)
+{
+    const std::optional<Quantity> quantity = Quantity::parse(count);
+    if (!quantity || !purchasePrice)
+        return 0;
+    return lineTotal(*quantity, *purchasePrice).valueOr(0);
+}
+
+Outcome<qint64> invoiceCost(const QList<qint64> &lineCosts)
+{
+    WideInt sum = 0;
+    for (const qint64 cost : lineCosts)
+        sum += cost;
+    return checkedAmount(sum);
+}
+
+} // namespace bazarnova
