@@ -24,9 +24,12 @@ inline const QString Code = QStringLiteral("Code");
 inline const QString Date = QStringLiteral("DateS");
 inline const QString Name = QStringLiteral("NameF");
 inline const QString Family = QStringLiteral("FamilyF");
+inline const QString Paid = QStringLiteral("PP");
 inline const QString PaidView = QStringLiteral("PPView");
+inline const QString Remainder = QStringLiteral("Rem");
 inline const QString RemainderView = QStringLiteral("RemView");
 inline const QString Count = QStringLiteral("SumT");
+inline const QString Total = QStringLiteral("SumP");
 inline const QString TotalView = QStringLiteral("SumPView");
 // Empty on a row that is no invoice (a register's blank row).
 inline const QString Row = QStringLiteral("R");

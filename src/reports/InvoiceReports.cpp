@@ -1,6 +1,6 @@
 #include "reports/InvoiceReports.h"
 
-#include "books/InvoiceListColumns.h"
+#include "books/InvoiceRows.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
 
@@ -61,7 +61,7 @@ ReportTemplate invoiceListTemplate()
                        {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date, 24},
                        {QStringLiteral("نام"), InvoiceListColumns::Name, 30},
                        {QStringLiteral("فاميلي"), InvoiceListColumns::Family, 38},
-                       {QStringLiteral("پيش پرداخت\nاوليه"), InvoiceListColumns::FirstPayment, 28, ColumnFormat::Amount,
+                       {QStringLiteral("پيش پرداخت\nاوليه"), InvoiceListColumns::Paid, 28, ColumnFormat::Amount,
                         true},
                        {QStringLiteral("مانده"), InvoiceListColumns::Remainder, 28, ColumnFormat::Amount, true},
                        {QStringLiteral("قيمت\n(ريال)"), InvoiceListColumns::Total, 34, ColumnFormat::Amount, true}},

@@ -1,7 +1,7 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
 #include "values/Dates.h"
-#include "books/InvoiceListColumns.h"
+#include "books/InvoiceRows.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -87,7 +87,7 @@ void InvoiceListFilterScreen::report()
                             {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
                             {QStringLiteral("نام"), InvoiceListColumns::Name, 0, {}, true},
                             {QStringLiteral("فاميلي"), InvoiceListColumns::Family},
-                            {QStringLiteral("پيش پرداخت"), InvoiceListColumns::FirstPaymentView, 0, kNumberAlignment},
+                            {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView, 0, kNumberAlignment},
                             {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, kNumberAlignment},
                             {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, kNumberAlignment},
                             {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, kNumberAlignment}},
