@@ -1,21 +1,15 @@
 #include "money/ChequeStates.h"
 
-#include "data/BoundStatement.h"
+#include "books/PaymentRows.h"
 #include "values/Dates.h"
-#include "data/Transaction.h"
 #include "data/WriteFailure.h"
 #include "kernel/Messages.h"
 #include "money/Cheques.h"
 #include "money/Settlements.h"
 
-#include <QSqlQuery>
-#include <QVariant>
-
 namespace bazarnova {
 
 namespace {
-
-QString number(ChequeState state) { return QString::number(int(state)); }
 
 bool isIssued(const QString &direction) { return direction == ChequeTexts::Issued; }
 
@@ -37,33 +31,9 @@ bool allowed(const QString &direction, ChequeState from, ChequeState to)
     return false;
 }
 
-// The payment rows a passing on is undone for: those of the purchase, or one of them.
-QString paymentsOf(bool oneRow)
-{
-    return QStringLiteral("SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? AND R_ChB IS NOT NULL")
-           + (oneRow ? QStringLiteral(" AND R = ?") : QString());
-}
-
 Status failure() { return writeFailed(MessageTexts::OperationFailed); }
 
 } // namespace
-
-QString chequeStateName(const QString &direction, ChequeState state)
-{
-    switch (state) {
-    case ChequeState::Open:
-        return isIssued(direction) ? ChequeStateTexts::Issued : ChequeStateTexts::InHand;
-    case ChequeState::Deposited:
-        return ChequeStateTexts::Deposited;
-    case ChequeState::Cleared:
-        return isIssued(direction) ? ChequeStateTexts::Paid : ChequeStateTexts::Cleared;
-    case ChequeState::Bounced:
-        return ChequeStateTexts::Bounced;
-    case ChequeState::PassedOn:
-        return ChequeStateTexts::PassedOn;
-    }
-    return {};
-}
 
 const QList<ChequeStateFilter> &chequeStateFilters()
 {
@@ -81,70 +51,10 @@ const QList<ChequeStateFilter> &chequeStateFilters()
     return filters;
 }
 
-namespace ChequeStateSql {
-
-QString state(const QString &table)
-{
-    return QStringLiteral("COALESCE(%1.State, 0)").arg(table);
-}
-
-QString name(BoundStatement &statement, const QString &table)
-{
-    QString sql = QStringLiteral("CASE %1").arg(state(table));
-    for (ChequeState s : {ChequeState::Open, ChequeState::Cleared}) {
-        const QString issued = QStringLiteral("%1.TypeCh = %2").arg(table, statement.bind(ChequeTexts::Issued));
-        sql += QStringLiteral(" WHEN %1 THEN CASE WHEN %2 THEN %3 ELSE %4 END")
-                   .arg(number(s), issued, statement.bind(chequeStateName(ChequeTexts::Issued, s)),
-                        statement.bind(chequeStateName(ChequeTexts::Received, s)));
-    }
-    for (ChequeState s : {ChequeState::Deposited, ChequeState::Bounced, ChequeState::PassedOn})
-        sql += QStringLiteral(" WHEN %1 THEN %2").arg(number(s), statement.bind(chequeStateName({}, s)));
-    return sql + QStringLiteral(" ELSE '' END");
-}
-
-QString filterCondition(BoundStatement &statement, const ChequeStateFilter &filter)
-{
-    if (!filter.state)
-        return {};
-    QString condition = QStringLiteral("%1 = %2").arg(state(QStringLiteral("CheckBank")), statement.bind(int(*filter.state)));
-    if (isIssued(filter.direction))
-        condition += QStringLiteral(" AND TypeCh = %1").arg(statement.bind(ChequeTexts::Issued));
-    else if (!filter.direction.isEmpty())
-        condition += QStringLiteral(" AND COALESCE(TypeCh, '') <> %1").arg(statement.bind(ChequeTexts::Issued));
-    return condition;
-}
-
-QString paymentCounts()
-{
-    return QStringLiteral("NOT EXISTS (SELECT 1 FROM CheckBank WHERE CheckBank.R = Tasvehesab.R_ChB "
-                          "AND CheckBank.State = %1)")
-        .arg(number(ChequeState::Bounced));
-}
-
-QString forgetPassingOn(bool oneRow)
-{
-    return QStringLiteral("DELETE FROM ChequeSteps WHERE State = %1 AND Cheque IN (SELECT R FROM CheckBank "
-                          "WHERE State = %1 AND R IN (%2))")
-        .arg(number(ChequeState::PassedOn), paymentsOf(oneRow));
-}
-
-QString backInHand(bool oneRow)
-{
-    return QStringLiteral("UPDATE CheckBank SET State = %1, StateDate = NULL WHERE State = %2 AND R IN (%3)")
-        .arg(number(ChequeState::Open), number(ChequeState::PassedOn), paymentsOf(oneRow));
-}
-
-} // namespace ChequeStateSql
-
 struct ChequeStates::Statements {
-    explicit Statements(const QSqlDatabase &db)
-        : setState(db, QStringLiteral("UPDATE CheckBank SET State = ?, StateDate = ? WHERE R = ?"))
-        , step(db, QStringLiteral("INSERT INTO ChequeSteps (Cheque, State, StateDate, Note) VALUES (?, ?, ?, ?)"))
-        , settlements(db)
-    {
-    }
-    PreparedStatement setState;
-    PreparedStatement step;
+    explicit Statements(const QSqlDatabase &db) : cheques(db), payments(db), settlements(db) {}
+    ChequeRows cheques;
+    PaymentRows payments;
     Settlements settlements;
 };
 
@@ -171,10 +81,9 @@ Status ChequeStates::canChange(qint64 key, ChequeState to) const
 Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, const QString &note,
                             const std::function<Status()> &alsoDo)
 {
-    const CountedWrites::Operation operation(m_writes);
-    Transaction transaction(m_db);
-    if (!transaction.isActive() || !lockBookWrites(m_db))
-        return failure();
+    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
+    if (!operation.begin())
+        return operation.failure();
     if (Status allowedNow = canChange(key, to); !allowedNow)
         return allowedNow;
     if (!isValidDate(date))
@@ -182,26 +91,18 @@ Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, con
     if (alsoDo)
         if (Status done = alsoDo(); !done)
             return done;
-    if (!m_writes.run(m_statements->setState, {int(to), date, key})
-        || m_statements->setState.query().numRowsAffected() != 1
-        || !m_writes.run(m_statements->step, {key, int(to), date, note.trimmed()}))
-        return failure();
+    ChequeRows &cheques = m_statements->cheques;
+    if (!cheques.setState(operation, key, to, date) || !cheques.addStep(operation, key, to, date, note.trimmed()))
+        return operation.failure();
     if (to == ChequeState::Bounced && !refreshRemainders(key))
-        return failure();
-    return transaction.commit() ? succeeded() : failure();
+        return operation.failure();
+    return operation.commit();
 }
 
 bool ChequeStates::refreshRemainders(qint64 key)
 {
-    BoundStatement settled(QStringLiteral("SELECT DISTINCT Type, Code FROM Tasvehesab"));
-    settled.where(QStringLiteral("R_ChB = %1").arg(settled.bind(key)));
-    QSqlQuery query = settled.run(m_db);
-    QList<std::pair<int, qint64>> invoices;
-    while (query.next())
-        invoices.append({query.value(0).toInt(), query.value(1).toLongLong()});
-    query.finish();
     Settlements &settlements = m_statements->settlements;
-    for (const auto &[type, code] : invoices) {
+    for (const auto &[type, code] : m_statements->payments.invoicesPaidWith(key)) {
         if (type < int(InvoiceKind::Purchase) || type > int(InvoiceKind::SaleReturn))
             continue;
         const Outcome<SettledInvoice> invoice = settlements.invoice(InvoiceKind(type), code);

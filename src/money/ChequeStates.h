@@ -1,6 +1,7 @@
 #pragma once
 
-#include "data/CountedWrites.h"
+#include "books/ChequeRows.h"
+#include "data/Operation.h"
 #include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 
@@ -14,26 +15,7 @@
 
 namespace bazarnova {
 
-class BoundStatement;
-
-// Where a cheque stands, as CheckBank.State stores it. A cheque of an older file has
-// no state stored and stands where every cheque starts: in hand, or issued.
-enum class ChequeState {
-    Open = 0,      // received: in the shop's hands; issued: given out, not yet paid
-    Deposited = 1, // received and handed to the bank, waiting to clear
-    Cleared = 2,   // received: the money came in; issued: the bank paid it
-    Bounced = 3,
-    PassedOn = 4,  // received and given to a seller as payment of a purchase
-};
-
 namespace ChequeStateTexts {
-inline const QString InHand = QStringLiteral("نزد صندوق");
-inline const QString Deposited = QStringLiteral("در جريان وصول");
-inline const QString Cleared = QStringLiteral("وصول شده");
-inline const QString Bounced = QStringLiteral("برگشتي");
-inline const QString PassedOn = QStringLiteral("خرج شده");
-inline const QString Issued = QStringLiteral("صادر شده");
-inline const QString Paid = QStringLiteral("پاس شده");
 inline const QString AnyState = QStringLiteral("همه");
 // A change the cheque's state does not allow (a cleared cheque deposited, an issued one passed on).
 inline const QString NotAllowed = QStringLiteral("وضعيت اين چك اجازه اين كار را نميدهد");
@@ -42,33 +24,8 @@ inline const QString NotAPurchase = QStringLiteral("فاكتور خريدي با
 inline const QString BackFromPurchase = QStringLiteral("برگشت از تسويه خريد");
 } // namespace ChequeStateTexts
 
-// The name of a state for a cheque of this direction ("صادره" or "وارده").
-QString chequeStateName(const QString &direction, ChequeState state);
-
-// What the register's state filter offers: a state, for one direction or both.
-struct ChequeStateFilter {
-    QString caption;
-    std::optional<ChequeState> state; // none: every state
-    QString direction;                // empty: both directions
-};
+// What the register's state filter offers, the states' names its captions.
 const QList<ChequeStateFilter> &chequeStateFilters();
-
-// SQL pieces over CheckBank columns, shared by the book, the settlements and the stores.
-namespace ChequeStateSql {
-// The stored state, an empty one read as Open.
-QString state(const QString &table = QStringLiteral("CheckBank"));
-// The state's name for the cheque's direction, its texts bound to the statement.
-QString name(BoundStatement &statement, const QString &table = QStringLiteral("CheckBank"));
-// A condition on CheckBank rows for the filter (empty for "every state").
-QString filterCondition(BoundStatement &statement, const ChequeStateFilter &filter);
-// A settlement row (Tasvehesab) counts as paid unless it is a cheque that bounced.
-QString paymentCounts();
-// Cheques passed on to a purchase whose payment rows are about to go, back in hand, and
-// their passing on forgotten: run forgetPassingOn, then backInHand, binding the
-// purchase's Type and Code (and the payment's R when oneRow).
-QString forgetPassingOn(bool oneRow);
-QString backInHand(bool oneRow);
-} // namespace ChequeStateSql
 
 // The changes of a cheque's state, each one transaction: the state and its day on the
 // cheque, a step with its note, and what the change does to the invoices it paid.
@@ -106,7 +63,7 @@ private:
     bool refreshRemainders(qint64 key);
 
     QSqlDatabase m_db;
-    CountedWrites m_writes;
+    WriteCounter m_writes;
     std::unique_ptr<Statements> m_statements;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "data/CountedWrites.h"
+#include "books/ChequeRows.h"
+#include "books/PaymentRows.h"
+#include "data/Operation.h"
 #include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "money/ChequeStates.h"
@@ -9,44 +11,19 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <memory>
 #include <optional>
 
 namespace bazarnova {
 
 namespace ChequeTexts {
-inline const QString Issued = QStringLiteral("صادره");
-inline const QString Received = QStringLiteral("وارده");
+inline const QString Issued = ChequeDirection::Issued;
+inline const QString Received = ChequeDirection::Received;
 inline const QString EnterCorrectly = QStringLiteral("لطفا اطلاعات را درست وارد نماييد");
 inline const QString DeleteThroughSettlement =
     QStringLiteral("براي حذف اين چك بايستي از طريق تسويه حساب عمل نماييد");
 // A cheque that already settles an invoice cannot settle another one (it would count twice).
 inline const QString AlreadySettles = QStringLiteral("اين چك قبلا براي تسويه يك فاكتور ثبت شده است");
 } // namespace ChequeTexts
-
-// Which cheques the register lists, as the cheque menu's filter chooses them.
-enum class ChequeView {
-    OfDay = 1,  // due on the day of the register's date box
-    Past = 2,   // due before today
-    Future = 3, // due after today
-    All = 4,
-};
-
-// A cheque of the book (a CheckBank row).
-struct Cheque {
-    qint64 key = 0;       // R
-    bool settles = false; // AD 1: taken into the settlement of an invoice; AD 2: on its own
-    QString direction;    // TypeCh: issued or received
-    QString owner;        // NF_Ch
-    QString number;       // NumCh
-    QString date;         // DateChD, the day it falls due
-    qint64 amount = 0;    // Priced
-    QString description;  // Desc
-    QString invoiceKind;  // Type_Fact: the name of the settled invoice's kind
-    std::optional<qint64> invoiceCode; // Code_Fact
-    ChequeState state = ChequeState::Open; // State
-    QString stateDate;                     // StateDate: the day of the last change
-};
 
 // A cheque as the payment dialog's cheque form gives it, before it is checked.
 struct ChequeEntry {
@@ -58,13 +35,16 @@ struct ChequeEntry {
     QString description;
 };
 
+// The cheque with its texts trimmed, as a settlement stores it.
+Cheque withTextsTrimmed(Cheque cheque);
+
 // The cheque book (CheckBank): what the cheque register lists and searches, standalone
 // cheques added and deleted, and the two steps a settlement takes with a cheque. Those
 // two join the transaction the settlement holds; add and remove run in their own.
 class ChequeBook {
 public:
     // The counter of a store whose operations this book's writes take part in, or none.
-    explicit ChequeBook(QSqlDatabase db, CountedWrites *writes = nullptr);
+    explicit ChequeBook(QSqlDatabase db, WriteCounter *writes = nullptr);
     ~ChequeBook();
 
     // The cheques of a view in date order. dayKey is the register's day (for OfDay),
@@ -99,26 +79,19 @@ public:
     // Within a settlement's transaction: a cheque of the invoice back on its own (AD 2,
     // no invoice). A cheque that the book does not tie to the invoice is left alone.
     bool release(qint64 key, InvoiceKind kind, qint64 code);
+    // Within a settlement's transaction, before the purchase's payment row r goes: the
+    // cheque it passed on back in the shop's hands, its passing on forgotten.
+    bool backFromPurchase(qint64 purchaseCode, qint64 r);
 
     // For tests: the write (from 0) at which the next operation fails.
     void failAtStatement(int statement) { m_writes->failAt(statement); }
 
 private:
-    struct Statements;
-    QSqlQuery run(ChequeView view, int dayKey, int todayKey, const QString &column, const QString &typed,
-                  const ChequeStateFilter &filter, bool byState) const;
-    qint64 nextKey() const;
-    bool isPaymentOfAnInvoice(qint64 key) const;
-    bool insert(const Cheque &cheque);
-
     QSqlDatabase m_db;
-    std::unique_ptr<Statements> m_statements;
-    CountedWrites m_ownWrites;
-    CountedWrites *m_writes;
+    ChequeRows m_rows;
+    PaymentRows m_payments;
+    WriteCounter m_ownWrites;
+    WriteCounter *m_writes;
 };
-
-// Whether a cheque settles an invoice or stands on its own, as AD stores it.
-inline constexpr int kChequeOfSettlement = 1;
-inline constexpr int kChequeOnItsOwn = 2;
 
 } // namespace bazarnova

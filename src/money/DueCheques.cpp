@@ -1,15 +1,10 @@
 #include "money/DueCheques.h"
 
+#include "books/ChequeRows.h"
 #include "values/Amount.h"
-#include "data/BoundStatement.h"
 #include "values/Dates.h"
-#include "data/ProgramLog.h"
-#include "money/ChequeStates.h"
-#include "money/Cheques.h"
 
-#include <QSqlQuery>
 #include <QStringList>
-#include <QVariant>
 
 namespace bazarnova {
 
@@ -20,17 +15,9 @@ constexpr int kLinesShown = 12;
 
 QList<DueCheque> dueCheques(const QSqlDatabase &db, bool issued, int fromKey, int toKey)
 {
-    BoundStatement statement(QStringLiteral("SELECT DateChD, NumCh, NF_Ch, Priced FROM CheckBank"));
-    statement.where(QStringLiteral("Dc BETWEEN %1 AND %2").arg(statement.bind(fromKey), statement.bind(toKey)));
-    statement.where(QStringLiteral("%1 = %2").arg(ChequeStateSql::state(), statement.bind(int(ChequeState::Open))));
-    const QString direction = issued ? QStringLiteral("TypeCh = %1") : QStringLiteral("COALESCE(TypeCh, '') <> %1");
-    statement.where(direction.arg(statement.bind(ChequeTexts::Issued)));
-    statement.append(QStringLiteral("ORDER BY DateChD, R"));
-    QSqlQuery query = statement.run(db);
     QList<DueCheque> cheques;
-    while (query.next())
-        cheques.append({query.value(0).toString(), query.value(1).toString().trimmed(),
-                        query.value(2).toString().trimmed(), query.value(3).toLongLong()});
+    for (const Cheque &cheque : ChequeRows(db).openDue(issued, fromKey, toKey))
+        cheques.append({cheque.date, cheque.number.trimmed(), cheque.owner.trimmed(), cheque.amount});
     return cheques;
 }
 
@@ -53,12 +40,7 @@ QString section(const QString &heading, const QList<DueCheque> &cheques, bool wi
 
 int chequesDueOn(const QSqlDatabase &db, int dateKey)
 {
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE Dc = :P1"));
-    query.bindValue(QStringLiteral(":P1"), dateKey);
-    if (!execLogged(query) || !query.next())
-        return 0;
-    return query.value(0).toInt();
+    return ChequeRows(db).dueOn(dateKey);
 }
 
 bool DueReminder::anyDueOn(const QString &today) const

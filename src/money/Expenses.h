@@ -1,5 +1,7 @@
 #pragma once
 
+#include "books/ExpenseRows.h"
+#include "data/Operation.h"
 #include "values/Outcome.h"
 #include "kernel/Messages.h"
 #include "printing/ReportLayout.h"
@@ -47,7 +49,7 @@ struct Expense {
 // form, which sorts as the dates do), at midnight of the day.
 class ExpenseStore {
 public:
-    explicit ExpenseStore(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit ExpenseStore(QSqlDatabase db) : m_db(std::move(db)), m_rows(m_db) {}
 
     // The expenses dated from fromKey to toKey (date keys, both included), by date and
     // then in the order they were entered. Columns: DDate, PriceView, Sharh, then R, DD,
@@ -68,8 +70,15 @@ public:
     static QString dateTimeOf(const QString &date);
     static std::optional<QString> dateOfDateTime(const QString &dateTime);
 
+    // For tests: the write (from 0) at which the next operation fails.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
+
 private:
+    ExpenseRow rowOf(qint64 r, const ExpenseEntry &entry) const;
+
     QSqlDatabase m_db;
+    ExpenseRows m_rows;
+    WriteCounter m_writes;
 };
 
 // The printed list (210 × 280 mm): date, description and amount of each expense listed,

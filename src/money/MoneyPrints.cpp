@@ -24,11 +24,11 @@ ReportTemplate settlementStatementTemplate()
     t.masterData.height = kRow;
     const double x = addListColumns(t,
                                     {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), 14},
-                                     {QStringLiteral("نوع"), QStringLiteral("TypeDP"), 22},
-                                     {QStringLiteral("تاريخ"), QStringLiteral("DateChD"), 26},
-                                     {QStringLiteral("نوع چک"), QStringLiteral("TypeCh"), 22},
-                                     {QStringLiteral("نام و فاميلي صاحب چک"), QStringLiteral("NF_Ch"), 66},
-                                     {QStringLiteral("مبلغ"), QStringLiteral("PricedView"), width - 150}},
+                                     {QStringLiteral("نوع"), PaymentListColumns::Form, 22},
+                                     {QStringLiteral("تاريخ"), PaymentListColumns::Date, 26},
+                                     {QStringLiteral("نوع چک"), PaymentListColumns::Direction, 22},
+                                     {QStringLiteral("نام و فاميلي صاحب چک"), PaymentListColumns::Owner, 66},
+                                     {QStringLiteral("مبلغ"), PaymentListColumns::AmountText, width - 150}},
                                     right, 24, kRow, kRow, true);
 
     // In a frame: the sum under the amounts, then prepayment and received, remainder and total.
@@ -38,7 +38,7 @@ ReportTemplate settlementStatementTemplate()
     s.texts << textBox(QStringLiteral("Memo16"), QRectF(x + amountWidth, 2, 60, kRow), SettlementPrintTexts::Sum, 10,
                        true, Qt::AlignLeft | Qt::AlignVCenter)
             << textBox(QStringLiteral("Memo17"), QRectF(x, 2, amountWidth, kRow),
-                       QStringLiteral("[Sum(<fDBD.\"Priced\">)]"), 10, true, Qt::AlignCenter)
+                       QStringLiteral("[Sum(<fDBD.\"%1\">)]").arg(PaymentListColumns::Amount), 10, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo4"), QRectF(left + half, 10, half - 2, kRow), {}, 10)
             << textBox(QStringLiteral("Memo8"), QRectF(left + 2, 10, half - 2, kRow), {}, 10, false,
                        Qt::AlignLeft | Qt::AlignVCenter)
@@ -67,14 +67,14 @@ QList<ReportPage> settlementStatementPages(QSqlQuery &payments, const SettledInv
 
 ReportTemplate chequeListTemplate()
 {
-    return listReport({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD"), 22},
-                       {QStringLiteral("نوع چك"), QStringLiteral("TypeCh"), 16},
-                       {QStringLiteral("شماره چك"), QStringLiteral("NumCh"), 24},
-                       {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 40},
-                       {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact"), 22},
-                       {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact"), 16},
-                       {QStringLiteral("مبلغ چك"), QStringLiteral("Priced"), 38, ColumnFormat::Amount, true},
-                       {QStringLiteral("وضعيت"), QStringLiteral("StateName"), 22}},
+    return listReport({{QStringLiteral("تاريخ چك"), ChequeListColumns::Date, 22},
+                       {QStringLiteral("نوع چك"), ChequeListColumns::Direction, 16},
+                       {QStringLiteral("شماره چك"), ChequeListColumns::Number, 24},
+                       {QStringLiteral("نام و فاميلي صاحب چك"), ChequeListColumns::Owner, 40},
+                       {QStringLiteral("نوع فاكتور"), ChequeListColumns::InvoiceKindName, 22},
+                       {QStringLiteral("كد فاكتور"), ChequeListColumns::InvoiceCode, 16},
+                       {QStringLiteral("مبلغ چك"), ChequeListColumns::Amount, 38, ColumnFormat::Amount, true},
+                       {QStringLiteral("وضعيت"), ChequeListColumns::StateName, 22}},
                       QSizeF(210, 280));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "data/CountedWrites.h"
+#include "books/PaymentRows.h"
+#include "books/SettledInvoiceRows.h"
+#include "data/Operation.h"
 #include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "money/Cheques.h"
@@ -9,7 +11,6 @@
 #include <QSqlQuery>
 #include <QString>
 
-#include <memory>
 
 namespace bazarnova {
 
@@ -85,20 +86,17 @@ public:
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
-    struct Statements;
-    struct Row;
-    std::optional<Row> row(const SettledInvoice &invoice, qint64 r) const;
-    qint64 nextRow(const SettledInvoice &invoice) const;
     // Checks the amount against the remainder; the insert, the remainder's write and
     // the commit follow in one transaction the caller holds.
     Status checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
                         const QString &beforeInvoice) const;
-    bool insertPayment(const SettledInvoice &invoice, const QString &type, const Cheque &details);
-    bool storeRemainder(const SettledInvoice &invoice);
+    bool insertPayment(Operation &operation, const SettledInvoice &invoice, const QString &type, const Cheque &details);
+    bool storeRemainder(Operation &operation, const SettledInvoice &invoice);
 
     QSqlDatabase m_db;
-    CountedWrites m_writes;
-    std::unique_ptr<Statements> m_statements;
+    WriteCounter m_writes;
+    PaymentRows m_payments;
+    SettledInvoiceRows m_invoices;
     ChequeBook m_cheques;
 };
 

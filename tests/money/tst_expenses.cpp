@@ -38,6 +38,8 @@ private slots:
     void descriptionSearch_data();
     void descriptionSearch();
     void removeAndChangeOfAMissingRow();
+    void failedWriteLeavesTheRows_data();
+    void failedWriteLeavesTheRows();
     void printedListCarriesItsTotals();
 };
 
@@ -175,6 +177,41 @@ void ExpensesTest::removeAndChangeOfAMissingRow()
     QVERIFY(!changed.ok());
     QCOMPARE(changed.error(), ExpenseTexts::Failed);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Hazeneh").toInt(), 0);
+}
+
+void ExpensesTest::failedWriteLeavesTheRows_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("add") << "add";
+    QTest::newRow("change") << "change";
+    QTest::newRow("remove") << "remove";
+}
+
+void ExpensesTest::failedWriteLeavesTheRows()
+{
+    QFETCH(QString, operation);
+    AppFixture app(currentBackend());
+    ExpenseStore store(app.db());
+    const qint64 r = store.add(entry("1405/09/05", 100, "قبض برق")).value();
+    // The write fails as on a full disk: the store says so and the book stays as it was.
+    store.failAtStatement(0);
+    Status done = succeeded();
+    if (operation == "add")
+        done = failed(store.add(entry("1405/09/06", 200, "آب")).error());
+    else if (operation == "change")
+        done = store.change(r, entry("1405/09/06", 200, "آب"));
+    else
+        done = store.remove(r);
+    QVERIFY(!done.ok());
+    QCOMPARE(done.error(), ExpenseTexts::Failed);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Hazeneh").toInt(), 1);
+    const std::optional<Expense> kept = store.byR(r);
+    QVERIFY(kept);
+    QCOMPARE(kept->entry.date, QStringLiteral("1405/09/05"));
+    QCOMPARE(kept->entry.price, qint64(100));
+    QCOMPARE(kept->entry.description, QStringLiteral("قبض برق"));
+    // The failure was for that operation only.
+    QVERIFY(store.add(entry("1405/09/07", 300, "گاز")).ok());
 }
 
 void ExpensesTest::printedListCarriesItsTotals()

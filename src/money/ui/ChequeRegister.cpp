@@ -42,16 +42,16 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     m_lastDirection = ChequeTexts::Issued;
     m_lastDate = context.session.today();
 
-    m_list = new SearchableList({{QStringLiteral("تاريخ چك"), QStringLiteral("DateChD")},
-                                 {QStringLiteral("نوع چك"), QStringLiteral("TypeCh")},
-                                 {QStringLiteral("شماره چك"), QStringLiteral("NumCh")},
-                                 {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
-                                 {QStringLiteral("مبلغ چك(ريال)"), QStringLiteral("PricedView")},
-                                 {QStringLiteral("وضعيت"), QStringLiteral("StateName")},
-                                 {QStringLiteral("تاريخ وضعيت"), QStringLiteral("StateDate")},
-                                 {QStringLiteral("كد فاكتور"), QStringLiteral("Code_Fact")},
-                                 {QStringLiteral("نوع فاكتور"), QStringLiteral("Type_Fact")},
-                                 {QStringLiteral("شرح"), QStringLiteral("Desc")}},
+    m_list = new SearchableList({{QStringLiteral("تاريخ چك"), ChequeListColumns::Date},
+                                 {QStringLiteral("نوع چك"), ChequeListColumns::Direction},
+                                 {QStringLiteral("شماره چك"), ChequeListColumns::Number},
+                                 {QStringLiteral("نام و فاميلي صاحب چك"), ChequeListColumns::Owner, 0, {}, true},
+                                 {QStringLiteral("مبلغ چك(ريال)"), ChequeListColumns::AmountText},
+                                 {QStringLiteral("وضعيت"), ChequeListColumns::StateName},
+                                 {QStringLiteral("تاريخ وضعيت"), ChequeListColumns::StateDate},
+                                 {QStringLiteral("كد فاكتور"), ChequeListColumns::InvoiceCode},
+                                 {QStringLiteral("نوع فاكتور"), ChequeListColumns::InvoiceKindName},
+                                 {QStringLiteral("شرح"), ChequeListColumns::Description}},
                                 this);
     m_grid = m_list->grid();
     m_numberSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")),
@@ -164,7 +164,7 @@ void ChequeRegister::pick()
     const QSqlRecord record = m_grid->currentRecord();
     if (!m_take || record.isEmpty())
         return;
-    if (m_take(record.value(QStringLiteral("R")).toLongLong()))
+    if (m_take(record.value(ChequeListColumns::Key).toLongLong()))
         accept();
 }
 
@@ -191,14 +191,14 @@ void ChequeRegister::deleteCheque()
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
         return;
-    if (record.value(QStringLiteral("AD")).toInt() != kChequeOnItsOwn) {
+    if (record.value(ChequeListColumns::Settles).toInt() != kChequeOnItsOwn) {
         m_context.messages.showInfo(ChequeTexts::DeleteThroughSettlement);
         return;
     }
     if (!m_context.messages.askYesNo(MessageTexts::AskDelete, Messages::Variant::Deletion))
         return;
     const int position = m_grid->currentIndex().row();
-    if (const Status removed = m_book.remove(record.value(QStringLiteral("R")).toLongLong()); !removed)
+    if (const Status removed = m_book.remove(record.value(ChequeListColumns::Key).toLongLong()); !removed)
         m_context.messages.showInfo(removed.error());
     load();
     m_grid->selectRow(std::max(0, position - 1));
@@ -220,7 +220,7 @@ void ChequeRegister::changeState(const QString &caption, ChequeState to,
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
         return;
-    const qint64 key = record.value(QStringLiteral("R")).toLongLong();
+    const qint64 key = record.value(ChequeListColumns::Key).toLongLong();
     if (const Status allowed = m_states.canChange(key, to); !allowed) {
         m_context.messages.showInfo(allowed.error());
         return;

@@ -127,9 +127,9 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
     withoutCloseBox(this);
     m_dialog = new ExpenseDialog(context, m_store, this);
 
-    m_list = new SearchableList({{QStringLiteral("تاريخ"), QStringLiteral("DDate")},
-                                 {QStringLiteral("مبلغ هزينه"), QStringLiteral("PriceView"), 0, kNumberAlignment},
-                                 {QStringLiteral("شرح"), QStringLiteral("Sharh"), 0, {}, true}},
+    m_list = new SearchableList({{QStringLiteral("تاريخ"), ExpenseListColumns::Date},
+                                 {QStringLiteral("مبلغ هزينه"), ExpenseListColumns::AmountText, 0, kNumberAlignment},
+                                 {QStringLiteral("شرح"), ExpenseListColumns::Description, 0, {}, true}},
                                 this);
     m_grid = m_list->grid();
     const SearchableList::DateRange dates =
@@ -214,7 +214,7 @@ std::optional<qint64> ExpensesScreen::currentR() const
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
         return std::nullopt;
-    return record.value(QStringLiteral("R")).toLongLong();
+    return record.value(ExpenseListColumns::Row).toLongLong();
 }
 
 void ExpensesScreen::selectExpense(qint64 r)

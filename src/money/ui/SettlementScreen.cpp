@@ -70,14 +70,14 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
     if (m_ready)
         m_invoice = invoice.value();
 
-    m_grid = new ListGrid({{QStringLiteral("رديف"), QStringLiteral("R")},
-                           {QStringLiteral("نوع"), QStringLiteral("TypeDP")},
-                           {QStringLiteral("تاريخ"), QStringLiteral("DateChD")},
-                           {QStringLiteral("مبلغ"), QStringLiteral("PricedView")},
-                           {QStringLiteral("نوع چك"), QStringLiteral("TypeCh")},
-                           {QStringLiteral("نام و فاميلي صاحب چك"), QStringLiteral("NF_Ch"), 0, {}, true},
-                           {QStringLiteral("شرح"), QStringLiteral("Desc")},
-                           {QStringLiteral("وضعيت چك"), QStringLiteral("ChequeState")}},
+    m_grid = new ListGrid({{QStringLiteral("رديف"), PaymentListColumns::Row},
+                           {QStringLiteral("نوع"), PaymentListColumns::Form},
+                           {QStringLiteral("تاريخ"), PaymentListColumns::Date},
+                           {QStringLiteral("مبلغ"), PaymentListColumns::AmountText},
+                           {QStringLiteral("نوع چك"), PaymentListColumns::Direction},
+                           {QStringLiteral("نام و فاميلي صاحب چك"), PaymentListColumns::Owner, 0, {}, true},
+                           {QStringLiteral("شرح"), PaymentListColumns::Description},
+                           {QStringLiteral("وضعيت چك"), PaymentListColumns::StateName}},
                           this);
     m_grid->setObjectName(QStringLiteral("grid"));
     m_paid = amountBox(QStringLiteral("paid"), this);
@@ -177,7 +177,7 @@ void SettlementScreen::deletePayment()
         return;
     if (!m_context.messages.askYesNo(MessageTexts::AskDelete, Messages::Variant::Deletion))
         return;
-    if (const Status deleted = m_settlements.deletePayment(m_invoice, record.value(QStringLiteral("R")).toLongLong());
+    if (const Status deleted = m_settlements.deletePayment(m_invoice, record.value(PaymentListColumns::Row).toLongLong());
         !deleted)
         m_context.messages.showInfo(deleted.error());
     recompute();

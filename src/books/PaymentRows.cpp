@@ -1,0 +1,124 @@
+// The settlement payments' rows: the statements over Tasvehesab.
+#include "books/PaymentRows.h"
+
+#include "data/BoundStatement.h"
+#include "values/Amount.h"
+
+#include <QVariant>
+
+namespace bazarnova {
+
+namespace {
+
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QVariant(QString("")) : QVariant(value);
+}
+
+void ofInvoice(BoundStatement &statement, int type, qint64 code)
+{
+    statement.where(QStringLiteral("Type = %1").arg(statement.bind(type)));
+    statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
+}
+
+// The rows of one invoice that count as its payments.
+void paymentsOf(BoundStatement &statement, int type, qint64 code, const QString &fromDate)
+{
+    ofInvoice(statement, type, code);
+    statement.where(QStringLiteral("DateChD >= %1").arg(statement.bind(fromDate)));
+}
+
+} // namespace
+
+PaymentRows::PaymentRows(const QSqlDatabase &db)
+    : m_db(db)
+    , m_insert(db, QStringLiteral("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, R_ChB, TypeCh, NF_Ch, NumCh, "
+                                  "DateChD, Priced, PricedView, \"Desc\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+    , m_remove(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ? AND R = ? AND DateChD >= ?"))
+{
+}
+
+QSqlQuery PaymentRows::listed(int type, qint64 code, const QString &fromDate) const
+{
+    // A cheque payment shows where its cheque stands: a bounced one no longer pays.
+    BoundStatement statement(QString{});
+    statement.append(QStringLiteral("SELECT R, TypeDP, DateChD, PricedView, TypeCh, NF_Ch, \"Desc\", Priced, R_ChB, "
+                                    "NumCh, (SELECT %1 FROM CheckBank c WHERE c.R = Tasvehesab.R_ChB) AS ChequeState "
+                                    "FROM Tasvehesab")
+                         .arg(ChequeStateSql::name(statement, QStringLiteral("c"))));
+    paymentsOf(statement, type, code, fromDate);
+    statement.append(QStringLiteral("ORDER BY R"));
+    return statement.run(m_db);
+}
+
+std::optional<PaymentSum> PaymentRows::counted(int type, qint64 code, const QString &fromDate) const
+{
+    BoundStatement statement(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab"));
+    paymentsOf(statement, type, code, fromDate);
+    statement.where(ChequeStateSql::paymentCounts());
+    QSqlQuery query = statement.run(m_db);
+    if (!query.next())
+        return std::nullopt;
+    return PaymentSum{query.value(0).toInt(), query.value(1).toLongLong()};
+}
+
+std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString &fromDate, qint64 r) const
+{
+    BoundStatement statement(QStringLiteral("SELECT R, R_ChB FROM Tasvehesab"));
+    paymentsOf(statement, type, code, fromDate);
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    QSqlQuery query = statement.run(m_db);
+    if (!query.next())
+        return std::nullopt;
+    PaymentRow found;
+    found.r = query.value(0).toLongLong();
+    if (!query.value(1).isNull())
+        found.cheque = query.value(1).toLongLong();
+    return found;
+}
+
+qint64 PaymentRows::nextRow(int type, qint64 code) const
+{
+    BoundStatement statement(QStringLiteral("SELECT COALESCE(MAX(R), 0) + 1 FROM Tasvehesab"));
+    ofInvoice(statement, type, code);
+    QSqlQuery query = statement.run(m_db);
+    return query.next() ? query.value(0).toLongLong() : 0;
+}
+
+bool PaymentRows::anyWithCheque(qint64 chequeKey) const
+{
+    BoundStatement statement(QStringLiteral("SELECT 1 FROM Tasvehesab"));
+    statement.where(QStringLiteral("R_ChB = %1").arg(statement.bind(chequeKey)));
+    QSqlQuery query = statement.run(m_db);
+    return query.next();
+}
+
+QList<std::pair<int, qint64>> PaymentRows::invoicesPaidWith(qint64 chequeKey) const
+{
+    BoundStatement statement(QStringLiteral("SELECT DISTINCT Type, Code FROM Tasvehesab"));
+    statement.where(QStringLiteral("R_ChB = %1").arg(statement.bind(chequeKey)));
+    QSqlQuery query = statement.run(m_db);
+    QList<std::pair<int, qint64>> invoices;
+    while (query.next())
+        invoices.append({query.value(0).toInt(), query.value(1).toLongLong()});
+    return invoices;
+}
+
+bool PaymentRows::insert(Operation &operation, int type, qint64 code, qint64 r, const QString &form,
+                         const Cheque &details)
+{
+    const bool cheque = details.key > 0;
+    const QVariant none{QMetaType(QMetaType::LongLong)};
+    return operation.write(m_insert, {r, code, type, form, cheque ? QVariant(details.key) : none,
+                                      text(details.direction),
+                                      cheque ? text(details.owner) : QVariant(QMetaType(QMetaType::QString)),
+                                      text(details.number), details.date, details.amount,
+                                      amountText(details.amount), text(details.description)});
+}
+
+bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 r, const QString &fromDate)
+{
+    return operation.write(m_remove, {type, code, r, fromDate}) && m_remove.query().numRowsAffected() == 1;
+}
+
+} // namespace bazarnova
