@@ -1,6 +1,8 @@
 // The statements over an invoice's settlement rows and the cheques that paid it.
 #include "books/InvoicePaymentRows.h"
 
+#include "books/ChequeRows.h"
+
 #include "data/PreparedStatement.h"
 
 #include <QVariant>
@@ -8,19 +10,19 @@
 namespace bazarnova {
 
 struct InvoicePaymentRows::Statements {
-    Statements(const QSqlDatabase &db, const ChequeStatePieces &pieces)
+    explicit Statements(const QSqlDatabase &db)
         // A cheque that bounced pays nothing.
         : payments(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
                                       "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
-                           + pieces.paymentCounts)
+                           + ChequeStateSql::paymentCounts())
         // Only cheques that the book itself ties to this invoice go back to it.
         , releaseCheques(db, QStringLiteral("UPDATE CheckBank SET AD = 2, Type_Fact = '', Code_Fact = NULL "
                                             "WHERE AD = 1 AND Type_Fact = ? AND Code_Fact = ? AND R IN "
                                             "(SELECT R_ChB FROM Tasvehesab WHERE Type = ? AND Code = ? "
                                             "AND R_ChB IS NOT NULL)"))
         , deletePayments(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ?"))
-        , forgetPassingOn(db, pieces.forgetPassingOn)
-        , backInHand(db, pieces.backInHand)
+        , forgetPassingOn(db, ChequeStateSql::forgetPassingOn(false))
+        , backInHand(db, ChequeStateSql::backInHand(false))
     {
     }
     PreparedStatement payments;
@@ -30,8 +32,8 @@ struct InvoicePaymentRows::Statements {
     PreparedStatement backInHand;
 };
 
-InvoicePaymentRows::InvoicePaymentRows(QSqlDatabase db, const ChequeStatePieces &pieces)
-    : m_statements(std::make_unique<Statements>(db, pieces))
+InvoicePaymentRows::InvoicePaymentRows(QSqlDatabase db)
+    : m_statements(std::make_unique<Statements>(db))
 {
 }
 

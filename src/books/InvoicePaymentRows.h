@@ -10,15 +10,6 @@
 
 namespace bazarnova {
 
-// What the cheque book knows of its cheques' states, as SQL pieces: which settlement rows
-// count as paid, and how cheques passed on to a purchase come back in hand (each binding
-// the purchase's Type and Code).
-struct ChequeStatePieces {
-    QString paymentCounts;
-    QString forgetPassingOn;
-    QString backInHand;
-};
-
 // The settlement payments recorded on an invoice since it was entered.
 struct InvoicePaymentsRow {
     int payments = 0;
@@ -27,7 +18,7 @@ struct InvoicePaymentsRow {
 
 class InvoicePaymentRows {
 public:
-    InvoicePaymentRows(QSqlDatabase db, const ChequeStatePieces &pieces);
+    explicit InvoicePaymentRows(QSqlDatabase db);
     ~InvoicePaymentRows();
     InvoicePaymentRows(const InvoicePaymentRows &) = delete;
     InvoicePaymentRows &operator=(const InvoicePaymentRows &) = delete;

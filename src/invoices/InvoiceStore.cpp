@@ -2,7 +2,6 @@
 
 #include "books/InvoicePaymentRows.h"
 #include "books/InvoiceRows.h"
-#include "money/ChequeStates.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 
@@ -12,11 +11,6 @@
 namespace bazarnova {
 
 namespace {
-
-ChequeStatePieces chequeStatePieces()
-{
-    return {ChequeStateSql::paymentCounts(), ChequeStateSql::forgetPassingOn(false), ChequeStateSql::backInHand(false)};
-}
 
 // The header as it is stored, under the key of its date.
 InvoiceHeaderRow headerRow(const InvoiceHeader &header, qint64 remainder, std::optional<qint64> cost)
@@ -31,7 +25,7 @@ InvoiceHeaderRow headerRow(const InvoiceHeader &header, qint64 remainder, std::o
 InvoiceStore::InvoiceStore(QSqlDatabase db)
     : m_db(std::move(db))
     , m_rows(std::make_unique<InvoiceRows>(m_db))
-    , m_payments(std::make_unique<InvoicePaymentRows>(m_db, chequeStatePieces()))
+    , m_payments(std::make_unique<InvoicePaymentRows>(m_db))
 {
 }
 
