@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operation.h"
 #include "values/Outcome.h"
 
 #include <QByteArray>
@@ -49,7 +50,7 @@ inline constexpr int DefaultChequeDays = 3; // an empty stored number (older fil
 inline constexpr int MaxChequeDays = 60;
 } // namespace SettingsLimits
 
-// Reads and writes the Settings row.
+// Reads and writes the shop's settings row.
 class SettingsStore {
 public:
     explicit SettingsStore(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -66,6 +67,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    WriteCounter m_writes;
 };
 
 } // namespace bazarnova
