@@ -26,15 +26,20 @@ bool ran(const BoundStatement &statement, const QSqlDatabase &db)
     return !statement.run(db).lastError().isValid();
 }
 
-// Whether a goods other than exceptR matches the condition (one placeholder for the value).
-bool taken(const QSqlDatabase &db, const QString &condition, const QVariant &value, std::optional<qint64> exceptR)
+// Whether a row of the table matches the condition (its one placeholder for the value), the
+// goods with R exceptR left out.
+bool anyRow(const QSqlDatabase &db, const QString &table, const QString &condition, const QVariant &value,
+            std::optional<qint64> exceptR = std::nullopt)
 {
-    BoundStatement statement(QStringLiteral("SELECT R FROM Data_Anbar"));
+    BoundStatement statement(QStringLiteral("SELECT 1 FROM %1").arg(table));
     statement.where(condition.arg(statement.bind(value)));
     if (exceptR)
         statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptR)));
     return statement.run(db).next();
 }
+
+const QString kGoods = QStringLiteral("Data_Anbar");
+const QString kGroups = QStringLiteral("Group_Anbar");
 
 // The unique index holds only the goods that have a barcode: the second term lets it serve.
 const QString kBarcodeIs = QStringLiteral("Barcode = %1 AND Barcode <> ''");
@@ -103,9 +108,7 @@ std::optional<GoodsItem> GoodsRows::byBarcode(const QString &barcode) const
 
 bool GoodsRows::hasR(qint64 r) const
 {
-    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_Anbar"));
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
-    return statement.run(m_db).next();
+    return anyRow(m_db, kGoods, QStringLiteral("R = %1"), r);
 }
 
 std::optional<qint64> GoodsRows::lastR() const
@@ -118,12 +121,12 @@ std::optional<qint64> GoodsRows::lastR() const
 
 bool GoodsRows::nameTaken(const QString &name, std::optional<qint64> exceptR) const
 {
-    return taken(m_db, QStringLiteral("Name = %1"), name, exceptR);
+    return anyRow(m_db, kGoods, QStringLiteral("Name = %1"), name, exceptR);
 }
 
 bool GoodsRows::barcodeTaken(const QString &barcode, std::optional<qint64> exceptR) const
 {
-    return taken(m_db, kBarcodeIs, barcode, exceptR);
+    return anyRow(m_db, kGoods, kBarcodeIs, barcode, exceptR);
 }
 
 bool GoodsRows::insert(const NewGoods &goods)
@@ -207,16 +210,12 @@ QStringList GoodsGroupRows::names(const QString &prefix) const
 
 bool GoodsGroupRows::exists(const QString &name) const
 {
-    BoundStatement statement(QStringLiteral("SELECT 1 FROM Group_Anbar"));
-    statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
-    return statement.run(m_db).next();
+    return anyRow(m_db, kGroups, QStringLiteral("Name = %1"), name);
 }
 
 bool GoodsGroupRows::hasGoods(const QString &name) const
 {
-    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_Anbar"));
-    statement.where(QStringLiteral("GroupK = %1").arg(statement.bind(name)));
-    return statement.run(m_db).next();
+    return anyRow(m_db, kGoods, QStringLiteral("GroupK = %1"), name);
 }
 
 bool GoodsGroupRows::insert(const QString &name)
