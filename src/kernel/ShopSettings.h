@@ -64,6 +64,8 @@ public:
     // Writes the row (adding it when the table has none); a new signature picture is
     // stored as loaded, and a missing one leaves the stored picture as it was.
     Status save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature = std::nullopt);
+    // The write (from 0) of the next save at which it fails, as a full disk would.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
     QSqlDatabase m_db;
