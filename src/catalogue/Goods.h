@@ -2,7 +2,7 @@
 
 #include "kernel/Messages.h"
 
-#include "data/BoundStatement.h"
+#include "books/GoodsRows.h"
 #include "values/Outcome.h"
 #include "values/Quantity.h"
 
@@ -36,46 +36,14 @@ inline const QString MinStockCaption = QStringLiteral("حداقل موجودي:"
 inline const QString BadMinStock = QStringLiteral("حداقل موجودي بايد عددي با حداکثر سه رقم اعشار باشد");
 } // namespace GoodsTexts
 
-// What the goods list is opened for: browsing the catalogue, or picking goods for an
-// invoice's line, any goods (what comes into stock) or only goods in stock (what goes out).
-enum class GoodsPicking { Browse, AnyGoods, InStock };
-
-struct GoodsItem {
-    qint64 r = 0;
-    qint64 code = 0;
-    QString name;
-    QString group;
-    Quantity stock;
-    qint64 price = 0;
-    QString priceView;
-    qint64 purchasePrice = 0; // PKH
-    QString barcode;          // empty when the goods has none
-    std::optional<Quantity> minStock; // none: the goods is never reported as running low
-};
-
-// What the goods list shows: one group's goods, found by code or name prefix, and for
-// an invoice the goods it may still take. Every list comes in code order, searches too,
-// so that the same keys pick the same goods each time the list opens.
-struct GoodsQuery {
-    QString group;
-    GoodsPicking picking = GoodsPicking::Browse;
-    QStringList excludedNames; // goods already on the invoice (empty slots exclude nothing)
-    QString codePrefix;
-    QString namePrefix;
-    // Ignored: every list is ordered by code. The searches used to clear it and came in
-    // whatever order the index they ran on gave; the screens still set it.
-    bool orderedByCode = true;
-    QString barcodePrefix;
-};
-
-// The goods of Data_Anbar: lists, searches, and the add, change and delete rules.
+// The goods: lists, searches, and the add, change and delete rules.
 class GoodsCatalogue {
 public:
-    explicit GoodsCatalogue(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit GoodsCatalogue(QSqlDatabase db) : m_rows(std::move(db)) {}
 
-    // Columns: Code, Name, NumberK, PriceView, then R, GroupK, Price, PKH, Barcode, MinStock.
+    // Columns: GoodsListColumns, as GoodsRows::find gives them.
     QSqlQuery find(const GoodsQuery &query) const;
-    static GoodsItem itemFromRow(const QSqlQuery &row);
+    static GoodsItem itemFromRow(const QSqlQuery &row) { return GoodsRows::itemFromRow(row); }
 
     std::optional<GoodsItem> byCode(qint64 code) const;
     std::optional<GoodsItem> byName(const QString &name) const;
@@ -108,13 +76,13 @@ private:
     Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptR) const;
     // The minimum as stored (NULL for an empty box), or why it cannot be.
     static Outcome<QVariant> checkMinStock(const QString &typed);
-    QSqlDatabase m_db;
+    GoodsRows m_rows;
 };
 
-// The goods groups of Group_Anbar.
+// The goods groups.
 class GoodsGroups {
 public:
-    explicit GoodsGroups(QSqlDatabase db) : m_db(std::move(db)) {}
+    explicit GoodsGroups(QSqlDatabase db) : m_rows(std::move(db)) {}
 
     // Group names beginning with the typed text (all for an empty one), in Persian order.
     QStringList find(const QString &typedPrefix = QString()) const;
@@ -124,7 +92,7 @@ public:
     Status remove(const QString &name);
 
 private:
-    QSqlDatabase m_db;
+    GoodsGroupRows m_rows;
 };
 
 } // namespace bazarnova

@@ -20,8 +20,7 @@ class LowStock {
 public:
     explicit LowStock(QSqlDatabase db) : m_db(std::move(db)) {}
 
-    // The condition on Data_Anbar's columns (it holds no values). The stock is read to
-    // the thousandth, as it is shown: 2.9999999999999996 of an older file is 3.
+    // The condition on the goods' columns (it holds no values): GoodsRows::lowStockCondition().
     static QString condition();
 
     // How many goods are at or below their minimum.

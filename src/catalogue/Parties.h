@@ -2,6 +2,8 @@
 
 #include "kernel/Messages.h"
 
+#include "books/PartyRows.h"
+#include "data/Operation.h"
 #include "values/Outcome.h"
 
 #include <QSqlDatabase>
@@ -23,34 +25,23 @@ inline const QString TooLong = QStringLiteral("متن يکي از خانه ها 
 inline const QString Failed = MessageTexts::OperationFailed;
 } // namespace PartyTexts
 
-// Customers (Data_cust) and sellers (Data_Person) have the same columns and rules; only
-// the invoice kinds that name them differ.
-enum class PartyKind { Customer, Seller };
-
-struct Party {
-    qint64 r = 0;
-    qint64 code = 0;
-    QString name;
-    QString family;
-    QString mobile;
-    QString telephone;
-    QString bank;
-    QString address;
-};
-
+// The customers and sellers: lists, searches, and the add, change and delete rules.
 class Parties {
 public:
-    Parties(QSqlDatabase db, PartyKind kind) : m_db(std::move(db)), m_kind(kind) {}
+    Parties(QSqlDatabase db, PartyKind kind) : m_db(db), m_kind(kind), m_rows(std::move(db), kind) {}
 
-    QString table() const;
+    QString table() const { return m_rows.table(); }
 
-    // Columns: Code, Name, Family, then R, mob, tel, bank, add.
-    QSqlQuery all() const; // ordered by Code
-    QSqlQuery findByCode(const QString &typedCode) const;
-    QSqlQuery findByName(const QString &typedName) const;
-    QSqlQuery findByNameAndFamily(const QString &typedName, const QString &typedFamily) const;
-    static Party partyFromRow(const QSqlQuery &row);
-    std::optional<Party> byR(qint64 r) const;
+    // Columns: PartyListColumns first (Code, Name, Family), then R, mob, tel, bank, add.
+    QSqlQuery all() const { return m_rows.all(); } // ordered by Code
+    QSqlQuery findByCode(const QString &typedCode) const { return m_rows.findByCode(typedCode); }
+    QSqlQuery findByName(const QString &typedName) const { return m_rows.findByName(typedName); }
+    QSqlQuery findByNameAndFamily(const QString &typedName, const QString &typedFamily) const
+    {
+        return m_rows.findByNameAndFamily(typedName, typedFamily);
+    }
+    static Party partyFromRow(const QSqlQuery &row) { return PartyRows::partyFromRow(row); }
+    std::optional<Party> byR(qint64 r) const { return m_rows.byR(r); }
 
     // One more than the highest code ever given out in this table (1 for the first
     // party): a deleted party's code is never given again, since invoices name their
@@ -64,13 +55,14 @@ public:
     Status change(qint64 r, const Party &party);
     // Refused with NotSettled while an invoice of this party's kinds still has a remainder.
     Status remove(qint64 code);
+    // The write (from 0) of the next add at which it fails, as a full disk would.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
-    // Keeps code as the highest given out in this table.
-    bool recordIssued(qint64 code);
-
     QSqlDatabase m_db;
     PartyKind m_kind;
+    PartyRows m_rows;
+    WriteCounter m_writes;
 };
 
 } // namespace bazarnova

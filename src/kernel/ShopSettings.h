@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Operation.h"
 #include "values/Outcome.h"
 
 #include <QByteArray>
@@ -49,7 +50,7 @@ inline constexpr int DefaultChequeDays = 3; // an empty stored number (older fil
 inline constexpr int MaxChequeDays = 60;
 } // namespace SettingsLimits
 
-// Reads and writes the Settings row.
+// Reads and writes the shop's settings row.
 class SettingsStore {
 public:
     explicit SettingsStore(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -63,9 +64,12 @@ public:
     // Writes the row (adding it when the table has none); a new signature picture is
     // stored as loaded, and a missing one leaves the stored picture as it was.
     Status save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature = std::nullopt);
+    // The write (from 0) of the next save at which it fails, as a full disk would.
+    void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
     QSqlDatabase m_db;
+    WriteCounter m_writes;
 };
 
 } // namespace bazarnova

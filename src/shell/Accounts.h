@@ -2,6 +2,7 @@
 
 #include "kernel/Messages.h"
 
+#include "books/AccountRows.h"
 #include "values/Outcome.h"
 
 #include <QList>
@@ -23,18 +24,12 @@ inline const QString Mismatch = QStringLiteral("اشتباه");
 inline const QString Failed = MessageTexts::OperationFailed;
 } // namespace AccountTexts
 
-struct Account {
-    qint64 r = 0;
-    QString userName;
-    QString storedPassword;
-};
-
-// The user accounts of the System table. Every password written is hashed; a password
+// The user accounts. Every password written is hashed; a password
 // an earlier installation stored in its legacy form is rewritten hashed at the first
 // login that proves it.
 class Accounts {
 public:
-    Accounts(QSqlDatabase db, int legacyShift) : m_db(std::move(db)), m_legacyShift(legacyShift) {}
+    Accounts(QSqlDatabase db, int legacyShift) : m_rows(std::move(db)), m_legacyShift(legacyShift) {}
 
     QList<Account> list() const; // in R order
     std::optional<Account> find(const QString &userName) const;
@@ -51,7 +46,7 @@ public:
     Status remove(qint64 r, const QString &currentUser);
 
 private:
-    QSqlDatabase m_db;
+    AccountRows m_rows;
     int m_legacyShift;
 };
 

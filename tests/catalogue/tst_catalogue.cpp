@@ -79,6 +79,8 @@ private slots:
     void stockDecidesDeletion();
     void groups();
     void nextPartyCode();
+    void partyAddIsWholeOrNothing_data();
+    void partyAddIsWholeOrNothing();
     void partyCodesAreNeverGivenTwice_data();
     void partyCodesAreNeverGivenTwice();
     void partySearches_data();
@@ -502,6 +504,36 @@ void CatalogueTest::nextPartyCode()
     QCOMPARE(customers.add(person("", "فاميلي")).error(), PartyTexts::Incomplete);
     QCOMPARE(customers.add(person("نام", "")).error(), PartyTexts::Incomplete);
     QVERIFY(customers.add(person(" ", " ")).ok()); // blanks pass, as typed
+}
+
+void CatalogueTest::partyAddIsWholeOrNothing_data()
+{
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("failAt");
+    for (const int earlier : {0, 2}) {
+        QTest::addRow("party row, after %d", earlier) << earlier << 0;
+        QTest::addRow("issued-code record, after %d", earlier) << earlier << 1;
+    }
+}
+
+// A party written without its code recorded as given out (or the other way round) would
+// let a later add give the same code again.
+void CatalogueTest::partyAddIsWholeOrNothing()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, failAt);
+    AppFixture app(currentBackend());
+    Parties customers(app.db(), PartyKind::Customer);
+    for (int i = 0; i < earlier; ++i)
+        QVERIFY(customers.add(person("نام", "فاميلي")).ok());
+    customers.failAtStatement(failAt);
+    const Outcome<qint64> failedAdd = customers.add(person("علي", "رضايي"));
+    QVERIFY(!failedAdd.ok());
+    QCOMPARE(failedAdd.problem(), Problem::Failed);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Data_cust").toInt(), earlier);
+    QCOMPARE(customers.nextCode(), earlier + 1);
+    QCOMPARE(customers.add(person("علي", "رضايي")).value(), earlier + 1); // the failure was for one add only
+    QCOMPARE(customers.nextCode(), earlier + 2);
 }
 
 void CatalogueTest::partyCodesAreNeverGivenTwice_data()

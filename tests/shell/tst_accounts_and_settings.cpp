@@ -21,6 +21,8 @@ private slots:
     void deletingYourselfIsRefused();
     void loginCacheReadsZeroRowsAsFifteen();
     void saveAddsTheRowAndKeepsOrReplacesTheSignature();
+    void failedSaveLeavesTheSettingsAsTheyWere_data();
+    void failedSaveLeavesTheSettingsAsTheyWere();
     void chequesDueToday();
 };
 
@@ -138,6 +140,45 @@ void AccountsAndSettingsTest::saveAddsTheRowAndKeepsOrReplacesTheSignature()
     QCOMPARE(store.signature(), QByteArray("BMpicture"));
     QCOMPARE(store.load()->vEmza, 0);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
+}
+
+void AccountsAndSettingsTest::failedSaveLeavesTheSettingsAsTheyWere_data()
+{
+    QTest::addColumn<bool>("hasRow");
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("adding the row") << false << 0;
+    QTest::newRow("settings of the added row") << false << 1;
+    QTest::newRow("signature of the added row") << false << 2;
+    QTest::newRow("settings") << true << 0;
+    QTest::newRow("signature") << true << 1;
+}
+
+// The settings and their signature picture are one save: a save that fails at any of its
+// writes leaves the row as it was, or no row at all.
+void AccountsAndSettingsTest::failedSaveLeavesTheSettingsAsTheyWere()
+{
+    QFETCH(bool, hasRow);
+    QFETCH(int, failAt);
+    AppFixture app;
+    app.exec("DELETE FROM Settings");
+    SettingsStore store(app.db());
+    ShopSettings before;
+    before.companyName = "نور";
+    if (hasRow)
+        QVERIFY(store.save(before, QByteArray("old")).ok());
+    ShopSettings after = before;
+    after.companyName = "ستاره";
+    store.failAtStatement(failAt);
+    const Status saved = store.save(after, QByteArray("new"));
+    QVERIFY(!saved.ok());
+    QCOMPARE(saved.problem(), Problem::Failed);
+    QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), hasRow ? 1 : 0);
+    if (hasRow) {
+        QCOMPARE(store.load()->companyName, QStringLiteral("نور"));
+        QCOMPARE(store.signature(), QByteArray("old"));
+    }
+    QVERIFY(store.save(after, QByteArray("new")).ok()); // the failure was for one save only
+    QCOMPARE(store.load()->companyName, QStringLiteral("ستاره"));
 }
 
 void AccountsAndSettingsTest::chequesDueToday()

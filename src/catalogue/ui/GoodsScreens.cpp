@@ -129,11 +129,11 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     , m_invoiceGoodsNames(context.session.settings().goodsRepeatable() ? QStringList{} : invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
-    m_list = new SearchableList({{QStringLiteral("كد كالا"), QStringLiteral("Code")},
-                                 {QStringLiteral("نام كالا"), QStringLiteral("Name"), 0, {}, true},
-                                 {QStringLiteral("تعداد/کيلو"), QStringLiteral("NumberK")},
-                                 {QStringLiteral("قيمت كالا"), QStringLiteral("PriceView")},
-                                 {QStringLiteral("بارکد"), QStringLiteral("Barcode")}},
+    m_list = new SearchableList({{QStringLiteral("كد كالا"), GoodsListColumns::Code},
+                                 {QStringLiteral("نام كالا"), GoodsListColumns::Name, 0, {}, true},
+                                 {QStringLiteral("تعداد/کيلو"), GoodsListColumns::Stock},
+                                 {QStringLiteral("قيمت كالا"), GoodsListColumns::PriceView},
+                                 {QStringLiteral("بارکد"), GoodsListColumns::Barcode}},
                                 this);
     m_grid = m_list->grid();
     QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 2);
@@ -214,9 +214,9 @@ QSqlQuery GoodsListScreen::search(SearchBy by) const
 std::optional<GoodsItem> GoodsListScreen::currentItem() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(QStringLiteral("Code")).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(GoodsListColumns::Code).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_goods.byCode(record.value(QStringLiteral("Code")).toLongLong());
+    return m_goods.byCode(record.value(GoodsListColumns::Code).toLongLong());
 }
 
 void GoodsListScreen::pickCurrent()

@@ -141,9 +141,9 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
 {
     setUpScreen(this, kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"),
                 kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
-    m_list = new SearchableList({{QStringLiteral("كد"), QStringLiteral("Code")},
-                                 {QStringLiteral("نام"), QStringLiteral("Name")},
-                                 {QStringLiteral("فاميلي"), QStringLiteral("Family")}},
+    m_list = new SearchableList({{QStringLiteral("كد"), PartyListColumns::Code},
+                                 {QStringLiteral("نام"), PartyListColumns::Name},
+                                 {QStringLiteral("فاميلي"), PartyListColumns::Family}},
                                 this);
     m_grid = m_list->grid();
     m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 0), QStringLiteral("كد:"),
@@ -207,9 +207,9 @@ void PartiesScreen::listAll()
 std::optional<Party> PartiesScreen::currentParty() const
 {
     const QSqlRecord record = m_grid->currentRecord();
-    if (record.isEmpty() || record.value(QStringLiteral("Code")).toString().trimmed().isEmpty())
+    if (record.isEmpty() || record.value(PartyListColumns::Code).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_parties.byR(record.value(QStringLiteral("R")).toLongLong());
+    return m_parties.byR(record.value(PartyListColumns::R).toLongLong());
 }
 
 void PartiesScreen::choose()

@@ -1,0 +1,98 @@
+// The statements over the shop's settings row.
+#include "books/SettingsRows.h"
+
+#include "data/SqlDialect.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace bazarnova {
+
+namespace {
+
+// The first row is the one the program reads.
+QString firstRow(const QSqlDatabase &db)
+{
+    return QStringLiteral("%1 = (SELECT MIN(%1) FROM Settings)").arg(SqlDialect::of(db).rowId());
+}
+
+} // namespace
+
+SettingsRows::SettingsRows(QSqlDatabase db)
+    : m_db(db)
+    , m_addRow(db, QStringLiteral("INSERT INTO Settings (RowF) VALUES (0)"))
+    , m_update(db, QStringLiteral("UPDATE Settings SET CompanyName = ?, MSG1 = ?, MSG2 = ?, Titr = ?, SMS = ?, Sait = ?, "
+                                  "Email = ?, RowF = ?, TypePrint = ?, STPrint = ?, Darsad = ?, InsK = ?, YN = ?, "
+                                  "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ? WHERE ")
+                           + firstRow(db))
+    , m_updateSignature(db, QStringLiteral("UPDATE Settings SET Emza = ? WHERE ") + firstRow(db))
+{
+}
+
+std::optional<StoredSettings> SettingsRows::first() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, STPrint, "
+                                   "Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint, ChequeDays FROM Settings LIMIT 1"))
+        || !query.next())
+        return std::nullopt;
+    const auto text = [&](int column) { return query.value(column).toString(); };
+    const auto number = [&](int column) { return static_cast<int>(query.value(column).toDouble()); };
+    StoredSettings stored;
+    ShopSettings &settings = stored.settings;
+    settings.companyName = text(0);
+    settings.titr = text(1);
+    settings.msg1 = text(2);
+    settings.msg2 = text(3);
+    settings.sait = text(4);
+    settings.sms = text(5);
+    settings.email = text(6);
+    settings.rowF = number(7);
+    settings.typePrint = number(8);
+    settings.stPrint = number(9);
+    settings.darsad = number(10);
+    settings.insK = number(11);
+    settings.yn = number(12);
+    settings.vEmza = number(13);
+    settings.scanCount = number(14);
+    settings.quickPrint = number(15);
+    settings.chequeDays = number(16);
+    stored.chequeDaysEmpty = query.value(16).isNull();
+    return stored;
+}
+
+QByteArray SettingsRows::signature() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT Emza FROM Settings LIMIT 1")) || !query.next())
+        return {};
+    return query.value(0).toByteArray();
+}
+
+std::optional<bool> SettingsRows::hasRow() const
+{
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM Settings")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt() > 0;
+}
+
+bool SettingsRows::addRow(Operation &operation)
+{
+    return operation.write(m_addRow, QVariantList{});
+}
+
+bool SettingsRows::update(Operation &operation, const ShopSettings &settings)
+{
+    return operation.write(m_update, {settings.companyName, settings.msg1, settings.msg2, settings.titr, settings.sms,
+                                      settings.sait, settings.email, settings.rowF, settings.typePrint,
+                                      settings.stPrint, settings.darsad, settings.insK, settings.yn, settings.vEmza,
+                                      settings.scanCount, settings.quickPrint, settings.chequeDays});
+}
+
+bool SettingsRows::updateSignature(Operation &operation, const QByteArray &picture)
+{
+    return operation.write(m_updateSignature, {picture});
+}
+
+} // namespace bazarnova
