@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Stored table and column names appear only in the rows floor (books/) and in the schema
 # and its upgrade (and the dialect's own types): a quoted text elsewhere in src/ that holds
-# one as a word is named here. A text that ends in a colon is a printed label, not a name.
+# one as a word is named here. A text that ends in a colon is a printed label, not a name;
+# in a screen a text of lower-case letters alone is a widget's object name ("add", "bank").
 # Usage: check-stored-names.sh <src folder> <program printing the stored names>
 set -euo pipefail
 src=$1
@@ -15,6 +16,7 @@ offenders=$(cd "$src" && find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | 
     while (/"((?:[^"\\]|\\.)*)"/g) {
       my $text = $1;
       next if $text =~ /:\s*$/;
+      next if $ARGV =~ m{(^|/)ui/} && $text =~ /^[a-z]+$/;
       while ($text =~ /(?<![A-Za-z0-9_])($names)(?![A-Za-z0-9_])/g) { print "$ARGV:$.: $1 in \"$text\"\n"; }
     }
     close ARGV if eof;' "$names" || true)
