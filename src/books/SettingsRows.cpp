@@ -40,22 +40,22 @@ std::optional<StoredSettings> SettingsRows::first() const
     const auto number = [&](int column) { return static_cast<int>(query.value(column).toDouble()); };
     StoredSettings stored;
     ShopSettings &settings = stored.settings;
-    settings.companyName = text(0);
-    settings.titr = text(1);
-    settings.msg1 = text(2);
-    settings.msg2 = text(3);
-    settings.sait = text(4);
-    settings.sms = text(5);
+    settings.shopName = text(0);
+    settings.invoiceHeading = text(1);
+    settings.invoiceMessage = text(2);
+    settings.addressAndPhone = text(3);
+    settings.webSite = text(4);
+    settings.smsNumber = text(5);
     settings.email = text(6);
-    settings.rowF = number(7);
-    settings.typePrint = number(8);
-    settings.stPrint = number(9);
-    settings.darsad = number(10);
-    settings.insK = number(11);
-    settings.yn = number(12);
-    settings.vEmza = number(13);
+    settings.invoiceRows = number(7);
+    settings.printPaper = number(8);
+    settings.printDestination = number(9);
+    settings.discountKind = number(10);
+    settings.goodsInsertion = number(11);
+    settings.goodsRepetition = number(12);
+    settings.signaturePrinted = number(13);
     settings.scanCount = number(14);
-    settings.quickPrint = number(15);
+    settings.quickSalePrint = number(15);
     settings.chequeDays = number(16);
     stored.chequeDaysEmpty = query.value(16).isNull();
     return stored;
@@ -84,10 +84,10 @@ bool SettingsRows::addRow(Operation &operation)
 
 bool SettingsRows::update(Operation &operation, const ShopSettings &settings)
 {
-    return operation.write(m_update, {settings.companyName, settings.msg1, settings.msg2, settings.titr, settings.sms,
-                                      settings.sait, settings.email, settings.rowF, settings.typePrint,
-                                      settings.stPrint, settings.darsad, settings.insK, settings.yn, settings.vEmza,
-                                      settings.scanCount, settings.quickPrint, settings.chequeDays});
+    return operation.write(m_update, {settings.shopName, settings.invoiceMessage, settings.addressAndPhone, settings.invoiceHeading, settings.smsNumber,
+                                      settings.webSite, settings.email, settings.invoiceRows, settings.printPaper,
+                                      settings.printDestination, settings.discountKind, settings.goodsInsertion, settings.goodsRepetition, settings.signaturePrinted,
+                                      settings.scanCount, settings.quickSalePrint, settings.chequeDays});
 }
 
 bool SettingsRows::updateSignature(Operation &operation, const QByteArray &picture)

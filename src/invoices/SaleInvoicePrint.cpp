@@ -143,16 +143,16 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     const QString name = header.name.trimmed();
     const QString date = header.date.trimmed();
     if (receipt) {
-        layout.setText(QStringLiteral("Memo3"), settings.titr.trimmed());
-        layout.setText(QStringLiteral("Memo4"), settings.companyName.trimmed());
+        layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
+        layout.setText(QStringLiteral("Memo4"), settings.shopName.trimmed());
         layout.setText(QStringLiteral("Memo13"), amountText(header.total));
-        layout.setText(QStringLiteral("Memo8"), settings.msg1.trimmed());
-        layout.setText(QStringLiteral("Memo2"), settings.msg2.trimmed());
-        const QString site = settings.sait.trimmed();
+        layout.setText(QStringLiteral("Memo8"), settings.invoiceMessage.trimmed());
+        layout.setText(QStringLiteral("Memo2"), settings.addressAndPhone.trimmed());
+        const QString site = settings.webSite.trimmed();
         layout.setText(QStringLiteral("Memo6"), site.isEmpty() ? defaultWebAddress.trimmed() : site);
         return layout.pages();
     }
-    layout.setText(QStringLiteral("Memo3"), settings.titr.trimmed());
+    layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
     layout.setText(QStringLiteral("Memo2"), SalePrintTexts::Number + QString::number(header.code));
     // Without a buyer's name the date takes the buyer line.
     layout.setText(QStringLiteral("Memo5"), name.isEmpty() ? QString() : SalePrintTexts::Date + date);
@@ -166,11 +166,11 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
                                                  + header.discount.trimmed());
     layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + amountText(header.paid));
     layout.setText(QStringLiteral("Memo19"), SalePrintTexts::Remainder + amountText(header.remainder));
-    layout.setText(QStringLiteral("Memo18"), settings.msg1.trimmed());
-    layout.setText(QStringLiteral("Memo17"), settings.msg2.trimmed());
-    layout.setText(QStringLiteral("Memo21"), QStringLiteral("Sait:") + settings.sait.trimmed()
+    layout.setText(QStringLiteral("Memo18"), settings.invoiceMessage.trimmed());
+    layout.setText(QStringLiteral("Memo17"), settings.addressAndPhone.trimmed());
+    layout.setText(QStringLiteral("Memo21"), QStringLiteral("Sait:") + settings.webSite.trimmed()
                                                  + QStringLiteral(" Email:") + settings.email.trimmed()
-                                                 + QStringLiteral(" SMS:") + settings.sms.trimmed());
+                                                 + QStringLiteral(" SMS:") + settings.smsNumber.trimmed());
     if (settings.printsSignature())
         layout.setPicture(QStringLiteral("Picture1"), signature);
     return layout.pages();

@@ -12,8 +12,8 @@ namespace {
 // The texts as the program reads and writes them: without the blanks around them.
 ShopSettings withTextsTrimmed(ShopSettings settings)
 {
-    for (QString *text : {&settings.companyName, &settings.titr, &settings.msg1, &settings.msg2, &settings.sait,
-                          &settings.sms, &settings.email})
+    for (QString *text : {&settings.shopName, &settings.invoiceHeading, &settings.invoiceMessage, &settings.addressAndPhone, &settings.webSite,
+                          &settings.smsNumber, &settings.email})
         *text = text->trimmed();
     return settings;
 }
@@ -35,8 +35,8 @@ std::optional<ShopSettings> SettingsStore::load() const
 ShopSettings SettingsStore::loginCache() const
 {
     ShopSettings settings = load().value_or(ShopSettings{});
-    if (settings.rowF == 0)
-        settings.rowF = SettingsLimits::DefaultRows;
+    if (settings.invoiceRows == 0)
+        settings.invoiceRows = SettingsLimits::DefaultRows;
     return settings;
 }
 

@@ -87,13 +87,13 @@ struct PrintScene : SaleScene {
     PrintScene(int typePrint, int stPrint)
     {
         ShopSettings shop;
-        shop.companyName = QStringLiteral("فروشگاه نمونه");
-        shop.titr = QStringLiteral("فاكتور فروش");
-        shop.msg1 = QStringLiteral("از خريد شما سپاسگزاريم");
-        shop.msg2 = QStringLiteral("تهران، خيابان آزادي");
-        shop.sait = QStringLiteral("www.example.ir");
-        shop.typePrint = typePrint;
-        shop.stPrint = stPrint;
+        shop.shopName = QStringLiteral("فروشگاه نمونه");
+        shop.invoiceHeading = QStringLiteral("فاكتور فروش");
+        shop.invoiceMessage = QStringLiteral("از خريد شما سپاسگزاريم");
+        shop.addressAndPhone = QStringLiteral("تهران، خيابان آزادي");
+        shop.webSite = QStringLiteral("www.example.ir");
+        shop.printPaper = typePrint;
+        shop.printDestination = stPrint;
         if (!SettingsStore(db()).save(shop, {}).ok())
             throw std::runtime_error("settings not stored");
         session.setSettings(shop);

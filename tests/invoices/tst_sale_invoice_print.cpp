@@ -14,14 +14,14 @@ namespace {
 ShopSettings shop(int typePrint = 0)
 {
     ShopSettings settings;
-    settings.titr = QStringLiteral("  فاكتور فروش  ");
-    settings.companyName = QStringLiteral("فروشگاه نور");
-    settings.msg1 = QStringLiteral("از خريد شما سپاسگزاريم");
-    settings.msg2 = QStringLiteral("تهران، خيابان آزادي، تلفن 66001122");
-    settings.sait = QStringLiteral("www.noor-shop.ir");
+    settings.invoiceHeading = QStringLiteral("  فاكتور فروش  ");
+    settings.shopName = QStringLiteral("فروشگاه نور");
+    settings.invoiceMessage = QStringLiteral("از خريد شما سپاسگزاريم");
+    settings.addressAndPhone = QStringLiteral("تهران، خيابان آزادي، تلفن 66001122");
+    settings.webSite = QStringLiteral("www.noor-shop.ir");
     settings.email = QStringLiteral("info@noor-shop.ir");
-    settings.sms = QStringLiteral("30001234");
-    settings.typePrint = typePrint;
+    settings.smsNumber = QStringLiteral("30001234");
+    settings.printPaper = typePrint;
     return settings;
 }
 
@@ -120,7 +120,7 @@ void SaleInvoicePrintTest::signatureOnlyWhenGiven()
     QImage signature(120, 60, QImage::Format_RGB32);
     signature.fill(Qt::darkBlue);
     ShopSettings signing = shop();
-    signing.vEmza = 1;
+    signing.signaturePrinted = 1;
     QVERIFY(salePages(saleOf(2), signing, {}, {}).first().pictures.isEmpty());
     QVERIFY(salePages(saleOf(2), shop(), signature, {}).first().pictures.isEmpty()); // V_Emza 0
     const QList<ReportPicture> pictures = salePages(saleOf(2), signing, signature, {}).first().pictures;
@@ -145,7 +145,7 @@ void SaleInvoicePrintTest::receipt()
     QFETCH(double, height);
     QFETCH(QString, lastLine);
     ShopSettings settings = shop(1);
-    settings.sait = site;
+    settings.webSite = site;
     const QList<ReportPage> pages = salePages(saleOf(lines), settings, {}, QStringLiteral(" www.bazarnova.ir "));
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
@@ -174,7 +174,7 @@ void SaleInvoicePrintTest::pdfsToLookAt()
         pen.drawLine(120, 75, 190, 20);
     }
     ShopSettings signing = shop();
-    signing.vEmza = 1;
+    signing.signaturePrinted = 1;
     QVERIFY(writePdfToLookAt(salePages(saleOf(6), signing, signature, {}), QStringLiteral("sale-a5")));
     QVERIFY(writePdfToLookAt(salePages(saleOf(6), shop(1), {}, {}), QStringLiteral("sale-receipt")));
     // A long sale runs over pages: headings and the web line on each, the totals once at the end.

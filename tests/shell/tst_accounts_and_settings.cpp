@@ -111,13 +111,13 @@ void AccountsAndSettingsTest::loginCacheReadsZeroRowsAsFifteen()
     AppFixture app;
     app.exec("UPDATE Settings SET RowF = 0, CompanyName = '  فروشگاه نمونه  ', InsK = NULL");
     SettingsStore store(app.db());
-    QCOMPARE(store.load()->rowF, 0);
+    QCOMPARE(store.load()->invoiceRows, 0);
     const ShopSettings cache = store.loginCache();
-    QCOMPARE(cache.rowF, 15);
-    QCOMPARE(cache.companyName, QStringLiteral("فروشگاه نمونه"));
-    QCOMPARE(cache.insK, 0);
+    QCOMPARE(cache.invoiceRows, 15);
+    QCOMPARE(cache.shopName, QStringLiteral("فروشگاه نمونه"));
+    QCOMPARE(cache.goodsInsertion, 0);
     app.exec("UPDATE Settings SET RowF = 7");
-    QCOMPARE(store.loginCache().rowF, 7);
+    QCOMPARE(store.loginCache().invoiceRows, 7);
 }
 
 void AccountsAndSettingsTest::saveAddsTheRowAndKeepsOrReplacesTheSignature()
@@ -127,18 +127,18 @@ void AccountsAndSettingsTest::saveAddsTheRowAndKeepsOrReplacesTheSignature()
     SettingsStore store(app.db());
     QVERIFY(!store.load());
     ShopSettings settings;
-    settings.companyName = " فروشگاه 'نور' ";
-    settings.rowF = 20;
-    settings.vEmza = 1;
+    settings.shopName = " فروشگاه 'نور' ";
+    settings.invoiceRows = 20;
+    settings.signaturePrinted = 1;
     QVERIFY(store.save(settings, QByteArray("BMpicture")).ok());
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
-    QCOMPARE(store.load()->companyName, QStringLiteral("فروشگاه 'نور'"));
+    QCOMPARE(store.load()->shopName, QStringLiteral("فروشگاه 'نور'"));
     QCOMPARE(store.signature(), QByteArray("BMpicture"));
 
-    settings.vEmza = 0;
+    settings.signaturePrinted = 0;
     QVERIFY(store.save(settings).ok()); // no new picture: the stored one stays
     QCOMPARE(store.signature(), QByteArray("BMpicture"));
-    QCOMPARE(store.load()->vEmza, 0);
+    QCOMPARE(store.load()->signaturePrinted, 0);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
 }
 
@@ -163,22 +163,22 @@ void AccountsAndSettingsTest::failedSaveLeavesTheSettingsAsTheyWere()
     app.exec("DELETE FROM Settings");
     SettingsStore store(app.db());
     ShopSettings before;
-    before.companyName = "نور";
+    before.shopName = "نور";
     if (hasRow)
         QVERIFY(store.save(before, QByteArray("old")).ok());
     ShopSettings after = before;
-    after.companyName = "ستاره";
+    after.shopName = "ستاره";
     store.failAtStatement(failAt);
     const Status saved = store.save(after, QByteArray("new"));
     QVERIFY(!saved.ok());
     QCOMPARE(saved.problem(), Problem::Failed);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), hasRow ? 1 : 0);
     if (hasRow) {
-        QCOMPARE(store.load()->companyName, QStringLiteral("نور"));
+        QCOMPARE(store.load()->shopName, QStringLiteral("نور"));
         QCOMPARE(store.signature(), QByteArray("old"));
     }
     QVERIFY(store.save(after, QByteArray("new")).ok()); // the failure was for one save only
-    QCOMPARE(store.load()->companyName, QStringLiteral("ستاره"));
+    QCOMPARE(store.load()->shopName, QStringLiteral("ستاره"));
 }
 
 void AccountsAndSettingsTest::chequesDueToday()

@@ -70,9 +70,9 @@ InvoiceEntryScreen::InvoiceEntryScreen(AppContext &context, InvoiceKind kind, En
 {
     const ShopSettings &settings = context.session.settings();
     if (mode == EntryMode::Add) {
-        m_invoice = m_store.prepareNew(kind, settings.rowF, context.session.today());
+        m_invoice = m_store.prepareNew(kind, settings.invoiceRows, context.session.today());
     } else {
-        Outcome<LoadedInvoice> loaded = m_store.load(kind, code, settings.rowF);
+        Outcome<LoadedInvoice> loaded = m_store.load(kind, code, settings.invoiceRows);
         if (!loaded) {
             m_context.messages.showInfo(loaded.error());
             m_ready = false;

@@ -211,7 +211,7 @@ void ChequeRegister::print()
     // Printed by state, then by due date.
     QSqlQuery rows = m_listing(true);
     m_context.reports.preview(
-        chequeListPages(rows, m_context.session.settings().companyName, m_caption, m_context.session.today()), 1.25);
+        chequeListPages(rows, m_context.session.settings().shopName, m_caption, m_context.session.today()), 1.25);
 }
 
 void ChequeRegister::changeState(const QString &caption, ChequeState to,

@@ -267,7 +267,7 @@ void ExpensesScreen::print()
 {
     if (m_grid->rowCountShown() == 0)
         return;
-    m_context.reports.preview(expenseListPages(listedRows(), m_context.session.settings().companyName,
+    m_context.reports.preview(expenseListPages(listedRows(), m_context.session.settings().shopName,
                                                m_from->dateText(), m_to->dateText()),
                               kPreviewZoom);
     becomeActive();

@@ -154,7 +154,7 @@ void InvoiceLinesScreen::print()
     if (m_grid->rowCountShown() == 0)
         return;
     m_context.reports.preview(
-        invoiceLinesPages(m_lines.lines(m_shown), m_kind, m_context.session.settings().companyName, m_party->text()),
+        invoiceLinesPages(m_lines.lines(m_shown), m_kind, m_context.session.settings().shopName, m_party->text()),
         kPreviewZoom);
 }
 

@@ -71,7 +71,7 @@ void InvoiceListFilterScreen::report()
     const InvoiceKind kind = kAllInvoiceKinds[std::max(0, m_kind->currentIndex())];
     const Settlement status = kSettlementChoices[std::max(0, m_status->currentIndex())];
     const QString title = InvoiceReportTexts::listTitle(kind, status);
-    const QString shop = m_context.session.settings().companyName;
+    const QString shop = m_context.session.settings().shopName;
     const QString today = m_context.session.today();
     const InvoiceList invoices(m_context.database.connection(), kind, status);
     PartySearchSource source{

@@ -54,7 +54,7 @@ void ProfitChartScreen::showChart()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ProfitKind kind = m_kind->currentIndex() == 1 ? ProfitKind::Net : ProfitKind::Gross;
     const int year = m_context.session.currentYear();
-    const QString shop = m_context.session.settings().companyName;
+    const QString shop = m_context.session.settings().shopName;
     const Outcome<ProfitChartRun> run = m_month ? m_charts.monthly(year, m_month->currentIndex() + 1, kind, shop)
                                                 : m_charts.yearly(year, kind, shop);
     QApplication::restoreOverrideCursor();

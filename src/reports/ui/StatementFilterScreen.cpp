@@ -81,7 +81,7 @@ void StatementFilterScreen::confirm()
     }
 
     const QString caption = StatementTexts::statementCaption(m_kind, side);
-    const QString shop = m_context.session.settings().companyName;
+    const QString shop = m_context.session.settings().shopName;
     const QString today = m_context.session.today();
     const StatementKind kind = m_kind;
     const AccountStatement statement = m_statement;

@@ -135,7 +135,7 @@ void StockScreen::print()
 {
     if (m_grid->rowCountShown() == 0)
         return;
-    const QString shop = m_context.session.settings().companyName;
+    const QString shop = m_context.session.settings().shopName;
     if (m_listing == StockListing::Purchase)
         m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today()), kPreviewZoom);
     else

@@ -156,23 +156,23 @@ void SettingsScreen::load()
     const auto choose = [](SelectOnlyComboBox *box, int position) {
         box->setCurrentIndex(position >= 0 && position < box->count() ? position : 0);
     };
-    m_companyName->setText(settings.companyName);
-    m_rows->setValue(settings.rowF); // an empty or out-of-range value goes to the nearer limit
-    choose(m_paper, settings.typePrint);
-    choose(m_printStatus, settings.stPrint);
-    choose(m_discountKind, settings.darsad);
-    choose(m_goodsInsertion, settings.insK);
-    choose(m_goodsRepetition, settings.yn);
+    m_companyName->setText(settings.shopName);
+    m_rows->setValue(settings.invoiceRows); // an empty or out-of-range value goes to the nearer limit
+    choose(m_paper, settings.printPaper);
+    choose(m_printStatus, settings.printDestination);
+    choose(m_discountKind, settings.discountKind);
+    choose(m_goodsInsertion, settings.goodsInsertion);
+    choose(m_goodsRepetition, settings.goodsRepetition);
     m_scanCount->setValue(settings.scanCount);
-    choose(m_quickPrint, settings.quickPrint);
+    choose(m_quickPrint, settings.quickSalePrint);
     m_chequeDays->setValue(settings.chequeDays);
-    m_message->setText(settings.msg1);
-    m_address->setText(settings.msg2);
-    m_heading->setText(settings.titr);
-    m_webSite->setText(settings.sait);
-    m_sms->setText(settings.sms);
+    m_message->setText(settings.invoiceMessage);
+    m_address->setText(settings.addressAndPhone);
+    m_heading->setText(settings.invoiceHeading);
+    m_webSite->setText(settings.webSite);
+    m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
-    m_signatureFlag = settings.vEmza == 1;
+    m_signatureFlag = settings.signaturePrinted == 1;
     QPixmap stored;
     if (m_signatureFlag)
         stored.loadFromData(store.signature());
@@ -217,23 +217,23 @@ void SettingsScreen::removeSignature()
 void SettingsScreen::save()
 {
     ShopSettings settings;
-    settings.companyName = m_companyName->text();
-    settings.msg1 = m_message->text();
-    settings.msg2 = m_address->text();
-    settings.titr = m_heading->text();
-    settings.sms = m_sms->text();
-    settings.sait = m_webSite->text();
+    settings.shopName = m_companyName->text();
+    settings.invoiceMessage = m_message->text();
+    settings.addressAndPhone = m_address->text();
+    settings.invoiceHeading = m_heading->text();
+    settings.smsNumber = m_sms->text();
+    settings.webSite = m_webSite->text();
     settings.email = m_email->text();
-    settings.rowF = m_rows->value();
-    settings.typePrint = m_paper->currentIndex();
-    settings.stPrint = m_printStatus->currentIndex();
-    settings.darsad = m_discountKind->currentIndex();
-    settings.insK = m_goodsInsertion->currentIndex();
-    settings.yn = m_goodsRepetition->currentIndex();
+    settings.invoiceRows = m_rows->value();
+    settings.printPaper = m_paper->currentIndex();
+    settings.printDestination = m_printStatus->currentIndex();
+    settings.discountKind = m_discountKind->currentIndex();
+    settings.goodsInsertion = m_goodsInsertion->currentIndex();
+    settings.goodsRepetition = m_goodsRepetition->currentIndex();
     settings.scanCount = m_scanCount->value();
-    settings.quickPrint = m_quickPrint->currentIndex();
+    settings.quickSalePrint = m_quickPrint->currentIndex();
     settings.chequeDays = m_chequeDays->value();
-    settings.vEmza = m_signatureFlag ? 1 : 0;
+    settings.signaturePrinted = m_signatureFlag ? 1 : 0;
 
     SettingsStore store(m_context.database.connection());
     if (const Status saved = store.save(settings, m_chosenSignature); !saved) {

@@ -315,7 +315,7 @@ void GoodsScreensTest::pickerRespectsGoodsRepetition()
     QFETCH(QStringList, listed);
     GoodsScene scene;
     ShopSettings settings;
-    settings.yn = yn;
+    settings.goodsRepetition = yn;
     scene.session.setSettings(settings);
     QStringList onInvoice(97);
     onInvoice[2] = "شير"; // grid row 3 of the open invoice

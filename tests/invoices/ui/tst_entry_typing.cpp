@@ -27,7 +27,7 @@ struct TypedSale {
     TypedSale()
     {
         ShopSettings settings;
-        settings.insK = 0;
+        settings.goodsInsertion = 0;
         scene.session.setSettings(settings);
         screen = std::make_unique<InvoiceEntryScreen>(scene.context, InvoiceKind::Sale, EntryMode::Add);
         grid = screen->findChild<LineGridView *>("grid");

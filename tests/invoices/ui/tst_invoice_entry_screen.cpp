@@ -376,7 +376,7 @@ void InvoiceEntryScreenTest::typedGoodsNamesAreLookedUp()
 {
     SaleScene scene;
     ShopSettings settings;
-    settings.insK = 0; // goods names typed by hand
+    settings.goodsInsertion = 0; // goods names typed by hand
     scene.session.setSettings(settings);
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
@@ -433,9 +433,9 @@ void InvoiceEntryScreenTest::printFollowsTheSettings()
     QFETCH(int, pictures);
     SaleScene scene;
     ShopSettings settings;
-    settings.typePrint = typePrint;
-    settings.stPrint = stPrint;
-    settings.vEmza = vEmza;
+    settings.printPaper = typePrint;
+    settings.printDestination = stPrint;
+    settings.signaturePrinted = vEmza;
     QImage signature(60, 30, QImage::Format_RGB32);
     signature.fill(Qt::darkBlue);
     QByteArray png;

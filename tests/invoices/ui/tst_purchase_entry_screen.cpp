@@ -147,7 +147,7 @@ void PurchaseEntryScreenTest::enterAndCtrlOnThePurchaseGrid()
 {
     PurchaseScene scene;
     ShopSettings settings;
-    settings.rowF = 2;
+    settings.invoiceRows = 2;
     scene.session.setSettings(settings);
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
     QVERIFY(showActive(&screen));
@@ -428,7 +428,7 @@ void PurchaseEntryScreenTest::typedGoodsNames()
 {
     PurchaseScene scene;
     ShopSettings settings;
-    settings.insK = 0; // goods names typed by hand
+    settings.goodsInsertion = 0; // goods names typed by hand
     scene.session.setSettings(settings);
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
     QVERIFY(showActive(&screen));

@@ -160,7 +160,7 @@ void ScannedGoodsTest::repeatedScan()
 {
     QFETCH(int, repetition);
     QFETCH(QStringList, lines);
-    ScanSale sale(withSettings([&](ShopSettings &s) { s.yn = repetition; }));
+    ScanSale sale(withSettings([&](ShopSettings &s) { s.goodsRepetition = repetition; }));
     QVERIFY(showActive(&sale.screen));
     for (const QString &digits : {Notebook, Pen, Notebook})
         scan(sale.screen, digits);
@@ -188,7 +188,7 @@ void ScannedGoodsTest::unknownCodeLeavesTheCellForTheNextScan()
 
 void ScannedGoodsTest::scanPastTheStock()
 {
-    ScanSale sale(withSettings([](ShopSettings &s) { s.yn = 1; }));
+    ScanSale sale(withSettings([](ShopSettings &s) { s.goodsRepetition = 1; }));
     QVERIFY(showActive(&sale.screen));
     for (int i = 0; i < 4; ++i) // 3 in stock
         scan(sale.screen, Pencil);
@@ -226,7 +226,7 @@ void ScannedGoodsTest::countOfAScanIsASetting()
 {
     ScanSale sale(withSettings([](ShopSettings &s) {
         s.scanCount = 2;
-        s.yn = 1;
+        s.goodsRepetition = 1;
     }));
     QVERIFY(showActive(&sale.screen));
     scan(sale.screen, Notebook);
@@ -280,7 +280,7 @@ void ScannedGoodsTest::everyKindTakesScans()
 void ScannedGoodsTest::typedNamesStayWhereNamesAreTyped()
 {
     // Goods names typed by hand: letters still make a name that is looked up; digits scan.
-    ScanSale sale(withSettings([](ShopSettings &s) { s.insK = 0; }));
+    ScanSale sale(withSettings([](ShopSettings &s) { s.goodsInsertion = 0; }));
     QVERIFY(showActive(&sale.screen));
     type(sale.screen, QStringLiteral("قلم"));
     press(sale.screen, Qt::Key_Return);
@@ -362,7 +362,7 @@ void ScannedGoodsTest::quickSaleNeedsNoCustomer()
 {
     QFETCH(int, quickPrint);
     QFETCH(int, previews);
-    ScanScene scene(withSettings([&](ShopSettings &s) { s.quickPrint = quickPrint; }));
+    ScanScene scene(withSettings([&](ShopSettings &s) { s.quickSalePrint = quickPrint; }));
     scene.storeSale(QStringLiteral("1405/09/20"), "مريم", "احمدي", 2, {{"قلم", "1", "10,000"}});
     InvoiceRegister sales(scene.context, InvoiceKind::Sale);
     QVERIFY(showActive(&sales));

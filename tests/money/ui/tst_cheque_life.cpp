@@ -211,7 +211,7 @@ void ChequeLifeTest::theRegisterAndItsListShowStates()
     QVERIFY(states.bounce(scene.value("SELECT MAX(R) FROM CheckBank WHERE NumCh = '700'").toLongLong(), "1405/09/24",
                           {}).ok());
     ShopSettings settings = scene.session.settings();
-    settings.companyName = QStringLiteral("فروشگاه نور");
+    settings.shopName = QStringLiteral("فروشگاه نور");
     scene.session.setSettings(settings);
 
     ChequeRegister screen(scene.context, ChequeView::All, ChequeRegisterTexts::All);

@@ -266,7 +266,7 @@ void ChequeRegisterTest::printingTheList()
     ChequeScene scene;
     scene.exec("UPDATE Settings SET CompanyName = 'فروشگاه نور'");
     ShopSettings settings = scene.session.settings();
-    settings.companyName = QStringLiteral(" فروشگاه نور ");
+    settings.shopName = QStringLiteral(" فروشگاه نور ");
     scene.session.setSettings(settings);
     ChequeRegister screen(scene.context, ChequeView::Past, ChequeRegisterTexts::Past);
     QVERIFY(showActive(&screen));

@@ -30,7 +30,7 @@ struct ExpensesScene : AppFixture {
         add("1405/09/24", 350000, "قبض گاز");
         session.setSettings([] {
             ShopSettings settings;
-            settings.companyName = QStringLiteral("فروشگاه نور");
+            settings.shopName = QStringLiteral("فروشگاه نور");
             return settings;
         }());
     }

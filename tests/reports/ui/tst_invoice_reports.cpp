@@ -42,7 +42,7 @@ struct ReportsScene : PurchaseScene {
     ReportsScene() : PurchaseScene(currentBackend())
     {
         ShopSettings shop;
-        shop.companyName = QStringLiteral("فروشگاه نور");
+        shop.shopName = QStringLiteral("فروشگاه نور");
         session.setSettings(shop);
         const qint64 saleOne =
             storeSale("1405/09/02", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"قلم", "1.5", "10,000"}});

@@ -48,7 +48,7 @@ struct ChartScene : AppFixture {
         books.expense("1405/05/05", 5'000'000);
         books.expense("1405/02/07", 12'345);
         ShopSettings shop;
-        shop.companyName = QStringLiteral("فروشگاه نور");
+        shop.shopName = QStringLiteral("فروشگاه نور");
         session.setSettings(shop);
     }
     WatchedReports watched;

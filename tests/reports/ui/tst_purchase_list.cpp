@@ -20,7 +20,7 @@ struct PurchaseListScene : LowStockScene {
     PurchaseListScene() : LowStockScene(currentBackend())
     {
         ShopSettings shop;
-        shop.companyName = QStringLiteral("لوازم التحرير پارس");
+        shop.shopName = QStringLiteral("لوازم التحرير پارس");
         session.setSettings(shop);
     }
 };

@@ -37,7 +37,7 @@ struct StockScene : AppFixture {
             set.exec();
         }
         ShopSettings shop;
-        shop.companyName = QStringLiteral("فروشگاه نور");
+        shop.shopName = QStringLiteral("فروشگاه نور");
         session.setSettings(shop);
     }
     GoodsCatalogue goods;

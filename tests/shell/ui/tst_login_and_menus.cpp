@@ -507,9 +507,9 @@ void LoginAndMenusTest::settingsCacheLoadedWhenShown()
     LoginScene scene;
     scene.exec("UPDATE Settings SET RowF = 0, CompanyName = ' نور ', Darsad = 1");
     QVERIFY(scene.start());
-    QCOMPARE(scene.session.settings().rowF, 15);
-    QCOMPARE(scene.session.settings().companyName, QStringLiteral("نور"));
-    QCOMPARE(scene.session.settings().darsad, 1);
+    QCOMPARE(scene.session.settings().invoiceRows, 15);
+    QCOMPARE(scene.session.settings().shopName, QStringLiteral("نور"));
+    QCOMPARE(scene.session.settings().discountKind, 1);
 }
 
 void LoginAndMenusTest::yearMovedOntoTheServerFromTheMenusBringsItsSettings()
@@ -549,7 +549,7 @@ void LoginAndMenusTest::yearMovedOntoTheServerFromTheMenusBringsItsSettings()
     QCOMPARE(moveScreen, QStringLiteral("databasePathScreen"));
     QVERIFY(app.messages.texts().contains(YearTransferTexts::Moved));
     QCOMPARE(scalar(app.db(), "SELECT CompanyName FROM Settings").toString(), QStringLiteral("فروشگاه پوشه"));
-    QCOMPARE(app.session.settings().companyName, QStringLiteral("فروشگاه پوشه"));
+    QCOMPARE(app.session.settings().shopName, QStringLiteral("فروشگاه پوشه"));
 }
 
 QTEST_MAIN(LoginAndMenusTest)

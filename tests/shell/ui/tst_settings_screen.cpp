@@ -85,8 +85,8 @@ void SettingsScreenTest::enterWalksEveryFieldAndTheLastSaves()
     }
     QCOMPARE(visited, kEnterOrder);
     QCOMPARE(screen.result(), int(QDialog::Accepted)); // Enter in the last field saved
-    QCOMPARE(SettingsStore(app.db()).load()->companyName, QStringLiteral("فروشگاه نور"));
-    QCOMPARE(SettingsStore(app.db()).load()->sms, QStringLiteral("0912"));
+    QCOMPARE(SettingsStore(app.db()).load()->shopName, QStringLiteral("فروشگاه نور"));
+    QCOMPARE(SettingsStore(app.db()).load()->smsNumber, QStringLiteral("0912"));
 
     // Ctrl goes back one field in the same order.
     SettingsScreen again(app.context);
@@ -114,9 +114,9 @@ void SettingsScreenTest::savedValuesReachTheCacheAtOnce()
     screen.findChild<QSpinBox *>("scanCount")->setValue(6);
     screen.findChild<SelectOnlyComboBox *>("quickPrint")->setCurrentIndex(1);
     screen.findChild<QPushButton *>("save")->click();
-    QCOMPARE(app.session.settings().rowF, 7);
-    QCOMPARE(app.session.settings().darsad, 1);
-    QCOMPARE(app.session.settings().sait, QStringLiteral("shop.example"));
+    QCOMPARE(app.session.settings().invoiceRows, 7);
+    QCOMPARE(app.session.settings().discountKind, 1);
+    QCOMPARE(app.session.settings().webSite, QStringLiteral("shop.example"));
     QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), 7);
     QCOMPARE(app.session.settings().scanCount, 6);
     QVERIFY(app.session.settings().printsQuickSale());
@@ -166,7 +166,7 @@ void SettingsScreenTest::removedSignatureIsNoLongerPrinted()
     QVERIFY(screen.findChild<QLabel *>("signature")->pixmap().isNull());
     screen.save();
     QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), 0);
-    QCOMPARE(app.session.settings().vEmza, 0);
+    QCOMPARE(app.session.settings().signaturePrinted, 0);
     QVERIFY(!SettingsStore(app.db()).signature().isEmpty()); // kept, just not printed
 }
 
