@@ -22,7 +22,6 @@
 #include <QIcon>
 #include <QProgressDialog>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace bazarnova;
@@ -49,12 +48,12 @@ bool makeDemoYear(YearDatabase &database, int year)
     progress.setLayoutDirection(Qt::RightToLeft);
     progress.setMinimumDuration(0);
     progress.setWindowModality(Qt::ApplicationModal);
-    QSqlQuery(database.connection()).exec(QStringLiteral("PRAGMA synchronous=OFF")); // made-up data: speed first
+    database.setDurableWrites(false); // made-up data: speed first
     const Status filled = fillDemoYear(database.connection(), year, DemoYearSize{}, [&](int percent) {
         progress.setValue(percent);
         QCoreApplication::processEvents();
     });
-    QSqlQuery(database.connection()).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    database.setDurableWrites(true);
     return filled.ok();
 }
 

@@ -182,4 +182,11 @@ YearDatabase::UpgradeReport YearDatabase::upgradeSchema()
     return {};
 }
 
+void YearDatabase::setDurableWrites(bool durable)
+{
+    if (isOnServer() || !isOpen())
+        return;
+    QSqlQuery(connection()).exec(durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
+}
+
 } // namespace bazarnova

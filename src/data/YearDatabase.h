@@ -40,6 +40,10 @@ public:
     QString schema() const { return m_schema; }
     Access access() const { return m_access; }
     QSqlDatabase connection() const;
+    // A year file's writes reach the disk before each commit returns (the default); off
+    // only while made-up data fills a file, where speed counts and nothing is lost. The
+    // server keeps its own setting.
+    void setDurableWrites(bool durable);
 
     // UpgradeSchema: opens the file again if it was closed, brings it up to the current
     // tables (a failing step is skipped), then checks that every table can be read.
