@@ -14,6 +14,8 @@ if ((${#packages[@]} == 0)); then
     xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools
     # the package and its checks
     dpkg-dev lintian appstream desktop-file-utils
+    # the sources' format check (scripts/check-format.sh)
+    clang-format
     # the PostgreSQL server the tests of the network mode start a private cluster of
     postgresql-15
     # printing through CUPS into PDF files, for the printing test

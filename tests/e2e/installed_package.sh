@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The Debian package as a shop receives it: built by scripts/package.sh, its control
+# The Debian package as a shop receives it: made by scripts/package.sh, its control
 # fields and files checked, lintian, desktop-file-validate and appstreamcli run on it,
 # unpacked into a temporary root with dpkg -x, and the unpacked program's login run
 # under Xvfb, where it must keep its year file in the user's data folder and write
 # nothing beside itself. Installs nothing; skips (77) when a tool is missing.
 # Usage: installed_package.sh <source folder> <project version> <package build folder> <screenshot folder>
+# With BAZARNOVA_PACKAGE_BUILT=1 the package build folder is the tests' own, built with
+# Debian's flags, and is packed as it is; otherwise the package is built into it.
 set -euo pipefail
 source=$1
 version=$2
@@ -13,7 +15,7 @@ shots=$4
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags lintian appstreamcli desktop-file-validate pngtopnm pnmfile; do
+for tool in dpkg-deb dpkg-shlibdeps dpkg-buildflags readelf lintian appstreamcli desktop-file-validate pngtopnm pnmfile; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
 
@@ -62,6 +64,10 @@ dpkg -x "$deb" "$root"
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -printf '%P\n' | sort) ||
   fail "the package's files differ from the list (< expected, > packed)"
 [ -x "$root/usr/bin/bazarnova" ] || fail "the program is not executable"
+# Linked with Debian's hardening flags: read-only relocations, bound at start (lintian
+# only notes the latter).
+readelf -lW "$root/usr/bin/bazarnova" | grep -q GNU_RELRO || fail "the program has no read-only relocations"
+readelf -dW "$root/usr/bin/bazarnova" | grep -q BIND_NOW || fail "the program is not bound at start"
 for size in "${icon_sizes[@]}"; do
   pngtopnm "$root/usr/share/icons/hicolor/${size}x$size/apps/$app.png" > "$work/icon.pnm"
   pnmfile "$work/icon.pnm" | grep -q " $size by $size " || fail "the ${size}x$size icon has another size"
