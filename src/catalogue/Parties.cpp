@@ -44,11 +44,11 @@ Outcome<qint64> Parties::add(const Party &party)
     return Outcome<qint64>::success(code);
 }
 
-Status Parties::change(qint64 r, const Party &party)
+Status Parties::change(qint64 key, const Party &party)
 {
     if (Status checked = checkFields(party); !checked)
         return checked;
-    return m_rows.update(r, party) ? succeeded() : failed(PartyTexts::Failed, Problem::Failed);
+    return m_rows.update(key, party) ? succeeded() : failed(PartyTexts::Failed, Problem::Failed);
 }
 
 Status Parties::remove(qint64 code)

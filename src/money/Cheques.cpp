@@ -129,10 +129,10 @@ bool ChequeBook::release(qint64 key, InvoiceKind kind, qint64 code)
     return operation.begin() && m_rows.release(operation, key, rulesOf(kind).name, code) && operation.commit();
 }
 
-bool ChequeBook::backFromPurchase(qint64 purchaseCode, qint64 r)
+bool ChequeBook::backFromPurchase(qint64 purchaseCode, qint64 key)
 {
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
-    return operation.begin() && m_rows.backFromPurchase(operation, int(InvoiceKind::Purchase), purchaseCode, r)
+    return operation.begin() && m_rows.backFromPurchase(operation, int(InvoiceKind::Purchase), purchaseCode, key)
            && operation.commit();
 }
 

@@ -121,7 +121,7 @@ void PartyEditDialog::save()
     party.address = m_address->text();
     Status saved = succeeded();
     if (m_changing) {
-        saved = m_parties.change(m_changing->r, party);
+        saved = m_parties.change(m_changing->key, party);
     } else if (const Outcome<qint64> added = m_parties.add(party); !added) {
         saved = failed(added.error());
     }
@@ -209,7 +209,7 @@ std::optional<Party> PartiesScreen::currentParty() const
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty() || record.value(PartyListColumns::Code).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_parties.byR(record.value(PartyListColumns::R).toLongLong());
+    return m_parties.byKey(record.value(PartyListColumns::R).toLongLong());
 }
 
 void PartiesScreen::choose()

@@ -85,7 +85,7 @@ bool ExpenseDialog::addExpense()
 
 bool ExpenseDialog::changeExpense(const Expense &expense)
 {
-    m_changing = expense.r;
+    m_changing = expense.key;
     setWindowTitle(CommandTexts::Change);
     m_date->setDateText(expense.entry.date);
     m_amount->setAmount(expense.entry.price);
@@ -106,11 +106,11 @@ void ExpenseDialog::save()
     Status stored = succeeded();
     if (m_changing) {
         stored = m_store.change(*m_changing, entry.value());
-        m_savedR = *m_changing;
+        m_savedKey = *m_changing;
     } else {
         const Outcome<qint64> added = m_store.add(entry.value());
         stored = added ? succeeded() : Status::failure(added);
-        m_savedR = added.valueOr(0);
+        m_savedKey = added.valueOr(0);
     }
     if (!stored) {
         // Nothing is lost: the boxes keep what was typed.
@@ -209,7 +209,7 @@ void ExpensesScreen::load()
     m_grid->setFocus();
 }
 
-std::optional<qint64> ExpensesScreen::currentR() const
+std::optional<qint64> ExpensesScreen::currentKey() const
 {
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
@@ -217,10 +217,10 @@ std::optional<qint64> ExpensesScreen::currentR() const
     return record.value(ExpenseListColumns::Row).toLongLong();
 }
 
-void ExpensesScreen::selectExpense(qint64 r)
+void ExpensesScreen::selectExpense(qint64 key)
 {
     for (int row = 0; m_grid->selectRow(row); ++row)
-        if (currentR() == r)
+        if (currentKey() == key)
             return;
     m_grid->selectRow(0);
 }
@@ -230,31 +230,31 @@ void ExpensesScreen::addExpense()
     const bool saved = m_dialog->addExpense();
     becomeActive();
     if (saved)
-        selectExpense(m_dialog->savedR());
+        selectExpense(m_dialog->savedKey());
 }
 
 void ExpensesScreen::changeExpense()
 {
-    const std::optional<qint64> r = currentR();
-    if (!r)
+    const std::optional<qint64> key = currentKey();
+    if (!key)
         return;
-    const std::optional<Expense> expense = m_store.byR(*r);
+    const std::optional<Expense> expense = m_store.byKey(*key);
     if (!expense)
         return;
     m_dialog->changeExpense(*expense);
     becomeActive();
-    selectExpense(*r);
+    selectExpense(*key);
 }
 
 void ExpensesScreen::deleteExpense()
 {
-    const std::optional<qint64> r = currentR();
-    if (!r)
+    const std::optional<qint64> key = currentKey();
+    if (!key)
         return;
     const int position = m_grid->currentIndex().row();
     if (!m_context.messages.askYesNo(ExpenseTexts::AskDelete, Messages::Variant::Deletion))
         return;
-    if (const Status removed = m_store.remove(*r); !removed) {
+    if (const Status removed = m_store.remove(*key); !removed) {
         m_context.messages.showInfo(removed.error());
         return;
     }
