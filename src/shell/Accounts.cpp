@@ -1,5 +1,6 @@
 #include "shell/Accounts.h"
 
+#include "data/WriteFailure.h"
 #include "shell/Passwords.h"
 
 namespace bazarnova {
@@ -37,7 +38,7 @@ Status Accounts::create(const QString &userName, const QString &password)
         return failed(AccountTexts::Incomplete);
     if (find(name))
         return failed(AccountTexts::DuplicateName, Problem::Duplicate);
-    return m_rows.insert(name, Passwords::hash(password)) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return m_rows.insert(name, Passwords::hash(password)) ? succeeded() : writeFailed(AccountTexts::Failed);
 }
 
 Status Accounts::changePassword(qint64 key, const QString &password)
@@ -45,7 +46,7 @@ Status Accounts::changePassword(qint64 key, const QString &password)
     if (password.isEmpty())
         return failed(AccountTexts::Incomplete);
     return m_rows.updatePassword(key, Passwords::hash(password)) ? succeeded()
-                                                                : failed(AccountTexts::Failed, Problem::Failed);
+                                                                : writeFailed(AccountTexts::Failed);
 }
 
 Status Accounts::remove(qint64 key, const QString &currentUser)
@@ -55,7 +56,7 @@ Status Accounts::remove(qint64 key, const QString &currentUser)
         return failed(AccountTexts::Failed, Problem::Failed);
     if (*userName == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
-    return m_rows.remove(key) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return m_rows.remove(key) ? succeeded() : writeFailed(AccountTexts::Failed);
 }
 
 } // namespace bazarnova
