@@ -143,19 +143,16 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addExpense(); }},
-                                            {CommandTexts::Change, "change", [this] { changeExpense(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteExpense(); }},
-                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    m_list->addCommands(
-        this, {{QStringLiteral("نمايش اطلاعات يك  محدوده تاريخ"), {Qt::Key_F1}, [this] { m_from->setFocus(); }},
-               {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, m_list->searchAnewIn(m_search)},
-               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addExpense(); }},
-               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeExpense(); }},
-               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteExpense(); }},
-               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("نمايش اطلاعات يك  محدوده تاريخ"), {Qt::Key_F1}, [this] { m_from->setFocus(); }},
+        {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, m_list->searchAnewIn(m_search)},
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addExpense(); }, "add"},
+        {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeExpense(); }, "change"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteExpense(); }, "delete"},
+        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
+    m_list->addCommands(this, commands);
     // Enter (or a double click) on an expense opens it for a change.
     connect(m_grid, &ListGrid::chosen, this, &ExpensesScreen::changeExpense);
 
