@@ -77,7 +77,7 @@ std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString
     return found;
 }
 
-qint64 PaymentRows::nextRow(int type, qint64 code) const
+qint64 PaymentRows::nextKey(int type, qint64 code) const
 {
     BoundStatement statement(QStringLiteral("SELECT COALESCE(MAX(R), 0) + 1 FROM Tasvehesab"));
     ofInvoice(statement, type, code);

@@ -53,8 +53,8 @@ public:
     // Those that pay: a cheque payment whose cheque bounced pays nothing.
     std::optional<PaymentSum> counted(int type, qint64 code, const QString &fromDate) const;
     std::optional<PaymentRow> find(int type, qint64 code, const QString &fromDate, qint64 key) const;
-    // The next row number over every row of the type and code, so that no two share one.
-    qint64 nextRow(int type, qint64 code) const;
+    // The next key over every row of the type and code, so that no two share one.
+    qint64 nextKey(int type, qint64 code) const;
     // Whether any payment was made with the cheque, and the invoices (Type, Code) it paid.
     bool anyWithCheque(qint64 chequeKey) const;
     QList<std::pair<int, qint64>> invoicesPaidWith(qint64 chequeKey) const;

@@ -89,7 +89,7 @@ bool Settlements::insertPayment(Operation &operation, const SettledInvoice &invo
                                 const Cheque &details)
 {
     // Numbered over every row of the invoice's kind and code, so that no two rows share a number.
-    const qint64 key = m_payments.nextRow(int(invoice.kind), invoice.code);
+    const qint64 key = m_payments.nextKey(int(invoice.kind), invoice.code);
     return key > 0 && m_payments.insert(operation, int(invoice.kind), invoice.code, key, type, details);
 }
 
