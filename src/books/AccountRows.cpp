@@ -53,9 +53,9 @@ std::optional<Account> AccountRows::byName(const QString &userName) const
     return firstRow<Account>(m_byName.run({userName}), m_byName.query(), accountFromRow);
 }
 
-std::optional<QString> AccountRows::userNameOf(qint64 r) const
+std::optional<QString> AccountRows::userNameOf(qint64 key) const
 {
-    return firstRow<QString>(m_nameOf.run({r}), m_nameOf.query(),
+    return firstRow<QString>(m_nameOf.run({key}), m_nameOf.query(),
                              [](const QSqlQuery &row) { return row.value(0).toString(); });
 }
 
@@ -64,14 +64,14 @@ bool AccountRows::insert(const QString &userName, const QString &storedPassword)
     return m_insert.run({userName, storedPassword});
 }
 
-bool AccountRows::updatePassword(qint64 r, const QString &storedPassword)
+bool AccountRows::updatePassword(qint64 key, const QString &storedPassword)
 {
-    return m_updatePassword.run({storedPassword, r}) && m_updatePassword.query().numRowsAffected() == 1;
+    return m_updatePassword.run({storedPassword, key}) && m_updatePassword.query().numRowsAffected() == 1;
 }
 
-bool AccountRows::remove(qint64 r)
+bool AccountRows::remove(qint64 key)
 {
-    return m_remove.run({r});
+    return m_remove.run({key});
 }
 
 } // namespace bazarnova

@@ -12,7 +12,7 @@
 namespace bazarnova {
 
 struct Account {
-    qint64 r = 0;
+    qint64 key = 0;
     QString userName;
     QString storedPassword;
 };
@@ -24,12 +24,12 @@ public:
     QList<Account> all() const; // in R order
     // The first account of that name in R order.
     std::optional<Account> byName(const QString &userName) const;
-    std::optional<QString> userNameOf(qint64 r) const;
+    std::optional<QString> userNameOf(qint64 key) const;
 
     // Single statements; false when they failed.
     bool insert(const QString &userName, const QString &storedPassword); // R after the last
-    bool updatePassword(qint64 r, const QString &storedPassword);        // false too when no row has that R
-    bool remove(qint64 r);
+    bool updatePassword(qint64 key, const QString &storedPassword);        // false too when no row has that R
+    bool remove(qint64 key);
 
 private:
     // The reads are prepared once too; each reads its rows and lets them go.

@@ -38,7 +38,7 @@ bool ChartRows::replaceBars(Operation &operation, const QList<ChartPoint> &bars)
     QList<QVariantList> rows;
     rows.reserve(bars.size());
     for (const ChartPoint &bar : bars)
-        rows.append({bar.r, bar.label, bar.profit});
+        rows.append({bar.key, bar.label, bar.profit});
     return operation.write(m_clear, {}) && operation.writeRows(m_insert, rows);
 }
 

@@ -20,7 +20,7 @@ inline const QString Profit = QStringLiteral("Sod");
 
 // One bar of a chart: its number (month 1–12 or day 1–31), label and profit.
 struct ChartPoint {
-    int r = 0;
+    int key = 0;
     QString label;
     qint64 profit = 0;
 };

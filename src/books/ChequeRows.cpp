@@ -263,9 +263,9 @@ bool ChequeRows::addStep(Operation &operation, qint64 key, ChequeState state, co
     return operation.write(m_addStep, {key, int(state), date, note});
 }
 
-bool ChequeRows::backFromPurchase(Operation &operation, int type, qint64 code, qint64 r)
+bool ChequeRows::backFromPurchase(Operation &operation, int type, qint64 code, qint64 key)
 {
-    return operation.write(m_forgetPassingOn, {type, code, r}) && operation.write(m_backInHand, {type, code, r});
+    return operation.write(m_forgetPassingOn, {type, code, key}) && operation.write(m_backInHand, {type, code, key});
 }
 
 } // namespace bazarnova

@@ -143,9 +143,9 @@ public:
     // The state and its day (false unless the cheque is there), and the step with its note.
     bool setState(Operation &operation, qint64 key, ChequeState state, const QString &date);
     bool addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note);
-    // A cheque passed on to a purchase back in hand when the payment row r of the purchase
+    // A cheque passed on to a purchase back in hand when the payment row key of the purchase
     // (its Type and Code) goes, its passing on forgotten.
-    bool backFromPurchase(Operation &operation, int type, qint64 code, qint64 r);
+    bool backFromPurchase(Operation &operation, int type, qint64 code, qint64 key);
 
 private:
     QSqlDatabase m_db;

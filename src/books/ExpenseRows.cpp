@@ -38,14 +38,14 @@ QSqlQuery ExpenseRows::listed(int fromKey, int toKey, const QString &description
     return statement.run(m_db);
 }
 
-std::optional<ExpenseRow> ExpenseRows::find(qint64 r) const
+std::optional<ExpenseRow> ExpenseRows::find(qint64 key) const
 {
     BoundStatement statement(kColumns);
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
         return std::nullopt;
-    return ExpenseRow{r, query.value(0).toString(), query.value(5).toString(), query.value(6).toLongLong(),
+    return ExpenseRow{key, query.value(0).toString(), query.value(5).toString(), query.value(6).toLongLong(),
                       query.value(2).toString()};
 }
 
@@ -60,13 +60,13 @@ std::optional<qint64> ExpenseRows::insert(Operation &operation, const ExpenseRow
 bool ExpenseRows::update(Operation &operation, const ExpenseRow &row)
 {
     return operation.write(m_update, {row.date, DateKey(row.date), row.dateTime, row.price, amountText(row.price),
-                                      row.description, row.r})
+                                      row.description, row.key})
            && m_update.query().numRowsAffected() == 1;
 }
 
-bool ExpenseRows::remove(Operation &operation, qint64 r)
+bool ExpenseRows::remove(Operation &operation, qint64 key)
 {
-    return operation.write(m_remove, {r});
+    return operation.write(m_remove, {key});
 }
 
 } // namespace bazarnova

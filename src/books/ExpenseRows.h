@@ -25,7 +25,7 @@ inline const QString Amount = QStringLiteral("Price");
 // An expense row. Its date is kept three ways, written together: the text yyyy/mm/dd
 // (DDate), its key yyyymmdd (DD, made here from the text) and the calendar date-time (DM).
 struct ExpenseRow {
-    qint64 r = 0;
+    qint64 key = 0;
     QString date;
     QString dateTime;
     qint64 price = 0; // Price, and PriceView as its text
@@ -40,13 +40,13 @@ public:
     // description that begins with the text; by date, then in the order they were entered.
     // Columns: DDate, PriceView, Sharh, R, DD, DM, Price.
     QSqlQuery listed(int fromKey, int toKey, const QString &description) const;
-    std::optional<ExpenseRow> find(qint64 r) const;
+    std::optional<ExpenseRow> find(qint64 key) const;
 
     // The new row's R, given by the database; none when it was not written.
     std::optional<qint64> insert(Operation &operation, const ExpenseRow &row);
     // The row of the expense's R (false unless it is there).
     bool update(Operation &operation, const ExpenseRow &row);
-    bool remove(Operation &operation, qint64 r);
+    bool remove(Operation &operation, qint64 key);
 
 private:
     QSqlDatabase m_db;

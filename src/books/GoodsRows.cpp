@@ -27,14 +27,14 @@ bool ran(const BoundStatement &statement, const QSqlDatabase &db)
 }
 
 // Whether a row of the table matches the condition (its one placeholder for the value), the
-// goods with R exceptR left out.
+// goods with R exceptKey left out.
 bool anyRow(const QSqlDatabase &db, const QString &table, const QString &condition, const QVariant &value,
-            std::optional<qint64> exceptR = std::nullopt)
+            std::optional<qint64> exceptKey = std::nullopt)
 {
     BoundStatement statement(QStringLiteral("SELECT 1 FROM %1").arg(table));
     statement.where(condition.arg(statement.bind(value)));
-    if (exceptR)
-        statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptR)));
+    if (exceptKey)
+        statement.where(QStringLiteral("R <> %1").arg(statement.bind(*exceptKey)));
     return statement.run(db).next();
 }
 
@@ -75,7 +75,7 @@ GoodsItem GoodsRows::itemFromRow(const QSqlQuery &row)
     item.name = row.value(1).toString();
     item.stock = Quantity::fromStored(row.value(2).toDouble());
     item.priceView = row.value(3).toString();
-    item.r = row.value(4).toLongLong();
+    item.key = row.value(4).toLongLong();
     item.group = row.value(5).toString();
     item.price = row.value(6).toLongLong();
     item.purchasePrice = row.value(7).toLongLong();
@@ -106,12 +106,12 @@ std::optional<GoodsItem> GoodsRows::byBarcode(const QString &barcode) const
     return firstItem(statement, m_db);
 }
 
-bool GoodsRows::hasR(qint64 r) const
+bool GoodsRows::hasKey(qint64 key) const
 {
-    return anyRow(m_db, kGoods, QStringLiteral("R = %1"), r);
+    return anyRow(m_db, kGoods, QStringLiteral("R = %1"), key);
 }
 
-std::optional<qint64> GoodsRows::lastR() const
+std::optional<qint64> GoodsRows::lastKey() const
 {
     QSqlQuery query(m_db);
     if (!query.exec(QStringLiteral("SELECT R FROM Data_Anbar ORDER BY R DESC LIMIT 1")) || !query.next())
@@ -119,14 +119,14 @@ std::optional<qint64> GoodsRows::lastR() const
     return query.value(0).toLongLong();
 }
 
-bool GoodsRows::nameTaken(const QString &name, std::optional<qint64> exceptR) const
+bool GoodsRows::nameTaken(const QString &name, std::optional<qint64> exceptKey) const
 {
-    return anyRow(m_db, kGoods, QStringLiteral("Name = %1"), name, exceptR);
+    return anyRow(m_db, kGoods, QStringLiteral("Name = %1"), name, exceptKey);
 }
 
-bool GoodsRows::barcodeTaken(const QString &barcode, std::optional<qint64> exceptR) const
+bool GoodsRows::barcodeTaken(const QString &barcode, std::optional<qint64> exceptKey) const
 {
-    return anyRow(m_db, kGoods, kBarcodeIs, barcode, exceptR);
+    return anyRow(m_db, kGoods, kBarcodeIs, barcode, exceptKey);
 }
 
 bool GoodsRows::insert(const NewGoods &goods)
@@ -141,7 +141,7 @@ bool GoodsRows::insert(const NewGoods &goods)
     return ran(statement, m_db);
 }
 
-bool GoodsRows::update(qint64 r, const GoodsChange &change)
+bool GoodsRows::update(qint64 key, const GoodsChange &change)
 {
     BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
     const QString price = statement.bind(change.price);
@@ -152,7 +152,7 @@ bool GoodsRows::update(qint64 r, const GoodsChange &change)
         statement.append(QStringLiteral(", Barcode = %1").arg(statement.bind(*change.barcode)));
     if (change.minStock)
         statement.append(QStringLiteral(", MinStock = %1").arg(statement.bind(*change.minStock)));
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     return ran(statement, m_db);
 }
 

@@ -28,7 +28,7 @@ inline const QString R = QStringLiteral("R");
 enum class GoodsPicking { Browse, AnyGoods, InStock };
 
 struct GoodsItem {
-    qint64 r = 0;
+    qint64 key = 0;
     qint64 code = 0;
     QString name;
     QString group;
@@ -87,16 +87,16 @@ public:
     std::optional<GoodsItem> byCode(qint64 code) const;
     std::optional<GoodsItem> byName(const QString &name) const;
     std::optional<GoodsItem> byBarcode(const QString &barcode) const;
-    bool hasR(qint64 r) const;
+    bool hasKey(qint64 key) const;
     // The last R in R order; none for an empty table.
-    std::optional<qint64> lastR() const;
-    // Whether another goods (any but the one with exceptR) has this name, or this barcode.
-    bool nameTaken(const QString &name, std::optional<qint64> exceptR) const;
-    bool barcodeTaken(const QString &barcode, std::optional<qint64> exceptR) const;
+    std::optional<qint64> lastKey() const;
+    // Whether another goods (any but the one with exceptKey) has this name, or this barcode.
+    bool nameTaken(const QString &name, std::optional<qint64> exceptKey) const;
+    bool barcodeTaken(const QString &barcode, std::optional<qint64> exceptKey) const;
 
     // Each a single statement; false when it failed.
     bool insert(const NewGoods &goods);
-    bool update(qint64 r, const GoodsChange &change);
+    bool update(qint64 key, const GoodsChange &change);
     bool removeByCode(qint64 code);
 
     // The condition, on the goods' own columns, of goods at or below their minimum stock.

@@ -70,7 +70,7 @@ Party PartyRows::partyFromRow(const QSqlQuery &row)
     party.code = row.value(0).toLongLong();
     party.name = row.value(1).toString();
     party.family = row.value(2).toString();
-    party.r = row.value(3).toLongLong();
+    party.key = row.value(3).toLongLong();
     party.mobile = row.value(4).toString();
     party.telephone = row.value(5).toString();
     party.bank = row.value(6).toString();
@@ -78,10 +78,10 @@ Party PartyRows::partyFromRow(const QSqlQuery &row)
     return party;
 }
 
-std::optional<Party> PartyRows::byR(qint64 r) const
+std::optional<Party> PartyRows::byKey(qint64 key) const
 {
     BoundStatement statement(columns(m_table));
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
         return std::nullopt;
@@ -130,7 +130,7 @@ bool PartyRows::recordIssued(Operation &operation, qint64 code)
     return operation.write(m_insertIssued, {m_table, code});
 }
 
-bool PartyRows::update(qint64 r, const Party &party)
+bool PartyRows::update(qint64 key, const Party &party)
 {
     BoundStatement statement(QStringLiteral("UPDATE %1 SET").arg(m_table));
     const QStringList values{statement.bind(party.name),      statement.bind(party.family),
@@ -138,7 +138,7 @@ bool PartyRows::update(qint64 r, const Party &party)
                              statement.bind(party.bank),      statement.bind(party.address)};
     statement.append(QStringLiteral("Name = %1, Family = %2, mob = %3, tel = %4, bank = %5, \"add\" = %6")
                          .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     return !statement.run(m_db).lastError().isValid();
 }
 

@@ -26,7 +26,7 @@ inline const QString R = QStringLiteral("R");
 enum class PartyKind { Customer, Seller };
 
 struct Party {
-    qint64 r = 0;
+    qint64 key = 0;
     qint64 code = 0;
     QString name;
     QString family;
@@ -49,7 +49,7 @@ public:
     QSqlQuery findByName(const QString &typedName) const;
     QSqlQuery findByNameAndFamily(const QString &typedName, const QString &typedFamily) const;
     static Party partyFromRow(const QSqlQuery &row);
-    std::optional<Party> byR(qint64 r) const;
+    std::optional<Party> byKey(qint64 key) const;
 
     // The highest code recorded as given out in this table; 0 when none is.
     qint64 highestIssued() const;
@@ -63,7 +63,7 @@ public:
     // Records code as the highest given out in this table.
     bool recordIssued(Operation &operation, qint64 code);
     // Single statements; false when they failed.
-    bool update(qint64 r, const Party &party);
+    bool update(qint64 key, const Party &party);
     bool removeByCode(qint64 code); // the first row of that code
 
 private:

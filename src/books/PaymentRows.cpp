@@ -62,22 +62,22 @@ std::optional<PaymentSum> PaymentRows::counted(int type, qint64 code, const QStr
     return PaymentSum{query.value(0).toInt(), query.value(1).toLongLong()};
 }
 
-std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString &fromDate, qint64 r) const
+std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString &fromDate, qint64 key) const
 {
     BoundStatement statement(QStringLiteral("SELECT R, R_ChB FROM Tasvehesab"));
     paymentsOf(statement, type, code, fromDate);
-    statement.where(QStringLiteral("R = %1").arg(statement.bind(r)));
+    statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
         return std::nullopt;
     PaymentRow found;
-    found.r = query.value(0).toLongLong();
+    found.key = query.value(0).toLongLong();
     if (!query.value(1).isNull())
         found.cheque = query.value(1).toLongLong();
     return found;
 }
 
-qint64 PaymentRows::nextRow(int type, qint64 code) const
+qint64 PaymentRows::nextKey(int type, qint64 code) const
 {
     BoundStatement statement(QStringLiteral("SELECT COALESCE(MAX(R), 0) + 1 FROM Tasvehesab"));
     ofInvoice(statement, type, code);
@@ -104,21 +104,21 @@ QList<std::pair<int, qint64>> PaymentRows::invoicesPaidWith(qint64 chequeKey) co
     return invoices;
 }
 
-bool PaymentRows::insert(Operation &operation, int type, qint64 code, qint64 r, const QString &form,
+bool PaymentRows::insert(Operation &operation, int type, qint64 code, qint64 key, const QString &form,
                          const Cheque &details)
 {
     const bool cheque = details.key > 0;
     const QVariant none{QMetaType(QMetaType::LongLong)};
-    return operation.write(m_insert, {r, code, type, form, cheque ? QVariant(details.key) : none,
+    return operation.write(m_insert, {key, code, type, form, cheque ? QVariant(details.key) : none,
                                       text(details.direction),
                                       cheque ? text(details.owner) : QVariant(QMetaType(QMetaType::QString)),
                                       text(details.number), details.date, details.amount,
                                       amountText(details.amount), text(details.description)});
 }
 
-bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 r, const QString &fromDate)
+bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 key, const QString &fromDate)
 {
-    return operation.write(m_remove, {type, code, r, fromDate}) && m_remove.query().numRowsAffected() == 1;
+    return operation.write(m_remove, {type, code, key, fromDate}) && m_remove.query().numRowsAffected() == 1;
 }
 
 } // namespace bazarnova

@@ -31,7 +31,7 @@ inline const QString StateName = QStringLiteral("ChequeState");
 
 // A payment row: its number among the invoice's and the cheque it was made with, if any.
 struct PaymentRow {
-    qint64 r = 0;
+    qint64 key = 0;
     std::optional<qint64> cheque;
 };
 
@@ -52,17 +52,17 @@ public:
     QSqlQuery listed(int type, qint64 code, const QString &fromDate) const;
     // Those that pay: a cheque payment whose cheque bounced pays nothing.
     std::optional<PaymentSum> counted(int type, qint64 code, const QString &fromDate) const;
-    std::optional<PaymentRow> find(int type, qint64 code, const QString &fromDate, qint64 r) const;
-    // The next row number over every row of the type and code, so that no two share one.
-    qint64 nextRow(int type, qint64 code) const;
+    std::optional<PaymentRow> find(int type, qint64 code, const QString &fromDate, qint64 key) const;
+    // The next key over every row of the type and code, so that no two share one.
+    qint64 nextKey(int type, qint64 code) const;
     // Whether any payment was made with the cheque, and the invoices (Type, Code) it paid.
     bool anyWithCheque(qint64 chequeKey) const;
     QList<std::pair<int, qint64>> invoicesPaidWith(qint64 chequeKey) const;
 
     // A payment in this form with the cheque's details (a cash payment: a cheque of key 0).
-    bool insert(Operation &operation, int type, qint64 code, qint64 r, const QString &form, const Cheque &details);
+    bool insert(Operation &operation, int type, qint64 code, qint64 key, const QString &form, const Cheque &details);
     // Exactly this one row (false unless one went): an older file with two rows of one number keeps both.
-    bool remove(Operation &operation, int type, qint64 code, qint64 r, const QString &fromDate);
+    bool remove(Operation &operation, int type, qint64 code, qint64 key, const QString &fromDate);
 
 private:
     QSqlDatabase m_db;

@@ -61,15 +61,15 @@ std::optional<GoodsItem> GoodsCatalogue::scanned(const QString &typed) const
 
 bool GoodsCatalogue::codeUsed(const QString &codeText) const
 {
-    return m_rows.hasR(codeText.trimmed().toLongLong());
+    return m_rows.hasKey(codeText.trimmed().toLongLong());
 }
 
 qint64 GoodsCatalogue::nextCode() const
 {
-    return m_rows.lastR().value_or(0) + 1;
+    return m_rows.lastKey().value_or(0) + 1;
 }
 
-Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::optional<qint64> exceptR) const
+Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::optional<qint64> exceptKey) const
 {
     // Invoice lines find their goods by the exact name and carry it trimmed: an item
     // stored with blanks around its name would never have its stock moved.
@@ -79,12 +79,12 @@ Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::option
     if (name.size() > kNameLimit)
         return Outcome<QString>::failure(GoodsTexts::NameTooLong);
     // For the same reason two items may not share a name.
-    if (m_rows.nameTaken(name, exceptR))
+    if (m_rows.nameTaken(name, exceptKey))
         return Outcome<QString>::failure(GoodsTexts::NameUsed);
     return Outcome<QString>::success(name);
 }
 
-Outcome<QString> GoodsCatalogue::checkBarcode(const QString &typed, std::optional<qint64> exceptR) const
+Outcome<QString> GoodsCatalogue::checkBarcode(const QString &typed, std::optional<qint64> exceptKey) const
 {
     const QString barcode = latinDigits(typed.trimmed());
     if (barcode.isEmpty())
@@ -94,7 +94,7 @@ Outcome<QString> GoodsCatalogue::checkBarcode(const QString &typed, std::optiona
         }))
         return Outcome<QString>::failure(GoodsTexts::BadBarcode);
     // One scan must name one goods.
-    if (m_rows.barcodeTaken(barcode, exceptR))
+    if (m_rows.barcodeTaken(barcode, exceptKey))
         return Outcome<QString>::failure(GoodsTexts::BarcodeUsed);
     return Outcome<QString>::success(barcode);
 }
@@ -137,7 +137,7 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
     return m_rows.insert(goods) ? succeeded() : writeFailed(GoodsTexts::Failed);
 }
 
-Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString &priceText,
+Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QString &priceText,
                               const std::optional<QString> &typedBarcode,
                               const std::optional<QString> &typedMinStock)
 {
@@ -146,11 +146,11 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
     const Outcome<qint64> price = parseAmount(priceText);
     if (!price)
         return failed(price.error());
-    const Outcome<QString> name = checkName(typedName, r);
+    const Outcome<QString> name = checkName(typedName, key);
     if (!name)
         return Status::failure(name);
     const Outcome<QString> barcode =
-        typedBarcode ? checkBarcode(*typedBarcode, r) : Outcome<QString>::success(QString());
+        typedBarcode ? checkBarcode(*typedBarcode, key) : Outcome<QString>::success(QString());
     if (!barcode)
         return Status::failure(barcode);
     const Outcome<QVariant> minStock =
@@ -162,7 +162,7 @@ Status GoodsCatalogue::change(qint64 r, const QString &typedName, const QString 
         goodsChange.barcode = barcode.value();
     if (typedMinStock)
         goodsChange.minStock = minStock.value();
-    return m_rows.update(r, goodsChange) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return m_rows.update(key, goodsChange) ? succeeded() : writeFailed(GoodsTexts::Failed);
 }
 
 Status GoodsCatalogue::remove(qint64 code)

@@ -63,7 +63,7 @@ public:
                const QString &barcode = QString(), const QString &minStock = QString());
     // Name (trimmed), price, barcode and minimum stock (each kept when not given) of the
     // item with this R; code, stock and group stay. Refused as add() refuses them.
-    Status change(qint64 r, const QString &name, const QString &priceText,
+    Status change(qint64 key, const QString &name, const QString &priceText,
                   const std::optional<QString> &barcode = std::nullopt,
                   const std::optional<QString> &minStock = std::nullopt);
     // Refused while the stock, rounded to a whole number (halves to even), is not 0.
@@ -71,9 +71,9 @@ public:
 
 private:
     // The name as stored (trimmed), or why it cannot be.
-    Outcome<QString> checkName(const QString &typedName, std::optional<qint64> exceptR) const;
+    Outcome<QString> checkName(const QString &typedName, std::optional<qint64> exceptKey) const;
     // The barcode as stored (Latin digits, blanks taken off), or why it cannot be.
-    Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptR) const;
+    Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptKey) const;
     // The minimum as stored (NULL for an empty box), or why it cannot be.
     static Outcome<QVariant> checkMinStock(const QString &typed);
     GoodsRows m_rows;

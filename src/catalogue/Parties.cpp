@@ -1,5 +1,7 @@
 #include "catalogue/Parties.h"
 
+#include "data/WriteFailure.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -44,11 +46,11 @@ Outcome<qint64> Parties::add(const Party &party)
     return Outcome<qint64>::success(code);
 }
 
-Status Parties::change(qint64 r, const Party &party)
+Status Parties::change(qint64 key, const Party &party)
 {
     if (Status checked = checkFields(party); !checked)
         return checked;
-    return m_rows.update(r, party) ? succeeded() : failed(PartyTexts::Failed, Problem::Failed);
+    return m_rows.update(key, party) ? succeeded() : writeFailed(PartyTexts::Failed);
 }
 
 Status Parties::remove(qint64 code)
@@ -57,7 +59,7 @@ Status Parties::remove(qint64 code)
     const QList<int> kinds = m_kind == PartyKind::Customer ? QList<int>{3, 4} : QList<int>{1, 2};
     if (m_rows.hasOpenInvoices(code, kinds))
         return failed(PartyTexts::NotSettled, Problem::InUse);
-    return m_rows.removeByCode(code) ? succeeded() : failed(PartyTexts::Failed, Problem::Failed);
+    return m_rows.removeByCode(code) ? succeeded() : writeFailed(PartyTexts::Failed);
 }
 
 } // namespace bazarnova

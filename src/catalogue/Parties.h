@@ -41,7 +41,7 @@ public:
         return m_rows.findByNameAndFamily(typedName, typedFamily);
     }
     static Party partyFromRow(const QSqlQuery &row) { return PartyRows::partyFromRow(row); }
-    std::optional<Party> byR(qint64 r) const { return m_rows.byR(r); }
+    std::optional<Party> byKey(qint64 key) const { return m_rows.byKey(key); }
 
     // One more than the highest code ever given out in this table (1 for the first
     // party): a deleted party's code is never given again, since invoices name their
@@ -52,7 +52,7 @@ public:
     Outcome<qint64> add(const Party &party);
     // The row with this R takes the six fields; code and R stay. A row no longer there
     // is left alone.
-    Status change(qint64 r, const Party &party);
+    Status change(qint64 key, const Party &party);
     // Refused with NotSettled while an invoice of this party's kinds still has a remainder.
     Status remove(qint64 code);
     // The write (from 0) of the next add at which it fails, as a full disk would.

@@ -163,7 +163,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         header.date = original ? original->date : dateOf(year, n * daysInYear / std::max(1, size.invoices));
         const int partyCount = withSeller ? size.sellers : size.customers;
         const qint64 partyCode = dice.between(1, std::max(1, partyCount));
-        const std::optional<Party> party = Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byR(partyCode);
+        const std::optional<Party> party = Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byKey(partyCode);
         header.party = original ? original->party : party ? std::optional<qint64>(party->code) : std::nullopt;
         header.name = original ? original->name : party ? party->name : QString();
         header.family = original ? original->family : party ? party->family : QString();

@@ -31,8 +31,6 @@ bool allowed(const QString &direction, ChequeState from, ChequeState to)
     return false;
 }
 
-Status failure() { return writeFailed(MessageTexts::OperationFailed); }
-
 } // namespace
 
 const QList<ChequeStateFilter> &chequeStateFilters()
@@ -72,7 +70,7 @@ Status ChequeStates::canChange(qint64 key, ChequeState to) const
 {
     const std::optional<Cheque> cheque = m_statements->settlements.cheques().find(key);
     if (!cheque)
-        return failure();
+        return writeFailed(MessageTexts::OperationFailed);
     if (!allowed(cheque->direction.trimmed(), cheque->state, to))
         return failed(ChequeStateTexts::NotAllowed);
     return succeeded();

@@ -118,8 +118,10 @@ Outcome<Cheque> ChequeBook::takeInto(qint64 key, InvoiceKind kind, qint64 code)
     cheque->invoiceCode = code;
     cheque = withTextsTrimmed(*cheque);
     if (!operation.begin() || !m_rows.remove(operation, key) || !m_rows.insert(operation, *cheque)
-        || !m_rows.moveSteps(operation, key, cheque->key) || !operation.commit())
-        return Outcome<Cheque>::failure(MessageTexts::OperationFailed, Problem::Failed);
+        || !m_rows.moveSteps(operation, key, cheque->key))
+        return operation.failureOf<Cheque>();
+    if (Status committed = operation.commit(); !committed)
+        return Outcome<Cheque>::failure(committed);
     return Outcome<Cheque>::success(*cheque);
 }
 
@@ -129,10 +131,10 @@ bool ChequeBook::release(qint64 key, InvoiceKind kind, qint64 code)
     return operation.begin() && m_rows.release(operation, key, rulesOf(kind).name, code) && operation.commit();
 }
 
-bool ChequeBook::backFromPurchase(qint64 purchaseCode, qint64 r)
+bool ChequeBook::backFromPurchase(qint64 purchaseCode, qint64 key)
 {
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
-    return operation.begin() && m_rows.backFromPurchase(operation, int(InvoiceKind::Purchase), purchaseCode, r)
+    return operation.begin() && m_rows.backFromPurchase(operation, int(InvoiceKind::Purchase), purchaseCode, key)
            && operation.commit();
 }
 

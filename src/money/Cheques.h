@@ -79,9 +79,9 @@ public:
     // Within a settlement's transaction: a cheque of the invoice back on its own (AD 2,
     // no invoice). A cheque that the book does not tie to the invoice is left alone.
     bool release(qint64 key, InvoiceKind kind, qint64 code);
-    // Within a settlement's transaction, before the purchase's payment row r goes: the
+    // Within a settlement's transaction, before the purchase's payment row key goes: the
     // cheque it passed on back in the shop's hands, its passing on forgotten.
-    bool backFromPurchase(qint64 purchaseCode, qint64 r);
+    bool backFromPurchase(qint64 purchaseCode, qint64 key);
 
     // For tests: the write (from 0) at which the next operation fails.
     void failAtStatement(int statement) { m_writes->failAt(statement); }

@@ -54,19 +54,19 @@ QSqlQuery ExpenseStore::byDescription(int fromKey, int toKey, const QString &typ
     return m_rows.listed(fromKey, toKey, typed.trimmed());
 }
 
-std::optional<Expense> ExpenseStore::byR(qint64 r) const
+std::optional<Expense> ExpenseStore::byKey(qint64 key) const
 {
-    const std::optional<ExpenseRow> row = m_rows.find(r);
+    const std::optional<ExpenseRow> row = m_rows.find(key);
     if (!row)
         return std::nullopt;
     // The date the row's DM stands for; a row of an older file without one keeps its DDate.
     const QString date = dateOfDateTime(row->dateTime).value_or(row->date);
-    return Expense{r, {date, row->price, row->description}};
+    return Expense{key, {date, row->price, row->description}};
 }
 
-ExpenseRow ExpenseStore::rowOf(qint64 r, const ExpenseEntry &entry) const
+ExpenseRow ExpenseStore::rowOf(qint64 key, const ExpenseEntry &entry) const
 {
-    return {r, entry.date, dateTimeOf(entry.date), entry.price, entry.description};
+    return {key, entry.date, dateTimeOf(entry.date), entry.price, entry.description};
 }
 
 Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
@@ -74,27 +74,27 @@ Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
     if (!operation.begin())
         return operation.failureOf<qint64>();
-    const std::optional<qint64> r = m_rows.insert(operation, rowOf(0, entry));
-    if (!r)
+    const std::optional<qint64> key = m_rows.insert(operation, rowOf(0, entry));
+    if (!key)
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);
-    return Outcome<qint64>::success(*r);
+    return Outcome<qint64>::success(*key);
 }
 
-Status ExpenseStore::change(qint64 r, const ExpenseEntry &entry)
+Status ExpenseStore::change(qint64 key, const ExpenseEntry &entry)
 {
     // A change of a row that is no longer there stored nothing: it is not a success.
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
-    if (!operation.begin() || !m_rows.update(operation, rowOf(r, entry)))
+    if (!operation.begin() || !m_rows.update(operation, rowOf(key, entry)))
         return operation.failure();
     return operation.commit();
 }
 
-Status ExpenseStore::remove(qint64 r)
+Status ExpenseStore::remove(qint64 key)
 {
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
-    if (!operation.begin() || !m_rows.remove(operation, r))
+    if (!operation.begin() || !m_rows.remove(operation, key))
         return operation.failure();
     return operation.commit();
 }

@@ -39,7 +39,7 @@ struct ExpenseEntry {
 
 // A stored expense.
 struct Expense {
-    qint64 r = 0;
+    qint64 key = 0;
     ExpenseEntry entry;
 };
 
@@ -58,13 +58,13 @@ public:
     // Those of the range whose description begins with the typed text (trimmed; either
     // yeh and kaf), in the same order; an empty text lists the whole range.
     QSqlQuery byDescription(int fromKey, int toKey, const QString &typed) const;
-    std::optional<Expense> byR(qint64 r) const;
+    std::optional<Expense> byKey(qint64 key) const;
 
     // The new expense's R, given by the database.
     Outcome<qint64> add(const ExpenseEntry &entry);
     // Date, amount and description of the expense with this R; the R stays.
-    Status change(qint64 r, const ExpenseEntry &entry);
-    Status remove(qint64 r);
+    Status change(qint64 key, const ExpenseEntry &entry);
+    Status remove(qint64 key);
 
     // DM of a date text, and the date text a stored DM stands for.
     static QString dateTimeOf(const QString &date);
@@ -74,7 +74,7 @@ public:
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
-    ExpenseRow rowOf(qint64 r, const ExpenseEntry &entry) const;
+    ExpenseRow rowOf(qint64 key, const ExpenseEntry &entry) const;
 
     QSqlDatabase m_db;
     ExpenseRows m_rows;

@@ -89,8 +89,8 @@ bool Settlements::insertPayment(Operation &operation, const SettledInvoice &invo
                                 const Cheque &details)
 {
     // Numbered over every row of the invoice's kind and code, so that no two rows share a number.
-    const qint64 r = m_payments.nextRow(int(invoice.kind), invoice.code);
-    return r > 0 && m_payments.insert(operation, int(invoice.kind), invoice.code, r, type, details);
+    const qint64 key = m_payments.nextKey(int(invoice.kind), invoice.code);
+    return key > 0 && m_payments.insert(operation, int(invoice.kind), invoice.code, key, type, details);
 }
 
 bool Settlements::storeRemainder(Operation &operation, const SettledInvoice &invoice)
@@ -157,22 +157,22 @@ Status Settlements::payWithChequeInHand(const SettledInvoice &invoice, qint64 ch
     return operation.commit();
 }
 
-Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 r)
+Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 key)
 {
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
         return operation.failure();
-    const std::optional<PaymentRow> payment = m_payments.find(int(invoice.kind), invoice.code, invoice.date, r);
+    const std::optional<PaymentRow> payment = m_payments.find(int(invoice.kind), invoice.code, invoice.date, key);
     if (!payment)
         return operation.failure();
     if (payment->cheque && !m_cheques.release(*payment->cheque, invoice.kind, invoice.code))
         return operation.failure();
     // A cheque passed on to this purchase comes back into the shop's hands.
     if (payment->cheque && invoice.kind == InvoiceKind::Purchase
-        && !m_cheques.backFromPurchase(invoice.code, r))
+        && !m_cheques.backFromPurchase(invoice.code, key))
         return operation.failure();
     // Exactly this one row: an older file with two rows of one number keeps both.
-    if (!m_payments.remove(operation, int(invoice.kind), invoice.code, r, invoice.date)
+    if (!m_payments.remove(operation, int(invoice.kind), invoice.code, key, invoice.date)
         || !storeRemainder(operation, invoice))
         return operation.failure();
     return operation.commit();

@@ -76,7 +76,7 @@ public:
     Status payWithChequeInHand(const SettledInvoice &invoice, qint64 chequeKey);
     // A payment deleted; its cheque, if any, goes back to the book on its own, and a
     // cheque passed on to a purchase back into the shop's hands.
-    Status deletePayment(const SettledInvoice &invoice, qint64 row);
+    Status deletePayment(const SettledInvoice &invoice, qint64 key);
     // The remainder written to the invoice as its payments make it.
     Status writeRemainder(const SettledInvoice &invoice);
 

@@ -120,7 +120,7 @@ QList<ReportPage> profitChartPages(ChartPeriod period, const ProfitChartRun &run
     ReportRows rows;
     rows.fields = {ChartColumns::Number, ChartColumns::Label, ChartColumns::Profit};
     for (const ChartPoint &point : run.points)
-        rows.rows.append({point.r, point.label, point.profit});
+        rows.rows.append({point.key, point.label, point.profit});
     ReportLayout layout(profitChartTemplate(period), rows);
     layout.setText(QStringLiteral("Memo3"), run.title);
     layout.setText(QStringLiteral("Memo1"), run.totalLine);

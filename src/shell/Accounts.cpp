@@ -1,5 +1,6 @@
 #include "shell/Accounts.h"
 
+#include "data/WriteFailure.h"
 #include "shell/Passwords.h"
 
 namespace bazarnova {
@@ -26,7 +27,7 @@ bool Accounts::logIn(const QString &userName, const QString &password)
     if (!account || !Passwords::matches(account->storedPassword, password, m_legacyShift))
         return false;
     if (!Passwords::isHashed(account->storedPassword))
-        changePassword(account->r, password); // the legacy form leaves the file now
+        changePassword(account->key, password); // the legacy form leaves the file now
     return true;
 }
 
@@ -37,25 +38,25 @@ Status Accounts::create(const QString &userName, const QString &password)
         return failed(AccountTexts::Incomplete);
     if (find(name))
         return failed(AccountTexts::DuplicateName, Problem::Duplicate);
-    return m_rows.insert(name, Passwords::hash(password)) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return m_rows.insert(name, Passwords::hash(password)) ? succeeded() : writeFailed(AccountTexts::Failed);
 }
 
-Status Accounts::changePassword(qint64 r, const QString &password)
+Status Accounts::changePassword(qint64 key, const QString &password)
 {
     if (password.isEmpty())
         return failed(AccountTexts::Incomplete);
-    return m_rows.updatePassword(r, Passwords::hash(password)) ? succeeded()
-                                                                : failed(AccountTexts::Failed, Problem::Failed);
+    return m_rows.updatePassword(key, Passwords::hash(password)) ? succeeded()
+                                                                : writeFailed(AccountTexts::Failed);
 }
 
-Status Accounts::remove(qint64 r, const QString &currentUser)
+Status Accounts::remove(qint64 key, const QString &currentUser)
 {
-    const std::optional<QString> userName = m_rows.userNameOf(r);
+    const std::optional<QString> userName = m_rows.userNameOf(key);
     if (!userName)
         return failed(AccountTexts::Failed, Problem::Failed);
     if (*userName == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
-    return m_rows.remove(r) ? succeeded() : failed(AccountTexts::Failed, Problem::Failed);
+    return m_rows.remove(key) ? succeeded() : writeFailed(AccountTexts::Failed);
 }
 
 } // namespace bazarnova

@@ -41,9 +41,9 @@ public:
 
     // A new account: the name trimmed, refused when empty or already there.
     Status create(const QString &userName, const QString &password);
-    Status changePassword(qint64 r, const QString &password);
+    Status changePassword(qint64 key, const QString &password);
     // Deleting the account that is logged in is refused.
-    Status remove(qint64 r, const QString &currentUser);
+    Status remove(qint64 key, const QString &currentUser);
 
 private:
     AccountRows m_rows;

@@ -230,6 +230,15 @@ void layOutChoiceScreen(QDialog *screen, const ChoiceScreenLayout &choices)
     chain->setOnEscape([screen] { screen->reject(); });
 }
 
+QHBoxLayout *commandButtons(QWidget *screen, const QList<ScreenCommand> &commands)
+{
+    QList<CommandButton> buttons;
+    for (const ScreenCommand &command : commands)
+        if (!command.button.isEmpty())
+            buttons.append({command.caption, command.button, command.run});
+    return commandButtons(screen, buttons);
+}
+
 QHBoxLayout *commandButtons(QWidget *screen, const QList<CommandButton> &buttons)
 {
     auto *row = new QHBoxLayout;
@@ -276,6 +285,16 @@ QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const 
     for (QWidget *widget : menuOn)
         addCommandsTo(widget, {action});
     return action;
+}
+
+QList<QAction *> addScreenCommands(QWidget *screen, const QList<QWidget *> &menuOn,
+                                   const QList<ScreenCommand> &commands)
+{
+    QList<QAction *> actions;
+    for (const ScreenCommand &command : commands)
+        if (!command.keys.isEmpty())
+            actions << addScreenAction(screen, menuOn, command);
+    return actions;
 }
 
 } // namespace bazarnova

@@ -77,30 +77,36 @@ struct ChoiceScreenLayout {
 };
 void layOutChoiceScreen(QDialog *screen, const ChoiceScreenLayout &layout);
 
-// One button of a list screen's row.
+// One command of a screen: its caption, its keys (the first is shown on the context
+// menu), what it does, and the object name of its button when it has one. A command
+// without keys is only a button, not on the menu.
+struct ScreenCommand {
+    QString caption;
+    QList<QKeySequence> keys;
+    std::function<void()> run;
+    QString button = {};
+};
+
+// The buttons of those of a screen's commands that have one, in the middle of a row. They
+// take no focus: the keys of the screen's context menu do the same from the keyboard.
+QHBoxLayout *commandButtons(QWidget *screen, const QList<ScreenCommand> &commands);
+
+// One button of a list screen's row, declared apart from its command.
 struct CommandButton {
     QString caption;
     QString objectName;
     std::function<void()> run;
 };
-
-// The command buttons of a list screen in the middle of a row. They take no focus: the
-// keys of the screen's context menu do the same from the keyboard.
 QHBoxLayout *commandButtons(QWidget *screen, const QList<CommandButton> &buttons);
-
-// One command of a screen's context menu: its caption, its keys (the first is shown on
-// the menu), and what it does.
-struct ScreenCommand {
-    QString caption;
-    QList<QKeySequence> keys;
-    std::function<void()> run;
-};
 
 // An entry of a screen's context menu with its key, which works anywhere on the screen;
 // the menu opens on each of the widgets in menuOn (see addCommandsTo).
 QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const QString &caption,
                          const QKeySequence &keys, const std::function<void()> &run);
 QAction *addScreenAction(QWidget *screen, const QList<QWidget *> &menuOn, const ScreenCommand &command);
+// The actions of those of a screen's commands that have keys, in their order.
+QList<QAction *> addScreenCommands(QWidget *screen, const QList<QWidget *> &menuOn,
+                                   const QList<ScreenCommand> &commands);
 // Puts a screen's commands on a widget's context menu. On a text box the menu starts
 // with the box's own edit entries (paste among them), and a command key with Ctrl or
 // Alt (Ctrl+Insert) runs the command there rather than the box's own use of the key.

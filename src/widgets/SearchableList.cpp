@@ -162,8 +162,7 @@ void SearchableList::clearSearches()
 
 void SearchableList::addCommands(QWidget *screen, const QList<ScreenCommand> &commands)
 {
-    for (const ScreenCommand &command : commands)
-        m_commands << addScreenAction(screen, m_menuOn, command);
+    m_commands << addScreenCommands(screen, m_menuOn, commands);
 }
 
 } // namespace bazarnova

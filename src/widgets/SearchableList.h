@@ -66,7 +66,7 @@ public:
     // A command that empties the searches and puts the cursor in one of them.
     std::function<void()> searchAnewIn(QWidget *box);
 
-    // The screen's commands on the context menu of the list and of every box.
+    // The screen's commands with keys on the context menu of the list and of every box.
     void addCommands(QWidget *screen, const QList<ScreenCommand> &commands);
 
 protected:

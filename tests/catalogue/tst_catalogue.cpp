@@ -119,7 +119,7 @@ void CatalogueTest::goodsAddAndChange()
     GoodsCatalogue goods(app.db());
     QVERIFY(goods.add(" 5 ", "چاي", "1,234,567", "نوشيدني").ok());
     GoodsItem item = *goods.byCode(5);
-    QCOMPARE(item.r, 5);
+    QCOMPARE(item.key, 5);
     QCOMPARE(item.price, 1234567);
     QCOMPARE(item.priceView, QStringLiteral("1,234,567"));
     QCOMPARE(item.stock, Quantity());
@@ -642,7 +642,7 @@ void CatalogueTest::partyChangeKeepsCode()
     Parties sellers(app.db(), PartyKind::Seller);
     QVERIFY(sellers.add({0, 0, "حسن", "کريمي", "0912", "021", "6037", "تهران"}).ok());
     QVERIFY(sellers.change(1, {0, 0, "حسين", "کريمي", "0935", "", "", "کرج"}).ok());
-    const Party changed = *sellers.byR(1);
+    const Party changed = *sellers.byKey(1);
     QCOMPARE(changed.code, 1);
     QCOMPARE(changed.name, QStringLiteral("حسين"));
     QCOMPARE(changed.address, QStringLiteral("کرج"));

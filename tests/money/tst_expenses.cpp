@@ -96,7 +96,7 @@ void ExpensesTest::storedWithItsThreeDates()
     QCOMPARE(row.value(4).toString(), QStringLiteral("7,000"));
     QCOMPARE(row.value(5).toString(), QStringLiteral("برق"));
     QCOMPARE(ExpenseStore::dateOfDateTime(row.value(2).toString()), std::optional<QString>("1405/01/01"));
-    QCOMPARE(store.byR(r.value())->entry.date, QStringLiteral("1405/01/01"));
+    QCOMPARE(store.byKey(r.value())->entry.date, QStringLiteral("1405/01/01"));
 }
 
 void ExpensesTest::rangeIncludesBothEndsInDateOrder()
@@ -124,7 +124,7 @@ void ExpensesTest::changeKeepsTheRowAndMovesItsDates()
     ExpenseStore store(app.db());
     const qint64 r = store.add(entry("1405/09/10", 5000, "تعمير")).value();
     QVERIFY(store.change(r, entry("1405/07/03", 6500, "تعمير يخچال")).ok());
-    const std::optional<Expense> changed = store.byR(r);
+    const std::optional<Expense> changed = store.byKey(r);
     QVERIFY(changed);
     QCOMPARE(changed->entry.date, QStringLiteral("1405/07/03"));
     QCOMPARE(changed->entry.price, qint64(6500));
@@ -205,7 +205,7 @@ void ExpensesTest::failedWriteLeavesTheRows()
     QVERIFY(!done.ok());
     QCOMPARE(done.error(), ExpenseTexts::Failed);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Hazeneh").toInt(), 1);
-    const std::optional<Expense> kept = store.byR(r);
+    const std::optional<Expense> kept = store.byKey(r);
     QVERIFY(kept);
     QCOMPARE(kept->entry.date, QStringLiteral("1405/09/05"));
     QCOMPARE(kept->entry.price, qint64(100));

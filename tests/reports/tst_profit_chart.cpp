@@ -89,7 +89,7 @@ void ProfitChartTest::yearPastThe32BitRange()
     QCOMPARE(profits(gross.value()),
              (QList<qint64>{0, 10'000'000'000, 0, 0, 0, 0, 147'483'647, 0, 0, 0, 0, 1'000'000}));
     QCOMPARE(gross.value().points[1].label, QStringLiteral("ارديبهشت"));
-    QCOMPARE(gross.value().points[1].r, 2);
+    QCOMPARE(gross.value().points[1].key, 2);
     QCOMPARE(gross.value().total, qint64(10'148'483'647));
     QCOMPARE(gross.value().title, QStringLiteral("نمودار سود ناخالص سال 1405 فروشگاه نور"));
     QCOMPARE(gross.value().totalLine, QStringLiteral("جمع کل سود ناخالص در طي يکسال:  10148483647"));

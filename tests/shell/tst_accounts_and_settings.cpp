@@ -80,7 +80,7 @@ void AccountsAndSettingsTest::createRefusesDuplicatesAndEmptiness()
     const QList<Account> all = accounts.list();
     QCOMPARE(all.size(), 2);
     QCOMPARE(all[1].userName, QStringLiteral("رضا"));
-    QCOMPARE(all[1].r, 2);
+    QCOMPARE(all[1].key, 2);
     QVERIFY(accounts.logIn("رضا", "x"));
     QVERIFY(Passwords::isHashed(all[1].storedPassword));
 }
@@ -90,7 +90,7 @@ void AccountsAndSettingsTest::changedPasswordReplacesTheOld()
     AppFixture app;
     Accounts accounts(app.db(), AppFixture::kLegacyShift);
     QVERIFY(accounts.create("رضا", "old").ok());
-    QVERIFY(accounts.changePassword(accounts.find("رضا")->r, "new").ok());
+    QVERIFY(accounts.changePassword(accounts.find("رضا")->key, "new").ok());
     QVERIFY(!accounts.logIn("رضا", "old"));
     QVERIFY(accounts.logIn("رضا", "new"));
     QVERIFY(accounts.logIn(AppFixture::Admin, AppFixture::AdminPassword)); // others unchanged

@@ -108,7 +108,7 @@ bool GoodsEditDialog::enterInName()
 void GoodsEditDialog::save()
 {
     const Status saved =
-        m_changing ? m_goods.change(m_changing->r, m_name->text(), m_price->text(), m_barcode->text(), m_minStock->text())
+        m_changing ? m_goods.change(m_changing->key, m_name->text(), m_price->text(), m_barcode->text(), m_minStock->text())
                    : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text(),
                                  m_minStock->text());
     if (!saved) {
@@ -148,18 +148,17 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addItem(); }},
-                                            {CommandTexts::Change, "change", [this] { changeItem(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteItem(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_codeSearch)},
+        {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, m_list->searchAnewIn(m_nameSearch)},
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addItem(); }, "add"},
+        {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeItem(); }, "change"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteItem(); }, "delete"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
     resize(680, 500);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_codeSearch)},
-                               {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F2}, m_list->searchAnewIn(m_nameSearch)},
-                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addItem(); }},
-                               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeItem(); }},
-                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteItem(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_codeSearch, m_barcodeSearch, m_nameSearch, m_grid});
@@ -275,16 +274,17 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
     m_list->searchTextsOn(m_search, [this] { return m_groups.find(m_search->text()); });
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{QStringLiteral("جزئيات کالا"), "details", [this] { openGoods(); }},
-                                            {CommandTexts::Add, "add", [this] { addGroup(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteGroup(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    // The goods of a group open by Enter on it, or by its button.
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("جزئيات کالا"), {}, [this] { openGoods(); }, "details"},
+        {QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_search)},
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }, "add"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }, "delete"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
     resize(420, 480);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_search)},
-                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }},
-                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_search, m_grid});

@@ -121,7 +121,7 @@ void PartyEditDialog::save()
     party.address = m_address->text();
     Status saved = succeeded();
     if (m_changing) {
-        saved = m_parties.change(m_changing->r, party);
+        saved = m_parties.change(m_changing->key, party);
     } else if (const Outcome<qint64> added = m_parties.add(party); !added) {
         saved = failed(added.error());
     }
@@ -159,18 +159,17 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addParty(); }},
-                                            {CommandTexts::Change, "change", [this] { changeParty(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteParty(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, [this] { m_codeSearch->setFocus(); }},
+        {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, [this] { m_nameSearch->setFocus(); }},
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addParty(); }, "add"},
+        {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }, "change"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }, "delete"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
     resize(620, 480);
 
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, [this] { m_codeSearch->setFocus(); }},
-                               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, [this] { m_nameSearch->setFocus(); }},
-                               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addParty(); }},
-                               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }},
-                               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    m_list->addCommands(this, commands);
 
     m_chain = new FocusChain(this);
     // Enter: code box → list; name → family → list. Ctrl in the family box goes back to the name.
@@ -209,7 +208,7 @@ std::optional<Party> PartiesScreen::currentParty() const
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty() || record.value(PartyListColumns::Code).toString().trimmed().isEmpty())
         return std::nullopt;
-    return m_parties.byR(record.value(PartyListColumns::R).toLongLong());
+    return m_parties.byKey(record.value(PartyListColumns::R).toLongLong());
 }
 
 void PartiesScreen::choose()

@@ -80,26 +80,24 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addCheque(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteCheque(); }},
-                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    layout->addLayout(commandButtons(this, {{ChequeRegisterTexts::Deposit, "deposit", [this] { deposit(); }},
-                                            {ChequeRegisterTexts::Clear, "clear", [this] { markCleared(); }},
-                                            {ChequeRegisterTexts::Bounce, "bounce", [this] { markBounced(); }},
-                                            {ChequeRegisterTexts::PassOn, "passOn", [this] { passOn(); }}}));
-    m_list->addCommands(
-        this, {{QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
-               {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
-               {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
-               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }},
-               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }},
-               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-               {ChequeRegisterTexts::Deposit, {Qt::Key_F5}, [this] { deposit(); }},
-               {ChequeRegisterTexts::Clear, {Qt::Key_F6}, [this] { markCleared(); }},
-               {ChequeRegisterTexts::Bounce, {Qt::Key_F7}, [this] { markBounced(); }},
-               {ChequeRegisterTexts::PassOn, {Qt::Key_F8}, [this] { passOn(); }},
-               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    // The book's commands and Cancel on the first row of buttons, the state changes on
+    // the second; on the menu Cancel comes last.
+    const QList<ScreenCommand> searches{
+        {QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
+        {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
+        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)}};
+    const QList<ScreenCommand> book{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }, "add"},
+                                    {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }, "delete"},
+                                    {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"}};
+    const QList<ScreenCommand> stateChanges{
+        {ChequeRegisterTexts::Deposit, {Qt::Key_F5}, [this] { deposit(); }, "deposit"},
+        {ChequeRegisterTexts::Clear, {Qt::Key_F6}, [this] { markCleared(); }, "clear"},
+        {ChequeRegisterTexts::Bounce, {Qt::Key_F7}, [this] { markBounced(); }, "bounce"},
+        {ChequeRegisterTexts::PassOn, {Qt::Key_F8}, [this] { passOn(); }, "passOn"}};
+    const ScreenCommand cancel{CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"};
+    layout->addLayout(commandButtons(this, book + QList{cancel}));
+    layout->addLayout(commandButtons(this, stateChanges));
+    m_list->addCommands(this, searches + book + stateChanges + QList{cancel});
 
     auto *chain = new FocusChain(this);
     // The list is not in the chain: Enter there picks.

@@ -85,7 +85,7 @@ bool ExpenseDialog::addExpense()
 
 bool ExpenseDialog::changeExpense(const Expense &expense)
 {
-    m_changing = expense.r;
+    m_changing = expense.key;
     setWindowTitle(CommandTexts::Change);
     m_date->setDateText(expense.entry.date);
     m_amount->setAmount(expense.entry.price);
@@ -106,11 +106,11 @@ void ExpenseDialog::save()
     Status stored = succeeded();
     if (m_changing) {
         stored = m_store.change(*m_changing, entry.value());
-        m_savedR = *m_changing;
+        m_savedKey = *m_changing;
     } else {
         const Outcome<qint64> added = m_store.add(entry.value());
         stored = added ? succeeded() : Status::failure(added);
-        m_savedR = added.valueOr(0);
+        m_savedKey = added.valueOr(0);
     }
     if (!stored) {
         // Nothing is lost: the boxes keep what was typed.
@@ -143,19 +143,16 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addExpense(); }},
-                                            {CommandTexts::Change, "change", [this] { changeExpense(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deleteExpense(); }},
-                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    m_list->addCommands(
-        this, {{QStringLiteral("نمايش اطلاعات يك  محدوده تاريخ"), {Qt::Key_F1}, [this] { m_from->setFocus(); }},
-               {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, m_list->searchAnewIn(m_search)},
-               {CommandTexts::Add, {Qt::Key_Insert}, [this] { addExpense(); }},
-               {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeExpense(); }},
-               {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteExpense(); }},
-               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("نمايش اطلاعات يك  محدوده تاريخ"), {Qt::Key_F1}, [this] { m_from->setFocus(); }},
+        {QStringLiteral("جستجو بر اساس شرح"), {Qt::Key_F2}, m_list->searchAnewIn(m_search)},
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addExpense(); }, "add"},
+        {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeExpense(); }, "change"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteExpense(); }, "delete"},
+        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
+    m_list->addCommands(this, commands);
     // Enter (or a double click) on an expense opens it for a change.
     connect(m_grid, &ListGrid::chosen, this, &ExpensesScreen::changeExpense);
 
@@ -209,7 +206,7 @@ void ExpensesScreen::load()
     m_grid->setFocus();
 }
 
-std::optional<qint64> ExpensesScreen::currentR() const
+std::optional<qint64> ExpensesScreen::currentKey() const
 {
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
@@ -217,10 +214,10 @@ std::optional<qint64> ExpensesScreen::currentR() const
     return record.value(ExpenseListColumns::Row).toLongLong();
 }
 
-void ExpensesScreen::selectExpense(qint64 r)
+void ExpensesScreen::selectExpense(qint64 key)
 {
     for (int row = 0; m_grid->selectRow(row); ++row)
-        if (currentR() == r)
+        if (currentKey() == key)
             return;
     m_grid->selectRow(0);
 }
@@ -230,31 +227,31 @@ void ExpensesScreen::addExpense()
     const bool saved = m_dialog->addExpense();
     becomeActive();
     if (saved)
-        selectExpense(m_dialog->savedR());
+        selectExpense(m_dialog->savedKey());
 }
 
 void ExpensesScreen::changeExpense()
 {
-    const std::optional<qint64> r = currentR();
-    if (!r)
+    const std::optional<qint64> key = currentKey();
+    if (!key)
         return;
-    const std::optional<Expense> expense = m_store.byR(*r);
+    const std::optional<Expense> expense = m_store.byKey(*key);
     if (!expense)
         return;
     m_dialog->changeExpense(*expense);
     becomeActive();
-    selectExpense(*r);
+    selectExpense(*key);
 }
 
 void ExpensesScreen::deleteExpense()
 {
-    const std::optional<qint64> r = currentR();
-    if (!r)
+    const std::optional<qint64> key = currentKey();
+    if (!key)
         return;
     const int position = m_grid->currentIndex().row();
     if (!m_context.messages.askYesNo(ExpenseTexts::AskDelete, Messages::Variant::Deletion))
         return;
-    if (const Status removed = m_store.remove(*r); !removed) {
+    if (const Status removed = m_store.remove(*key); !removed) {
         m_context.messages.showInfo(removed.error());
         return;
     }

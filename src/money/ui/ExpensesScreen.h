@@ -28,7 +28,7 @@ public:
     bool addExpense();
     bool changeExpense(const Expense &expense);
     // The R of the expense saved last.
-    qint64 savedR() const { return m_savedR; }
+    qint64 savedKey() const { return m_savedKey; }
 
     void save();
 
@@ -39,7 +39,7 @@ private:
     AppContext &m_context;
     ExpenseStore &m_store;
     std::optional<qint64> m_changing; // the R of the expense being changed
-    qint64 m_savedR = 0;
+    qint64 m_savedKey = 0;
     JalaliDateEdit *m_date;
     AmountEdit *m_amount;
     QLineEdit *m_description;
@@ -68,9 +68,9 @@ private:
     // Each time the screen becomes active: on showing, after the dialog and the preview.
     void becomeActive();
     QSqlQuery listedRows() const;
-    std::optional<qint64> currentR() const;
+    std::optional<qint64> currentKey() const;
     // Makes the expense with this R current when it is listed.
-    void selectExpense(qint64 r);
+    void selectExpense(qint64 key);
 
     AppContext &m_context;
     ExpenseStore m_store;

@@ -97,16 +97,13 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(amounts);
-    layout->addLayout(commandButtons(this, {{CommandTexts::Add, "add", [this] { addPayment(); }},
-                                            {CommandTexts::Delete, "delete", [this] { deletePayment(); }},
-                                            {QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    for (const ScreenCommand &command :
-         {ScreenCommand{CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }},
-          ScreenCommand{CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }},
-          ScreenCommand{QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-          ScreenCommand{CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}})
-        addScreenAction(this, {m_grid}, command);
+    const QList<ScreenCommand> commands{
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }, "add"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }, "delete"},
+        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
+    addScreenCommands(this, {m_grid}, commands);
     resize(860, 480);
 }
 

@@ -64,16 +64,16 @@ InvoiceLinesScreen::InvoiceLinesScreen(AppContext &context, InvoiceKind kind, QW
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    m_list->addCommands(this, {{QStringLiteral("جستجو سريع"), {Qt::Key_F1}, [this] {
-                                    m_list->clearSearches();
-                                    m_code->clear();
-                                    forgetParty();
-                                    m_code->setFocus();
-                                }},
-                               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    const QList<ScreenCommand> commands{{QStringLiteral("جستجو سريع"), {Qt::Key_F1}, [this] {
+                                             m_list->clearSearches();
+                                             m_code->clear();
+                                             forgetParty();
+                                             m_code->setFocus();
+                                         }},
+                                        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+                                        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_code, m_month, m_day});

@@ -44,12 +44,13 @@ PartySearchReport::PartySearchReport(AppContext &context, const QString &objectN
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
-    m_list->addCommands(this, {{QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
-                               {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, m_list->searchAnewIn(m_name)},
-                               {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }},
-                               {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }}});
+    const QList<ScreenCommand> commands{
+        {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
+        {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, m_list->searchAnewIn(m_name)},
+        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    layout->addLayout(commandButtons(this, commands));
+    m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_code, m_name, m_family});

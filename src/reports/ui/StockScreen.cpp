@@ -69,15 +69,14 @@ StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *par
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    layout->addLayout(commandButtons(this, {{QStringLiteral("چاپ"), "print", [this] { print(); }},
-                                            {CommandTexts::Cancel, "close", [this] { reject(); }}}));
     QList<ScreenCommand> commands{{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
                                   {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, m_list->searchAnewIn(m_group)},
                                   {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, m_list->searchAnewIn(m_name)}};
     if (m_onlyLow)
         commands.append({StockTexts::OnlyLow, {Qt::Key_F4}, [this] { m_onlyLow->toggle(); }});
-    commands.append({QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }});
-    commands.append({CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }});
+    commands.append({QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"});
+    commands.append({CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"});
+    layout->addLayout(commandButtons(this, commands));
     m_list->addCommands(this, commands);
 
     auto *chain = new FocusChain(this);

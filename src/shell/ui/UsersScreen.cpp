@@ -141,7 +141,7 @@ void UserEditDialog::save()
         return;
     }
     Accounts accounts = accountsOf(m_context);
-    const Status saved = m_changing ? accounts.changePassword(m_changing->r, m_newPassword->text())
+    const Status saved = m_changing ? accounts.changePassword(m_changing->key, m_newPassword->text())
                                     : accounts.create(m_userName->text(), m_newPassword->text());
     if (!saved) {
         m_context.messages.showInfo(saved.error());
@@ -260,7 +260,7 @@ void UsersScreen::deleteUser()
     const std::optional<Account> account = currentAccount();
     if (!account || !m_context.messages.askYesNo(UserTexts::AskDelete, Messages::Variant::Deletion))
         return;
-    if (const Status removed = accountsOf(m_context).remove(account->r, m_context.session.currentUser()); !removed) {
+    if (const Status removed = accountsOf(m_context).remove(account->key, m_context.session.currentUser()); !removed) {
         m_context.messages.showInfo(removed.error());
         return;
     }

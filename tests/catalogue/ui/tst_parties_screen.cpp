@@ -141,7 +141,7 @@ void PartiesScreenTest::addByKeys()
     });
     QTest::keyClick(screen.findChild<ListGrid *>("grid"), Qt::Key_Insert);
     QCOMPARE(shownCodes(screen).size(), 11);
-    const Party added = *scene.parties.byR(11);
+    const Party added = *scene.parties.byKey(11);
     QCOMPARE(added.name, QStringLiteral("کاوه"));
     QCOMPARE(added.mobile, QStringLiteral("0912345.6"));
     QCOMPARE(added.address, QStringLiteral("تهران"));
@@ -163,7 +163,7 @@ void PartiesScreenTest::changeAndEscape()
         QTest::keyClick(family, Qt::Key_Escape); // leaves without saving
     });
     QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
-    QCOMPARE(scene.parties.byR(2)->family, QStringLiteral("کريمي"));
+    QCOMPARE(scene.parties.byKey(2)->family, QStringLiteral("کريمي"));
 
     QVERIFY(showActive(&screen)); // offscreen, nothing gives the window back its activation
     whenModalShown([&](QWidget *dialog) {
@@ -172,8 +172,8 @@ void PartiesScreenTest::changeAndEscape()
         dialog->findChild<QPushButton *>("save")->click();
     });
     QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
-    QCOMPARE(scene.parties.byR(2)->family, QStringLiteral("کريم زاده"));
-    QCOMPARE(scene.parties.byR(2)->code, 2);
+    QCOMPARE(scene.parties.byKey(2)->family, QStringLiteral("کريم زاده"));
+    QCOMPARE(scene.parties.byKey(2)->code, 2);
 }
 
 void PartiesScreenTest::ctrlInsertChangesFromEveryBox_data()
