@@ -27,10 +27,5 @@ inline Status writeFailed(const QString &message)
 {
     return failed(withFailureCause(message), Problem::Failed);
 }
-template <typename T>
-Outcome<T> writeFailure(const QString &message)
-{
-    return Outcome<T>::failure(withFailureCause(message), Problem::Failed);
-}
 
 } // namespace bazarnova
