@@ -59,19 +59,19 @@ std::optional<QString> AccountRows::userNameOf(qint64 key) const
                              [](const QSqlQuery &row) { return row.value(0).toString(); });
 }
 
-bool AccountRows::insert(const QString &userName, const QString &storedPassword)
+bool AccountRows::insert(Operation &operation, const QString &userName, const QString &storedPassword)
 {
-    return m_insert.run({userName, storedPassword});
+    return operation.write(m_insert, {userName, storedPassword});
 }
 
-bool AccountRows::updatePassword(qint64 key, const QString &storedPassword)
+bool AccountRows::updatePassword(Operation &operation, qint64 key, const QString &storedPassword)
 {
-    return m_updatePassword.run({storedPassword, key}) && m_updatePassword.query().numRowsAffected() == 1;
+    return operation.write(m_updatePassword, {storedPassword, key}) && m_updatePassword.query().numRowsAffected() == 1;
 }
 
-bool AccountRows::remove(qint64 key)
+bool AccountRows::remove(Operation &operation, qint64 key)
 {
-    return m_remove.run({key});
+    return operation.write(m_remove, {key});
 }
 
 } // namespace bazarnova

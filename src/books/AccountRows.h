@@ -1,6 +1,7 @@
 // The rows of the user accounts (the System table).
 #pragma once
 
+#include "data/Operation.h"
 #include "data/PreparedStatement.h"
 
 #include <QList>
@@ -27,9 +28,10 @@ public:
     std::optional<QString> userNameOf(qint64 key) const;
 
     // Single statements; false when they failed.
-    bool insert(const QString &userName, const QString &storedPassword); // R after the last
-    bool updatePassword(qint64 key, const QString &storedPassword);        // false too when no row has that R
-    bool remove(qint64 key);
+    bool insert(Operation &operation, const QString &userName, const QString &storedPassword); // R after the last
+    // False too when no row has that R.
+    bool updatePassword(Operation &operation, qint64 key, const QString &storedPassword);
+    bool remove(Operation &operation, qint64 key);
 
 private:
     // The reads are prepared once too; each reads its rows and lets them go.

@@ -21,11 +21,6 @@ std::optional<GoodsItem> firstItem(const BoundStatement &statement, const QSqlDa
     return GoodsRows::itemFromRow(query);
 }
 
-bool ran(const BoundStatement &statement, const QSqlDatabase &db)
-{
-    return !statement.run(db).lastError().isValid();
-}
-
 // Whether a row of the table matches the condition (its one placeholder for the value), the
 // goods with R exceptKey left out.
 bool anyRow(const QSqlDatabase &db, const QString &table, const QString &condition, const QVariant &value,
@@ -129,7 +124,7 @@ bool GoodsRows::barcodeTaken(const QString &barcode, std::optional<qint64> excep
     return anyRow(m_db, kGoods, kBarcodeIs, barcode, exceptKey);
 }
 
-bool GoodsRows::insert(const NewGoods &goods)
+bool GoodsRows::insert(Operation &operation, const NewGoods &goods)
 {
     BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
                                             "Price, PriceView, PKH, Barcode, MinStock) VALUES ("));
@@ -138,10 +133,10 @@ bool GoodsRows::insert(const NewGoods &goods)
                              statement.bind(goods.price), statement.bind(goods.priceView),
                              statement.bind(0), statement.bind(goods.barcode), statement.bind(goods.minStock)};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
-    return ran(statement, m_db);
+    return operation.write(statement);
 }
 
-bool GoodsRows::update(qint64 key, const GoodsChange &change)
+bool GoodsRows::update(Operation &operation, qint64 key, const GoodsChange &change)
 {
     BoundStatement statement(QStringLiteral("UPDATE Data_Anbar SET"));
     const QString price = statement.bind(change.price);
@@ -153,14 +148,14 @@ bool GoodsRows::update(qint64 key, const GoodsChange &change)
     if (change.minStock)
         statement.append(QStringLiteral(", MinStock = %1").arg(statement.bind(*change.minStock)));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
-    return ran(statement, m_db);
+    return operation.write(statement);
 }
 
-bool GoodsRows::removeByCode(qint64 code)
+bool GoodsRows::removeByCode(Operation &operation, qint64 code)
 {
     BoundStatement statement(QStringLiteral("DELETE FROM Data_Anbar"));
     statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
-    return ran(statement, m_db);
+    return operation.write(statement);
 }
 
 QString GoodsRows::lowStockCondition()
@@ -218,18 +213,18 @@ bool GoodsGroupRows::hasGoods(const QString &name) const
     return anyRow(m_db, kGoods, QStringLiteral("GroupK = %1"), name);
 }
 
-bool GoodsGroupRows::insert(const QString &name)
+bool GoodsGroupRows::insert(Operation &operation, const QString &name)
 {
     BoundStatement statement(QStringLiteral("INSERT INTO Group_Anbar (Name) VALUES ("));
     statement.append(statement.bind(name) + QLatin1Char(')'));
-    return ran(statement, m_db);
+    return operation.write(statement);
 }
 
-bool GoodsGroupRows::remove(const QString &name)
+bool GoodsGroupRows::remove(Operation &operation, const QString &name)
 {
     BoundStatement statement(QStringLiteral("DELETE FROM Group_Anbar"));
     statement.where(QStringLiteral("Name = %1").arg(statement.bind(name)));
-    return ran(statement, m_db);
+    return operation.write(statement);
 }
 
 } // namespace bazarnova

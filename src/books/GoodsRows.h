@@ -1,6 +1,7 @@
 // The rows of the goods (Data_Anbar) and of their groups (Group_Anbar).
 #pragma once
 
+#include "data/Operation.h"
 #include "values/Quantity.h"
 
 #include <QSqlDatabase>
@@ -95,9 +96,9 @@ public:
     bool barcodeTaken(const QString &barcode, std::optional<qint64> exceptKey) const;
 
     // Each a single statement; false when it failed.
-    bool insert(const NewGoods &goods);
-    bool update(qint64 key, const GoodsChange &change);
-    bool removeByCode(qint64 code);
+    bool insert(Operation &operation, const NewGoods &goods);
+    bool update(Operation &operation, qint64 key, const GoodsChange &change);
+    bool removeByCode(Operation &operation, qint64 code);
 
     // The condition, on the goods' own columns, of goods at or below their minimum stock.
     // The stock is read to the thousandth, as it is shown: 2.9999999999999996 of an older
@@ -119,8 +120,8 @@ public:
     QStringList names(const QString &prefix) const;
     bool exists(const QString &name) const;
     bool hasGoods(const QString &name) const;
-    bool insert(const QString &name);
-    bool remove(const QString &name);
+    bool insert(Operation &operation, const QString &name);
+    bool remove(Operation &operation, const QString &name);
 
 private:
     QSqlDatabase m_db;

@@ -130,7 +130,7 @@ bool PartyRows::recordIssued(Operation &operation, qint64 code)
     return operation.write(m_insertIssued, {m_table, code});
 }
 
-bool PartyRows::update(qint64 key, const Party &party)
+bool PartyRows::update(Operation &operation, qint64 key, const Party &party)
 {
     BoundStatement statement(QStringLiteral("UPDATE %1 SET").arg(m_table));
     const QStringList values{statement.bind(party.name),      statement.bind(party.family),
@@ -139,15 +139,15 @@ bool PartyRows::update(qint64 key, const Party &party)
     statement.append(QStringLiteral("Name = %1, Family = %2, mob = %3, tel = %4, bank = %5, \"add\" = %6")
                          .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
-    return !statement.run(m_db).lastError().isValid();
+    return operation.write(statement);
 }
 
-bool PartyRows::removeByCode(qint64 code)
+bool PartyRows::removeByCode(Operation &operation, qint64 code)
 {
     BoundStatement statement(QStringLiteral("DELETE FROM %1").arg(m_table));
     statement.where(QStringLiteral("%1 = (SELECT %1 FROM %2 WHERE Code = %3 LIMIT 1)")
                         .arg(SqlDialect::of(m_db).rowId(), m_table, statement.bind(code)));
-    return !statement.run(m_db).lastError().isValid();
+    return operation.write(statement);
 }
 
 } // namespace bazarnova

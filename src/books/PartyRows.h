@@ -63,8 +63,8 @@ public:
     // Records code as the highest given out in this table.
     bool recordIssued(Operation &operation, qint64 code);
     // Single statements; false when they failed.
-    bool update(qint64 key, const Party &party);
-    bool removeByCode(qint64 code); // the first row of that code
+    bool update(Operation &operation, qint64 key, const Party &party);
+    bool removeByCode(Operation &operation, qint64 code); // the first row of that code
 
 private:
     QSqlDatabase m_db;

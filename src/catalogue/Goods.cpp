@@ -134,7 +134,7 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
 
     const NewGoods goods{*code,          name.value(),    group, price.value(), priceText.trimmed(),
                          barcode.value(), minStock.value()};
-    return m_rows.insert(goods) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, goods); });
 }
 
 Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QString &priceText,
@@ -162,7 +162,8 @@ Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QStrin
         goodsChange.barcode = barcode.value();
     if (typedMinStock)
         goodsChange.minStock = minStock.value();
-    return m_rows.update(key, goodsChange) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
+                      [&](Operation &operation) { return m_rows.update(operation, key, goodsChange); });
 }
 
 Status GoodsCatalogue::remove(qint64 code)
@@ -173,7 +174,7 @@ Status GoodsCatalogue::remove(qint64 code)
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);
-    return m_rows.removeByCode(code) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
 }
 
 QStringList GoodsGroups::find(const QString &typedPrefix) const
@@ -194,7 +195,7 @@ Status GoodsGroups::add(const QString &typedName)
         return failed(GoodsTexts::GroupTooLong);
     if (m_rows.exists(name))
         return failed(GoodsTexts::GroupUsed);
-    return m_rows.insert(name) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, name); });
 }
 
 Status GoodsGroups::remove(const QString &typedName)
@@ -202,7 +203,7 @@ Status GoodsGroups::remove(const QString &typedName)
     const QString name = typedName.trimmed();
     if (m_rows.hasGoods(name))
         return failed(GoodsTexts::GroupInUse);
-    return m_rows.remove(name) ? succeeded() : writeFailed(GoodsTexts::Failed);
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.remove(operation, name); });
 }
 
 } // namespace bazarnova

@@ -39,7 +39,7 @@ inline const QString BadMinStock = QStringLiteral("حداقل موجودي با�
 // The goods: lists, searches, and the add, change and delete rules.
 class GoodsCatalogue {
 public:
-    explicit GoodsCatalogue(QSqlDatabase db) : m_rows(std::move(db)) {}
+    explicit GoodsCatalogue(QSqlDatabase db) : m_db(db), m_rows(std::move(db)) {}
 
     // Columns: GoodsListColumns, as GoodsRows::find gives them.
     QSqlQuery find(const GoodsQuery &query) const;
@@ -76,13 +76,15 @@ private:
     Outcome<QString> checkBarcode(const QString &typed, std::optional<qint64> exceptKey) const;
     // The minimum as stored (NULL for an empty box), or why it cannot be.
     static Outcome<QVariant> checkMinStock(const QString &typed);
+    QSqlDatabase m_db;
     GoodsRows m_rows;
+    WriteCounter m_writes;
 };
 
 // The goods groups.
 class GoodsGroups {
 public:
-    explicit GoodsGroups(QSqlDatabase db) : m_rows(std::move(db)) {}
+    explicit GoodsGroups(QSqlDatabase db) : m_db(db), m_rows(std::move(db)) {}
 
     // Group names beginning with the typed text (all for an empty one), in Persian order.
     QStringList find(const QString &typedPrefix = QString()) const;
@@ -92,7 +94,9 @@ public:
     Status remove(const QString &name);
 
 private:
+    QSqlDatabase m_db;
     GoodsGroupRows m_rows;
+    WriteCounter m_writes;
 };
 
 } // namespace bazarnova

@@ -3,6 +3,8 @@
 
 #include "data/WriteFailure.h"
 
+#include <QSqlError>
+
 namespace bazarnova {
 
 Operation::Operation(const QSqlDatabase &db, WriteCounter &counter, QString failureMessage)
@@ -40,6 +42,11 @@ bool Operation::write(PreparedStatement &statement, const QVariantList &values)
     return counted() && statement.run(values);
 }
 
+bool Operation::write(const BoundStatement &statement)
+{
+    return counted() && !statement.run(m_db).lastError().isValid();
+}
+
 bool Operation::writeRows(RowStatement &statement, const QList<QVariantList> &rows)
 {
     return statement.run(rows, [this](PreparedStatement &prepared, const QVariantList &values) {
@@ -55,6 +62,15 @@ Status Operation::failure() const
 Status Operation::commit()
 {
     return m_transaction.commit() ? succeeded() : failure();
+}
+
+Status writeWhole(const QSqlDatabase &db, WriteCounter &counter, const QString &failureMessage,
+                  const std::function<bool(Operation &)> &write)
+{
+    Operation operation(db, counter, failureMessage);
+    if (!operation.begin() || !write(operation))
+        return operation.failure();
+    return operation.commit();
 }
 
 } // namespace bazarnova

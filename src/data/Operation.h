@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/BoundStatement.h"
 #include "data/PreparedStatement.h"
 #include "data/RowStatement.h"
 #include "data/Transaction.h"
@@ -8,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
 
 namespace bazarnova {
@@ -50,6 +52,7 @@ public:
     // A write of the operation (counted; the asked-for failure fails it); false when it failed.
     [[nodiscard]] bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
     [[nodiscard]] bool write(PreparedStatement &statement, const QVariantList &values);
+    [[nodiscard]] bool write(const BoundStatement &statement);
     // A write over rows: one counted write per statement that runs.
     [[nodiscard]] bool writeRows(RowStatement &statement, const QList<QVariantList> &rows);
     // The operation's failure, naming the cause of the last failed statement.
@@ -70,5 +73,9 @@ private:
     QString m_failureMessage;
     Transaction m_transaction;
 };
+
+// An operation of the writes that write runs in it: begun, run and committed, or its failure.
+Status writeWhole(const QSqlDatabase &db, WriteCounter &counter, const QString &failureMessage,
+                  const std::function<bool(Operation &)> &write);
 
 } // namespace bazarnova

@@ -38,15 +38,17 @@ Status Accounts::create(const QString &userName, const QString &password)
         return failed(AccountTexts::Incomplete);
     if (find(name))
         return failed(AccountTexts::DuplicateName, Problem::Duplicate);
-    return m_rows.insert(name, Passwords::hash(password)) ? succeeded() : writeFailed(AccountTexts::Failed);
+    const QString stored = Passwords::hash(password);
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, name, stored); });
 }
 
 Status Accounts::changePassword(qint64 key, const QString &password)
 {
     if (password.isEmpty())
         return failed(AccountTexts::Incomplete);
-    return m_rows.updatePassword(key, Passwords::hash(password)) ? succeeded()
-                                                                : writeFailed(AccountTexts::Failed);
+    const QString stored = Passwords::hash(password);
+    return writeWhole(m_db, m_writes, AccountTexts::Failed,
+                      [&](Operation &operation) { return m_rows.updatePassword(operation, key, stored); });
 }
 
 Status Accounts::remove(qint64 key, const QString &currentUser)
@@ -56,7 +58,7 @@ Status Accounts::remove(qint64 key, const QString &currentUser)
         return failed(AccountTexts::Failed, Problem::Failed);
     if (*userName == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
-    return m_rows.remove(key) ? succeeded() : writeFailed(AccountTexts::Failed);
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) { return m_rows.remove(operation, key); });
 }
 
 } // namespace bazarnova

@@ -29,7 +29,7 @@ inline const QString Failed = MessageTexts::OperationFailed;
 // login that proves it.
 class Accounts {
 public:
-    Accounts(QSqlDatabase db, int legacyShift) : m_rows(std::move(db)), m_legacyShift(legacyShift) {}
+    Accounts(QSqlDatabase db, int legacyShift) : m_db(db), m_rows(std::move(db)), m_legacyShift(legacyShift) {}
 
     QList<Account> list() const; // in R order
     std::optional<Account> find(const QString &userName) const;
@@ -46,7 +46,9 @@ public:
     Status remove(qint64 key, const QString &currentUser);
 
 private:
+    QSqlDatabase m_db;
     AccountRows m_rows;
+    WriteCounter m_writes;
     int m_legacyShift;
 };
 
