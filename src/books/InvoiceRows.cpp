@@ -25,19 +25,39 @@ QVariant partyCode(const InvoiceHeaderRow &header)
 
 } // namespace
 
-QString lineText(const InvoiceLineRow &line, LineCell cell)
+bool hasNumber(const InvoiceLineRow &line, LineCell cell)
 {
-    if (const QString &kept = line.unreadable[int(cell)]; !kept.isEmpty())
-        return kept;
     switch (cell) {
     case LineCell::PurchasePrice:
-        return line.purchasePrice ? amountText(*line.purchasePrice) : QString();
+        return line.purchasePrice.has_value();
     case LineCell::SalePrice:
-        return line.salePrice ? amountText(*line.salePrice) : QString();
+        return line.salePrice.has_value();
     case LineCell::Count:
-        return line.count ? line.count->toText() : QString();
+        return line.count.has_value();
     case LineCell::Total:
-        return line.total ? amountText(*line.total) : QString();
+        return line.total.has_value();
+    }
+    return false;
+}
+
+QString unreadableText(const InvoiceLineRow &line, LineCell cell)
+{
+    return hasNumber(line, cell) ? QString() : line.unreadable[int(cell)];
+}
+
+QString lineText(const InvoiceLineRow &line, LineCell cell)
+{
+    if (!hasNumber(line, cell))
+        return line.unreadable[int(cell)];
+    switch (cell) {
+    case LineCell::PurchasePrice:
+        return amountText(*line.purchasePrice);
+    case LineCell::SalePrice:
+        return amountText(*line.salePrice);
+    case LineCell::Count:
+        return line.count->toText();
+    case LineCell::Total:
+        return amountText(*line.total);
     }
     return {};
 }

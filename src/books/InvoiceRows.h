@@ -71,8 +71,8 @@ enum class LineCell { PurchasePrice, SalePrice, Count, Total };
 // A line as it is stored: its numbers, each as the text the grid shows (N2–N5: amounts with
 // separators, the count in its shortest text), the total as a number too (N6). Empty is no
 // number. A text that does not read as its number (an older year file's, or typed so) is kept
-// in unreadable, its number empty, so that it is shown and written back as it was and the
-// rules can refuse it.
+// in unreadable while its number is empty, so that it is shown and written back as it was and
+// the rules can refuse it; a number given to the cell replaces it.
 struct InvoiceLineRow {
     QString goods;
     std::optional<qint64> purchasePrice;
@@ -82,6 +82,9 @@ struct InvoiceLineRow {
     std::array<QString, 4> unreadable; // by LineCell
 };
 
+bool hasNumber(const InvoiceLineRow &line, LineCell cell);
+// The text the cell holds instead of a number; empty when it holds a number or nothing.
+QString unreadableText(const InvoiceLineRow &line, LineCell cell);
 // The cell's text as shown and stored: its number's text, its unreadable text, or empty.
 QString lineText(const InvoiceLineRow &line, LineCell cell);
 // The cell read from a text, once: empty (blank text), its number, or an unreadable text.

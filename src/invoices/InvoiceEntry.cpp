@@ -22,7 +22,6 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
         // The catalogue's price as it shows it (an older file's text that does not read stays so).
         line.setText(LineCell::SalePrice, goods.priceView.trimmed());
     } else if (!rules.setsGoodsPrices) {
-        line.clear(LineCell::PurchasePrice);
         line.purchasePrice = goods.purchasePrice;
     }
     line.stockOnHand = goods.stock;
@@ -45,7 +44,6 @@ ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods,
                 after = std::max(line.stockOnHand, before);
                 placement.overStock = true;
             }
-            line.clear(LineCell::Count);
             line.count = after;
             if (grid.hasUnitPrice(other) && !grid.computeLineTotal(other))
                 line.clear(LineCell::Total); // the totals leave it out until its count or price is put right
@@ -56,7 +54,6 @@ ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods,
         return {-1, false, true};
     placeGoods(grid, row, goods);
     GridLine &line = grid.row(row);
-    line.clear(LineCell::Count);
     line.count = count;
     line.clear(LineCell::Total);
     const bool overStock = grid.limitCountToStock(row);

@@ -46,7 +46,7 @@ std::optional<LineGrid::PriceProblem> LineGrid::priceProblem(int index) const
         const bool kept = field == PriceField::Sale ? rules.keepsSalePrice : rules.keepsPurchasePrice;
         if (!kept)
             continue;
-        if (const QString &text = m_rows[index].unreadableText(cellOf(field)); !text.isEmpty())
+        if (const QString text = m_rows[index].unreadableText(cellOf(field)); !text.isEmpty())
             return PriceProblem{field, parseAmount(text).error()}; // why it does not read
     }
     return std::nullopt;
@@ -71,7 +71,6 @@ Status LineGrid::computeLineTotal(int index, std::optional<PriceField> *refused)
     const Outcome<qint64> total = lineTotal(*line.count, priceOfLine(line.price(unitField)));
     if (!total)
         return failed(total.error(), total.problem());
-    line.clear(LineCell::Total);
     line.total = total.value();
     return succeeded();
 }

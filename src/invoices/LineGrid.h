@@ -37,8 +37,8 @@ struct GridLine : InvoiceLineRow {
         return field == PriceField::Sale ? salePrice : purchasePrice;
     }
     // The cell holds its number or a text that does not read as one.
-    bool isFilled(LineCell cell) const { return !lineText(*this, cell).isEmpty(); }
-    const QString &unreadableText(LineCell cell) const { return unreadable[int(cell)]; }
+    bool isFilled(LineCell cell) const { return hasNumber(*this, cell) || !unreadable[int(cell)].isEmpty(); }
+    QString unreadableText(LineCell cell) const { return bazarnova::unreadableText(*this, cell); }
     QString text(LineCell cell) const { return lineText(*this, cell); }
     void setText(LineCell cell, const QString &text) { readLineText(*this, cell, text); }
     void clear(LineCell cell) { readLineText(*this, cell, QString()); }

@@ -1,5 +1,6 @@
 #include "invoices/ui/LineGridView.h"
 
+#include "values/Amount.h"
 #include "values/NumericInput.h"
 #include "kernel/Messages.h"
 #include "widgets/KeyboardLayout.h"
@@ -435,7 +436,13 @@ void LineGridView::enter()
         return;
     case GridField::PurchasePrice:
     case GridField::SalePrice:
-        advance(row, field); // a price read is shown with its separators
+        // A price shows its separators; one that does not read gets them too, as typed, until refused.
+        if (GridLine &line = m_grid.row(row); !line.unreadableText(*cellOf(field)).isEmpty()) {
+            QString &kept = line.unreadable[int(*cellOf(field))];
+            kept = InsertThousands(StripThousands(kept.trimmed()));
+            m_model->refresh();
+        }
+        advance(row, field);
         return;
     case GridField::Total:
         if (isFilled(row, GridField::Total))
