@@ -72,9 +72,8 @@ public:
     bool hasGoods() const;
     // A row that moves stock: goods name and count (and, on a purchase, the sale price) given.
     bool isStockRow(int index) const;
-    // The price the line total comes from: the sale price for sales and sale returns,
-    // the purchase price for purchases and purchase returns.
-    std::optional<qint64> unitPrice(int index) const { return m_rows[index].price(rulesOf(m_kind).unitPrice); }
+    // The line holds the price its total comes from (or a text in its place): the sale price
+    // for sales and sale returns, the purchase price for purchases and purchase returns.
     bool hasUnitPrice(int index) const { return m_rows[index].isFilled(cellOf(rulesOf(m_kind).unitPrice)); }
 
     // For the outgoing kinds, on a line whose total is still empty (or on any line, when
