@@ -27,8 +27,8 @@ LoadedInvoice fullSale(const InvoiceStore &store)
     for (int row = 0; row < bench::kTillSaleLines; ++row) {
         GridLine &line = invoice.grid.row(row);
         line.goods = bench::tillGoodsName(row + 1);
-        line.count = QString::number(row % 3 + 1);
-        line.salePrice = amountText(bench::tillGoodsPrice(row + 1));
+        line.count = Quantity::fromWhole(row % 3 + 1);
+        line.salePrice = bench::tillGoodsPrice(row + 1);
         invoice.grid.computeLineTotal(row);
     }
     InvoiceHeader &header = invoice.header;

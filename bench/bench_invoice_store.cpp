@@ -72,8 +72,8 @@ LineGrid fullSale()
     for (int row = 0; goods.next(); ++row) {
         GridLine &line = grid.row(row);
         line.goods = goods.value(0).toString();
-        line.salePrice = goods.value(1).toString();
-        line.count = QStringLiteral("2");
+        line.setText(LineCell::SalePrice, goods.value(1).toString());
+        line.count = Quantity::fromWhole(2);
         grid.computeLineTotal(row);
     }
     return grid;
@@ -137,21 +137,21 @@ public:
                     goods.insert(name, {sqlite3_column_double(m_goods, 0), sqlite3_column_int64(m_goods, 1)});
                 sqlite3_reset(m_goods);
             }
-            cost += goods.value(name).second * line.count.toLongLong();
+            cost += goods.value(name).second * line.text(LineCell::Count).toLongLong();
             sqlite3_bind_int64(m_line, 1, code);
             sqlite3_bind_int(m_line, 2, row + 1);
             bindText(m_line, 3, name);
-            bindText(m_line, 4, line.salePrice.toUtf8());
-            bindText(m_line, 5, line.count.toUtf8());
-            bindText(m_line, 6, line.total.toUtf8());
-            sqlite3_bind_double(m_line, 7, StripThousands(line.total).toDouble());
+            bindText(m_line, 4, line.text(LineCell::SalePrice).toUtf8());
+            bindText(m_line, 5, line.text(LineCell::Count).toUtf8());
+            bindText(m_line, 6, line.text(LineCell::Total).toUtf8());
+            sqlite3_bind_double(m_line, 7, StripThousands(line.text(LineCell::Total)).toDouble());
             step(m_line);
         }
         for (int row = 0; row < grid.rowCount(); ++row) {
             const QByteArray name = grid.row(row).goods.toUtf8();
             if (name.isEmpty())
                 continue;
-            const double left = goods.value(name).first - grid.row(row).count.toDouble();
+            const double left = goods.value(name).first - grid.row(row).text(LineCell::Count).toDouble();
             sqlite3_bind_double(m_stock, 1, left);
             sqlite3_bind_double(m_stock, 2, left);
             bindText(m_stock, 3, name);
@@ -273,7 +273,7 @@ static void StoreChangedSale98(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         LoadedInvoice loaded = store.load(InvoiceKind::Sale, header.code, kRows).value();
-        loaded.grid.row(0).count = loaded.grid.row(0).count == QLatin1String("2") ? QStringLiteral("3") : QStringLiteral("2");
+        loaded.grid.row(0).count = Quantity::fromWhole(loaded.grid.row(0).count == Quantity::fromWhole(2) ? 3 : 2);
         loaded.grid.computeLineTotal(0);
         state.ResumeTiming();
         if (!store.storeChange(loaded.header, loaded.grid, loaded)) {

@@ -25,6 +25,78 @@ QVariant partyCode(const InvoiceHeaderRow &header)
 
 } // namespace
 
+bool hasNumber(const InvoiceLineRow &line, LineCell cell)
+{
+    switch (cell) {
+    case LineCell::PurchasePrice:
+        return line.purchasePrice.has_value();
+    case LineCell::SalePrice:
+        return line.salePrice.has_value();
+    case LineCell::Count:
+        return line.count.has_value();
+    case LineCell::Total:
+        return line.total.has_value();
+    }
+    return false;
+}
+
+QString unreadableText(const InvoiceLineRow &line, LineCell cell)
+{
+    return hasNumber(line, cell) ? QString() : line.unreadable[int(cell)];
+}
+
+QString lineText(const InvoiceLineRow &line, LineCell cell)
+{
+    if (!hasNumber(line, cell))
+        return line.unreadable[int(cell)];
+    switch (cell) {
+    case LineCell::PurchasePrice:
+        return amountText(*line.purchasePrice);
+    case LineCell::SalePrice:
+        return amountText(*line.salePrice);
+    case LineCell::Count:
+        return line.count->toText();
+    case LineCell::Total:
+        return amountText(*line.total);
+    }
+    return {};
+}
+
+void readLineText(InvoiceLineRow &line, LineCell cell, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QString &kept = line.unreadable[int(cell)];
+    kept.clear();
+    if (cell == LineCell::Count) {
+        line.count = trimmed.isEmpty() ? std::nullopt : Quantity::parse(trimmed);
+        if (!trimmed.isEmpty() && !line.count)
+            kept = text;
+        return;
+    }
+    std::optional<qint64> &amount = cell == LineCell::PurchasePrice ? line.purchasePrice
+                                    : cell == LineCell::SalePrice   ? line.salePrice
+                                                                    : line.total;
+    amount.reset();
+    if (trimmed.isEmpty())
+        return;
+    if (const Outcome<qint64> read = parseAmount(trimmed))
+        amount = read.value();
+    else
+        kept = text;
+}
+
+InvoiceLineRow lineFromTexts(const QString &goods, const QString &purchasePrice, const QString &salePrice,
+                             const QString &count, const QString &total)
+{
+    InvoiceLineRow line;
+    line.goods = goods;
+    readLineText(line, LineCell::PurchasePrice, purchasePrice);
+    readLineText(line, LineCell::SalePrice, salePrice);
+    readLineText(line, LineCell::Count, count);
+    readLineText(line, LineCell::Total, total);
+    return line;
+}
+
 // The statements of the hot paths, prepared once for the store's life. An invoice's goods,
 // lines and stock moves go in one statement each on a server (RowStatement).
 struct InvoiceRows::Statements {
@@ -140,8 +212,8 @@ QList<InvoiceLineRow> InvoiceRows::lines(int type, qint64 code) const
     QSqlQuery stored = lines.run(m_db);
     QList<InvoiceLineRow> rows;
     while (stored.next())
-        rows.append({stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString(),
-                     stored.value(3).toString(), stored.value(4).toString()});
+        rows.append(lineFromTexts(stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString(),
+                                  stored.value(3).toString(), stored.value(4).toString()));
     return rows;
 }
 
@@ -157,7 +229,8 @@ QList<ReturnableLineRow> InvoiceRows::returnableLines(int originalType, qint64 o
     QSqlQuery rows = counts.run(m_db);
     QList<ReturnableLineRow> lines;
     while (rows.next())
-        lines.append({rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toInt()});
+        lines.append({rows.value(0).toString(), Quantity::parse(rows.value(1).toString()).value_or(Quantity()),
+                      rows.value(2).toInt()});
     return lines;
 }
 
@@ -249,13 +322,17 @@ bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &head
     rows.reserve(lines.size());
     for (int index = 0; index < lines.size(); ++index) {
         const InvoiceLineRow &line = lines[index];
-        // N6: the line total as a number, for the reports that add them up.
-        const QString plainTotal = StripThousands(line.total.trimmed());
-        const QVariant numericTotal = plainTotal.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
-                                                           : QVariant(plainTotal.toDouble());
+        const QString total = lineText(line, LineCell::Total);
+        // N6: the line total as a number, for the reports that add them up (an unreadable
+        // text as far as it reads, as it always was).
+        const QString plainTotal = StripThousands(total.trimmed());
+        const QVariant numericTotal = line.total      ? QVariant(double(*line.total))
+                                      : plainTotal.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
+                                                             : QVariant(plainTotal.toDouble());
         rows.append({header.code, header.type, index + 1, partyCode(header), header.month, header.day,
-                     text(line.goods), text(line.purchasePrice), text(line.salePrice), text(line.count),
-                     text(line.total), numericTotal});
+                     text(line.goods), text(lineText(line, LineCell::PurchasePrice)),
+                     text(lineText(line, LineCell::SalePrice)), text(lineText(line, LineCell::Count)), text(total),
+                     numericTotal});
     }
     return operation.writeRows(m_statements->insertLines, rows);
 }

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,14 +65,33 @@ struct InvoiceHeaderRow {
     int day = 0;
 };
 
-// A line as it is stored, its texts as the grid showed them.
+// The number cells of a line.
+enum class LineCell { PurchasePrice, SalePrice, Count, Total };
+
+// A line as it is stored: its numbers, each as the text the grid shows (N2–N5: amounts with
+// separators, the count in its shortest text), the total as a number too (N6). Empty is no
+// number. A text that does not read as its number (an older year file's, or typed so) is kept
+// in unreadable while its number is empty, so that it is shown and written back as it was and
+// the rules can refuse it; a number given to the cell replaces it.
 struct InvoiceLineRow {
     QString goods;
-    QString purchasePrice;
-    QString salePrice;
-    QString count;
-    QString total;
+    std::optional<qint64> purchasePrice;
+    std::optional<qint64> salePrice;
+    std::optional<Quantity> count;
+    std::optional<qint64> total;
+    std::array<QString, 4> unreadable; // by LineCell
 };
+
+bool hasNumber(const InvoiceLineRow &line, LineCell cell);
+// The text the cell holds instead of a number; empty when it holds a number or nothing.
+QString unreadableText(const InvoiceLineRow &line, LineCell cell);
+// The cell's text as shown and stored: its number's text, its unreadable text, or empty.
+QString lineText(const InvoiceLineRow &line, LineCell cell);
+// The cell read from a text, once: empty (blank text), its number, or an unreadable text.
+void readLineText(InvoiceLineRow &line, LineCell cell, const QString &text);
+// A line read from its stored (or shown) texts.
+InvoiceLineRow lineFromTexts(const QString &goods, const QString &purchasePrice, const QString &salePrice,
+                             const QString &count, const QString &total);
 
 // A goods as a store reads it: its stock on hand and its purchase price.
 struct GoodsStockRow {
@@ -95,7 +115,7 @@ struct GoodsStockAndPricesWrite {
 // A line of an invoice or of one of its returns, for what is left to return.
 struct ReturnableLineRow {
     QString goods;
-    QString count;
+    Quantity count; // 0 for a count that is not a quantity
     int type = 0;
 };
 

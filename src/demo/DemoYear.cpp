@@ -147,9 +147,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             }
             GridLine &line = grid.row(row);
             line.goods = item.name;
-            line.count = QString::number(count);
-            line.purchasePrice = withSeller ? amountText(item.purchasePrice) : QString();
-            line.salePrice = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(item.salePrice);
+            line.count = Quantity::fromWhole(count);
+            line.purchasePrice = withSeller ? std::optional(item.purchasePrice) : std::nullopt;
+            line.salePrice = kind == InvoiceKind::PurchaseReturn ? std::nullopt : std::optional(item.salePrice);
             if (!grid.computeLineTotal(row))
                 return failed(InvoiceTexts::Failed, Problem::Failed);
         }

@@ -18,9 +18,12 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
     GridLine &line = grid.row(row);
     line.goods = goods.name.trimmed();
     const InvoiceKindRules &rules = rulesOf(grid.kind());
-    if (!rules.setsGoodsPrices)
-        line.price(rules.unitPrice) = rules.unitPrice == PriceField::Sale ? goods.priceView.trimmed()
-                                                                           : amountText(goods.purchasePrice);
+    if (!rules.setsGoodsPrices && rules.unitPrice == PriceField::Sale) {
+        // The catalogue's price as it shows it (an older file's text that does not read stays so).
+        line.setText(LineCell::SalePrice, goods.priceView.trimmed());
+    } else if (!rules.setsGoodsPrices) {
+        line.purchasePrice = goods.purchasePrice;
+    }
     line.stockOnHand = goods.stock;
 }
 
@@ -35,15 +38,15 @@ ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods,
             if (other == row || line.goods != name)
                 continue;
             ScanPlacement placement{other, true, false};
-            const std::optional<Quantity> before = Quantity::parse(line.count);
-            Quantity after = before.value_or(Quantity()) + count;
+            const Quantity before = line.count.value_or(Quantity());
+            Quantity after = before + count;
             if (outgoing && after > line.stockOnHand) {
-                after = std::max(line.stockOnHand, before.value_or(Quantity()));
+                after = std::max(line.stockOnHand, before);
                 placement.overStock = true;
             }
-            line.count = after.toText();
-            if (!grid.unitPrice(other).trimmed().isEmpty() && !grid.computeLineTotal(other))
-                line.total.clear(); // the totals leave it out until its count or price is put right
+            line.count = after;
+            if (grid.hasUnitPrice(other) && !grid.computeLineTotal(other))
+                line.clear(LineCell::Total); // the totals leave it out until its count or price is put right
             return placement;
         }
     }
@@ -51,8 +54,8 @@ ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods,
         return {-1, false, true};
     placeGoods(grid, row, goods);
     GridLine &line = grid.row(row);
-    line.count = count.toText();
-    line.total.clear();
+    line.count = count;
+    line.clear(LineCell::Total);
     const bool overStock = grid.limitCountToStock(row);
     return {row, false, overStock};
 }

@@ -116,7 +116,7 @@ LoadedInvoice InvoiceStore::prepareNew(InvoiceKind kind, int rowCount, const QSt
     return fresh;
 }
 
-qint64 InvoiceStore::costOfGoods(const QString &goods, const QString &count)
+qint64 InvoiceStore::costOfGoods(const QString &goods, std::optional<Quantity> count)
 {
     if (goods.trimmed().isEmpty())
         return 0;
@@ -164,8 +164,8 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     const InvoiceHeader &h = loaded.header = head.value();
 
     QList<GridLine> rows;
-    for (const InvoiceLineRow &line : m_rows->lines(int(kind), code))
-        rows.append({line.goods, line.purchasePrice, line.salePrice, line.count, line.total, Quantity()});
+    for (InvoiceLineRow &line : m_rows->lines(int(kind), code))
+        rows.append(GridLine(std::move(line)));
     loaded.grid = LineGrid(kind, std::max(rowCount, int(rows.size())));
     for (int index = 0; index < rows.size(); ++index)
         loaded.grid.row(index) = rows[index];
@@ -194,7 +194,8 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
                       QString::number(loaded.storedDay), QString::number(loaded.payments),
                       QString::number(loaded.settled)};
     for (const GridLine &row : std::as_const(rows))
-        image << row.goods << row.purchasePrice << row.salePrice << row.count << row.total;
+        image << row.goods << row.text(LineCell::PurchasePrice) << row.text(LineCell::SalePrice)
+              << row.text(LineCell::Count) << row.text(LineCell::Total);
     loaded.storedImage = image.join(QChar(0x1f)); // a separator no text holds
     return Outcome<LoadedInvoice>::success(loaded);
 }
@@ -251,8 +252,12 @@ bool InvoiceStore::writeLines(Operation &operation, const InvoiceHeader &header,
         const GridLine &line = grid.row(index);
         if (rules.costsGoods)
             costs.append(costOfGoods(line.goods, line.count));
-        lines.append({line.goods, rules.keepsPurchasePrice ? line.purchasePrice : QString(),
-                      rules.keepsSalePrice ? line.salePrice : QString(), line.count, line.total});
+        GridLine stored = line;
+        if (!rules.keepsPurchasePrice)
+            stored.clear(LineCell::PurchasePrice);
+        if (!rules.keepsSalePrice)
+            stored.clear(LineCell::SalePrice);
+        lines.append(stored);
     }
     const Outcome<qint64> checked = invoiceCost(costs);
     cost = checked.valueOr(0);
@@ -286,8 +291,8 @@ bool InvoiceStore::moveStock(Operation &operation, InvoiceKind kind, const QHash
     QList<GoodsStockAndPricesWrite> stocksAndPrices;
     for (const StockMove &move : moves.value()) {
         if (const GridLine *line = prices.value(move.goods))
-            stocksAndPrices.append({move.goods, move.stock, parseAmount(line->salePrice).valueOr(0),
-                                    line->salePrice.trimmed(), parseAmount(line->purchasePrice).valueOr(0)});
+            stocksAndPrices.append({move.goods, move.stock, priceOfLine(line->salePrice),
+                                    line->text(LineCell::SalePrice).trimmed(), priceOfLine(line->purchasePrice)});
         else
             stocks.append({move.goods, move.stock});
     }

@@ -113,7 +113,7 @@ public:
 
     // The purchase cost of a count of goods: PKH × count, rounded half to even; 0 for
     // goods not in the catalogue or an empty count.
-    qint64 costOfGoods(const QString &goods, const QString &count);
+    qint64 costOfGoods(const QString &goods, std::optional<Quantity> count);
 
     // For tests: a write number at which the next store fails, as a disk would.
     void failAtStatement(int statement) { m_writes.failAt(statement); }

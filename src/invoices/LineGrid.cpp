@@ -1,5 +1,6 @@
 #include "invoices/LineGrid.h"
 
+#include "invoices/PostingRules.h"
 #include "values/Amount.h"
 
 namespace bazarnova {
@@ -23,19 +24,18 @@ bool LineGrid::hasGoods() const
 bool LineGrid::isStockRow(int index) const
 {
     const GridLine &line = m_rows[index];
-    if (line.goods.isEmpty() || line.count.trimmed().isEmpty())
+    if (line.goods.isEmpty() || !line.isFilled(LineCell::Count))
         return false;
-    return !rulesOf(m_kind).setsGoodsPrices || !line.salePrice.trimmed().isEmpty();
+    return !rulesOf(m_kind).setsGoodsPrices || line.isFilled(LineCell::SalePrice);
 }
 
 bool LineGrid::limitCountToStock(int index, bool finishedToo)
 {
     GridLine &line = m_rows[index];
-    const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!isOutgoing(m_kind) || (!finishedToo && !line.total.trimmed().isEmpty()) || !count
-        || *count <= line.stockOnHand)
+    if (!isOutgoing(m_kind) || (!finishedToo && line.isFilled(LineCell::Total)) || !line.count
+        || *line.count <= line.stockOnHand)
         return false;
-    line.count = line.stockOnHand.toText();
+    line.count = line.stockOnHand;
     return true;
 }
 
@@ -46,8 +46,8 @@ std::optional<LineGrid::PriceProblem> LineGrid::priceProblem(int index) const
         const bool kept = field == PriceField::Sale ? rules.keepsSalePrice : rules.keepsPurchasePrice;
         if (!kept)
             continue;
-        if (const Outcome<qint64> price = parseAmount(m_rows[index].price(field)); !price)
-            return PriceProblem{field, price.error()};
+        if (const QString text = m_rows[index].unreadableText(cellOf(field)); !text.isEmpty())
+            return PriceProblem{field, parseAmount(text).error()}; // why it does not read
     }
     return std::nullopt;
 }
@@ -58,24 +58,20 @@ Status LineGrid::computeLineTotal(int index, std::optional<PriceField> *refused)
     const PriceField unitField = rulesOf(m_kind).unitPrice;
     if (refused)
         *refused = unitField;
-    for (const PriceField field : {PriceField::Purchase, PriceField::Sale})
-        if (!line.price(field).trimmed().isEmpty())
-            line.price(field) = InsertThousands(StripThousands(line.price(field).trimmed()));
     if (const std::optional<PriceProblem> problem = priceProblem(index)) {
         if (refused)
             *refused = problem->field;
         return failed(problem->message, Problem::Unreadable);
     }
-    const std::optional<Quantity> count = Quantity::parse(line.count);
-    if (!count) {
+    if (!line.count) {
         if (refused)
             refused->reset();
         return failed(InvoiceTexts::Unreadable, Problem::Unreadable);
     }
-    const Outcome<qint64> total = lineTotal(*count, parseAmount(line.price(unitField)).value());
+    const Outcome<qint64> total = lineTotal(*line.count, priceOfLine(line.price(unitField)));
     if (!total)
         return failed(total.error(), total.problem());
-    line.total = amountText(total.value());
+    line.total = total.value();
     return succeeded();
 }
 
@@ -83,7 +79,7 @@ void LineGrid::recomputeLineTotals()
 {
     for (int index = 0; index < m_rows.size(); ++index) {
         const GridLine &line = m_rows[index];
-        if (!line.goods.isEmpty() && !line.count.trimmed().isEmpty() && !unitPrice(index).trimmed().isEmpty()) {
+        if (!line.goods.isEmpty() && line.isFilled(LineCell::Count) && hasUnitPrice(index)) {
             const GridLine before = line;
             if (!computeLineTotal(index))
                 m_rows[index] = before;
@@ -98,15 +94,12 @@ Outcome<LineGrid::Totals> LineGrid::totals() const
     WideInt price = 0;
     for (int index = 0; index < m_rows.size(); ++index) {
         const GridLine &line = m_rows[index];
-        const std::optional<Quantity> rowCount =
-            line.count.trimmed().isEmpty() ? std::optional<Quantity>(Quantity()) : Quantity::parse(line.count);
-        const Outcome<qint64> rowTotal = parseAmount(line.total);
-        if (!rowCount || !rowTotal) {
+        if (!line.unreadableText(LineCell::Count).isEmpty() || !line.unreadableText(LineCell::Total).isEmpty()) {
             totals.unreadable << index;
             continue;
         }
-        count += *rowCount;
-        price += rowTotal.value();
+        count += line.count.value_or(Quantity());
+        price += line.total.value_or(0);
     }
     const Outcome<qint64> checked = checkedAmount(price);
     if (!checked)
@@ -128,7 +121,7 @@ void LineGrid::removeLine(int index, QList<DeletedLine> &log)
 {
     const GridLine removed = m_rows.takeAt(index);
     if (log.size() < kNameSlots)
-        log.append({removed.goods, removed.count.trimmed().isEmpty() ? QStringLiteral("0") : removed.count});
+        log.append({removed.goods, removed.count.value_or(Quantity())});
     m_rows.append(GridLine{});
 }
 

@@ -2,6 +2,7 @@
 
 #include "kernel/Messages.h"
 
+#include "books/InvoiceRows.h"
 #include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "values/Quantity.h"
@@ -21,25 +22,37 @@ inline const QString Failed = MessageTexts::OperationFailed;
 inline const QString Unreadable = QStringLiteral("اشتباه در محاسبه");
 } // namespace InvoiceTexts
 
-// One row of an open invoice's grid: the texts as shown, and the stock on hand of its
-// goods when they were picked (for the count check of the outgoing kinds).
-struct GridLine {
-    QString goods;         // N1: goods name, empty on an empty row
-    QString purchasePrice; // N2: purchases and purchase returns
-    QString salePrice;     // N3: purchases, sales and sale returns
-    QString count;         // N4: count or weight
-    QString total;         // N5: line total, with separators
+// One row of an open invoice's grid: its goods and numbers (the line as stored), and the stock
+// on hand of its goods when they were picked (for the count check of the outgoing kinds).
+struct GridLine : InvoiceLineRow {
     Quantity stockOnHand;
 
+    GridLine() = default;
+    explicit GridLine(InvoiceLineRow line) : InvoiceLineRow(std::move(line)) {}
+
     bool isEmpty() const { return goods.isEmpty(); }
-    QString &price(PriceField field) { return field == PriceField::Sale ? salePrice : purchasePrice; }
-    const QString &price(PriceField field) const { return field == PriceField::Sale ? salePrice : purchasePrice; }
+    std::optional<qint64> &price(PriceField field) { return field == PriceField::Sale ? salePrice : purchasePrice; }
+    const std::optional<qint64> &price(PriceField field) const
+    {
+        return field == PriceField::Sale ? salePrice : purchasePrice;
+    }
+    // The cell holds its number or a text that does not read as one.
+    bool isFilled(LineCell cell) const { return hasNumber(*this, cell) || !unreadable[int(cell)].isEmpty(); }
+    QString unreadableText(LineCell cell) const { return bazarnova::unreadableText(*this, cell); }
+    QString text(LineCell cell) const { return lineText(*this, cell); }
+    void setText(LineCell cell, const QString &text) { readLineText(*this, cell, text); }
+    void clear(LineCell cell) { readLineText(*this, cell, QString()); }
 };
+
+inline LineCell cellOf(PriceField field)
+{
+    return field == PriceField::Sale ? LineCell::SalePrice : LineCell::PurchasePrice;
+}
 
 // What a removed line leaves behind, so that a stored change can give its goods back.
 struct DeletedLine {
     QString goods;
-    QString count;
+    Quantity count; // 0 for none
 };
 
 // The in-memory lines of the invoice open on an entry screen, in row order; the grid
@@ -59,9 +72,9 @@ public:
     bool hasGoods() const;
     // A row that moves stock: goods name and count (and, on a purchase, the sale price) given.
     bool isStockRow(int index) const;
-    // The price the line total comes from: the sale price for sales and sale returns,
-    // the purchase price for purchases and purchase returns.
-    QString unitPrice(int index) const { return m_rows[index].price(rulesOf(m_kind).unitPrice); }
+    // The line holds the price its total comes from (or a text in its place): the sale price
+    // for sales and sale returns, the purchase price for purchases and purchase returns.
+    bool hasUnitPrice(int index) const { return m_rows[index].isFilled(cellOf(rulesOf(m_kind).unitPrice)); }
 
     // For the outgoing kinds, on a line whose total is still empty (or on any line, when
     // finished lines are checked too): a count above the stock on hand when the goods were
@@ -76,7 +89,7 @@ public:
     };
     std::optional<PriceProblem> priceProblem(int index) const;
 
-    // count × unit price, rounded half to even, into the row (the prices regrouped too).
+    // count × unit price, rounded half to even, into the row.
     // Refused when the count or a kept price cannot be read or the total passes the limit;
     // *refused then says which price to correct (none: the count).
     Status computeLineTotal(int index, std::optional<PriceField> *refused = nullptr);

@@ -21,7 +21,7 @@ QHash<QString, Quantity> stockCounts(const LineGrid &grid)
     QHash<QString, Quantity> counts;
     for (int index = 0; index < grid.rowCount(); ++index)
         if (grid.isStockRow(index))
-            counts[grid.row(index).goods] += Quantity::parse(grid.row(index).count).value_or(Quantity());
+            counts[grid.row(index).goods] += grid.row(index).count.value_or(Quantity());
     return counts;
 }
 
@@ -61,9 +61,8 @@ QHash<QString, Quantity> returnableCounts(InvoiceKind original, const QList<Retu
 {
     QHash<QString, Quantity> returnable;
     for (const ReturnableLineRow &line : lines) {
-        const Quantity count = Quantity::parse(line.count).value_or(Quantity());
         Quantity &left = returnable[line.goods];
-        left = line.type == int(original) ? left + count : left - count;
+        left = line.type == int(original) ? left + line.count : left - line.count;
     }
     return returnable;
 }
@@ -93,17 +92,16 @@ Status checkPrices(const LineGrid &grid)
     for (int index = 0; index < grid.rowCount(); ++index)
         if (!grid.row(index).isEmpty())
             if (const std::optional<LineGrid::PriceProblem> problem = grid.priceProblem(index))
-                return refused(problem->message, grid.row(index).goods, grid.row(index).price(problem->field),
-                               Problem::Unreadable);
+                return refused(problem->message, grid.row(index).goods,
+                               grid.row(index).text(cellOf(problem->field)), Problem::Unreadable);
     return succeeded();
 }
 
-qint64 costOfGoods(const QString &count, std::optional<qint64> purchasePrice)
+qint64 costOfGoods(std::optional<Quantity> count, std::optional<qint64> purchasePrice)
 {
-    const std::optional<Quantity> quantity = Quantity::parse(count);
-    if (!quantity || !purchasePrice)
+    if (!count || !purchasePrice)
         return 0;
-    return lineTotal(*quantity, *purchasePrice).valueOr(0);
+    return lineTotal(*count, *purchasePrice).valueOr(0);
 }
 
 Outcome<qint64> invoiceCost(const QList<qint64> &lineCosts)

@@ -49,15 +49,21 @@ QHash<QString, Quantity> returnableCounts(InvoiceKind original, const QList<Retu
 Status checkReturned(InvoiceKind kind, const QHash<QString, Quantity> &returnable,
                      const QHash<QString, Quantity> &returned);
 
+// The one place an empty price is decided: a line's total and the prices a purchase sets take
+// it as 0 (and it is stored empty).
+inline qint64 priceOfLine(std::optional<qint64> price)
+{
+    return price.value_or(0);
+}
+
 // Refused when a line of an invoice that sets its goods' prices holds a price that is not a
 // whole-rial amount, naming the goods and the price: the catalogue would take it as 0. An
-// empty price reads as 0 and passes.
+// empty price passes (priceOfLine).
 Status checkPrices(const LineGrid &grid);
 
 // The purchase cost of a count of goods at its purchase price (none: not in the catalogue),
-// rounded half to even; 0 for a count that is not a quantity (an empty one too) or a cost
-// beyond the stored range.
-qint64 costOfGoods(const QString &count, std::optional<qint64> purchasePrice);
+// rounded half to even; 0 for no count (an unreadable one too) or a cost beyond the stored range.
+qint64 costOfGoods(std::optional<Quantity> count, std::optional<qint64> purchasePrice);
 // The cost of an invoice's lines; refused beyond the stored range.
 Outcome<qint64> invoiceCost(const QList<qint64> &lineCosts);
 

@@ -135,7 +135,8 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     for (int index = 0; index < sale.grid.rowCount(); ++index) {
         const GridLine &line = sale.grid.row(index);
         if (!line.isEmpty())
-            rows.rows.append({line.goods, line.salePrice, line.count, line.total});
+            rows.rows.append({line.goods, line.text(LineCell::SalePrice), line.text(LineCell::Count),
+                              line.text(LineCell::Total)});
     }
     const bool receipt = settings.printsOnReceipt();
     ReportLayout layout(receipt ? saleReceiptTemplate(int(rows.rows.size())) : saleInvoiceTemplate(), rows);

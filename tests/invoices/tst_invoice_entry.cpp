@@ -92,24 +92,24 @@ void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()
     LineGrid sale(InvoiceKind::Sale, 3);
     placeGoods(sale, 1, goods);
     QCOMPARE(sale.row(1).goods, QStringLiteral("دفتر"));
-    QCOMPARE(sale.row(1).salePrice, QStringLiteral("20,000"));
+    QCOMPARE(sale.row(1).text(LineCell::SalePrice), QStringLiteral("20,000"));
     QCOMPARE(sale.row(1).stockOnHand, Quantity::fromWhole(4));
     LineGrid purchaseReturn(InvoiceKind::PurchaseReturn, 3);
     placeGoods(purchaseReturn, 0, goods);
-    QCOMPARE(purchaseReturn.row(0).purchasePrice, QStringLiteral("15,000"));
-    QVERIFY(purchaseReturn.row(0).salePrice.isEmpty());
+    QCOMPARE(purchaseReturn.row(0).text(LineCell::PurchasePrice), QStringLiteral("15,000"));
+    QVERIFY(purchaseReturn.row(0).text(LineCell::SalePrice).isEmpty());
     LineGrid purchase(InvoiceKind::Purchase, 3);
     placeGoods(purchase, 0, goods);
     QCOMPARE(purchase.row(0).goods, QStringLiteral("دفتر"));
-    QVERIFY(purchase.row(0).purchasePrice.isEmpty() && purchase.row(0).salePrice.isEmpty());
+    QVERIFY(purchase.row(0).text(LineCell::PurchasePrice).isEmpty() && purchase.row(0).text(LineCell::SalePrice).isEmpty());
 }
 
 void InvoiceEntryTest::discountOnTheGrid()
 {
     LineGrid grid(InvoiceKind::Sale, 3);
-    grid.row(0) = {"دفتر", "", "3,333", "1.5", "", Quantity()};
+    grid.row(0) = GridLine(lineFromTexts("دفتر", "", "3,333", "1.5", ""));
     QVERIFY(grid.computeLineTotal(0).ok());
-    grid.row(2) = {"قلم", "", "1,000", "2", "", Quantity()};
+    grid.row(2) = GridLine(lineFromTexts("قلم", "", "1,000", "2", ""));
     QVERIFY(grid.computeLineTotal(2).ok());
     InvoiceAmounts amounts;
     QVERIFY(amounts.sumLines(grid).value().isEmpty());

@@ -50,6 +50,15 @@ InvoiceHeader header(InvoiceKind kind, qint64 code, qint64 total = 0, qint64 pai
     return h;
 }
 
+// A line read from its texts, as the grid shows them, with the stock on hand of its goods.
+GridLine gridLine(const QString &goods, const QString &purchasePrice, const QString &salePrice, const QString &count,
+                  const QString &total = {}, Quantity stockOnHand = {})
+{
+    GridLine line(lineFromTexts(goods, purchasePrice, salePrice, count, total));
+    line.stockOnHand = stockOnHand;
+    return line;
+}
+
 // A grid with these (goods, count, price) lines from row 1 on.
 LineGrid grid(InvoiceKind kind, int rows, const QList<std::tuple<QString, QString, QString>> &lines)
 {
@@ -58,12 +67,12 @@ LineGrid grid(InvoiceKind kind, int rows, const QList<std::tuple<QString, QStrin
         auto &[goods, count, price] = lines[i];
         GridLine &line = g.row(i);
         line.goods = goods;
-        line.count = count;
+        line.setText(LineCell::Count, count);
         if (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn) {
-            line.salePrice = price;
+            line.setText(LineCell::SalePrice, price);
         } else {
-            line.purchasePrice = price;
-            line.salePrice = kind == InvoiceKind::Purchase ? price : QString();
+            line.setText(LineCell::PurchasePrice, price);
+            line.setText(LineCell::SalePrice, kind == InvoiceKind::Purchase ? price : QString());
         }
         g.computeLineTotal(i);
     }
@@ -112,6 +121,8 @@ private slots:
     void changeKeepsPaymentsInTheRemainder();
     void droppedPaymentsReleaseTheirCheques();
     void changeRewritesNumericLineTotals();
+    void storedLineTextsComeBackAsTheyWere_data();
+    void storedLineTextsComeBackAsTheyWere();
     void loadReadsTheNumbersNotTheirDisplayCopies();
     void anotherTillsChangeIsNeverLost_data();
     void anotherTillsChangeIsNeverLost();
@@ -120,22 +131,22 @@ private slots:
 void InvoiceStoreTest::lineTotalsAndSums()
 {
     LineGrid g = grid(InvoiceKind::Sale, 5, {{"X", "1.5", "3333"}, {"Y", "2", "1,001"}});
-    QCOMPARE(g.row(0).total, QStringLiteral("5,000"));
-    QCOMPARE(g.row(0).salePrice, QStringLiteral("3,333"));
-    QCOMPARE(g.row(1).total, QStringLiteral("2,002"));
+    QCOMPARE(g.row(0).text(LineCell::Total), QStringLiteral("5,000"));
+    QCOMPARE(g.row(0).text(LineCell::SalePrice), QStringLiteral("3,333"));
+    QCOMPARE(g.row(1).text(LineCell::Total), QStringLiteral("2,002"));
     const LineGrid::Totals totals = g.totals().value();
     QCOMPARE(totals.count.toText(), QStringLiteral("3.5"));
     QCOMPARE(totals.price, 7002);
     g.row(3).goods = "Z";
-    g.row(3).count = "abc";
+    g.row(3).setText(LineCell::Count, "abc");
     QCOMPARE(g.totals().value().unreadable, QList<int>{3});
     LineGrid purchase = grid(InvoiceKind::Purchase, 2, {{"X", "2.5", "1001"}});
-    QCOMPARE(purchase.row(0).total, QStringLiteral("2,502"));
+    QCOMPARE(purchase.row(0).text(LineCell::Total), QStringLiteral("2,502"));
     LineGrid big(InvoiceKind::Sale, 2);
-    big.row(0) = {"X", {}, "1,000,000,000", "3", {}, {}};
+    big.row(0) = GridLine(lineFromTexts("X", {}, "1,000,000,000", "3", {}));
     QCOMPARE(big.computeLineTotal(0).error(), AmountTexts::BeyondLimit); // never wrapped
-    big.row(0).total = "1,500,000,000";
-    big.row(1) = {"Y", {}, "1,500,000,000", "1", "1,500,000,000", {}};
+    big.row(0).setText(LineCell::Total, "1,500,000,000");
+    big.row(1) = GridLine(lineFromTexts("Y", {}, "1,500,000,000", "1", "1,500,000,000"));
     QCOMPARE(big.totals().error(), AmountTexts::BeyondLimit);
 }
 
@@ -220,10 +231,10 @@ void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes()
     for (int row = 0; row < kRows; ++row) {
         GridLine &line = g.row(row);
         line.goods = goodsOfRow(row);
-        line.count = QString::number(row / kGoods + 1);
-        line.salePrice = QString::number(1000 + row);
+        line.setText(LineCell::Count, QString::number(row / kGoods + 1));
+        line.setText(LineCell::SalePrice, QString::number(1000 + row));
         if (kind == InvoiceKind::Purchase)
-            line.purchasePrice = QString::number(600 + row);
+            line.setText(LineCell::PurchasePrice, QString::number(600 + row));
         QVERIFY(g.computeLineTotal(row).ok());
     }
     InvoiceHeader h = header(kind, 1, g.totals().value().price, 0);
@@ -318,7 +329,7 @@ void InvoiceStoreTest::removingALineKeepsTheRowCount()
     QVERIFY(g.row(2).isEmpty());
     QCOMPARE(log.size(), 1);
     QCOMPARE(log[0].goods, QStringLiteral("Y"));
-    QCOMPARE(log[0].count, QStringLiteral("0"));
+    QCOMPARE(log[0].count.toText(), QStringLiteral("0"));
     QCOMPARE(g.goodsNameSlots().mid(0, 3), (QStringList{"X", "Z", ""}));
     QCOMPARE(g.goodsNameSlots().size(), 97);
 }
@@ -381,7 +392,7 @@ void InvoiceStoreTest::workingStockSequences()
         if (changedCounts[row].isEmpty())
             loaded.grid.removeLine(row, log);
         else
-            loaded.grid.row(row).count = changedCounts[row];
+            loaded.grid.row(row).setText(LineCell::Count, changedCounts[row]);
     }
     if (after == "refused") {
         const QString before = dump(shop.db());
@@ -400,14 +411,14 @@ void InvoiceStoreTest::stockNeverBelowZero()
 {
     // On the grid a sale of 5 with 3 in stock becomes 3; a purchase takes any count.
     LineGrid sale(InvoiceKind::Sale, 2);
-    sale.row(0) = {"X", {}, "1000", "5", {}, Quantity::fromWhole(3)};
+    sale.row(0) = gridLine("X", {}, "1000", "5", {}, Quantity::fromWhole(3));
     QVERIFY(sale.limitCountToStock(0));
-    QCOMPARE(sale.row(0).count, QStringLiteral("3"));
+    QCOMPARE(sale.row(0).text(LineCell::Count), QStringLiteral("3"));
     QVERIFY(!sale.limitCountToStock(0));
-    sale.row(1) = {"X", {}, "1000", "5", "5,000", Quantity::fromWhole(3)};
+    sale.row(1) = gridLine("X", {}, "1000", "5", "5,000", Quantity::fromWhole(3));
     QVERIFY(!sale.limitCountToStock(1)); // a finished line is not checked again
     LineGrid purchase(InvoiceKind::Purchase, 1);
-    purchase.row(0) = {"X", "1000", "1200", "5", {}, Quantity::fromWhole(3)};
+    purchase.row(0) = gridLine("X", "1000", "1200", "5", {}, Quantity::fromWhole(3));
     QVERIFY(!purchase.limitCountToStock(0));
     // Had the stock dropped meanwhile, the store refuses rather than lose stock.
     Shop shop;
@@ -421,8 +432,8 @@ void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
 {
     Shop shop;
     LineGrid purchase(InvoiceKind::Purchase, 3);
-    purchase.row(0) = {"Y", "2,500", "4,000", "10", {}, {}};
-    purchase.row(1) = {"X", "800", "", "3", {}, {}}; // no sale price: stored, no stock, no prices
+    purchase.row(0) = gridLine("Y", "2,500", "4,000", "10");
+    purchase.row(1) = gridLine("X", "800", "", "3"); // no sale price: stored, no stock, no prices
     purchase.computeLineTotal(0);
     purchase.computeLineTotal(1);
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), purchase).ok());
@@ -435,7 +446,7 @@ void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
     QVERIFY(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").isNull()); // purchases keep no cost
 
     LineGrid back(InvoiceKind::PurchaseReturn, 2);
-    back.row(0) = {"Y", "2,500", "9,999", "4", {}, {}};
+    back.row(0) = gridLine("Y", "2,500", "9,999", "4");
     back.computeLineTotal(0);
     QVERIFY(shop.store.storeNew(header(InvoiceKind::PurchaseReturn, 1), back).ok());
     QCOMPARE(shop.stock("Y"), QStringLiteral("10"));
@@ -464,9 +475,9 @@ void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
     QFETCH(int, refusedField);
     Shop shop;
     LineGrid purchase(InvoiceKind::Purchase, 4);
-    purchase.row(0) = {"Y", "2,500", "4,000", "10", {}, {}};
-    purchase.row(1) = {"X", "800", "1,000", "1", {}, {}};
-    purchase.row(2) = {"Y", purchasePrice, salePrice, "2", {}, {}};
+    purchase.row(0) = GridLine(lineFromTexts("Y", "2,500", "4,000", "10", {}));
+    purchase.row(1) = GridLine(lineFromTexts("X", "800", "1,000", "1", {}));
+    purchase.row(2) = GridLine(lineFromTexts("Y", purchasePrice, salePrice, "2", {}));
     for (int row = 0; row < 2; ++row)
         QVERIFY(purchase.computeLineTotal(row).ok());
     // On the grid the line is refused with the amount's message, naming the price to correct.
@@ -498,8 +509,8 @@ void InvoiceStoreTest::goodsNotInTheCatalogue()
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 2, {{"ناشناس", "2", "50"}})).ok());
     QCOMPARE(tableRows(shop.db(), "Data_Anbar"), before); // no goods row changed
     QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 0);
-    QCOMPARE(shop.store.costOfGoods("ناشناس", "2"), 0);
-    QCOMPARE(shop.store.costOfGoods(" X ", "1.5"), 1050);
+    QCOMPARE(shop.store.costOfGoods("ناشناس", Quantity::fromWhole(2)), 0);
+    QCOMPARE(shop.store.costOfGoods(" X ", Quantity::parse("1.5")), 1050);
 }
 
 void InvoiceStoreTest::numberingAfterDeletingTheLast()
@@ -561,7 +572,7 @@ void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
     LoadedInvoice loaded;
     if (change) {
         loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
-        loaded.grid.row(0).count = "5";
+        loaded.grid.row(0).setText(LineCell::Count, "5");
     }
     // Each write fails in turn, as on a full disk, until the store runs through.
     const QString before = dump(shop.db());
@@ -594,7 +605,7 @@ void InvoiceStoreTest::abandonedChangeLeavesNoWorkingStock()
     QVERIFY(shop.store.load(InvoiceKind::Sale, 1, 3).ok()); // and abandoned
     QCOMPARE(dump(shop.db()), before);
     LoadedInvoice other = shop.store.load(InvoiceKind::Sale, 2, 3).value();
-    other.grid.row(1) = {"X", {}, "1,000", "1", {}, {}};
+    other.grid.row(1) = gridLine("X", {}, "1,000", "1");
     QVERIFY(other.grid.computeLineTotal(1).ok());
     QVERIFY(shop.store.storeChange(other.header, other.grid, other).ok());
     QCOMPARE(shop.stock("X"), QStringLiteral("7"));
@@ -722,7 +733,7 @@ void InvoiceStoreTest::changeRewritesNumericLineTotals()
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1),
                                 grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
     LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
-    loaded.grid.row(0).count = "3";
+    loaded.grid.row(0).setText(LineCell::Count, "3");
     QVERIFY(loaded.grid.computeLineTotal(0).ok());
     QList<DeletedLine> log;
     loaded.grid.removeLine(1, log);
@@ -738,6 +749,50 @@ void InvoiceStoreTest::changeRewritesNumericLineTotals()
     LoadedInvoice again = shop.store.load(InvoiceKind::Sale, 1, 3).value();
     QVERIFY(shop.store.storeChange(again.header, again.grid, again).ok());
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
+}
+
+void InvoiceStoreTest::storedLineTextsComeBackAsTheyWere_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QString>("texts"); // N2|N3|N4|N5 of the first line
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("a sale") << InvoiceKind::Sale << "|1,000|2|2,000" << true;
+    QTest::newRow("a weight") << InvoiceKind::Sale << "|3,333|0.125|417" << true;
+    QTest::newRow("a purchase") << InvoiceKind::Purchase << "2,500|4,000|1.5|3,750" << true;
+    QTest::newRow("a purchase without a purchase price") << InvoiceKind::Purchase << "|4,000|1|0" << true;
+    QTest::newRow("an older file's sale price that does not read") << InvoiceKind::Sale << "|12a|2|" << true;
+    QTest::newRow("an older file's count that does not read") << InvoiceKind::Sale << "|1,000|2x|2,000" << true;
+    QTest::newRow("an older file's total that does not read") << InvoiceKind::Sale << "|1,000|2|2,000x" << true;
+    // A purchase would write it into the catalogue as 0: refused, naming the goods.
+    QTest::newRow("an older file's purchase price that does not read")
+        << InvoiceKind::Purchase << "26x0|4,000|1|26,000" << false;
+}
+
+void InvoiceStoreTest::storedLineTextsComeBackAsTheyWere()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QString, texts);
+    QFETCH(bool, stored);
+    Shop shop;
+    QVERIFY(shop.store.storeNew(header(kind, 1), grid(kind, 2, {{"X", "1", "1000"}})).ok());
+    const QStringList cells = texts.split(QLatin1Char('|'));
+    shop.exec(QStringLiteral("UPDATE Data_FactKh2 SET N2 = '%1', N3 = '%2', N4 = '%3', N5 = '%4' WHERE R = 1")
+                  .arg(cells[0], cells[1], cells[2], cells[3]));
+    const QString first = "SELECT N2 || '|' || N3 || '|' || N4 || '|' || N5 FROM Data_FactKh2 WHERE R = 1";
+    const LoadedInvoice loaded = shop.store.load(kind, 1, 2).value();
+    const Status change = shop.store.storeChange(loaded.header, loaded.grid, loaded);
+    QCOMPARE(change.ok(), stored);
+    QCOMPARE(scalar(shop.db(), first).toString(), texts);
+    if (!stored) {
+        QCOMPARE(change.error(), AmountTexts::NotANumber + QStringLiteral("\nX: ") + cells[0]);
+        return;
+    }
+    // The total as a number beside its text (as far as an unreadable one reads); the empty row stays empty.
+    const QVariant numeric = scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 1");
+    const QString total = StripThousands(cells[3]);
+    QCOMPARE(numeric.isNull(), total.isEmpty());
+    QCOMPARE(numeric.toDouble(), total.toDouble());
+    QCOMPARE(scalar(shop.db(), "SELECT N1 || N2 || N3 || N4 || N5 FROM Data_FactKh2 WHERE R = 2").toString(), QString());
 }
 
 void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()
@@ -808,7 +863,7 @@ void InvoiceStoreTest::anotherTillsChangeIsNeverLost()
     if (otherDeletes) {
         QVERIFY(other.deleteLoaded(theirs).ok());
     } else {
-        theirs.grid.row(0).count = "5";
+        theirs.grid.row(0).setText(LineCell::Count, "5");
         QVERIFY(theirs.grid.computeLineTotal(0).ok());
         theirs.header.total = 5000;
         QVERIFY(other.storeChange(theirs.header, theirs.grid, theirs).ok());
@@ -816,7 +871,7 @@ void InvoiceStoreTest::anotherTillsChangeIsNeverLost()
     const QString left = dump(shop.db());
     QCOMPARE(shop.stock("X"), otherDeletes ? QStringLiteral("10") : QStringLiteral("5"));
 
-    mine.grid.row(0).count = "3";
+    mine.grid.row(0).setText(LineCell::Count, "3");
     QVERIFY(mine.grid.computeLineTotal(0).ok());
     const Status changed = shop.store.storeChange(mine.header, mine.grid, mine);
     QCOMPARE(changed.error(), InvoiceTexts::ChangedElsewhere);
@@ -825,7 +880,7 @@ void InvoiceStoreTest::anotherTillsChangeIsNeverLost()
 
     if (!otherDeletes) { // opened again, it changes as usual
         mine = shop.store.load(InvoiceKind::Sale, 1, 3).value();
-        mine.grid.row(0).count = "3";
+        mine.grid.row(0).setText(LineCell::Count, "3");
         QVERIFY(mine.grid.computeLineTotal(0).ok());
         QVERIFY(shop.store.storeChange(mine.header, mine.grid, mine).ok());
         QCOMPARE(shop.stock("X"), QStringLiteral("7"));

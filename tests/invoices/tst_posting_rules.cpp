@@ -36,10 +36,10 @@ LineGrid grid(InvoiceKind kind, const QStringList &rows)
         const QStringList parts = rows[index].split(QLatin1Char('|'));
         GridLine &line = g.row(index);
         line.goods = parts[0];
-        line.count = parts[1];
-        line.price(rulesOf(kind).unitPrice) = parts[2];
+        line.setText(LineCell::Count, parts[1]);
+        line.setText(cellOf(rulesOf(kind).unitPrice), parts[2]);
         if (kind == InvoiceKind::Purchase)
-            line.salePrice = parts[2];
+            line.setText(LineCell::SalePrice, parts[2]);
     }
     return g;
 }
@@ -196,7 +196,7 @@ void PostingRulesTest::returnLimit()
     QList<ReturnableLineRow> lines;
     for (const QString &line : std::as_const(stored)) {
         const QStringList parts = line.split(QLatin1Char('|'));
-        lines.append({parts[0], parts[1], parts[2].toInt()});
+        lines.append({parts[0], Quantity::parse(parts[1]).value_or(Quantity()), parts[2].toInt()});
     }
     const Status checked = checkReturned(kind, returnableCounts(*rulesOf(kind).returnOf, lines),
                                          stockCounts(grid(kind, returned)));
@@ -228,7 +228,7 @@ void PostingRulesTest::purchasePrices()
     QFETCH(QString, salePrice);
     QFETCH(QString, refusal);
     LineGrid g(kind, 2);
-    g.row(0) = {"X", purchasePrice, salePrice, "1", {}, {}};
+    g.row(0) = GridLine(lineFromTexts("X", purchasePrice, salePrice, "1", {}));
     const Status checked = checkPrices(g);
     QCOMPARE(checked.error(), refusal);
     if (!checked)
@@ -257,7 +257,8 @@ void PostingRulesTest::costOfGoods()
     QFETCH(QString, count);
     QFETCH(qint64, purchasePrice);
     QFETCH(qint64, cost);
-    QCOMPARE(bazarnova::costOfGoods(count, purchasePrice < 0 ? std::nullopt : std::optional(purchasePrice)), cost);
+    QCOMPARE(bazarnova::costOfGoods(Quantity::parse(count), purchasePrice < 0 ? std::nullopt : std::optional(purchasePrice)),
+             cost);
 }
 
 void PostingRulesTest::invoiceCostStaysInTheStoredRange()

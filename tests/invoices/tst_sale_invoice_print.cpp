@@ -42,9 +42,9 @@ SalePrint saleOf(int lines, const QString &name = QStringLiteral("علي"))
     for (int line = 0; line < lines; ++line) {
         GridLine &row = sale.grid.row(line * 2);
         row.goods = QStringLiteral("دفتر \"%1\" برگ").arg(40 + line);
-        row.salePrice = QStringLiteral("12,500");
-        row.count = QStringLiteral("2");
-        row.total = QStringLiteral("25,000");
+        row.salePrice = 12500;
+        row.count = Quantity::fromWhole(2);
+        row.total = 25000;
     }
     return sale;
 }
@@ -181,7 +181,7 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     SalePrint longSale = saleOf(7);
     longSale.grid = LineGrid(InvoiceKind::Sale, 30);
     for (int row = 0; row < 30; ++row)
-        longSale.grid.row(row) = {QStringLiteral("کالاي %1").arg(row + 1), {}, "1,000", "1", "1,000", {}};
+        longSale.grid.row(row) = GridLine(lineFromTexts(QStringLiteral("کالاي %1").arg(row + 1), {}, "1,000", "1", "1,000"));
     const QList<ReportPage> pages = salePages(longSale, shop(), {}, {});
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.last().textsOf("Field0").last(), QStringLiteral("30"));

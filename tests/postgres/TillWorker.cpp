@@ -37,8 +37,8 @@ int main(int argc, char **argv)
         for (int row = 0; row < lines; ++row) {
             GridLine &line = invoice.grid.row(row);
             line.goods = QStringLiteral("G%1").arg(row % 10 + 1);
-            line.count = QString::number(row % 3 + 1);
-            line.salePrice = QStringLiteral("1000");
+            line.count = Quantity::fromWhole(row % 3 + 1);
+            line.salePrice = 1000;
             invoice.grid.computeLineTotal(row);
         }
         InvoiceHeader &header = invoice.header;

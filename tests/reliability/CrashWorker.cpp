@@ -95,11 +95,11 @@ private:
     {
         GridLine &line = grid.row(row);
         line.goods = goods.name;
-        line.count = m_dice.oneIn(4) ? QStringLiteral("%1.5").arg(count) : QString::number(count);
+        line.setText(LineCell::Count, m_dice.oneIn(4) ? QStringLiteral("%1.5").arg(count) : QString::number(count));
         const InvoiceKind kind = grid.kind();
         const bool withSeller = kind == InvoiceKind::Purchase || kind == InvoiceKind::PurchaseReturn;
-        line.purchasePrice = withSeller ? amountText(goods.purchasePrice) : QString();
-        line.salePrice = kind == InvoiceKind::PurchaseReturn ? QString() : amountText(goods.salePrice);
+        line.purchasePrice = withSeller ? std::optional(goods.purchasePrice) : std::nullopt;
+        line.salePrice = kind == InvoiceKind::PurchaseReturn ? std::nullopt : std::optional(goods.salePrice);
         grid.computeLineTotal(row);
     }
 

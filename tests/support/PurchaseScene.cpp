@@ -28,8 +28,8 @@ qint64 PurchaseScene::storePurchase(const QString &date, std::optional<qint64> s
 {
     LoadedInvoice purchase = store.prepareNew(InvoiceKind::Purchase, 15, date);
     for (int row = 0; row < lines.size(); ++row)
-        purchase.grid.row(row) = {lines[row].goods, lines[row].purchasePrice, lines[row].salePrice, lines[row].count,
-                                  {}, {}};
+        purchase.grid.row(row) = GridLine(
+            lineFromTexts(lines[row].goods, lines[row].purchasePrice, lines[row].salePrice, lines[row].count, {}));
     const std::pair<QString, QString> party = seller ? kSellers.at(*seller - 1) : std::pair{QStringLiteral("نقدي"), QString()};
     return storeInvoice(purchase, party.first, party.second, seller, paid);
 }
@@ -44,8 +44,8 @@ qint64 PurchaseScene::storeReturn(InvoiceKind kind, qint64 original, const QList
     for (int row = 0; row < lines.size(); ++row) {
         GridLine &line = back.grid.row(row);
         line.goods = lines[row].goods;
-        line.count = lines[row].count;
-        line.price(rulesOf(kind).unitPrice) = lines[row].price;
+        line.setText(LineCell::Count, lines[row].count);
+        line.setText(cellOf(rulesOf(kind).unitPrice), lines[row].price);
     }
     return storeInvoice(back, from.name, from.family, from.party, QStringLiteral("0"));
 }

@@ -42,8 +42,8 @@ qint64 SaleScene::storeSale(const QString &date, const QString &name, const QStr
     for (int row = 0; row < lines.size(); ++row) {
         GridLine &line = sale.grid.row(row);
         line.goods = lines[row].goods;
-        line.salePrice = lines[row].price;
-        line.count = lines[row].count;
+        line.setText(LineCell::SalePrice, lines[row].price);
+        line.setText(LineCell::Count, lines[row].count);
     }
     return storeInvoice(sale, name, family, party, paid);
 }

@@ -414,6 +414,7 @@ void InvoiceEntryScreen::showAmounts()
 
 bool InvoiceEntryScreen::discountStep()
 {
+    m_grid->commitEdit();
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     m_invoice.grid.recomputeLineTotals();
@@ -492,6 +493,7 @@ void InvoiceEntryScreen::save()
 {
     if (m_mode == EntryMode::View)
         return;
+    m_grid->commitEdit();
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     if (m_name->text().trimmed().isEmpty() && m_family->text().trimmed().isEmpty()) {
@@ -542,6 +544,7 @@ void InvoiceEntryScreen::storeCashSale()
 
 void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
 {
+    m_grid->commitEdit();
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
         if (m_context.messages.askYesNo(InvoiceTexts::EmptyInvoice)) {
@@ -593,6 +596,7 @@ void InvoiceEntryScreen::removeLine()
 {
     if (m_mode == EntryMode::View)
         return;
+    m_grid->commitEdit();
     const int row = m_grid->currentLine();
     if (m_invoice.grid.row(row).goods.isEmpty()
         || !m_context.messages.askYesNo(EntryTexts::AskRemoveLine, Messages::Variant::Deletion))
@@ -628,6 +632,7 @@ void InvoiceEntryScreen::offerPrint()
 
 void InvoiceEntryScreen::printSale()
 {
+    m_grid->commitEdit();
     const ShopSettings &settings = m_context.session.settings();
     SalePrint sale;
     sale.header = headerFromFields();

@@ -39,39 +39,84 @@ int LineGridModel::columnOf(GridField field) const
     return -1;
 }
 
-QString *LineGridModel::slot(int row, GridField field)
+namespace {
+
+std::optional<LineCell> cellOf(GridField field)
 {
-    GridLine &line = m_grid.row(row);
     switch (field) {
-    case GridField::Name:
-        return &line.goods;
     case GridField::Count:
-        return &line.count;
+        return LineCell::Count;
     case GridField::PurchasePrice:
-        return &line.purchasePrice;
+        return LineCell::PurchasePrice;
     case GridField::SalePrice:
-        return &line.salePrice;
+        return LineCell::SalePrice;
     case GridField::Total:
-        return &line.total;
+        return LineCell::Total;
     case GridField::Row:
+    case GridField::Name:
         break;
     }
-    return nullptr;
+    return std::nullopt;
 }
+
+PriceField priceFieldOf(GridField field)
+{
+    return field == GridField::SalePrice ? PriceField::Sale : PriceField::Purchase;
+}
+
+} // namespace
 
 QString LineGridModel::text(int row, GridField field) const
 {
     if (field == GridField::Row)
         return QString::number(row + 1);
-    return *const_cast<LineGridModel *>(this)->slot(row, field);
+    if (field == GridField::Name)
+        return m_grid.row(row).goods;
+    if (row == m_editRow && field == m_editField)
+        return m_editText;
+    return m_grid.row(row).text(*cellOf(field));
 }
 
-void LineGridModel::setText(int row, GridField field, const QString &text)
+void LineGridModel::changed(int row, GridField field)
 {
-    if (QString *value = slot(row, field)) {
-        *value = text;
-        const QModelIndex cell = index(row, columnOf(field));
-        emit dataChanged(cell, cell);
+    const QModelIndex cell = index(row, columnOf(field));
+    emit dataChanged(cell, cell);
+}
+
+void LineGridModel::setName(int row, const QString &name)
+{
+    m_grid.row(row).goods = name;
+    changed(row, GridField::Name);
+}
+
+void LineGridModel::setEditText(int row, GridField field, const QString &text)
+{
+    if (!cellOf(field))
+        return;
+    if (row != m_editRow || field != m_editField)
+        commitEdit();
+    m_editRow = row;
+    m_editField = field;
+    m_editText = text;
+    changed(row, field);
+}
+
+void LineGridModel::commitEdit()
+{
+    const int row = std::exchange(m_editRow, -1);
+    if (row < 0 || row >= rowCount())
+        return;
+    m_grid.row(row).setText(*cellOf(m_editField), m_editText);
+    changed(row, m_editField);
+}
+
+void LineGridModel::clear(int row, GridField field)
+{
+    if (row == m_editRow && field == m_editField)
+        m_editRow = -1;
+    if (const std::optional<LineCell> cell = cellOf(field)) {
+        m_grid.row(row).clear(*cell);
+        changed(row, field);
     }
 }
 
@@ -171,6 +216,7 @@ void LineGridView::moveTo(int row, GridField field)
         return;
     const QModelIndex cell = m_model->index(row, m_model->columnOf(field));
     takeScan();
+    m_model->commitEdit();
     setCurrentIndex(cell);
     scrollTo(cell);
     m_typing = false;
@@ -193,10 +239,17 @@ QString LineGridView::takeScan()
 void LineGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    m_model->commitEdit(); // what was typed into the cell left stays in its line
     takeScan();
     m_typing = false;
     if (current.row() != previous.row())
         m_nameTyped = false;
+}
+
+void LineGridView::focusOutEvent(QFocusEvent *event)
+{
+    m_model->commitEdit();
+    QTableView::focusOutEvent(event);
 }
 
 bool LineGridView::isEditableField(GridField field) const
@@ -275,10 +328,14 @@ void LineGridView::editCell(const std::function<QString(const QString &)> &chang
     if (!m_editable || !isEditableField(field))
         return;
     // The first key in a cell replaces what it held; the next ones change what was typed.
-    m_model->setText(row, field, change(m_typing ? m_model->text(row, field) : QString()));
+    const QString typed = change(m_typing ? m_model->text(row, field) : QString());
     m_typing = true;
-    if (field == GridField::Name)
-        m_nameTyped = true;
+    if (field != GridField::Name) {
+        m_model->setEditText(row, field, typed);
+        return;
+    }
+    m_model->setName(row, typed);
+    m_nameTyped = true;
 }
 
 void LineGridView::type(const QString &text)
@@ -346,6 +403,7 @@ void LineGridView::enter()
 {
     if (!m_editable)
         return;
+    m_model->commitEdit();
     const int row = currentLine();
     const GridField field = m_model->field(currentIndex().column());
     switch (field) {
@@ -356,7 +414,7 @@ void LineGridView::enter()
         if (!m_scan.isEmpty() && lookUpScan(row))
             return;
         if (!isFilled(row, GridField::Name)) {
-            m_model->setText(row, GridField::Name, QString());
+            m_model->setName(row, QString());
             emit goodsWanted(row);
             return;
         }
@@ -378,8 +436,12 @@ void LineGridView::enter()
         return;
     case GridField::PurchasePrice:
     case GridField::SalePrice:
-        if (isFilled(row, field))
-            m_model->setText(row, field, InsertThousands(StripThousands(m_model->text(row, field).trimmed())));
+        // A price shows its separators; one that does not read gets them too, as typed, until refused.
+        if (GridLine &line = m_grid.row(row); !line.unreadableText(*cellOf(field)).isEmpty()) {
+            QString &kept = line.unreadable[int(*cellOf(field))];
+            kept = InsertThousands(StripThousands(kept.trimmed()));
+            m_model->refresh();
+        }
         advance(row, field);
         return;
     case GridField::Total:
@@ -410,7 +472,7 @@ void LineGridView::advance(int row, GridField from)
         const bool passed = passingOn || m_policy.passedWhenFilled.contains(field);
         if (!passed || !isFilled(row, field))
             break;
-        if (field == m_policy.zeroPassesOn && parseAmount(m_model->text(row, field)).valueOr(-1) == 0)
+        if (field == m_policy.zeroPassesOn && m_grid.row(row).price(priceFieldOf(field)) == 0)
             passingOn = true;
     }
     if (m_model->field(column) == GridField::Total)
@@ -437,8 +499,8 @@ void LineGridView::completeLine(int row)
         const GridField field = !refused                          ? GridField::Count
                                 : *refused == PriceField::Sale ? GridField::SalePrice
                                                                : GridField::PurchasePrice;
-        m_model->setText(row, field, QString());
-        m_model->setText(row, GridField::Total, QString());
+        m_model->clear(row, field);
+        m_model->clear(row, GridField::Total);
         moveTo(row, field);
         emit lineCompleted(row);
         return;
@@ -464,7 +526,7 @@ bool LineGridView::lookUpScan(int row)
     const QString digits = takeScan();
     switch (m_scanned(row, digits)) {
     case ScanOutcome::TypedName:
-        m_model->setText(row, GridField::Name, digits);
+        m_model->setName(row, digits);
         m_nameTyped = true;
         return false;
     case ScanOutcome::Refused:

@@ -12,7 +12,7 @@ namespace bazarnova {
 
 class Messages;
 
-// The columns an invoice grid can show, each one a text of the grid's rows.
+// The columns an invoice grid can show: the row number, the goods name and the line's number cells.
 enum class GridField { Row, Name, Count, PurchasePrice, SalePrice, Total };
 
 struct GridColumn {
@@ -49,8 +49,9 @@ struct LineGridPolicy {
     GridField afterStockRefusal = GridField::Count;
 };
 
-// The rows of an open invoice as a table; the row number and texts come from the
-// LineGrid, which stays the one place the lines live.
+// The rows of an open invoice as a table; the row number and cells come from the LineGrid,
+// which stays the one place the lines live: its numbers are shown here as text, and text
+// typed into a number cell is read into the line once, when the edit is committed.
 class LineGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -64,7 +65,13 @@ public:
     GridField field(int column) const { return m_columns[column].field; }
     int columnOf(GridField field) const;
     QString text(int row, GridField field) const;
-    void setText(int row, GridField field, const QString &text);
+    // A goods name, typed or looked up.
+    void setName(int row, const QString &name);
+    // Text being typed into a row's number cell: shown there until commitEdit reads it into the line.
+    void setEditText(int row, GridField field, const QString &text);
+    // The typed text read into its line (its number, empty, or a text that does not read as one).
+    void commitEdit();
+    void clear(int row, GridField field);
     // Everything may have changed (a line removed, goods picked).
     void refresh();
     // Digits being scanned into a row's empty goods name: shown there, never a goods name
@@ -72,10 +79,13 @@ public:
     void setScanText(int row, const QString &digits);
 
 private:
-    QString *slot(int row, GridField field);
+    void changed(int row, GridField field);
 
     LineGrid &m_grid;
     QList<GridColumn> m_columns;
+    int m_editRow = -1;
+    GridField m_editField = GridField::Row;
+    QString m_editText;
     int m_scanRow = -1;
     QString m_scanText;
 };
@@ -102,6 +112,9 @@ public:
     LineGridModel *lineModel() const { return m_model; }
     void setEditable(bool editable);
     int currentLine() const;
+    // Reads what was typed into the current cell into its line: the screen calls it before it
+    // reads the grid from a command, with the cursor still in the grid.
+    void commitEdit() { m_model->commitEdit(); }
     // Puts the cursor on a row's cell and the focus in the grid.
     void moveTo(int row, GridField field);
     // Called when Enter leaves a typed goods name: true when the row may go on to the count
@@ -128,6 +141,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     void enter();

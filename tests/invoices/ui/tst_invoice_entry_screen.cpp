@@ -62,6 +62,8 @@ private slots:
     void countAboveStockIsSetBack();
     void countChangedWithoutEnterIsNotStoredStale();
     void ctrlMovesBackThroughTheGrid();
+    void typedCountIsTheLinesWhenLeft_data();
+    void typedCountIsTheLinesWhenLeft();
     void lineRemovalDropsSettlementWhenStored();
     void emptySaleAsksBeforeAnything();
     void typedGoodsNamesAreLookedUp();
@@ -293,6 +295,37 @@ void InvoiceEntryScreenTest::ctrlMovesBackThroughTheGrid()
     grid->setFocus();
     press(screen, Qt::Key_Down);
     QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void InvoiceEntryScreenTest::typedCountIsTheLinesWhenLeft_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("a count") << "3" << QStringList() << "60,000";
+    // Kept as typed, and the totals say it does not read (the line leaves them).
+    QTest::newRow("a count that does not read") << "1..2" << QStringList{InvoiceTexts::Unreadable} << "0";
+}
+
+void InvoiceEntryScreenTest::typedCountIsTheLinesWhenLeft()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, total);
+    SaleScene scene;
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    gridOf(screen)->setFocus();
+    typeLine(screen, "1", {"2", ""});
+    gridOf(screen)->moveTo(0, GridField::Count);
+    type(screen, typed);
+    press(screen, Qt::Key_Control); // left by Ctrl, not Enter
+    QCOMPARE(cursor(screen), std::pair(0, GridField::Name));
+    QCOMPARE(cell(screen, 0, GridField::Count), typed);
+    QVERIFY(goToDiscount(screen));
+    press(screen, Qt::Key_Return); // the discount step adds up the lines
+    QCOMPARE(scene.messages.texts(), messages);
+    QCOMPARE(box(screen, "total"), total);
 }
 
 void InvoiceEntryScreenTest::lineRemovalDropsSettlementWhenStored()
