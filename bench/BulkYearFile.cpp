@@ -64,8 +64,10 @@ QString bulkYearFile(const QString &folder, int invoices)
     const QString count = QString::number(invoices);
     // Indexes are dropped for the load and rebuilt by the schema upgrade afterwards.
     const QStringList statements{
-        "DROP INDEX IF EXISTS Data_FactKh1_Key", "DROP INDEX IF EXISTS Data_FactKh1_Date",
-        "DROP INDEX IF EXISTS Data_FactKh1_Party", "DROP INDEX IF EXISTS Data_FactKh2_Key",
+        "DROP INDEX IF EXISTS Data_FactKh1_Key",
+        "DROP INDEX IF EXISTS Data_FactKh1_Date",
+        "DROP INDEX IF EXISTS Data_FactKh1_Party",
+        "DROP INDEX IF EXISTS Data_FactKh2_Key",
         "DROP INDEX IF EXISTS Data_FactKh2_Goods",
         "BEGIN",
         QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
@@ -87,11 +89,10 @@ QString bulkYearFile(const QString &folder, int invoices)
             "14050000 + (1 + (x * 12 / %1)) * 100 + 1 + x % 29, 1 + (x * 12 / %1), 1 + x % 29, x, '', '0', "
             "5, 250000, '250,000', 250000, '250,000', 0, '0', 200000 FROM n")
             .arg(count),
-        QStringLiteral(
-            "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < %1 * 5 - 1) "
-            "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, N6) "
-            "SELECT x / 20 + 1, 1 + (x / 5) % 4, 1 + x % 5, 1, 1 + ((x / 5) * 12 / %1), 1 + (x / 5) % 29, "
-            "'کالاي ' || (1 + x % %2), '45,000', '50,000', '1', '50,000', 50000 FROM n")
+        QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < %1 * 5 - 1) "
+                       "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, N6) "
+                       "SELECT x / 20 + 1, 1 + (x / 5) % 4, 1 + x % 5, 1, 1 + ((x / 5) * 12 / %1), 1 + (x / 5) % 29, "
+                       "'کالاي ' || (1 + x % %2), '45,000', '50,000', '1', '50,000', 50000 FROM n")
             .arg(count)
             .arg(goods),
         "COMMIT",

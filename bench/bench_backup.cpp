@@ -19,11 +19,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
-#include <vector>
-#include <fstream>
 #include <string>
+#include <vector>
 
 using namespace bazarnova;
 
@@ -126,9 +126,12 @@ static void Backup_BesideGzipAndPigz(benchmark::State &state)
     if (havePigz())
         references.push_back({"pigz1_p2", QStringLiteral("pigz -1 -p 2 -z -c '%1' > '%2'")
                                               .arg(files().yearFile, files().scratch.filePath("pigz.zz"))});
-    inTurns(state, "backup", [] {
-        return Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}}).ok();
-    }, references);
+    inTurns(
+        state, "backup",
+        [] {
+            return Backup::backUp({files().yearFile, 1405, files().working(), files().drive(), {}}).ok();
+        },
+        references);
 }
 
 static void Restore_BesideGzipDecompress(benchmark::State &state)
@@ -138,7 +141,10 @@ static void Restore_BesideGzipDecompress(benchmark::State &state)
     const QString gzipped = files().scratch.filePath("gzip.gz");
     if (!QFile::exists(gzipped))
         timedShell(QStringLiteral("gzip -1 -c '%1' > '%2'").arg(files().yearFile, gzipped));
-    inTurns(state, "restore", [] { return Backup::restore({files().restoreTarget(), 1405, files().drive()}).ok(); },
+    inTurns(state, "restore",
+            [] {
+                return Backup::restore({files().restoreTarget(), 1405, files().drive()}).ok();
+            },
             {{"gzip_d", QStringLiteral("gzip -d -c '%1' > '%2'").arg(gzipped, files().scratch.filePath("gunzipped"))}});
 }
 

@@ -23,12 +23,12 @@ using namespace bazarnova;
 namespace {
 
 // Persian given and family names, combined into many people and goods names.
-const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس",
+const QStringList kGiven{"علي",  "محمد",  "حسين", "رضا",   "مهدي", "زهرا",  "فاطمه", "مريم",  "سارا", "نرگس",
                          "کاوه", "پريسا", "ژيلا", "گلناز", "يوسف", "چنگيز", "بهرام", "شيرين", "تينا", "اميد"};
-const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري",
-                          "پاکزاد", "گلستاني", "چراغي", "ژرف", "يزداني", "کياني", "شريفي", "طاهري", "قاسمي"};
-const QStringList kGoods{"شير", "ماست", "پنير", "برنج", "روغن", "چاي", "قند", "نمک", "مرغ", "گوشت",
-                         "ماکاروني", "لوبيا", "عدس", "کره", "خامه", "دوغ", "آب معدني", "نوشابه", "صابون", "شامپو"};
+const QStringList kFamily{"رضايي",  "کريمي",   "احمدي", "محمدي", "حسيني",  "موسوي", "جعفري", "صادقي", "نوري",
+                          "پاکزاد", "گلستاني", "چراغي", "ژرف",   "يزداني", "کياني", "شريفي", "طاهري", "قاسمي"};
+const QStringList kGoods{"شير",      "ماست",  "پنير", "برنج", "روغن", "چاي", "قند",      "نمک",    "مرغ",   "گوشت",
+                         "ماکاروني", "لوبيا", "عدس",  "کره",  "خامه", "دوغ", "آب معدني", "نوشابه", "صابون", "شامپو"};
 
 void run(QSqlQuery &query, const QString &sql)
 {
@@ -48,7 +48,8 @@ Catalogue &catalogue()
         auto *c = new Catalogue;
         const int goods = bench::sizeFromEnvironment("BAZARNOVA_BENCH_GOODS", 100'000);
         const int customers = bench::sizeFromEnvironment("BAZARNOVA_BENCH_CUSTOMERS", 100'000);
-        const QString folder = QDir(bench::benchDataFolder()).filePath(QStringLiteral("catalogue-%1-%2").arg(goods).arg(customers));
+        const QString folder =
+            QDir(bench::benchDataFolder()).filePath(QStringLiteral("catalogue-%1-%2").arg(goods).arg(customers));
         const YearFiles files(folder);
         c->path = files.pathFor(1405);
         if (!files.exists(1405)) {
@@ -163,8 +164,12 @@ static void OpenBigGroup(benchmark::State &state)
         state.SkipWithError("the group is empty");
 }
 
-#define SEARCH_BENCHMARK(name)                                                                          \
-    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(30)->ReportAggregatesOnly(true)->ComputeStatistics("max", worst)
+#define SEARCH_BENCHMARK(name)                                                                                         \
+    BENCHMARK(name)                                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->Repetitions(30)                                                                                              \
+        ->ReportAggregatesOnly(true)                                                                                   \
+        ->ComputeStatistics("max", worst)
 
 SEARCH_BENCHMARK(CustomerNamePrefix);
 SEARCH_BENCHMARK(CustomerNameAndFamilyPrefix);

@@ -13,13 +13,14 @@
 #include "data/YearDatabase.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/ui/InvoiceRegister.h"
-#include "printing/ReportOutput.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "printing/ReportOutput.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/ListGrid.h"
 
+#include <QApplication>
 #include <QCalendar>
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,7 +31,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +64,8 @@ struct NoReports : ReportOutput {
 // The bulk year with Azar's sales topped up to the month's size, with Persian buyers.
 QString registerYearFile(int invoices, int monthSales)
 {
-    const QString folder = QDir(bench::benchDataFolder()).filePath(QStringLiteral("register-%1-%2").arg(invoices).arg(monthSales));
+    const QString folder =
+        QDir(bench::benchDataFolder()).filePath(QStringLiteral("register-%1-%2").arg(invoices).arg(monthSales));
     const QString path = QDir(folder).filePath(QStringLiteral("1405.sqlite"));
     if (QFile::exists(path))
         return path;
@@ -116,8 +117,7 @@ struct RegisterWorld {
     int monthSales = 0;
 
     RegisterWorld(const QTemporaryDir &programFolder, const QTemporaryDir &configFolder)
-        : program(programFolder)
-        , config(configFolder)
+        : program(programFolder), config(configFolder)
     {
         applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
         const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
@@ -263,17 +263,15 @@ void searchStep(benchmark::State &state, const char *box, QStringList texts,
 
 void BM_RegisterCodeSearch(benchmark::State &state)
 {
-    searchStep(state, "codeSearch", {}, [](const InvoiceList &list, const QString &text) {
-        return list.byCode(kMonthFrom, kMonthTo, text);
-    });
+    searchStep(state, "codeSearch", {},
+               [](const InvoiceList &list, const QString &text) { return list.byCode(kMonthFrom, kMonthTo, text); });
 }
 BENCHMARK(BM_RegisterCodeSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RegisterNameSearch(benchmark::State &state)
 {
-    searchStep(state, "nameSearch", {"ع", "علي", "م", "مريم"}, [](const InvoiceList &list, const QString &text) {
-        return list.byName(kMonthFrom, kMonthTo, text);
-    });
+    searchStep(state, "nameSearch", {"ع", "علي", "م", "مريم"},
+               [](const InvoiceList &list, const QString &text) { return list.byName(kMonthFrom, kMonthTo, text); });
 }
 BENCHMARK(BM_RegisterNameSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -7,11 +7,11 @@
 //   BAZARNOVA_BENCH_YEAR_GOODS     goods; default 5,000
 #include "BulkYearFile.h"
 
-#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
 #include "invoices/InvoiceStore.h"
+#include "values/Amount.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,7 +37,8 @@ YearDatabase &year()
     static YearDatabase *database = [] {
         const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_YEAR_INVOICES", 100'000);
         const int goods = bench::sizeFromEnvironment("BAZARNOVA_BENCH_YEAR_GOODS", 5'000);
-        const YearFiles files(QDir(bench::benchDataFolder()).filePath(QStringLiteral("year-%1-%2").arg(invoices).arg(goods)));
+        const YearFiles files(
+            QDir(bench::benchDataFolder()).filePath(QStringLiteral("year-%1-%2").arg(invoices).arg(goods)));
         if (!files.exists(1405)) {
             QDir().mkpath(files.folder());
             if (!files.createFresh(1405, QStringLiteral("مدير"), QStringLiteral("unused")))
@@ -57,7 +58,8 @@ YearDatabase &year()
         if (opened->open(files.pathFor(1405)) != YearDatabase::OpenStatus::Opened || !opened->upgradeSchema().ok)
             throw std::runtime_error("year file did not open");
         // Plenty of stock, so that the benchmark's sales never run a goods out.
-        QSqlQuery(opened->connection()).exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = 1000000, BNumberK = 1000000"));
+        QSqlQuery(opened->connection())
+            .exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = 1000000, BNumberK = 1000000"));
         return opened;
     }();
     return *database;
@@ -234,9 +236,10 @@ static void StoreNewSale98(benchmark::State &state)
 static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
 {
     const bool flushed = state.range(0) == 1;
-    QSqlQuery(year().connection()).exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL")
-                                                : QStringLiteral("PRAGMA synchronous=OFF"));
-    const auto restore = qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+    QSqlQuery(year().connection())
+        .exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
+    const auto restore =
+        qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
@@ -293,7 +296,25 @@ static void PrepareSale98ForChange(benchmark::State &state)
         benchmark::DoNotOptimize(store.load(InvoiceKind::Sale, header.code, kRows).ok());
 }
 
-BENCHMARK(StoreNewSale98)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(200)->ReportAggregatesOnly(true)->ComputeStatistics("p99", percentile99);
-BENCHMARK(StoreNewSale98_BesideRawSqlite)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(100)->UseManualTime();
-BENCHMARK(StoreChangedSale98)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(PrepareSale98ForChange)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(StoreNewSale98)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(200)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("p99", percentile99);
+BENCHMARK(StoreNewSale98_BesideRawSqlite)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseManualTime();
+BENCHMARK(StoreChangedSale98)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PrepareSale98ForChange)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -10,8 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPainter>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
@@ -36,9 +36,10 @@ ReportRows benchRows()
 
 const ReportTemplate &benchTemplate()
 {
-    static const ReportTemplate templ = listReport({{"كد", "Code", 20}, {"نام كالا", "Name", 80},
-                                                   {"تعداد", "Count", 30, ColumnFormat::Amount, true},
-                                                   {"مبلغ", "Price", 50, ColumnFormat::Amount, true}});
+    static const ReportTemplate templ = listReport({{"كد", "Code", 20},
+                                                    {"نام كالا", "Name", 80},
+                                                    {"تعداد", "Count", 30, ColumnFormat::Amount, true},
+                                                    {"مبلغ", "Price", 50, ColumnFormat::Amount, true}});
     return templ;
 }
 

@@ -269,10 +269,14 @@ static void TillsStoring98LineSales(benchmark::State &state)
         state.counters["p99_vs_1_till"] = p99 / g_oneTillP99;
     state.counters["till_cpu_ms_per_sale"] = run.tillCpuSeconds * 1000 / double(run.storeMs.size());
     state.counters["load1"] = loadAverage();
-    state.SetLabel(QStringLiteral("%1 sales each, server fsync %2")
-                       .arg(sales)
-                       .arg(PrivateCluster::fsync())
-                       .toStdString());
+    state.SetLabel(
+        QStringLiteral("%1 sales each, server fsync %2").arg(sales).arg(PrivateCluster::fsync()).toStdString());
 }
 
-BENCHMARK(TillsStoring98LineSales)->ArgName("tills")->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(TillsStoring98LineSales)
+    ->ArgName("tills")
+    ->Arg(1)
+    ->Arg(4)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -1,18 +1,18 @@
 // Wiring only: the session, the year database, the message boxes and the login screen.
-#include "values/Dates.h"
 #include "data/Drives.h"
+#include "data/ProgramLog.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
-#include "printing/ui/ReportPreview.h"
-#include "shell/DatabaseStartup.h"
+#include "kernel/AppContext.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
-#include "data/ProgramLog.h"
-#include "kernel/AppContext.h"
+#include "printing/ui/ReportPreview.h"
+#include "shell/DatabaseStartup.h"
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/LoginScreen.h"
 #include "shell/ui/MessageBoxes.h"
+#include "values/Dates.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/FileDialogChooser.h"
 
@@ -91,9 +91,10 @@ int main(int argc, char *argv[])
     const SystemClock clock;
     const QString programFolder = QApplication::applicationDirPath();
     QTemporaryDir demoFolder; // removed when the program ends
-    const QString folder = options.isSet(demo)           ? demoFolder.path()
-                           : options.isSet(databaseFolder) ? QDir(options.value(databaseFolder)).absolutePath()
-                                                           : Session::defaultDatabaseFolder(programFolder, kDataPlacement);
+    const QString folder = options.isSet(demo) ? demoFolder.path()
+                           : options.isSet(databaseFolder)
+                               ? QDir(options.value(databaseFolder)).absolutePath()
+                               : Session::defaultDatabaseFolder(programFolder, kDataPlacement);
     Session session(programFolder, folder, clock, kDataPlacement);
     QDir().mkpath(session.databaseFolder());
     installProgramLog(QDir(session.databaseFolder()).filePath(QStringLiteral("bazarnova.log")));
@@ -106,8 +107,9 @@ int main(int argc, char *argv[])
         return InitialPasswordDialog::ask();
     };
     const std::optional<ServerLocation> server = options.isSet(demo) ? std::nullopt : InstallSettings::server(settings);
-    const StartupResult started = server ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)
-                                         : openDatabase(database, files, session.currentYear(), initialPassword);
+    const StartupResult started = server
+                                      ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)
+                                      : openDatabase(database, files, session.currentYear(), initialPassword);
     switch (started.status) {
     case StartupStatus::Opened:
         break;
@@ -117,7 +119,8 @@ int main(int argc, char *argv[])
     case StartupStatus::Cancelled:
         return InstallCancelled;
     case StartupStatus::ServerUnreachable:
-        messages.showInfo(StartupTexts::ServerUnreachable.arg(serverText(*server, YearSchemas::schemaFor(session.currentYear()))));
+        messages.showInfo(
+            StartupTexts::ServerUnreachable.arg(serverText(*server, YearSchemas::schemaFor(session.currentYear()))));
         return OpenFailed;
     case StartupStatus::Failed:
         messages.showInfo(StartupTexts::OpenFailed);
@@ -132,8 +135,8 @@ int main(int argc, char *argv[])
     const MountedDrives drives;
     FileDialogChooser fileChooser;
     ReportPreview reports;
-    AppContext context{session, database, messages, drives, settings, fileChooser, reports,
-                       InstallSettings::legacyPasswordShift(settings)};
+    AppContext context{session,  database,    messages, drives,
+                       settings, fileChooser, reports,  InstallSettings::legacyPasswordShift(settings)};
     LoginScreen login(context);
     // exit(), not quit(): quit() asks every window to close, and the menus refuse.
     QObject::connect(&login, &LoginScreen::finished, &app, [] { QApplication::exit(0); });

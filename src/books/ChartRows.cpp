@@ -6,15 +6,17 @@
 namespace bazarnova {
 
 ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
-    : m_db(db), m_sale(sale), m_saleReturn(saleReturn),
-      m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
+    : m_db(db)
+    , m_sale(sale)
+    , m_saleReturn(saleReturn)
+    , m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
                                     "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0), "
                                     "COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
                                     "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0) "
-                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?")),
-      m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?")),
-      m_clear(db, QStringLiteral("DELETE FROM Nemodar")),
-      m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
+                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?"))
+    , m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
+    , m_clear(db, QStringLiteral("DELETE FROM Nemodar"))
+    , m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
                QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) SELECT * FROM unnest(CAST(? AS BIGINT[]), "
                               "CAST(? AS TEXT[]), CAST(? AS BIGINT[]))"))
 {

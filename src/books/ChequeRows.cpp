@@ -12,9 +12,15 @@ namespace bazarnova {
 
 namespace {
 
-QString number(ChequeState state) { return QString::number(int(state)); }
+QString number(ChequeState state)
+{
+    return QString::number(int(state));
+}
 
-bool isIssued(const QString &direction) { return direction == ChequeDirection::Issued; }
+bool isIssued(const QString &direction)
+{
+    return direction == ChequeDirection::Issued;
+}
 
 QVariant text(const QString &value)
 {
@@ -101,7 +107,8 @@ QString filterCondition(BoundStatement &statement, const ChequeStateFilter &filt
 {
     if (!filter.state)
         return {};
-    QString condition = QStringLiteral("%1 = %2").arg(state(QStringLiteral("CheckBank")), statement.bind(int(*filter.state)));
+    QString condition =
+        QStringLiteral("%1 = %2").arg(state(QStringLiteral("CheckBank")), statement.bind(int(*filter.state)));
     if (isIssued(filter.direction))
         condition += QStringLiteral(" AND TypeCh = %1").arg(statement.bind(ChequeDirection::Issued));
     else if (!filter.direction.isEmpty())
@@ -168,7 +175,8 @@ QSqlQuery ChequeRows::listed(ChequeView view, int dayKey, int todayKey, const QS
     if (!searched.isEmpty())
         statement.where(PrefixSearch::nameCondition(statement, searched, typed));
     statement.where(ChequeStateSql::filterCondition(statement, filter));
-    statement.append(byState ? QStringLiteral("ORDER BY State, TypeCh, DateChD, R") : QStringLiteral("ORDER BY DateChD, R"));
+    statement.append(byState ? QStringLiteral("ORDER BY State, TypeCh, DateChD, R")
+                             : QStringLiteral("ORDER BY DateChD, R"));
     return statement.run(m_db);
 }
 
@@ -223,13 +231,12 @@ bool ChequeRows::insert(Operation &operation, const Cheque &cheque)
 {
     const QVariant code = cheque.invoiceCode ? QVariant(*cheque.invoiceCode) : QVariant(QMetaType(QMetaType::LongLong));
     return cheque.key > 0
-           && operation.write(m_insert,
-                              {cheque.key, cheque.settles ? kChequeOfSettlement : kChequeOnItsOwn, code,
-                               text(cheque.invoiceKind), text(cheque.direction), text(cheque.owner),
-                               text(cheque.number), cheque.date, DateKey(cheque.date), cheque.amount,
-                               amountText(cheque.amount), text(cheque.description), int(cheque.state),
-                               cheque.stateDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                          : QVariant(cheque.stateDate)});
+           && operation.write(m_insert, {cheque.key, cheque.settles ? kChequeOfSettlement : kChequeOnItsOwn, code,
+                                         text(cheque.invoiceKind), text(cheque.direction), text(cheque.owner),
+                                         text(cheque.number), cheque.date, DateKey(cheque.date), cheque.amount,
+                                         amountText(cheque.amount), text(cheque.description), int(cheque.state),
+                                         cheque.stateDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                                    : QVariant(cheque.stateDate)});
 }
 
 bool ChequeRows::remove(Operation &operation, qint64 key)
@@ -257,8 +264,7 @@ bool ChequeRows::setState(Operation &operation, qint64 key, ChequeState state, c
     return operation.write(m_setState, {int(state), date, key}) && m_setState.query().numRowsAffected() == 1;
 }
 
-bool ChequeRows::addStep(Operation &operation, qint64 key, ChequeState state, const QString &date,
-                         const QString &note)
+bool ChequeRows::addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note)
 {
     return operation.write(m_addStep, {key, int(state), date, note});
 }

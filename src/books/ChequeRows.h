@@ -21,7 +21,7 @@ enum class ChequeState {
     Deposited = 1, // received and handed to the bank, waiting to clear
     Cleared = 2,   // received: the money came in; issued: the bank paid it
     Bounced = 3,
-    PassedOn = 4,  // received and given to a seller as payment of a purchase
+    PassedOn = 4, // received and given to a seller as payment of a purchase
 };
 
 // The two directions of a cheque, as TypeCh stores them.
@@ -65,16 +65,16 @@ inline constexpr int kChequeOnItsOwn = 2;
 
 // A cheque of the book (a CheckBank row).
 struct Cheque {
-    qint64 key = 0;       // R
-    bool settles = false; // AD 1: taken into the settlement of an invoice; AD 2: on its own
-    QString direction;    // TypeCh: issued or received
-    QString owner;        // NF_Ch
-    QString number;       // NumCh
-    QString date;         // DateChD, the day it falls due
-    qint64 amount = 0;    // Priced
-    QString description;  // Desc
-    QString invoiceKind;  // Type_Fact: the name of the settled invoice's kind
-    std::optional<qint64> invoiceCode; // Code_Fact
+    qint64 key = 0;                        // R
+    bool settles = false;                  // AD 1: taken into the settlement of an invoice; AD 2: on its own
+    QString direction;                     // TypeCh: issued or received
+    QString owner;                         // NF_Ch
+    QString number;                        // NumCh
+    QString date;                          // DateChD, the day it falls due
+    qint64 amount = 0;                     // Priced
+    QString description;                   // Desc
+    QString invoiceKind;                   // Type_Fact: the name of the settled invoice's kind
+    std::optional<qint64> invoiceCode;     // Code_Fact
     ChequeState state = ChequeState::Open; // State
     QString stateDate;                     // StateDate: the day of the last change
 };

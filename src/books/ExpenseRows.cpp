@@ -18,7 +18,8 @@ const QString kColumns = QStringLiteral("SELECT DDate, PriceView, Sharh, R, DD, 
 
 ExpenseRows::ExpenseRows(const QSqlDatabase &db)
     : m_db(db)
-    , m_insert(db, QStringLiteral("INSERT INTO Hazeneh (DDate, DD, DM, Price, PriceView, Sharh) VALUES (?, ?, ?, ?, ?, ?)"))
+    , m_insert(db,
+               QStringLiteral("INSERT INTO Hazeneh (DDate, DD, DM, Price, PriceView, Sharh) VALUES (?, ?, ?, ?, ?, ?)"))
     , m_update(db, QStringLiteral("UPDATE Hazeneh SET DDate = ?, DD = ?, DM = ?, Price = ?, PriceView = ?, Sharh = ? "
                                   "WHERE R = ?"))
     , m_remove(db, QStringLiteral("DELETE FROM Hazeneh WHERE R = ?"))

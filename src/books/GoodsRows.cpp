@@ -128,10 +128,17 @@ bool GoodsRows::insert(Operation &operation, const NewGoods &goods)
 {
     BoundStatement statement(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, "
                                             "Price, PriceView, PKH, Barcode, MinStock) VALUES ("));
-    const QStringList values{statement.bind(goods.code), statement.bind(goods.code), statement.bind(goods.name),
-                             statement.bind(goods.group), statement.bind(0.0), statement.bind(0.0),
-                             statement.bind(goods.price), statement.bind(goods.priceView),
-                             statement.bind(0), statement.bind(goods.barcode), statement.bind(goods.minStock)};
+    const QStringList values{statement.bind(goods.code),
+                             statement.bind(goods.code),
+                             statement.bind(goods.name),
+                             statement.bind(goods.group),
+                             statement.bind(0.0),
+                             statement.bind(0.0),
+                             statement.bind(goods.price),
+                             statement.bind(goods.priceView),
+                             statement.bind(0),
+                             statement.bind(goods.barcode),
+                             statement.bind(goods.minStock)};
     statement.append(values.join(QLatin1String(", ")) + QLatin1Char(')'));
     return operation.write(statement);
 }

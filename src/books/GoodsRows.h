@@ -36,8 +36,8 @@ struct GoodsItem {
     Quantity stock;
     qint64 price = 0;
     QString priceView;
-    qint64 purchasePrice = 0; // PKH
-    QString barcode;          // empty when the goods has none
+    qint64 purchasePrice = 0;         // PKH
+    QString barcode;                  // empty when the goods has none
     std::optional<Quantity> minStock; // none: the goods is never reported as running low
 };
 

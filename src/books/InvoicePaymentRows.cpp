@@ -32,10 +32,7 @@ struct InvoicePaymentRows::Statements {
     PreparedStatement backInHand;
 };
 
-InvoicePaymentRows::InvoicePaymentRows(QSqlDatabase db)
-    : m_statements(std::make_unique<Statements>(db))
-{
-}
+InvoicePaymentRows::InvoicePaymentRows(QSqlDatabase db) : m_statements(std::make_unique<Statements>(db)) {}
 
 InvoicePaymentRows::~InvoicePaymentRows() = default;
 

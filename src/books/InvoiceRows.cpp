@@ -108,22 +108,24 @@ struct InvoiceRows::Statements {
                     QStringLiteral("UPDATE Data_Anbar SET NumberK = m.stock, BNumberK = m.bstock "
                                    "FROM unnest(CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS TEXT[])) "
                                    "AS m(stock, bstock, name) WHERE Data_Anbar.Name = m.name"))
-        , setStocksAndPrices(db,
-                             QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ?, Price = ?, PriceView = ?, "
-                                            "PKH = ? WHERE Name = ?"),
-                             QStringLiteral("UPDATE Data_Anbar SET NumberK = m.stock, BNumberK = m.bstock, "
-                                            "Price = m.price, PriceView = m.view, PKH = m.cost "
-                                            "FROM unnest(CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS BIGINT[]), "
-                                            "CAST(? AS TEXT[]), CAST(? AS BIGINT[]), CAST(? AS TEXT[])) "
-                                            "AS m(stock, bstock, price, view, cost, name) WHERE Data_Anbar.Name = m.name"))
-        , insertLines(db,
-                      QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
-                                     "N6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
-                                     "N6) SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
-                                     "CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
-                                     "CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), "
-                                     "CAST(? AS TEXT[]), CAST(? AS NUMERIC[]))"))
+        , setStocksAndPrices(
+              db,
+              QStringLiteral("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ?, Price = ?, PriceView = ?, "
+                             "PKH = ? WHERE Name = ?"),
+              QStringLiteral("UPDATE Data_Anbar SET NumberK = m.stock, BNumberK = m.bstock, "
+                             "Price = m.price, PriceView = m.view, PKH = m.cost "
+                             "FROM unnest(CAST(? AS NUMERIC[]), CAST(? AS NUMERIC[]), CAST(? AS BIGINT[]), "
+                             "CAST(? AS TEXT[]), CAST(? AS BIGINT[]), CAST(? AS TEXT[])) "
+                             "AS m(stock, bstock, price, view, cost, name) WHERE Data_Anbar.Name = m.name"))
+        , insertLines(
+              db,
+              QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
+                             "N6) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
+                             "N6) SELECT * FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
+                             "CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), "
+                             "CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), CAST(? AS TEXT[]), "
+                             "CAST(? AS TEXT[]), CAST(? AS NUMERIC[]))"))
         , lastOfType(db, QStringLiteral("SELECT Code, Sh_F, EXISTS (SELECT 1 FROM Data_FactKh1 WHERE Type = ? AND "
                                         "Code = ?) FROM Data_FactKh1 WHERE Type = ? ORDER BY Code DESC LIMIT 1"))
         , insertHeader(db, QStringLiteral("INSERT INTO Data_FactKh1 (R, Type, Code, Sh_F, DateS, DS, NameF, FamilyF, "
@@ -135,8 +137,10 @@ struct InvoiceRows::Statements {
                                           "FamilyF = ?, DT = ?, ShF = ?, PP = ?, Rem = ?, SumP = ?, PPView = ?, "
                                           "RemView = ?, SumPView = ?, SumT = ?, MainSum = ?, Mah = ?, Roz = ?, "
                                           "CodeF = ? WHERE Type = ? AND Code = ? AND R = ?"))
-        , deleteHeader(db, QStringLiteral("DELETE FROM Data_FactKh1 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
-        , deleteLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
+        , deleteHeader(db,
+                       QStringLiteral("DELETE FROM Data_FactKh1 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
+        , deleteLines(db,
+                      QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
         // All the lines of the invoice, as they were loaded (the key names one invoice).
         , deleteAllLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ?"))
     {
@@ -252,17 +256,17 @@ std::optional<QHash<QString, GoodsStockRow>> InvoiceRows::goods(const QStringLis
     for (const QString &name : names)
         asked.append({name});
     QHash<QString, GoodsStockRow> found;
-    const bool read = m_statements->goodsRows.run(asked, [&found](PreparedStatement &statement,
-                                                                  const QVariantList &values) {
-        if (!statement.run(values))
-            return false;
-        while (statement.query().next())
-            if (const QString name = statement.query().value(0).toString(); !found.contains(name))
-                found.insert(name, GoodsStockRow{Quantity::fromStored(statement.query().value(1).toDouble()),
-                                                 statement.query().value(2).toLongLong()});
-        statement.query().finish();
-        return true;
-    });
+    const bool read =
+        m_statements->goodsRows.run(asked, [&found](PreparedStatement &statement, const QVariantList &values) {
+            if (!statement.run(values))
+                return false;
+            while (statement.query().next())
+                if (const QString name = statement.query().value(0).toString(); !found.contains(name))
+                    found.insert(name, GoodsStockRow{Quantity::fromStored(statement.query().value(1).toDouble()),
+                                                     statement.query().value(2).toLongLong()});
+            statement.query().finish();
+            return true;
+        });
     return read ? std::optional(found) : std::nullopt;
 }
 
@@ -301,19 +305,53 @@ void InvoiceRows::prepareStore(bool change, bool setsPrices)
 bool InvoiceRows::insertHeader(Operation &operation, const InvoiceHeaderRow &h)
 {
     const QVariant cost = h.cost ? QVariant(*h.cost) : QVariant(QMetaType(QMetaType::LongLong));
-    return operation.write(m_statements->insertHeader,
-                           {h.code, h.type, h.code, h.number, h.date, DateKey(h.date), h.name, h.family, h.discount,
-                            h.description, h.paid, h.remainder, h.total, amountText(h.paid), amountText(h.remainder),
-                            amountText(h.total), h.count.toStored(), cost, h.month, h.day, partyCode(h)});
+    return operation.write(m_statements->insertHeader, {h.code,
+                                                        h.type,
+                                                        h.code,
+                                                        h.number,
+                                                        h.date,
+                                                        DateKey(h.date),
+                                                        h.name,
+                                                        h.family,
+                                                        h.discount,
+                                                        h.description,
+                                                        h.paid,
+                                                        h.remainder,
+                                                        h.total,
+                                                        amountText(h.paid),
+                                                        amountText(h.remainder),
+                                                        amountText(h.total),
+                                                        h.count.toStored(),
+                                                        cost,
+                                                        h.month,
+                                                        h.day,
+                                                        partyCode(h)});
 }
 
 bool InvoiceRows::updateHeader(Operation &operation, const InvoiceHeaderRow &h)
 {
     const QVariant cost = h.cost ? QVariant(*h.cost) : QVariant(QMetaType(QMetaType::LongLong));
-    return operation.write(m_statements->updateHeader,
-                           {h.number, h.date, DateKey(h.date), h.name, h.family, h.discount, h.description, h.paid,
-                            h.remainder, h.total, amountText(h.paid), amountText(h.remainder), amountText(h.total),
-                            h.count.toStored(), cost, h.month, h.day, partyCode(h), h.type, h.code, h.code});
+    return operation.write(m_statements->updateHeader, {h.number,
+                                                        h.date,
+                                                        DateKey(h.date),
+                                                        h.name,
+                                                        h.family,
+                                                        h.discount,
+                                                        h.description,
+                                                        h.paid,
+                                                        h.remainder,
+                                                        h.total,
+                                                        amountText(h.paid),
+                                                        amountText(h.remainder),
+                                                        amountText(h.total),
+                                                        h.count.toStored(),
+                                                        cost,
+                                                        h.month,
+                                                        h.day,
+                                                        partyCode(h),
+                                                        h.type,
+                                                        h.code,
+                                                        h.code});
 }
 
 bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &header, const QList<InvoiceLineRow> &lines)
@@ -326,13 +364,12 @@ bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &head
         // N6: the line total as a number, for the reports that add them up (an unreadable
         // text as far as it reads, as it always was).
         const QString plainTotal = StripThousands(total.trimmed());
-        const QVariant numericTotal = line.total      ? QVariant(double(*line.total))
+        const QVariant numericTotal = line.total             ? QVariant(double(*line.total))
                                       : plainTotal.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
                                                              : QVariant(plainTotal.toDouble());
-        rows.append({header.code, header.type, index + 1, partyCode(header), header.month, header.day,
-                     text(line.goods), text(lineText(line, LineCell::PurchasePrice)),
-                     text(lineText(line, LineCell::SalePrice)), text(lineText(line, LineCell::Count)), text(total),
-                     numericTotal});
+        rows.append({header.code, header.type, index + 1, partyCode(header), header.month, header.day, text(line.goods),
+                     text(lineText(line, LineCell::PurchasePrice)), text(lineText(line, LineCell::SalePrice)),
+                     text(lineText(line, LineCell::Count)), text(total), numericTotal});
     }
     return operation.writeRows(m_statements->insertLines, rows);
 }

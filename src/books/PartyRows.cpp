@@ -31,7 +31,8 @@ PartyRows::PartyRows(QSqlDatabase db, PartyKind kind)
     : m_db(db)
     , m_table(tableOf(kind))
     , m_insert(db, QStringLiteral("INSERT INTO %1 (R, Code, Name, Family, mob, tel, bank, \"add\") "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(m_table))
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(m_table))
     , m_updateIssued(db, QStringLiteral("UPDATE %1 SET Highest = ? WHERE TableName = ?").arg(kIssuedCodes))
     , m_insertIssued(db, QStringLiteral("INSERT INTO %1 (TableName, Highest) VALUES (?, ?)").arg(kIssuedCodes))
 {
@@ -133,9 +134,9 @@ bool PartyRows::recordIssued(Operation &operation, qint64 code)
 bool PartyRows::update(Operation &operation, qint64 key, const Party &party)
 {
     BoundStatement statement(QStringLiteral("UPDATE %1 SET").arg(m_table));
-    const QStringList values{statement.bind(party.name),      statement.bind(party.family),
-                             statement.bind(party.mobile),    statement.bind(party.telephone),
-                             statement.bind(party.bank),      statement.bind(party.address)};
+    const QStringList values{statement.bind(party.name),   statement.bind(party.family),
+                             statement.bind(party.mobile), statement.bind(party.telephone),
+                             statement.bind(party.bank),   statement.bind(party.address)};
     statement.append(QStringLiteral("Name = %1, Family = %2, mob = %3, tel = %4, bank = %5, \"add\" = %6")
                          .arg(values[0], values[1], values[2], values[3], values[4], values[5]));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));

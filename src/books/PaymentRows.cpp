@@ -109,11 +109,11 @@ bool PaymentRows::insert(Operation &operation, int type, qint64 code, qint64 key
 {
     const bool cheque = details.key > 0;
     const QVariant none{QMetaType(QMetaType::LongLong)};
-    return operation.write(m_insert, {key, code, type, form, cheque ? QVariant(details.key) : none,
-                                      text(details.direction),
-                                      cheque ? text(details.owner) : QVariant(QMetaType(QMetaType::QString)),
-                                      text(details.number), details.date, details.amount,
-                                      amountText(details.amount), text(details.description)});
+    return operation.write(m_insert,
+                           {key, code, type, form, cheque ? QVariant(details.key) : none, text(details.direction),
+                            cheque ? text(details.owner) : QVariant(QMetaType(QMetaType::QString)),
+                            text(details.number), details.date, details.amount, amountText(details.amount),
+                            text(details.description)});
 }
 
 bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 key, const QString &fromDate)

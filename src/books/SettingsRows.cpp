@@ -21,10 +21,11 @@ QString firstRow(const QSqlDatabase &db)
 SettingsRows::SettingsRows(QSqlDatabase db)
     : m_db(db)
     , m_addRow(db, QStringLiteral("INSERT INTO Settings (RowF) VALUES (0)"))
-    , m_update(db, QStringLiteral("UPDATE Settings SET CompanyName = ?, MSG1 = ?, MSG2 = ?, Titr = ?, SMS = ?, Sait = ?, "
-                                  "Email = ?, RowF = ?, TypePrint = ?, STPrint = ?, Darsad = ?, InsK = ?, YN = ?, "
-                                  "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ? WHERE ")
-                           + firstRow(db))
+    , m_update(db,
+               QStringLiteral("UPDATE Settings SET CompanyName = ?, MSG1 = ?, MSG2 = ?, Titr = ?, SMS = ?, Sait = ?, "
+                              "Email = ?, RowF = ?, TypePrint = ?, STPrint = ?, Darsad = ?, InsK = ?, YN = ?, "
+                              "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ? WHERE ")
+                   + firstRow(db))
     , m_updateSignature(db, QStringLiteral("UPDATE Settings SET Emza = ? WHERE ") + firstRow(db))
 {
 }
@@ -84,10 +85,12 @@ bool SettingsRows::addRow(Operation &operation)
 
 bool SettingsRows::update(Operation &operation, const ShopSettings &settings)
 {
-    return operation.write(m_update, {settings.shopName, settings.invoiceMessage, settings.addressAndPhone, settings.invoiceHeading, settings.smsNumber,
-                                      settings.webSite, settings.email, settings.invoiceRows, settings.printPaper,
-                                      settings.printDestination, settings.discountKind, settings.goodsInsertion, settings.goodsRepetition, settings.signaturePrinted,
-                                      settings.scanCount, settings.quickSalePrint, settings.chequeDays});
+    return operation.write(m_update,
+                           {settings.shopName, settings.invoiceMessage, settings.addressAndPhone,
+                            settings.invoiceHeading, settings.smsNumber, settings.webSite, settings.email,
+                            settings.invoiceRows, settings.printPaper, settings.printDestination, settings.discountKind,
+                            settings.goodsInsertion, settings.goodsRepetition, settings.signaturePrinted,
+                            settings.scanCount, settings.quickSalePrint, settings.chequeDays});
 }
 
 bool SettingsRows::updateSignature(Operation &operation, const QByteArray &picture)

@@ -5,8 +5,8 @@
 #include "data/PreparedStatement.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QSqlDatabase>
+#include <QString>
 
 #include <optional>
 
@@ -14,23 +14,23 @@ namespace bazarnova {
 
 // The one row of shop and print settings, as the program reads it.
 struct ShopSettings {
-    QString shopName; // above every page and list
-    QString invoiceHeading;        // invoice heading
-    QString invoiceMessage;        // message printed on invoices
-    QString addressAndPhone;        // address and telephone
-    QString webSite;        // web site
-    QString smsNumber;         // text-message number
+    QString shopName;        // above every page and list
+    QString invoiceHeading;  // invoice heading
+    QString invoiceMessage;  // message printed on invoices
+    QString addressAndPhone; // address and telephone
+    QString webSite;         // web site
+    QString smsNumber;       // text-message number
     QString email;
-    int invoiceRows = 15;       // lines of a new invoice's grid
-    int printPaper = 0;   // 0 large paper, 1 small (receipt)
-    int printDestination = 0;     // 0 preview, 1 print
-    int discountKind = 0;      // discount: 0 percent, 1 amount
-    int goodsInsertion = 1;        // goods insertion: 0 manual, 1 automatic
-    int goodsRepetition = 0;          // goods repetition: 0 allowed, 1 not
-    int signaturePrinted = 0;       // 1: print the signature picture
-    int scanCount = 1;   // the count a scanned goods brings into its line
-    int quickSalePrint = 0;  // a quick cash sale: 0 not printed, 1 printed without asking
-    int chequeDays = 3;  // the login reminds of the shop's own cheques due this many days ahead
+    int invoiceRows = 15;     // lines of a new invoice's grid
+    int printPaper = 0;       // 0 large paper, 1 small (receipt)
+    int printDestination = 0; // 0 preview, 1 print
+    int discountKind = 0;     // discount: 0 percent, 1 amount
+    int goodsInsertion = 1;   // goods insertion: 0 manual, 1 automatic
+    int goodsRepetition = 0;  // goods repetition: 0 allowed, 1 not
+    int signaturePrinted = 0; // 1: print the signature picture
+    int scanCount = 1;        // the count a scanned goods brings into its line
+    int quickSalePrint = 0;   // a quick cash sale: 0 not printed, 1 printed without asking
+    int chequeDays = 3;       // the login reminds of the shop's own cheques due this many days ahead
 
     bool discountIsAmount() const { return discountKind == 1; }
     bool goodsNamesTyped() const { return goodsInsertion == 0; }
@@ -45,7 +45,7 @@ namespace SettingsLimits {
 inline constexpr int MinRows = 1;
 inline constexpr int MaxRows = 98;
 inline constexpr int DefaultRows = 15; // what a stored 0 means at login
-inline constexpr int MinScanCount = 1;  // an empty stored count (older files) reads as this
+inline constexpr int MinScanCount = 1; // an empty stored count (older files) reads as this
 inline constexpr int MaxScanCount = 999;
 inline constexpr int DefaultChequeDays = 3; // an empty stored number (older files) reads as this
 inline constexpr int MaxChequeDays = 60;

@@ -10,7 +10,8 @@
 namespace bazarnova {
 
 SettledInvoiceRows::SettledInvoiceRows(const QSqlDatabase &db)
-    : m_db(db), m_remainder(db, QStringLiteral("UPDATE Data_FactKh1 SET Rem = ?, RemView = ? WHERE Type = ? AND Code = ?"))
+    : m_db(db)
+    , m_remainder(db, QStringLiteral("UPDATE Data_FactKh1 SET Rem = ?, RemView = ? WHERE Type = ? AND Code = ?"))
 {
 }
 

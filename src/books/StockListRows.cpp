@@ -14,12 +14,12 @@ const QString kStockColumns =
 // The seller is the one on the last purchase entered with a line of the goods (the
 // highest code: the one entered last), found by one seek of the
 // purchased goods' index.
-const QString kPurchaseColumns = QStringLiteral(
-    "SELECT Code, Name, GroupK, round(NumberK, 3) AS NumberK, round(MinStock, 3) AS MinStock, PKH, "
-    "(SELECT trim(COALESCE(h.NameF, '') || ' ' || COALESCE(h.FamilyF, '')) FROM Data_FactKh1 h "
-    "WHERE h.Type = 1 AND h.Code = (SELECT MAX(l.Code) FROM Data_FactKh2 l "
-    "WHERE l.N1 = Data_Anbar.Name AND l.N1 <> '' AND l.Type = 1)) AS Seller "
-    "FROM Data_Anbar");
+const QString kPurchaseColumns =
+    QStringLiteral("SELECT Code, Name, GroupK, round(NumberK, 3) AS NumberK, round(MinStock, 3) AS MinStock, PKH, "
+                   "(SELECT trim(COALESCE(h.NameF, '') || ' ' || COALESCE(h.FamilyF, '')) FROM Data_FactKh1 h "
+                   "WHERE h.Type = 1 AND h.Code = (SELECT MAX(l.Code) FROM Data_FactKh2 l "
+                   "WHERE l.N1 = Data_Anbar.Name AND l.N1 <> '' AND l.Type = 1)) AS Seller "
+                   "FROM Data_Anbar");
 
 } // namespace
 

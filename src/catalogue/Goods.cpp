@@ -132,14 +132,14 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
     if (!minStock)
         return Status::failure(minStock);
 
-    const NewGoods goods{*code,          name.value(),    group, price.value(), priceText.trimmed(),
+    const NewGoods goods{*code,           name.value(),    group, price.value(), priceText.trimmed(),
                          barcode.value(), minStock.value()};
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, goods); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
+                      [&](Operation &operation) { return m_rows.insert(operation, goods); });
 }
 
 Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QString &priceText,
-                              const std::optional<QString> &typedBarcode,
-                              const std::optional<QString> &typedMinStock)
+                              const std::optional<QString> &typedBarcode, const std::optional<QString> &typedMinStock)
 {
     if (typedName.isEmpty() || priceText.trimmed().isEmpty())
         return failed(GoodsTexts::Incomplete);
@@ -174,7 +174,8 @@ Status GoodsCatalogue::remove(qint64 code)
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
+                      [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
 }
 
 QStringList GoodsGroups::find(const QString &typedPrefix) const
@@ -182,7 +183,8 @@ QStringList GoodsGroups::find(const QString &typedPrefix) const
     QStringList names = m_rows.names(typedPrefix.trimmed());
     // Persian alphabetical order: code-point order would put پ چ ژ ک گ ی last.
     QCollator persian(QLocale(QLocale::Persian, QLocale::Iran));
-    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return persian.compare(a, b) < 0; });
+    std::sort(names.begin(), names.end(),
+              [&](const QString &a, const QString &b) { return persian.compare(a, b) < 0; });
     return names;
 }
 
@@ -195,7 +197,8 @@ Status GoodsGroups::add(const QString &typedName)
         return failed(GoodsTexts::GroupTooLong);
     if (m_rows.exists(name))
         return failed(GoodsTexts::GroupUsed);
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, name); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
+                      [&](Operation &operation) { return m_rows.insert(operation, name); });
 }
 
 Status GoodsGroups::remove(const QString &typedName)
@@ -203,7 +206,8 @@ Status GoodsGroups::remove(const QString &typedName)
     const QString name = typedName.trimmed();
     if (m_rows.hasGoods(name))
         return failed(GoodsTexts::GroupInUse);
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) { return m_rows.remove(operation, name); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
+                      [&](Operation &operation) { return m_rows.remove(operation, name); });
 }
 
 } // namespace bazarnova

@@ -50,7 +50,8 @@ Status Parties::change(qint64 key, const Party &party)
 {
     if (Status checked = checkFields(party); !checked)
         return checked;
-    return writeWhole(m_db, m_writes, PartyTexts::Failed, [&](Operation &operation) { return m_rows.update(operation, key, party); });
+    return writeWhole(m_db, m_writes, PartyTexts::Failed,
+                      [&](Operation &operation) { return m_rows.update(operation, key, party); });
 }
 
 Status Parties::remove(qint64 code)
@@ -59,7 +60,8 @@ Status Parties::remove(qint64 code)
     const QList<int> kinds = m_kind == PartyKind::Customer ? QList<int>{3, 4} : QList<int>{1, 2};
     if (m_rows.hasOpenInvoices(code, kinds))
         return failed(PartyTexts::NotSettled, Problem::InUse);
-    return writeWhole(m_db, m_writes, PartyTexts::Failed, [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
+    return writeWhole(m_db, m_writes, PartyTexts::Failed,
+                      [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
 }
 
 } // namespace bazarnova

@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
-#include <QSqlError>
 #include <QThread>
 #include <QUuid>
 
@@ -23,8 +23,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <future>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace bazarnova::Backup {
@@ -110,7 +110,8 @@ private:
             if (db.open()) {
                 QSqlQuery query(db);
                 const bool held = query.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"))
-                                  && query.exec(QStringLiteral("BEGIN EXCLUSIVE")) && query.exec(QStringLiteral("COMMIT"))
+                                  && query.exec(QStringLiteral("BEGIN EXCLUSIVE"))
+                                  && query.exec(QStringLiteral("COMMIT"))
                                   && query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && query.next()
                                   && query.value(0).toInt() == 0;
                 hold = held ? Hold::Held : isBusy(query.lastError()) ? Hold::Busy : Hold::Unreadable;
@@ -135,8 +136,11 @@ private:
 class BackupTargets {
 public:
     BackupTargets(QString drivePart, QString workingPart, qint64 room)
-        : m_drive(std::move(drivePart)), m_working(std::move(workingPart)), m_room(room),
-          m_dropDrive(m_drive.fileName()), m_dropWorking(m_working.fileName())
+        : m_drive(std::move(drivePart))
+        , m_working(std::move(workingPart))
+        , m_room(room)
+        , m_dropDrive(m_drive.fileName())
+        , m_dropWorking(m_working.fileName())
     {
     }
     bool open()

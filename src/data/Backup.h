@@ -47,7 +47,7 @@ Status decompressFile(const QString &source, const QString &target, const Progre
 Status checkYearFile(const QString &path);
 
 struct BackupRequest {
-    QString yearFile;      // the closed year file
+    QString yearFile; // the closed year file
     int year = 0;
     QString workingFolder; // "BackUp": keeps the compressed working copy
     QString driveRoot;

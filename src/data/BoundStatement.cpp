@@ -2,8 +2,8 @@
 
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
-#include "values/TextSearch.h"
 #include "data/WriteFailure.h"
+#include "values/TextSearch.h"
 
 #include <QSqlError>
 
@@ -51,7 +51,8 @@ QString codeCondition(BoundStatement &statement, const QString &column, const QS
     const QString digits = typed.trimmed();
     if (digits.isEmpty())
         return {};
-    if (digits.size() > 10 || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+    if (digits.size() > 10
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
         return QStringLiteral("0");
     QStringList ranges;
     qint64 low = digits.toLongLong();

@@ -11,10 +11,10 @@ namespace {
 
 bool holdsFiles(const QStorageInfo &volume)
 {
-    static const QSet<QByteArray> kernelOwn{
-        "proc",  "sysfs",    "devtmpfs", "devpts",    "tmpfs",   "cgroup",     "cgroup2", "mqueue",
-        "debugfs", "tracefs", "securityfs", "pstore", "efivarfs", "autofs", "fusectl", "configfs",
-        "binfmt_misc", "hugetlbfs", "nsfs", "ramfs", "squashfs", "bpf", "rpc_pipefs"};
+    static const QSet<QByteArray> kernelOwn{"proc",     "sysfs",  "devtmpfs", "devpts",   "tmpfs",       "cgroup",
+                                            "cgroup2",  "mqueue", "debugfs",  "tracefs",  "securityfs",  "pstore",
+                                            "efivarfs", "autofs", "fusectl",  "configfs", "binfmt_misc", "hugetlbfs",
+                                            "nsfs",     "ramfs",  "squashfs", "bpf",      "rpc_pipefs"};
     return volume.isValid() && volume.isReady() && !kernelOwn.contains(volume.fileSystemType());
 }
 

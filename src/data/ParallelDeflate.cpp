@@ -77,8 +77,8 @@ bool ParallelDeflate::run(const Reader &read, const Writer &write)
         block->bytes.resize(block->window + kBlockSize);
         qsizetype filled = 0;
         while (filled < kBlockSize) { // a reader may return less than asked before the end
-            const qint64 got = read(reinterpret_cast<char *>(block->bytes.data() + block->window + filled),
-                                    kBlockSize - filled);
+            const qint64 got =
+                read(reinterpret_cast<char *>(block->bytes.data() + block->window + filled), kBlockSize - filled);
             if (got < 0)
                 return nullptr;
             if (got == 0)

@@ -8,7 +8,10 @@ const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
 const QString Text = QStringLiteral("TEXT");
 const QString Blob = QStringLiteral("BLOB");
-QString varchar(int width) { return QStringLiteral("VARCHAR(%1)").arg(width); }
+QString varchar(int width)
+{
+    return QStringLiteral("VARCHAR(%1)").arg(width);
+}
 
 QList<Column> partyColumns()
 {
@@ -65,9 +68,10 @@ QList<BoundStatement> newYearClearing()
     constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
     BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
     done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
-    statements << done
-               << BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
-               << BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
+    statements
+        << done
+        << BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
+        << BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
     return statements;
 }
 
@@ -99,20 +103,38 @@ const QList<TableDefinition> &tables()
     static const QList<TableDefinition> all{
         {"Sorathesab", {{"Code", Integer}, {"Name", Text}, {"Family", Text}, {"Rem", Integer}, {"RemView", Text}}, {}},
         {"Data_Anbar",
-         {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"GroupK", varchar(50)}, {"NumberK", Real},
-          {"BNumberK", Real}, {"Price", Integer}, {"PriceView", Text}, {"PKH", Integer}, {"Barcode", Text},
+         {{"R", Integer},
+          {"Code", Integer},
+          {"Name", Text},
+          {"GroupK", varchar(50)},
+          {"NumberK", Real},
+          {"BNumberK", Real},
+          {"Price", Integer},
+          {"PriceView", Text},
+          {"PKH", Integer},
+          {"Barcode", Text},
           {"MinStock", Real}},
          {}},
         {"Data_FactKh1",
-         {{"R", Integer},      {"Code", Integer},  {"Type", Integer},   {"CodeF", Integer},  {"NameF", Text},
-          {"FamilyF", Text},   {"DateS", Text},    {"DS", Integer},     {"Mah", Integer},    {"Roz", Integer},
-          {"Sh_F", Real},      {"ShF", Text},      {"DT", varchar(100)}, {"SumT", Real},     {"SumP", Integer},
-          {"SumPView", Text},  {"PP", Integer},    {"PPView", Text},    {"Rem", Integer},    {"RemView", Text},
+         {{"R", Integer},      {"Code", Integer}, {"Type", Integer},    {"CodeF", Integer}, {"NameF", Text},
+          {"FamilyF", Text},   {"DateS", Text},   {"DS", Integer},      {"Mah", Integer},   {"Roz", Integer},
+          {"Sh_F", Real},      {"ShF", Text},     {"DT", varchar(100)}, {"SumT", Real},     {"SumP", Integer},
+          {"SumPView", Text},  {"PP", Integer},   {"PPView", Text},     {"Rem", Integer},   {"RemView", Text},
           {"MainSum", Integer}},
          {}},
         {"Data_FactKh2",
-         {{"Code", Integer}, {"Type", Integer}, {"R", Integer}, {"CodeF", Integer}, {"Mah", Integer},
-          {"Roz", Integer}, {"N1", Text}, {"N2", Text}, {"N3", Text}, {"N4", Text}, {"N5", Text}, {"N6", Real}},
+         {{"Code", Integer},
+          {"Type", Integer},
+          {"R", Integer},
+          {"CodeF", Integer},
+          {"Mah", Integer},
+          {"Roz", Integer},
+          {"N1", Text},
+          {"N2", Text},
+          {"N3", Text},
+          {"N4", Text},
+          {"N5", Text},
+          {"N6", Real}},
          {}},
         {"CheckBank", paymentColumns("CheckBank"), {}},
         {"Tasvehesab", paymentColumns("Tasvehesab"), {}},
@@ -121,15 +143,33 @@ const QList<TableDefinition> &tables()
         {"Data_Person", partyColumns(), {}},
         {"Data_cust", partyColumns(), {}},
         {"Settings",
-         {{"CompanyName", Text}, {"Titr", Text},       {"MSG1", Text},    {"MSG2", Text},  {"Sait", varchar(50)},
-          {"SMS", varchar(20)},  {"Email", varchar(50)}, {"RowF", Integer}, {"TypePrint", Real}, {"STPrint", Real},
-          {"Darsad", Real},      {"InsK", Real},       {"YN", Real},      {"V_Emza", Integer}, {"Emza", Blob},
-          {"ScanCount", Integer}, {"QuickPrint", Integer},
+         {{"CompanyName", Text},
+          {"Titr", Text},
+          {"MSG1", Text},
+          {"MSG2", Text},
+          {"Sait", varchar(50)},
+          {"SMS", varchar(20)},
+          {"Email", varchar(50)},
+          {"RowF", Integer},
+          {"TypePrint", Real},
+          {"STPrint", Real},
+          {"Darsad", Real},
+          {"InsK", Real},
+          {"YN", Real},
+          {"V_Emza", Integer},
+          {"Emza", Blob},
+          {"ScanCount", Integer},
+          {"QuickPrint", Integer},
           {"ChequeDays", Integer}},
          {}},
         {"Hazeneh",
-         {{"R", Integer}, {"DDate", Text}, {"DD", Integer}, {"DM", Text}, {"Price", Integer},
-          {"PriceView", Text}, {"Sharh", Text}},
+         {{"R", Integer},
+          {"DDate", Text},
+          {"DD", Integer},
+          {"DM", Text},
+          {"Price", Integer},
+          {"PriceView", Text},
+          {"Sharh", Text}},
          QStringLiteral("R")},
         {"Nemodar", {{"R", Integer}, {"Mah", Text}, {"Sod", Integer}}, {}},
         {"Group_Anbar", {{"Name", varchar(50)}}, {}},
@@ -191,8 +231,10 @@ const QStringList &indexStatements()
         // A scan finds one goods: a barcode belongs to one goods at most (empty ones to none).
         "CREATE UNIQUE INDEX IF NOT EXISTS Data_Anbar_Barcode ON Data_Anbar (Barcode) WHERE Barcode <> ''",
         "CREATE INDEX IF NOT EXISTS Data_Anbar_GroupName ON Data_Anbar (GroupK, " + searchKey("Name") + ")",
-        "CREATE INDEX IF NOT EXISTS Data_cust_Name ON Data_cust (" + searchKey("Name") + ", " + searchKey("Family") + ")",
-        "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family") + ")",
+        "CREATE INDEX IF NOT EXISTS Data_cust_Name ON Data_cust (" + searchKey("Name") + ", " + searchKey("Family")
+            + ")",
+        "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family")
+            + ")",
         "CREATE INDEX IF NOT EXISTS Group_Anbar_Name ON Group_Anbar (Name)",
         "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
         // A payment counts unless its cheque bounced: each payment looks its cheque up.

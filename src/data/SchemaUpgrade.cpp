@@ -63,8 +63,7 @@ bool SchemaUpgrade::apply(const Schema::AddColumns &step)
     QSqlQuery query(m_db);
     for (const Column &column : missing) {
         if (!query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                            .arg(quoted(step.table),
-                                 SqlDialect::of(m_db).columnDefinition(step.table, column, false))))
+                            .arg(quoted(step.table), SqlDialect::of(m_db).columnDefinition(step.table, column, false))))
             return false;
     }
     return transaction.commit();
@@ -113,7 +112,8 @@ bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
     // One pass over the names finds those with blanks around them; a file without any
     // is left without a write.
     BoundStatement untrimmed(QStringLiteral("SELECT R, Code, Name FROM Data_Anbar"));
-    untrimmed.where(QStringLiteral("Name <> %1").arg(SqlDialect::of(m_db).trimmed(QStringLiteral("Name"), untrimmed.bind(blanks()))));
+    untrimmed.where(QStringLiteral("Name <> %1")
+                        .arg(SqlDialect::of(m_db).trimmed(QStringLiteral("Name"), untrimmed.bind(blanks()))));
     untrimmed.append(QStringLiteral("ORDER BY Code, R"));
     QSqlQuery found = untrimmed.run(m_db);
     struct Untrimmed {
@@ -142,9 +142,8 @@ bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
             taken.where(QStringLiteral("Name = %1").arg(taken.bind(trimmed)));
             QSqlQuery other = taken.run(m_db);
             if (other.next())
-                reason = QStringLiteral("goods %1 is named \"%2\" already")
-                             .arg(other.value(0).toLongLong())
-                             .arg(trimmed);
+                reason =
+                    QStringLiteral("goods %1 is named \"%2\" already").arg(other.value(0).toLongLong()).arg(trimmed);
         }
         if (!reason.isEmpty()) {
             qCWarning(upgradeLog).noquote()
@@ -207,7 +206,8 @@ bool SchemaUpgrade::rebuildWithColumnType(const QString &table, const Column &ch
     const QString columnList = names.join(QLatin1String(", "));
     const QStringList statements{
         QStringLiteral("CREATE TABLE %1 (%2)").arg(Schema::declared(rebuilt), definitions.join(QLatin1String(", "))),
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Schema::declared(rebuilt), columnList, quoted(table)),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+            .arg(Schema::declared(rebuilt), columnList, quoted(table)),
         QStringLiteral("DROP TABLE %1").arg(quoted(table)),
         QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Schema::declared(rebuilt), Schema::declared(table)),
     };

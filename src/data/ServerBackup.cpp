@@ -46,8 +46,8 @@ Outcome<QString> backUpServerYear(const ServerLocation &server, const BackupRequ
                                   const QString &scratchFolder, const Progress &progress)
 {
     const ScratchYearFile scratch(scratchFolder, request.year);
-    const Status written = YearTransfer::serverToFile(server, request.year, scratch.path(),
-                                                      YearTransfer::Replace::Yes, progress, 0, 40);
+    const Status written =
+        YearTransfer::serverToFile(server, request.year, scratch.path(), YearTransfer::Replace::Yes, progress, 0, 40);
     if (!written)
         return Outcome<QString>::failure(BackupTexts::Failed, Problem::Failed);
     BackupRequest ofFile = request;
@@ -63,8 +63,8 @@ Status restoreServerYear(const ServerLocation &server, const RestoreRequest &req
     toFile.yearFile = scratch.path();
     if (Status restored = restore(toFile, scaled(progress, 0, 60)); !restored)
         return restored;
-    const Status moved = YearTransfer::fileToServer(scratch.path(), server, request.year, YearTransfer::Replace::Yes,
-                                                    progress, 60, 100);
+    const Status moved =
+        YearTransfer::fileToServer(scratch.path(), server, request.year, YearTransfer::Replace::Yes, progress, 60, 100);
     return moved ? succeeded() : failed(BackupTexts::Failed, Problem::Failed);
 }
 

@@ -186,7 +186,8 @@ void YearDatabase::setDurableWrites(bool durable)
 {
     if (isOnServer() || !isOpen())
         return;
-    QSqlQuery(connection()).exec(durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
+    QSqlQuery(connection())
+        .exec(durable ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
 }
 
 } // namespace bazarnova

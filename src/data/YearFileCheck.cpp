@@ -5,14 +5,14 @@
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <functional>
-#include <string>
 #include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace bazarnova::YearFileCheck {
@@ -99,8 +99,8 @@ bool partialCondition(sqlite3 *db, const QByteArray &index, QByteArray *where)
 
 QByteArray indexScan(const QByteArray &table, const PlainIndex &index)
 {
-    return "SELECT " + index.keyColumns.join(", ") + ", rowid FROM " + quoted(table) + " INDEXED BY " + quoted(index.name)
-           + (index.where.isEmpty() ? QByteArray() : " WHERE " + index.where);
+    return "SELECT " + index.keyColumns.join(", ") + ", rowid FROM " + quoted(table) + " INDEXED BY "
+           + quoted(index.name) + (index.where.isEmpty() ? QByteArray() : " WHERE " + index.where);
 }
 
 // Only a scan of the index alone, with no sorting, shows the index's own entries in
@@ -152,7 +152,8 @@ bool planTables(sqlite3 *db, std::vector<TablePlan> *plans)
     if (!answersOk(db, "SELECT CASE WHEN encoding = 'UTF-8' THEN 'ok' END FROM pragma_encoding"))
         return false; // the byte order of texts below is UTF-8's
     const bool entriesCountable = Statement(db, "SELECT ncell FROM dbstat LIMIT 0").prepared();
-    Statement tables(db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    Statement tables(
+        db, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
     while (tables.next()) {
         TablePlan plan;
         plan.name = tables.text(0);
@@ -162,8 +163,8 @@ bool planTables(sqlite3 *db, std::vector<TablePlan> *plans)
             Statement indexes(db, "PRAGMA index_list(" + quoted(plan.name) + ")");
             while (indexes.next()) {
                 PlainIndex index;
-                if (plainIndex(db, plan.name, indexes.text(1), indexes.integer(2) != 0, indexes.integer(4) != 0, entriesCountable,
-                               &index))
+                if (plainIndex(db, plan.name, indexes.text(1), indexes.integer(2) != 0, indexes.integer(4) != 0,
+                               entriesCountable, &index))
                     plan.indexes << index;
                 else
                     plan.needsSqliteCheck = true;
@@ -228,25 +229,33 @@ struct Value {
     quint64 hash() const
     {
         switch (type) {
-        case SQLITE_INTEGER: return mixed(2 ^ mixed(quint64(integer)));
+        case SQLITE_INTEGER:
+            return mixed(2 ^ mixed(quint64(integer)));
         case SQLITE_FLOAT: {
             quint64 bits;
             std::memcpy(&bits, &real, sizeof bits);
             return mixed(3 ^ mixed(bits));
         }
-        case SQLITE_TEXT: return bytesHash(4, bytes.data(), int(bytes.size()));
-        case SQLITE_BLOB: return bytesHash(5, bytes.data(), int(bytes.size()));
-        default: return mixed(1);
+        case SQLITE_TEXT:
+            return bytesHash(4, bytes.data(), int(bytes.size()));
+        case SQLITE_BLOB:
+            return bytesHash(5, bytes.data(), int(bytes.size()));
+        default:
+            return mixed(1);
         }
     }
     int order() const
     {
         switch (type) {
-        case SQLITE_NULL: return 0;
+        case SQLITE_NULL:
+            return 0;
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return 1;
-        case SQLITE_TEXT: return 2;
-        default: return 3;
+        case SQLITE_FLOAT:
+            return 1;
+        case SQLITE_TEXT:
+            return 2;
+        default:
+            return 3;
         }
     }
     long double number() const { return type == SQLITE_INTEGER ? (long double)integer : (long double)real; }
@@ -423,7 +432,8 @@ using Connection = std::unique_ptr<sqlite3, int (*)(sqlite3 *)>;
 Connection openForReading(const QString &path)
 {
     sqlite3 *db = nullptr;
-    const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     Connection connection(db, sqlite3_close);
     if (opened != SQLITE_OK)
         connection.reset();

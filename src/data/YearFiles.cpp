@@ -34,7 +34,10 @@ bool emptyLastYearsBusiness(const QSqlDatabase &db)
 namespace {
 
 // SQLite keeps recent writes of a file in "<file>-wal" until the next checkpoint.
-QString walOf(const QString &path) { return path + QLatin1String("-wal"); }
+QString walOf(const QString &path)
+{
+    return path + QLatin1String("-wal");
+}
 
 // Puts a finished working file in place of the year file (the rename is atomic).
 bool publish(const QString &working, const QString &target)
@@ -127,8 +130,7 @@ Status YearFiles::rollOverYear(int year) const
         YearDatabase copy(uniqueConnectionName());
         if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
             Transaction transaction(copy.connection());
-            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection())
-                      && transaction.commit();
+            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection()) && transaction.commit();
         }
     }
     if (!emptied || !publish(working, pathFor(year))) {

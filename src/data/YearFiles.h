@@ -15,8 +15,8 @@ inline const QString NoSourceYear = QStringLiteral("فايل هيچ سالي د�
 inline const QString CopyFailed = QStringLiteral("ساختن بانک اطلاعاتي سال جديد ممکن نشد");
 inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
 inline const QString CreateFailed = QStringLiteral("ساختن بانک اطلاعاتي ممکن نشد");
-inline const QString InUse = QStringLiteral(
-    "بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
+inline const QString InUse =
+    QStringLiteral("بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
 } // namespace YearFileTexts
 
 // The year files of one database folder: one SQLite file per Solar Hijri year.

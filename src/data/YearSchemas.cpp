@@ -6,8 +6,8 @@
 #include "data/YearFiles.h"
 #include "data/YearTables.h"
 
-#include <QSqlError>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -65,8 +65,7 @@ Status makeSchema(const ServerLocation &location, const QString &schema, bool ac
                       && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(Schema::declared(schema)))
                       && fill(db) && transaction.commit();
     if (!made) {
-        qCWarning(sqlLog).noquote() << "year schema not made:" << query.lastError().text()
-                                    << db.lastError().text();
+        qCWarning(sqlLog).noquote() << "year schema not made:" << query.lastError().text() << db.lastError().text();
         return failed(failure);
     }
     return succeeded();
@@ -76,10 +75,11 @@ Status makeSchema(const ServerLocation &location, const QString &schema, bool ac
 QStringList sharedColumns(const QSqlDatabase &db, const QString &otherSchema, const QString &table)
 {
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns "
-                                 "WHERE table_schema = :P0 AND table_name = :P1 AND column_name IN "
-                                 "(SELECT column_name FROM information_schema.columns "
-                                 "WHERE table_schema = current_schema() AND table_name = :P1) ORDER BY ordinal_position"));
+    query.prepare(
+        QStringLiteral("SELECT column_name FROM information_schema.columns "
+                       "WHERE table_schema = :P0 AND table_name = :P1 AND column_name IN "
+                       "(SELECT column_name FROM information_schema.columns "
+                       "WHERE table_schema = current_schema() AND table_name = :P1) ORDER BY ordinal_position"));
     query.bindValue(QStringLiteral(":P0"), otherSchema);
     query.bindValue(QStringLiteral(":P1"), Schema::folded(table));
     QStringList columns;
@@ -94,8 +94,7 @@ QStringList sharedColumns(const QSqlDatabase &db, const QString &otherSchema, co
 Status YearSchemas::createFresh(const QString &schema, const QString &userName, const QString &storedPassword) const
 {
     return makeSchema(
-        m_server, schema, false,
-        [&](const QSqlDatabase &db) { return makeFreshYear(db, userName, storedPassword); },
+        m_server, schema, false, [&](const QSqlDatabase &db) { return makeFreshYear(db, userName, storedPassword); },
         YearFileTexts::CreateFailed);
 }
 
@@ -104,7 +103,8 @@ std::optional<int> YearSchemas::findSourceYear(int year) const
     const ServerConnection server(m_server);
     QSqlQuery query(server.db());
     QSet<int> held;
-    if (server.db().isOpen() && query.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ '^y[0-9]+$'")))
+    if (server.db().isOpen()
+        && query.exec(QStringLiteral("SELECT nspname FROM pg_namespace WHERE nspname ~ '^y[0-9]+$'")))
         while (query.next())
             held.insert(query.value(0).toString().mid(1).toInt());
     return nearestHeldYear(year, [&held](int other) { return held.contains(other); });

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "data/ServerLocation.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -44,9 +44,8 @@ bool restartKeyCounters(const QSqlDatabase &db)
         return true; // a year file numbers from its highest key already
     QSqlQuery query(db);
     for (const TableDefinition &table : all()) {
-        const auto key = std::find_if(table.columns.cbegin(), table.columns.cend(), [&](const Column &column) {
-            return column.name == table.primaryKey;
-        });
+        const auto key = std::find_if(table.columns.cbegin(), table.columns.cend(),
+                                      [&](const Column &column) { return column.name == table.primaryKey; });
         if (key == table.columns.cend() || key->type.toUpper() != QLatin1String("INTEGER"))
             continue;
         query.prepare(QStringLiteral("SELECT setval(pg_get_serial_sequence(:P0, :P1), "

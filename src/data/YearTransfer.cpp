@@ -51,9 +51,12 @@ bool logFailure(const char *what, const QSqlQuery &query)
 class RowWriter {
 public:
     RowWriter(const QSqlDatabase &db, const QString &table, const QStringList &columns, QList<bool> numbers)
-        : m_db(db), m_table(table), m_columns(columns), m_numbers(std::move(numbers)),
-          m_rowsPerStatement(SqlDialect::of(db).isPostgreSQL() ? qMax(1, 2000 / int(columns.size())) : 1),
-          m_full(db)
+        : m_db(db)
+        , m_table(table)
+        , m_columns(columns)
+        , m_numbers(std::move(numbers))
+        , m_rowsPerStatement(SqlDialect::of(db).isPostgreSQL() ? qMax(1, 2000 / int(columns.size())) : 1)
+        , m_full(db)
     {
         m_full.prepare(statementFor(m_rowsPerStatement));
     }
@@ -200,9 +203,8 @@ Status fileToServer(const QString &yearFile, const ServerLocation &server, int y
     const bool moved = transaction.isActive()
                        && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
                        && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
-                       && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema))
-                       && YearTables::make(db) && copyRows(file.connection(), db, progress, from, to)
-                       && transaction.commit();
+                       && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema)) && YearTables::make(db)
+                       && copyRows(file.connection(), db, progress, from, to) && transaction.commit();
     if (!moved) {
         if (query.lastError().isValid())
             logFailure("year not moved to the server:", query);
@@ -242,8 +244,7 @@ Status serverToFile(const ServerLocation &server, int year, const QString &yearF
             QSqlQuery(serverYear.connection()).exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Transaction writing(file.connection());
             written = reading.isActive() && writing.isActive() && YearTables::make(file.connection())
-                      && copyRows(serverYear.connection(), file.connection(), progress, from, to)
-                      && writing.commit();
+                      && copyRows(serverYear.connection(), file.connection(), progress, from, to) && writing.commit();
         }
     }
     if (written && QFileInfo::exists(yearFile)) {

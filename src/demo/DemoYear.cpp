@@ -2,12 +2,12 @@
 
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "values/Amount.h"
 #include "data/BoundStatement.h"
-#include "values/Dates.h"
 #include "invoices/InvoiceStore.h"
 #include "money/Expenses.h"
 #include "money/Settlements.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -18,19 +18,20 @@ namespace bazarnova {
 
 namespace {
 
-const QStringList kGroups{"لبنيات", "غلات", "حبوبات", "نوشيدني", "تنقلات", "شوينده", "بهداشتي", "کنسرو",
-                          "ادويه", "روغن", "شيريني", "ميوه خشک", "منجمد", "نان", "چاي و قهوه"};
-const QStringList kGoods{"شير", "ماست", "پنير", "کره", "برنج", "ماکاروني", "عدس", "لوبيا", "نخود", "آب معدني",
-                         "دوغ", "نوشابه", "پفک", "چيپس", "بيسکويت", "مايع ظرفشويي", "پودر لباسشويي", "صابون",
-                         "شامپو", "کنسرو ماهي", "رب گوجه", "زردچوبه", "فلفل", "روغن آفتابگردان", "شکلات",
-                         "کشمش", "خرما", "گردو", "نان تست", "چاي"};
+const QStringList kGroups{"لبنيات", "غلات", "حبوبات", "نوشيدني",  "تنقلات", "شوينده", "بهداشتي",   "کنسرو",
+                          "ادويه",  "روغن", "شيريني", "ميوه خشک", "منجمد",  "نان",    "چاي و قهوه"};
+const QStringList kGoods{"شير",   "ماست",       "پنير",    "کره",          "برنج",          "ماکاروني",
+                         "عدس",   "لوبيا",      "نخود",    "آب معدني",     "دوغ",           "نوشابه",
+                         "پفک",   "چيپس",       "بيسکويت", "مايع ظرفشويي", "پودر لباسشويي", "صابون",
+                         "شامپو", "کنسرو ماهي", "رب گوجه", "زردچوبه",      "فلفل",          "روغن آفتابگردان",
+                         "شکلات", "کشمش",       "خرما",    "گردو",         "نان تست",       "چاي"};
 const QStringList kBrands{"ممتاز", "اعلا", "خانواده", "ويژه", "طلايي", "سبز", "نمونه", "محلي", "صادراتي", "اقتصادي"};
-const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس",
+const QStringList kGiven{"علي",  "محمد",  "حسين", "رضا",   "مهدي", "زهرا",  "فاطمه", "مريم", "سارا", "نرگس",
                          "کاوه", "پريسا", "ژيلا", "گلناز", "يوسف", "بهرام", "شيرين", "تينا", "اميد", "ليلا"};
-const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري",
+const QStringList kFamily{"رضايي",  "کريمي",   "احمدي", "محمدي",  "حسيني", "موسوي", "جعفري", "صادقي", "نوري",
                           "پاکزاد", "گلستاني", "چراغي", "يزداني", "کياني", "شريفي", "طاهري", "قاسمي", "اميني"};
-const QStringList kExpenses{"اجاره مغازه", "قبض برق", "قبض آب", "قبض گاز", "حقوق فروشنده", "کرايه حمل",
-                            "تعمير يخچال", "خريد کيسه", "اينترنت"};
+const QStringList kExpenses{"اجاره مغازه", "قبض برق",     "قبض آب",    "قبض گاز", "حقوق فروشنده",
+                            "کرايه حمل",   "تعمير يخچال", "خريد کيسه", "اينترنت"};
 
 class Dice {
 public:
@@ -73,12 +74,14 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
         // Every third goods is kept at a minimum of 5, so that the shop sees what runs low.
         const QString minimum = code % 3 == 0 ? QStringLiteral("5") : QString();
-        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()], QString(), minimum))
+        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()], QString(),
+                       minimum))
             return failed(InvoiceTexts::Failed, Problem::Failed);
         itemByName.insert(name, int(items.size()));
         items.append({name, purchase, sale});
     }
-    for (const auto &[kind, count] : {std::pair{PartyKind::Customer, size.customers}, std::pair{PartyKind::Seller, size.sellers}}) {
+    for (const auto &[kind, count] :
+         {std::pair{PartyKind::Customer, size.customers}, std::pair{PartyKind::Seller, size.sellers}}) {
         Parties parties(db, kind);
         for (int i = 0; i < count; ++i) {
             Party party;
@@ -97,7 +100,7 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     Settlements settlements(db);
     for (int n = 0; n < size.invoices; ++n) {
         const int roll = dice.between(1, 100);
-        const InvoiceKind kind = roll <= 25 ? InvoiceKind::Purchase
+        const InvoiceKind kind = roll <= 25   ? InvoiceKind::Purchase
                                  : roll <= 28 ? InvoiceKind::PurchaseReturn
                                  : roll <= 96 ? InvoiceKind::Sale
                                               : InvoiceKind::SaleReturn;
@@ -163,7 +166,8 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         header.date = original ? original->date : dateOf(year, n * daysInYear / std::max(1, size.invoices));
         const int partyCount = withSeller ? size.sellers : size.customers;
         const qint64 partyCode = dice.between(1, std::max(1, partyCount));
-        const std::optional<Party> party = Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byKey(partyCode);
+        const std::optional<Party> party =
+            Parties(db, withSeller ? PartyKind::Seller : PartyKind::Customer).byKey(partyCode);
         header.party = original ? original->party : party ? std::optional<qint64>(party->code) : std::nullopt;
         header.name = original ? original->name : party ? party->name : QString();
         header.family = original ? original->family : party ? party->family : QString();
@@ -191,8 +195,11 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             const QString due = dateOf(year, dice.between(0, daysInYear - 1));
             const qint64 amount = qint64(dice.between(100, 5000)) * 10000;
             const ChequeEntry cheque{withSeller ? ChequeTexts::Issued : ChequeTexts::Received,
-                                     header.name + QLatin1Char(' ') + header.family, due,
-                                     QString::number(dice.between(100000, 999999)), QString::number(amount), QString()};
+                                     header.name + QLatin1Char(' ') + header.family,
+                                     due,
+                                     QString::number(dice.between(100000, 999999)),
+                                     QString::number(amount),
+                                     QString()};
             if (!settlements.cheques().add(cheque))
                 return failed(InvoiceTexts::Failed, Problem::Failed);
         }

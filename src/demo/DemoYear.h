@@ -17,7 +17,7 @@ struct DemoYearSize {
     int goods = 300;
     int customers = 200;
     int sellers = 30;
-    int linesPerInvoice = 5;   // filled lines of a typical invoice (the grid has gridRows rows)
+    int linesPerInvoice = 5; // filled lines of a typical invoice (the grid has gridRows rows)
     int gridRows = 15;
     unsigned seed = 1405;
 };

@@ -27,8 +27,7 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
     line.stockOnHand = goods.stock;
 }
 
-ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count,
-                                bool goodsRepeatable)
+ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count, bool goodsRepeatable)
 {
     const QString name = goods.name.trimmed();
     const bool outgoing = isOutgoing(grid.kind());

@@ -47,12 +47,11 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods);
 // stock on hand bounds the count of the outgoing kinds as it bounds a typed one: the
 // count then becomes the stock (overStock), and goods with nothing in stock take no row.
 struct ScanPlacement {
-    int row = -1;           // the row that took the goods; -1: none did
+    int row = -1;            // the row that took the goods; -1: none did
     bool addedToRow = false; // counted on an earlier row of the same goods
     bool overStock = false;  // the kind's stock message is due
 };
-ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count,
-                                bool goodsRepeatable);
+ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods, Quantity count, bool goodsRepeatable);
 
 // The amount boxes of an open invoice, as numbers: the screen only shows them.
 class InvoiceAmounts {

@@ -48,21 +48,21 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
                                        .overStock = QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد"),
                                        .overPayment = ReceivedTooMuch,
                                        .name = QStringLiteral("فروش")};
-    static const InvoiceKindRules saleReturn{
-        .kind = InvoiceKind::SaleReturn,
-        .outgoing = false,
-        .party = PartyKind::Customer,
-        .unitPrice = PriceField::Sale,
-        .keepsPurchasePrice = false,
-        .keepsSalePrice = true,
-        .costsGoods = true,
-        .setsGoodsPrices = false,
-        .lineRemovalDropsPayments = true,
-        .overStock = QString(),
-        .overPayment = PaidTooMuch,
-        .name = QStringLiteral("برگشت از فروش"),
-        .returnOf = InvoiceKind::Sale,
-        .beyondOriginal = QStringLiteral("بيش از مقدار فاكتور فروش قابل برگشت نميباشد")};
+    static const InvoiceKindRules saleReturn{.kind = InvoiceKind::SaleReturn,
+                                             .outgoing = false,
+                                             .party = PartyKind::Customer,
+                                             .unitPrice = PriceField::Sale,
+                                             .keepsPurchasePrice = false,
+                                             .keepsSalePrice = true,
+                                             .costsGoods = true,
+                                             .setsGoodsPrices = false,
+                                             .lineRemovalDropsPayments = true,
+                                             .overStock = QString(),
+                                             .overPayment = PaidTooMuch,
+                                             .name = QStringLiteral("برگشت از فروش"),
+                                             .returnOf = InvoiceKind::Sale,
+                                             .beyondOriginal =
+                                                 QStringLiteral("بيش از مقدار فاكتور فروش قابل برگشت نميباشد")};
     return byKind(kind, purchase, purchaseReturn, sale, saleReturn);
 }
 

@@ -64,6 +64,9 @@ struct InvoiceKindRules {
 };
 
 const InvoiceKindRules &rulesOf(InvoiceKind kind);
-inline bool isOutgoing(InvoiceKind kind) { return rulesOf(kind).outgoing; }
+inline bool isOutgoing(InvoiceKind kind)
+{
+    return rulesOf(kind).outgoing;
+}
 
 } // namespace bazarnova

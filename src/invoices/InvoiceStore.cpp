@@ -15,9 +15,22 @@ namespace {
 // The header as it is stored, under the key of its date.
 InvoiceHeaderRow headerRow(const InvoiceHeader &header, qint64 remainder, std::optional<qint64> cost)
 {
-    return {int(header.kind), header.code, header.number, header.date, header.name, header.family, header.party,
-            header.discount.trimmed(), header.description, header.paid, remainder, header.total, header.count,
-            cost, DateMonth(header.date), DateDay(header.date)};
+    return {int(header.kind),
+            header.code,
+            header.number,
+            header.date,
+            header.name,
+            header.family,
+            header.party,
+            header.discount.trimmed(),
+            header.description,
+            header.paid,
+            remainder,
+            header.total,
+            header.count,
+            cost,
+            DateMonth(header.date),
+            DateDay(header.date)};
 }
 
 } // namespace
@@ -188,10 +201,20 @@ Outcome<LoadedInvoice> InvoiceStore::load(InvoiceKind kind, qint64 code, int row
     const InvoicePaymentsRow payments = m_payments->payments(int(kind), code, h.date);
     loaded.payments = payments.payments;
     loaded.settled = payments.settled;
-    QStringList image{QString::number(h.number, 'g', 17), h.date, h.description, h.discount, h.name, h.family,
-                      QString::number(h.paid), QString::number(h.remainder), h.count.toText(), QString::number(h.total),
-                      h.party ? QString::number(*h.party) : QString(), QString::number(loaded.storedMonth),
-                      QString::number(loaded.storedDay), QString::number(loaded.payments),
+    QStringList image{QString::number(h.number, 'g', 17),
+                      h.date,
+                      h.description,
+                      h.discount,
+                      h.name,
+                      h.family,
+                      QString::number(h.paid),
+                      QString::number(h.remainder),
+                      h.count.toText(),
+                      QString::number(h.total),
+                      h.party ? QString::number(*h.party) : QString(),
+                      QString::number(loaded.storedMonth),
+                      QString::number(loaded.storedDay),
+                      QString::number(loaded.payments),
                       QString::number(loaded.settled)};
     for (const GridLine &row : std::as_const(rows))
         image << row.goods << row.text(LineCell::PurchasePrice) << row.text(LineCell::SalePrice)
@@ -226,8 +249,8 @@ QHash<QString, Quantity> InvoiceStore::returnableCounts(const InvoiceHeader &hea
 {
     // What the original invoice holds, less what its other returns took back.
     const InvoiceKind original = *rulesOf(header.kind).returnOf;
-    return bazarnova::returnableCounts(
-        original, m_rows->returnableLines(int(original), qint64(header.number), int(header.kind), header.code));
+    return bazarnova::returnableCounts(original, m_rows->returnableLines(int(original), qint64(header.number),
+                                                                         int(header.kind), header.code));
 }
 
 Status InvoiceStore::checkReturned(const InvoiceHeader &header, const LineGrid &grid) const
@@ -401,10 +424,10 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
         return operation.failure();
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
         return enough;
-    const bool deleted = moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
-                         && dropPayments(operation, kind, loaded.header.code)
-                         && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth,
-                                                  loaded.storedDay);
+    const bool deleted =
+        moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
+        && dropPayments(operation, kind, loaded.header.code)
+        && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay);
     return deleted ? operation.commit() : operation.failure();
 }
 

@@ -3,8 +3,8 @@
 #include "kernel/Messages.h"
 
 #include "books/InvoiceRows.h"
-#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
+#include "values/Outcome.h"
 #include "values/Quantity.h"
 
 #include <QList>
@@ -14,8 +14,7 @@
 namespace bazarnova {
 
 namespace InvoiceTexts {
-inline const QString EmptyInvoice =
-    QStringLiteral("در اين فاكتور هيچ كالايي درج نشده آيا ميخواهيد آن را حذف نماييد؟");
+inline const QString EmptyInvoice = QStringLiteral("در اين فاكتور هيچ كالايي درج نشده آيا ميخواهيد آن را حذف نماييد؟");
 inline const QString Stored = QStringLiteral("اطلاعات به درستي ثبت شد");
 inline const QString Changed = QStringLiteral("اطلاعات اين فاكتور به درستي اصلاح شد");
 inline const QString Failed = MessageTexts::OperationFailed;
@@ -99,9 +98,9 @@ public:
     void recomputeLineTotals();
 
     struct Totals {
-        Quantity count;          // sum of the counts
-        qint64 price = 0;        // sum of the line totals
-        QList<int> unreadable;   // rows left out because a value is not a number
+        Quantity count;        // sum of the counts
+        qint64 price = 0;      // sum of the line totals
+        QList<int> unreadable; // rows left out because a value is not a number
     };
     Outcome<Totals> totals() const;
 

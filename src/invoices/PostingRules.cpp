@@ -92,8 +92,8 @@ Status checkPrices(const LineGrid &grid)
     for (int index = 0; index < grid.rowCount(); ++index)
         if (!grid.row(index).isEmpty())
             if (const std::optional<LineGrid::PriceProblem> problem = grid.priceProblem(index))
-                return refused(problem->message, grid.row(index).goods,
-                               grid.row(index).text(cellOf(problem->field)), Problem::Unreadable);
+                return refused(problem->message, grid.row(index).goods, grid.row(index).text(cellOf(problem->field)),
+                               Problem::Unreadable);
     return succeeded();
 }
 

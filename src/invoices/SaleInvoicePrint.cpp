@@ -29,12 +29,12 @@ void addColumns(ReportTemplate &t, const QList<Column> &columns, double headingT
         x -= column.width;
         const QRectF heading(x, headingTop, column.width, rowHeight);
         t.pageHeader.shades << ReportShade{heading};
-        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, fontSize, true,
-                               Qt::AlignCenter);
+        ReportText title =
+            textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, fontSize, true, Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
         ReportText cell = textBox(QStringLiteral("Field%1").arg(index), QRectF(x, 0, column.width, rowHeight),
-                              column.content, fontSize, false, Qt::AlignCenter);
+                                  column.content, fontSize, false, Qt::AlignCenter);
         cell.framed = true;
         cell.thousands = column.thousands;
         t.masterData.texts << cell;
@@ -57,8 +57,8 @@ ReportTemplate saleInvoiceTemplate()
     t.pageHeader.height = 36;
     t.pageHeader.texts << textBox(QStringLiteral("Memo3"), QRectF(left, 0, width, 10), {}, 15, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo2"), QRectF(left + half, 12, half, 7), {}, 10)
-                       << textBox(QStringLiteral("Memo5"), QRectF(left, 12, half, 7), {}, 10,
-                              false, Qt::AlignLeft | Qt::AlignVCenter)
+                       << textBox(QStringLiteral("Memo5"), QRectF(left, 12, half, 7), {}, 10, false,
+                                  Qt::AlignLeft | Qt::AlignVCenter)
                        << textBox(QStringLiteral("Memo10"), QRectF(left + half / 2, 20, half * 1.5, 7), {}, 10);
     t.masterData.height = 7;
     addColumns(t,
@@ -82,13 +82,13 @@ ReportTemplate saleInvoiceTemplate()
     s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10, third, 7), {}, 10)
             << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
-                   Qt::AlignLeft | Qt::AlignVCenter)
+                       Qt::AlignLeft | Qt::AlignVCenter)
             << textBox(QStringLiteral("Memo18"), QRectF(left, 19, width, 7), {}, 10, false, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo17"), QRectF(left, 27, width, 7), {}, 9, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature, 10,
-                   true, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature,
+                       10, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
-                   Qt::AlignCenter);
+                       Qt::AlignCenter);
     s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 45, 40, 30), {}};
 
     t.columnFooter.height = 7;
@@ -118,7 +118,8 @@ ReportTemplate saleReceiptTemplate(int lines)
 
     ReportBand &s = t.summary;
     s.height = 24;
-    s.texts << textBox(QStringLiteral("Memo12"), QRectF(left + 24, 1, width - 24, 6), SalePrintTexts::ReceiptTotal, 8, true)
+    s.texts << textBox(QStringLiteral("Memo12"), QRectF(left + 24, 1, width - 24, 6), SalePrintTexts::ReceiptTotal, 8,
+                       true)
             << textBox(QStringLiteral("Memo13"), QRectF(left, 1, 24, 6), {}, 8, true, Qt::AlignLeft | Qt::AlignVCenter)
             << textBox(QStringLiteral("Memo8"), QRectF(left, 7, width, 5), {}, 7, false, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo2"), QRectF(left, 12, width, 5), {}, 7, false, Qt::AlignCenter)
@@ -157,14 +158,14 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     layout.setText(QStringLiteral("Memo2"), SalePrintTexts::Number + QString::number(header.code));
     // Without a buyer's name the date takes the buyer line.
     layout.setText(QStringLiteral("Memo5"), name.isEmpty() ? QString() : SalePrintTexts::Date + date);
-    layout.setText(QStringLiteral("Memo10"), name.isEmpty() ? SalePrintTexts::Date + date
-                                                            : SalePrintTexts::Buyer + header.family.trimmed()
-                                                                  + QLatin1Char(' ') + name);
+    layout.setText(QStringLiteral("Memo10"),
+                   name.isEmpty() ? SalePrintTexts::Date + date
+                                  : SalePrintTexts::Buyer + header.family.trimmed() + QLatin1Char(' ') + name);
     layout.setText(QStringLiteral("Memo12"), header.count.toText());
     layout.setText(QStringLiteral("Memo13"), amountText(header.total));
-    layout.setText(QStringLiteral("Memo15"), (sale.discountIsAmount ? SalePrintTexts::AmountDiscount
-                                                                    : SalePrintTexts::PercentDiscount)
-                                                 + header.discount.trimmed());
+    layout.setText(QStringLiteral("Memo15"),
+                   (sale.discountIsAmount ? SalePrintTexts::AmountDiscount : SalePrintTexts::PercentDiscount)
+                       + header.discount.trimmed());
     layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + amountText(header.paid));
     layout.setText(QStringLiteral("Memo19"), SalePrintTexts::Remainder + amountText(header.remainder));
     layout.setText(QStringLiteral("Memo18"), settings.invoiceMessage.trimmed());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "invoices/InvoiceStore.h"
-#include "printing/ReportLayout.h"
 #include "kernel/ShopSettings.h"
+#include "printing/ReportLayout.h"
 
 #include <QImage>
 

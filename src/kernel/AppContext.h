@@ -18,7 +18,7 @@ struct AppContext {
     YearDatabase &database;
     Messages &messages;
     const DriveList &drives;
-    QSettings &settings;   // the per-user configuration store
+    QSettings &settings; // the per-user configuration store
     FileChooser &files;
     ReportOutput &reports; // preview and printing of invoices and reports
     int legacyPasswordShift;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Dates.h"
 #include "kernel/ShopSettings.h"
+#include "values/Dates.h"
 
 #include <QString>
 

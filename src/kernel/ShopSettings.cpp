@@ -12,8 +12,8 @@ namespace {
 // The texts as the program reads and writes them: without the blanks around them.
 ShopSettings withTextsTrimmed(ShopSettings settings)
 {
-    for (QString *text : {&settings.shopName, &settings.invoiceHeading, &settings.invoiceMessage, &settings.addressAndPhone, &settings.webSite,
-                          &settings.smsNumber, &settings.email})
+    for (QString *text : {&settings.shopName, &settings.invoiceHeading, &settings.invoiceMessage,
+                          &settings.addressAndPhone, &settings.webSite, &settings.smsNumber, &settings.email})
         *text = text->trimmed();
     return settings;
 }
@@ -54,7 +54,8 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     const std::optional<bool> hasRow = rows.hasRow();
     if (!hasRow || (!*hasRow && !rows.addRow(operation)))
         return operation.failure();
-    if (!rows.update(operation, withTextsTrimmed(settings)) || (newSignature && !rows.updateSignature(operation, *newSignature)))
+    if (!rows.update(operation, withTextsTrimmed(settings))
+        || (newSignature && !rows.updateSignature(operation, *newSignature)))
         return operation.failure();
     return operation.commit();
 }

@@ -1,23 +1,27 @@
 #include "money/ChequeStates.h"
 
 #include "books/PaymentRows.h"
-#include "values/Dates.h"
 #include "data/WriteFailure.h"
 #include "kernel/Messages.h"
 #include "money/Cheques.h"
 #include "money/Settlements.h"
+#include "values/Dates.h"
 
 namespace bazarnova {
 
 namespace {
 
-bool isIssued(const QString &direction) { return direction == ChequeTexts::Issued; }
+bool isIssued(const QString &direction)
+{
+    return direction == ChequeTexts::Issued;
+}
 
 // The changes a state allows; an issued cheque is only paid or bounced.
 bool allowed(const QString &direction, ChequeState from, ChequeState to)
 {
-    const bool stillOut = from == ChequeState::Open || (!isIssued(direction)
-                                                        && (from == ChequeState::Deposited || from == ChequeState::PassedOn));
+    const bool stillOut =
+        from == ChequeState::Open
+        || (!isIssued(direction) && (from == ChequeState::Deposited || from == ChequeState::PassedOn));
     switch (to) {
     case ChequeState::Deposited:
     case ChequeState::PassedOn:

@@ -2,8 +2,8 @@
 
 #include "books/ChequeRows.h"
 #include "data/Operation.h"
-#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
+#include "values/Outcome.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -1,10 +1,10 @@
 #include "money/Cheques.h"
 
+#include "data/WriteFailure.h"
+#include "kernel/Messages.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/NumericInput.h"
-#include "data/WriteFailure.h"
-#include "kernel/Messages.h"
 
 namespace bazarnova {
 

@@ -3,9 +3,9 @@
 #include "books/ChequeRows.h"
 #include "books/PaymentRows.h"
 #include "data/Operation.h"
-#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "money/ChequeStates.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,8 +19,7 @@ namespace ChequeTexts {
 inline const QString Issued = ChequeDirection::Issued;
 inline const QString Received = ChequeDirection::Received;
 inline const QString EnterCorrectly = QStringLiteral("لطفا اطلاعات را درست وارد نماييد");
-inline const QString DeleteThroughSettlement =
-    QStringLiteral("براي حذف اين چك بايستي از طريق تسويه حساب عمل نماييد");
+inline const QString DeleteThroughSettlement = QStringLiteral("براي حذف اين چك بايستي از طريق تسويه حساب عمل نماييد");
 // A cheque that already settles an invoice cannot settle another one (it would count twice).
 inline const QString AlreadySettles = QStringLiteral("اين چك قبلا براي تسويه يك فاكتور ثبت شده است");
 } // namespace ChequeTexts

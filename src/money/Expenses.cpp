@@ -1,9 +1,9 @@
 #include "money/Expenses.h"
 
-#include "values/Amount.h"
-#include "values/Dates.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 
 namespace bazarnova {
 

@@ -2,9 +2,9 @@
 
 #include "books/ExpenseRows.h"
 #include "data/Operation.h"
-#include "values/Outcome.h"
 #include "kernel/Messages.h"
 #include "printing/ReportLayout.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

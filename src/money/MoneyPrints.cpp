@@ -1,8 +1,8 @@
 #include "money/MoneyPrints.h"
 
-#include "values/Amount.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
+#include "values/Amount.h"
 
 namespace bazarnova {
 
@@ -38,7 +38,8 @@ ReportTemplate settlementStatementTemplate()
     s.texts << textBox(QStringLiteral("Memo16"), QRectF(x + amountWidth, 2, 60, kRow), SettlementPrintTexts::Sum, 10,
                        true, Qt::AlignLeft | Qt::AlignVCenter)
             << textBox(QStringLiteral("Memo17"), QRectF(x, 2, amountWidth, kRow),
-                       QStringLiteral("[Sum(<fDBD.\"%1\">)]").arg(PaymentListColumns::Amount), 10, true, Qt::AlignCenter)
+                       QStringLiteral("[Sum(<fDBD.\"%1\">)]").arg(PaymentListColumns::Amount), 10, true,
+                       Qt::AlignCenter)
             << textBox(QStringLiteral("Memo4"), QRectF(left + half, 10, half - 2, kRow), {}, 10)
             << textBox(QStringLiteral("Memo8"), QRectF(left + 2, 10, half - 2, kRow), {}, 10, false,
                        Qt::AlignLeft | Qt::AlignVCenter)

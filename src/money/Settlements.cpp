@@ -1,8 +1,8 @@
 #include "money/Settlements.h"
 
+#include "kernel/Messages.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
-#include "kernel/Messages.h"
 
 namespace bazarnova {
 
@@ -128,8 +128,8 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
         return failed(ChequeTexts::AlreadySettles, Problem::InUse);
     if (cheque->state == ChequeState::Bounced || cheque->state == ChequeState::PassedOn)
         return failed(ChequeStateTexts::NotAllowed);
-    if (Status allowed = checkPayment(invoice, cheque->date.trimmed(), cheque->amount,
-                                      SettlementTexts::ChequeBeforeInvoice);
+    if (Status allowed =
+            checkPayment(invoice, cheque->date.trimmed(), cheque->amount, SettlementTexts::ChequeBeforeInvoice);
         !allowed)
         return allowed;
     const Outcome<Cheque> taken = m_cheques.takeInto(chequeKey, invoice.kind, invoice.code);
@@ -168,8 +168,7 @@ Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 key)
     if (payment->cheque && !m_cheques.release(*payment->cheque, invoice.kind, invoice.code))
         return operation.failure();
     // A cheque passed on to this purchase comes back into the shop's hands.
-    if (payment->cheque && invoice.kind == InvoiceKind::Purchase
-        && !m_cheques.backFromPurchase(invoice.code, key))
+    if (payment->cheque && invoice.kind == InvoiceKind::Purchase && !m_cheques.backFromPurchase(invoice.code, key))
         return operation.failure();
     // Exactly this one row: an older file with two rows of one number keeps both.
     if (!m_payments.remove(operation, int(invoice.kind), invoice.code, key, invoice.date)

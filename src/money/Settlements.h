@@ -3,9 +3,9 @@
 #include "books/PaymentRows.h"
 #include "books/SettledInvoiceRows.h"
 #include "data/Operation.h"
-#include "values/Outcome.h"
 #include "invoices/InvoiceKind.h"
 #include "money/Cheques.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -29,10 +29,10 @@ inline const QString ChequeBeforeInvoice = QStringLiteral("تاريخ چك نم�
 struct SettledInvoice {
     InvoiceKind kind = InvoiceKind::Sale;
     qint64 code = 0;
-    QString date;  // DateS
+    QString date;     // DateS
     qint64 paid = 0;  // PP, paid or received when it was entered
     qint64 total = 0; // SumP
-    QString party; // NameF and FamilyF, trimmed
+    QString party;    // NameF and FamilyF, trimmed
 };
 
 // What the settlement screen's boxes show.

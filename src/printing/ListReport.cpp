@@ -27,8 +27,8 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
         x -= column.width;
         const QRectF heading(x, headingTop, column.width, headingHeight);
         t.pageHeader.shades << ReportShade{heading};
-        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true,
-                                   Qt::AlignCenter);
+        ReportText title =
+            textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true, Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
         const QString content = column.field.startsWith(QLatin1Char('['))
@@ -59,8 +59,8 @@ ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper, List
     t.pageHeader.texts << textBox(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9)
-                       << textBox(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9,
-                                  false, Qt::AlignLeft | Qt::AlignVCenter);
+                       << textBox(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9, false,
+                                  Qt::AlignLeft | Qt::AlignVCenter);
 
     t.masterData.height = kRow;
     const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);

@@ -5,9 +5,9 @@
 #include "values/NumericInput.h"
 #include "values/Quantity.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <QRegularExpression>
 
 namespace bazarnova {
 
@@ -70,9 +70,8 @@ QStringList ReportPage::textsOf(const QString &name) const
     for (const PlacedText &text : texts)
         if (text.name == name)
             found << &text;
-    std::stable_sort(found.begin(), found.end(), [](const PlacedText *a, const PlacedText *b) {
-        return a->rect.top() < b->rect.top();
-    });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const PlacedText *a, const PlacedText *b) { return a->rect.top() < b->rect.top(); });
     QStringList result;
     for (const PlacedText *text : found)
         result << text->text;
@@ -257,7 +256,8 @@ struct Evaluator {
 
 } // namespace
 
-ReportLayout::ReportLayout(ReportTemplate templ, ReportRows rows) : m_template(std::move(templ)), m_rows(std::move(rows))
+ReportLayout::ReportLayout(ReportTemplate templ, ReportRows rows)
+    : m_template(std::move(templ)), m_rows(std::move(rows))
 {
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Quantity.h"
 #include "printing/ReportTemplate.h"
+#include "values/Quantity.h"
 
 #include <QHash>
 

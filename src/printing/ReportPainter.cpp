@@ -1,17 +1,17 @@
 // Paints laid-out pages on a printer, a PDF file or an image.
 #include "printing/ReportPainter.h"
 
-#include "values/Amount.h"
 #include "kernel/Messages.h"
+#include "values/Amount.h"
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPolygonF>
+#include <QGlyphRun>
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QGlyphRun>
+#include <QPolygonF>
 #include <QTextLayout>
 #include <QTextOption>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "printing/ReportLayout.h"
+#include "values/Outcome.h"
 
 class QPainter;
 class QPagedPaintDevice;

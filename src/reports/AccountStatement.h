@@ -1,9 +1,9 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "books/StatementRows.h"
 #include "data/Operation.h"
 #include "printing/ReportLayout.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -61,8 +61,7 @@ ReportTemplate invoiceListTemplate()
                        {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date, 24},
                        {QStringLiteral("نام"), InvoiceListColumns::Name, 30},
                        {QStringLiteral("فاميلي"), InvoiceListColumns::Family, 38},
-                       {QStringLiteral("پيش پرداخت\nاوليه"), InvoiceListColumns::Paid, 28, ColumnFormat::Amount,
-                        true},
+                       {QStringLiteral("پيش پرداخت\nاوليه"), InvoiceListColumns::Paid, 28, ColumnFormat::Amount, true},
                        {QStringLiteral("مانده"), InvoiceListColumns::Remainder, 28, ColumnFormat::Amount, true},
                        {QStringLiteral("قيمت\n(ريال)"), InvoiceListColumns::Total, 34, ColumnFormat::Amount, true}},
                       kSheet);
@@ -99,15 +98,14 @@ ReportTemplate invoiceLinesTemplate()
 {
     // One line of totals, as the running sums up to each page: a "جمع کل" of one page's
     // lines alone would read as the report's total on a report of several pages.
-    ReportTemplate t = listReport({{QStringLiteral("نام محصول"), InvoiceLineColumns::Goods, 62},
-                                   {QStringLiteral("ماه"), InvoiceLineColumns::Month, 14},
-                                   {QStringLiteral("روز"), InvoiceLineColumns::Day, 14},
-                                   {QStringLiteral("قيمت واحد"), fieldExpression(InvoiceLineColumns::SalePrice), 36},
-                                   {QStringLiteral("تعداد/وزن"), InvoiceLineColumns::Count, 32, ColumnFormat::Quantity,
-                                    true},
-                                   {QStringLiteral("قيمت کل"), InvoiceLineColumns::TotalAmount, 42,
-                                    ColumnFormat::Amount, true}},
-                                  kSheet, ListTotals::AllOnly);
+    ReportTemplate t =
+        listReport({{QStringLiteral("نام محصول"), InvoiceLineColumns::Goods, 62},
+                    {QStringLiteral("ماه"), InvoiceLineColumns::Month, 14},
+                    {QStringLiteral("روز"), InvoiceLineColumns::Day, 14},
+                    {QStringLiteral("قيمت واحد"), fieldExpression(InvoiceLineColumns::SalePrice), 36},
+                    {QStringLiteral("تعداد/وزن"), InvoiceLineColumns::Count, 32, ColumnFormat::Quantity, true},
+                    {QStringLiteral("قيمت کل"), InvoiceLineColumns::TotalAmount, 42, ColumnFormat::Amount, true}},
+                   kSheet, ListTotals::AllOnly);
     // The unit price box prints the price field of the report's kind.
     if (ReportText *price = t.text(QStringLiteral("Field3")))
         price->name = kUnitPriceBox;

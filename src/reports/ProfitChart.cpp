@@ -69,9 +69,9 @@ Outcome<ProfitChartRun> ProfitCharts::yearly(int year, ProfitKind kind, const QS
         months.append({month, ChartTexts::MonthNames[month - 1], 0});
         ranges.append({keyOf(year, month, 1), keyOf(year, month, daysOfMonth(month))});
     }
-    const QString title = (kind == ProfitKind::Gross ? QStringLiteral("نمودار سود ناخالص سال ")
-                                                     : QStringLiteral("نمودار سود خالص سال  "))
-                          + QString::number(year) + QLatin1Char(' ') + shopName.trimmed();
+    const QString title =
+        (kind == ProfitKind::Gross ? QStringLiteral("نمودار سود ناخالص سال ") : QStringLiteral("نمودار سود خالص سال  "))
+        + QString::number(year) + QLatin1Char(' ') + shopName.trimmed();
     return chart(months, ranges, kind, title, QStringLiteral("جمع کل سود %1 در طي يکسال:  ").arg(kindWord(kind)));
 }
 
@@ -83,8 +83,8 @@ Outcome<ProfitChartRun> ProfitCharts::monthly(int year, int month, ProfitKind ki
         days.append({day, QStringLiteral("%1").arg(day, 2, 10, QLatin1Char('0')), 0});
         ranges.append({keyOf(year, month, day), keyOf(year, month, day)});
     }
-    const QString title = QStringLiteral("نمودار سود %1 ماه ").arg(kindWord(kind)) + ChartTexts::MonthNames.value(month - 1)
-                          + QLatin1Char(' ') + shopName.trimmed();
+    const QString title = QStringLiteral("نمودار سود %1 ماه ").arg(kindWord(kind))
+                          + ChartTexts::MonthNames.value(month - 1) + QLatin1Char(' ') + shopName.trimmed();
     return chart(days, ranges, kind, title, QStringLiteral("جمع کل سود %1 در طي يکماه:  ").arg(kindWord(kind)));
 }
 
@@ -108,7 +108,10 @@ ReportTemplate profitChartTemplate(ChartPeriod period)
     // The chart prints once, after the rows it draws; the total under it.
     const bool yearly = period == ChartPeriod::Yearly;
     t.summary.height = 185;
-    t.summary.charts << ReportChart{QRectF(5, 0, width, 170), ChartColumns::Label, ChartColumns::Profit, yearly,
+    t.summary.charts << ReportChart{QRectF(5, 0, width, 170),
+                                    ChartColumns::Label,
+                                    ChartColumns::Profit,
+                                    yearly,
                                     yearly ? QString() : ChartTexts::DaysOfMonth,
                                     yearly ? QString() : ChartTexts::Amount};
     t.summary.texts << centred(QStringLiteral("Memo1"), QRectF(5, 173, width, 9), 12);

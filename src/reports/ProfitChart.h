@@ -1,9 +1,9 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "books/ChartRows.h"
 #include "data/Operation.h"
 #include "printing/ReportLayout.h"
+#include "values/Outcome.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -45,8 +45,8 @@ struct PeriodFigures : PeriodSums {
 struct ProfitChartRun {
     QList<ChartPoint> points;
     qint64 total = 0;
-    QString title;      // Memo3
-    QString totalLine;  // Memo1
+    QString title;     // Memo3
+    QString totalLine; // Memo1
 };
 
 // The profit of the current year's months or of one month's days, gross (sales less

@@ -39,7 +39,8 @@ Status Accounts::create(const QString &userName, const QString &password)
     if (find(name))
         return failed(AccountTexts::DuplicateName, Problem::Duplicate);
     const QString stored = Passwords::hash(password);
-    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) { return m_rows.insert(operation, name, stored); });
+    return writeWhole(m_db, m_writes, AccountTexts::Failed,
+                      [&](Operation &operation) { return m_rows.insert(operation, name, stored); });
 }
 
 Status Accounts::changePassword(qint64 key, const QString &password)
@@ -58,7 +59,8 @@ Status Accounts::remove(qint64 key, const QString &currentUser)
         return failed(AccountTexts::Failed, Problem::Failed);
     if (*userName == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
-    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) { return m_rows.remove(operation, key); });
+    return writeWhole(m_db, m_writes, AccountTexts::Failed,
+                      [&](Operation &operation) { return m_rows.remove(operation, key); });
 }
 
 } // namespace bazarnova

@@ -1,7 +1,7 @@
 #include "shell/DatabaseStartup.h"
 
-#include "shell/Passwords.h"
 #include "kernel/Session.h"
+#include "shell/Passwords.h"
 
 namespace bazarnova {
 

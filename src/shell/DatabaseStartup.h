@@ -31,7 +31,7 @@ struct StartupResult {
 // year's file, or (a new installation) made afresh with the default account whose
 // password initialPassword() gives; then it is opened exclusively.
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
-                               const std::function<std::optional<QString>()> &initialPassword);
+                           const std::function<std::optional<QString>()> &initialPassword);
 
 // The same in network mode: the year's schema on the server is opened, made from the
 // nearest other year's schema, or made afresh when the server holds no year yet.

@@ -24,8 +24,8 @@ QString latinDigits(const QString &text)
 std::optional<QChar> NumericKeyFilter(QChar c)
 {
     const QChar latin = latinDigit(c);
-    if ((latin >= QLatin1Char('0') && latin <= QLatin1Char('9')) || latin == QLatin1Char('.')
-        || latin == QChar(u'\b') || latin == QChar(u'\r'))
+    if ((latin >= QLatin1Char('0') && latin <= QLatin1Char('9')) || latin == QLatin1Char('.') || latin == QChar(u'\b')
+        || latin == QChar(u'\r'))
         return latin;
     return std::nullopt;
 }

@@ -57,7 +57,10 @@ private:
 // For operations that return nothing but may fail.
 struct Done {};
 using Status = Outcome<Done>;
-inline Status succeeded() { return Status::success(Done{}); }
+inline Status succeeded()
+{
+    return Status::success(Done{});
+}
 inline Status failed(QString message, Problem problem = Problem::Refused)
 {
     return Status::failure(std::move(message), problem);

@@ -39,8 +39,16 @@ public:
     constexpr bool isNegative() const { return m_thousandths < 0; }
     constexpr Quantity operator+(Quantity other) const { return Quantity(m_thousandths + other.m_thousandths); }
     constexpr Quantity operator-(Quantity other) const { return Quantity(m_thousandths - other.m_thousandths); }
-    constexpr Quantity &operator+=(Quantity other) { m_thousandths += other.m_thousandths; return *this; }
-    constexpr Quantity &operator-=(Quantity other) { m_thousandths -= other.m_thousandths; return *this; }
+    constexpr Quantity &operator+=(Quantity other)
+    {
+        m_thousandths += other.m_thousandths;
+        return *this;
+    }
+    constexpr Quantity &operator-=(Quantity other)
+    {
+        m_thousandths -= other.m_thousandths;
+        return *this;
+    }
     constexpr auto operator<=>(const Quantity &) const = default;
 
 private:

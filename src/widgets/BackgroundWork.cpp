@@ -11,8 +11,7 @@
 
 namespace bazarnova {
 
-Status runInBackground(const std::function<Status(const std::function<void(int)> &progress)> &work,
-                       QProgressBar *bar)
+Status runInBackground(const std::function<Status(const std::function<void(int)> &progress)> &work, QProgressBar *bar)
 {
     QPointer<QProgressBar> target(bar);
     const auto progress = [target](int percent) {

@@ -1,8 +1,8 @@
 #include "widgets/FocusChain.h"
 
-#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace bazarnova {

@@ -90,8 +90,7 @@ bool JalaliDateEdit::setDateText(const QString &text)
     return true;
 }
 
-InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent, Entry entry)
-    : QLineEdit(parent), m_entry(entry)
+InvoiceDateEdit::InvoiceDateEdit(const QString &today, QWidget *parent, Entry entry) : QLineEdit(parent), m_entry(entry)
 {
     setLayoutDirection(Qt::LeftToRight);
     setAttribute(Qt::WA_InputMethodEnabled, false);

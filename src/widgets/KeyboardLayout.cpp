@@ -28,23 +28,22 @@ struct KeyCharacters {
 
 // Rows of the keyboard from the xkb "ir(pes)" symbols, levels 1 and 2.
 constexpr std::array<KeyCharacters, 47> kKeys{{
-    {41, u'`', u'~', 0x200D, 0x00F7},
-    {2, u'1', u'!', 0x06F1, u'!'},     {3, u'2', u'@', 0x06F2, 0x066C},   {4, u'3', u'#', 0x06F3, 0x066B},
-    {5, u'4', u'$', 0x06F4, 0xFDFC},   {6, u'5', u'%', 0x06F5, 0x066A},   {7, u'6', u'^', 0x06F6, 0x00D7},
-    {8, u'7', u'&', 0x06F7, 0x060C},   {9, u'8', u'*', 0x06F8, u'*'},     {10, u'9', u'(', 0x06F9, u')'},
-    {11, u'0', u')', 0x06F0, u'('},    {12, u'-', u'_', u'-', 0x0640},    {13, u'=', u'+', u'=', u'+'},
-    {16, u'q', u'Q', 0x0636, 0x0652},  {17, u'w', u'W', 0x0635, 0x064C},  {18, u'e', u'E', 0x062B, 0x064D},
-    {19, u'r', u'R', 0x0642, 0x064B},  {20, u't', u'T', 0x0641, 0x064F},  {21, u'y', u'Y', 0x063A, 0x0650},
-    {22, u'u', u'U', 0x0639, 0x064E},  {23, u'i', u'I', 0x0647, 0x0651},  {24, u'o', u'O', 0x062E, u']'},
-    {25, u'p', u'P', 0x062D, u'['},    {26, u'[', u'{', 0x062C, u'}'},    {27, u']', u'}', 0x0686, u'{'},
-    {30, u'a', u'A', 0x0634, 0x0624},  {31, u's', u'S', 0x0633, 0x0626},  {32, u'd', u'D', 0x06CC, 0x064A},
-    {33, u'f', u'F', 0x0628, 0x0625},  {34, u'g', u'G', 0x0644, 0x0623},  {35, u'h', u'H', 0x0627, 0x0622},
-    {36, u'j', u'J', 0x062A, 0x0629},  {37, u'k', u'K', 0x0646, 0x00BB},  {38, u'l', u'L', 0x0645, 0x00AB},
-    {39, u';', u':', 0x06A9, u':'},    {40, u'\'', u'"', 0x06AF, 0x061B}, {43, u'\\', u'|', u'\\', u'|'},
-    {44, u'z', u'Z', 0x0638, 0x0643},  {45, u'x', u'X', 0x0637, 0x0653},  {46, u'c', u'C', 0x0632, 0x0698},
-    {47, u'v', u'V', 0x0631, 0x0670},  {48, u'b', u'B', 0x0630, 0x200C},  {49, u'n', u'N', 0x062F, 0x0654},
-    {50, u'm', u'M', 0x067E, 0x0621},  {51, u',', u'<', 0x0648, u'>'},    {52, u'.', u'>', u'.', u'<'},
-    {53, u'/', u'?', u'/', 0x061F},
+    {41, u'`', u'~', 0x200D, 0x00F7}, {2, u'1', u'!', 0x06F1, u'!'},    {3, u'2', u'@', 0x06F2, 0x066C},
+    {4, u'3', u'#', 0x06F3, 0x066B},  {5, u'4', u'$', 0x06F4, 0xFDFC},  {6, u'5', u'%', 0x06F5, 0x066A},
+    {7, u'6', u'^', 0x06F6, 0x00D7},  {8, u'7', u'&', 0x06F7, 0x060C},  {9, u'8', u'*', 0x06F8, u'*'},
+    {10, u'9', u'(', 0x06F9, u')'},   {11, u'0', u')', 0x06F0, u'('},   {12, u'-', u'_', u'-', 0x0640},
+    {13, u'=', u'+', u'=', u'+'},     {16, u'q', u'Q', 0x0636, 0x0652}, {17, u'w', u'W', 0x0635, 0x064C},
+    {18, u'e', u'E', 0x062B, 0x064D}, {19, u'r', u'R', 0x0642, 0x064B}, {20, u't', u'T', 0x0641, 0x064F},
+    {21, u'y', u'Y', 0x063A, 0x0650}, {22, u'u', u'U', 0x0639, 0x064E}, {23, u'i', u'I', 0x0647, 0x0651},
+    {24, u'o', u'O', 0x062E, u']'},   {25, u'p', u'P', 0x062D, u'['},   {26, u'[', u'{', 0x062C, u'}'},
+    {27, u']', u'}', 0x0686, u'{'},   {30, u'a', u'A', 0x0634, 0x0624}, {31, u's', u'S', 0x0633, 0x0626},
+    {32, u'd', u'D', 0x06CC, 0x064A}, {33, u'f', u'F', 0x0628, 0x0625}, {34, u'g', u'G', 0x0644, 0x0623},
+    {35, u'h', u'H', 0x0627, 0x0622}, {36, u'j', u'J', 0x062A, 0x0629}, {37, u'k', u'K', 0x0646, 0x00BB},
+    {38, u'l', u'L', 0x0645, 0x00AB}, {39, u';', u':', 0x06A9, u':'},   {40, u'\'', u'"', 0x06AF, 0x061B},
+    {43, u'\\', u'|', u'\\', u'|'},   {44, u'z', u'Z', 0x0638, 0x0643}, {45, u'x', u'X', 0x0637, 0x0653},
+    {46, u'c', u'C', 0x0632, 0x0698}, {47, u'v', u'V', 0x0631, 0x0670}, {48, u'b', u'B', 0x0630, 0x200C},
+    {49, u'n', u'N', 0x062F, 0x0654}, {50, u'm', u'M', 0x067E, 0x0621}, {51, u',', u'<', 0x0648, u'>'},
+    {52, u'.', u'>', u'.', u'<'},     {53, u'/', u'?', u'/', 0x061F},
 }};
 
 } // namespace
@@ -167,11 +166,10 @@ std::optional<QChar> KeyboardLayout::typedCharacter(const QKeyEvent &event, Inpu
 
     std::optional<QChar> wanted;
     if (const quint32 scanCode = event.nativeScanCode(); scanCode > 8)
-        wanted = PersianKeyMap::characterOfKey(static_cast<int>(scanCode) - 8,
-                                               event.modifiers() & Qt::ShiftModifier, language);
+        wanted = PersianKeyMap::characterOfKey(static_cast<int>(scanCode) - 8, event.modifiers() & Qt::ShiftModifier,
+                                               language);
     else
-        wanted = language == InputLanguage::Farsi ? PersianKeyMap::persianOf(text[0])
-                                                  : PersianKeyMap::latinOf(text[0]);
+        wanted = language == InputLanguage::Farsi ? PersianKeyMap::persianOf(text[0]) : PersianKeyMap::latinOf(text[0]);
     return wanted.value_or(text[0]);
 }
 

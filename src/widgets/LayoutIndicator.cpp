@@ -91,8 +91,9 @@ TextArea textAreaOf(QWidget *box)
         if (cell.isEmpty())
             cell = view->viewport()->rect();
         const QVariant alignment = current.data(Qt::TextAlignmentRole);
-        const Qt::Alignment placed = QStyle::visualAlignment(
-            view->layoutDirection(), alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeading);
+        const Qt::Alignment placed =
+            QStyle::visualAlignment(view->layoutDirection(),
+                                    alignment.isValid() ? Qt::Alignment(alignment.toInt()) : Qt::AlignLeading);
         // Centred text leaves both ends free: the badge takes the one where the line ends.
         const bool textAtRight = (placed & Qt::AlignRight) || ((placed & Qt::AlignHCenter) && rightToLeft);
         return {QRect(view->viewport()->mapTo(box, cell.topLeft()), cell.size()), textAtRight};
@@ -185,7 +186,7 @@ void LayoutIndicator::showOn(QWidget *box)
     // Blue for Persian, brown for Latin: a change of layout shows at a glance.
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }")
                              .arg(language == InputLanguage::Farsi ? QStringLiteral("#1f4e8c")
-                                                                    : QStringLiteral("#8a4b16")));
+                                                                   : QStringLiteral("#8a4b16")));
     badge->setFont(badgeFont(box));
     place();
     badge->show();

@@ -82,7 +82,8 @@ public:
             return {};
         const ListColumn &column = m_columns[index.column()];
         if (role == Qt::TextAlignmentRole && column.alignment) {
-            const Qt::Alignment vertical = column.alignment & Qt::AlignVertical_Mask ? Qt::Alignment() : Qt::AlignVCenter;
+            const Qt::Alignment vertical =
+                column.alignment & Qt::AlignVertical_Mask ? Qt::Alignment() : Qt::AlignVCenter;
             return int(column.alignment | vertical);
         }
         if (role != Qt::DisplayRole && role != Qt::EditRole)
@@ -125,7 +126,7 @@ private:
     }
 
     QList<ListColumn> m_columns;
-    QList<int> m_fieldOf; // for each column, its field in the rows (-1: not there)
+    QList<int> m_fieldOf;      // for each column, its field in the rows (-1: not there)
     mutable QSqlQuery m_query; // moved along the rows it holds while they are read
     QStringList m_texts;
     int m_count = 0;
@@ -156,8 +157,8 @@ ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
         horizontalHeader()->setStretchLastSection(false);
         for (qsizetype column = 0; column < columns.size(); ++column)
             horizontalHeader()->setSectionResizeMode(int(column), columns[column].takesSpareWidth
-                                                                       ? QHeaderView::Stretch
-                                                                       : QHeaderView::ResizeToContents);
+                                                                      ? QHeaderView::Stretch
+                                                                      : QHeaderView::ResizeToContents);
     }
     connect(this, &QTableView::doubleClicked, this, &ListGrid::chosen);
 }

@@ -46,8 +46,8 @@ MenuButton::MenuButton(const MenuEntry &entry, QWidget *parent) : QToolButton(pa
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     // The entry the keyboard is on stands out in the focus colour.
-    setStyleSheet(QStringLiteral("QToolButton:focus { background-color: %1; border-radius: 8px; }")
-                      .arg(kFocusColour.name()));
+    setStyleSheet(
+        QStringLiteral("QToolButton:focus { background-color: %1; border-radius: 8px; }").arg(kFocusColour.name()));
     QFont captionFont = font();
     captionFont.setBold(true);
     setFont(captionFont);

@@ -12,8 +12,8 @@ namespace bazarnova {
 // One entry of a menu: a large picture over a short Persian caption.
 struct MenuEntry {
     QString objectName;
-    QString caption;  // lines separated by "\n"
-    QString picture;  // the name of one of the program's pictures (resources/pictures.txt)
+    QString caption;              // lines separated by "\n"
+    QString picture;              // the name of one of the program's pictures (resources/pictures.txt)
     std::function<void()> action; // empty: the screen is not there yet (the menus say so)
 };
 

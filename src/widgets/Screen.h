@@ -69,9 +69,9 @@ QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets);
 // runs, Esc closes.
 struct ChoiceScreenLayout {
     QLayout *form;
-    QList<QWidget *> fields;      // in the order Enter walks them
+    QList<QWidget *> fields; // in the order Enter walks them
     QString runCaption;
-    QString runName;              // the run button's object name
+    QString runName; // the run button's object name
     std::function<void()> run;
     int minimumWidth = 360;
 };

@@ -85,8 +85,8 @@ private:
 
     ListGrid *m_grid;
     QHBoxLayout *m_groups;
-    QList<QWidget *> m_menuOn;       // the list and every box
-    QList<QLineEdit *> m_textBoxes;  // emptied by clearSearches()
+    QList<QWidget *> m_menuOn;      // the list and every box
+    QList<QLineEdit *> m_textBoxes; // emptied by clearSearches()
     QList<QAction *> m_commands;
     QHash<const QObject *, Search> m_searches; // by the box whose keys run it
 };

@@ -1,7 +1,7 @@
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
-#include "values/Amount.h"
 #include "support/AppFixture.h"
+#include "values/Amount.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -32,14 +32,22 @@ QList<qint64> codesOf(QSqlQuery query)
 // Goods in two groups; stock 0 for items 3 and 12.
 void addGoods(AppFixture &app)
 {
-    struct Row { int code; const char *name; const char *group; double stock; };
-    const QList<Row> rows{{1, "شير", "لبنيات", 5}, {2, "ماست", "لبنيات", 2.5}, {3, "كره", "لبنيات", 0},
-                          {10, "پنير", "لبنيات", 1}, {12, "دوغ", "لبنيات", 0},  {100, "خامه", "لبنيات", 3},
+    struct Row {
+        int code;
+        const char *name;
+        const char *group;
+        double stock;
+    };
+    const QList<Row> rows{{1, "شير", "لبنيات", 5},   {2, "ماست", "لبنيات", 2.5},    {3, "كره", "لبنيات", 0},
+                          {10, "پنير", "لبنيات", 1}, {12, "دوغ", "لبنيات", 0},      {100, "خامه", "لبنيات", 3},
                           {7, "برنج", "غلات", 40},   {21, "شيرين عسل", "لبنيات", 2}};
     for (const Row &row : rows)
         app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
                                 "PKH) VALUES (%1, %1, '%2', '%3', %4, %4, 1000, '1,000', 800)")
-                     .arg(row.code).arg(row.name).arg(row.group).arg(row.stock));
+                     .arg(row.code)
+                     .arg(row.name)
+                     .arg(row.group)
+                     .arg(row.stock));
 }
 
 Party person(const QString &name, const QString &family)
@@ -142,13 +150,27 @@ void CatalogueTest::goodsAddRefusals_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("error");
-    QTest::newRow("code in use") << "1" << "نو" << "10" << GoodsTexts::CodeUsed;
-    QTest::newRow("name in use") << "2" << "شير" << "10" << GoodsTexts::NameUsed;
-    QTest::newRow("no name") << "2" << "" << "10" << GoodsTexts::Incomplete;
-    QTest::newRow("no price") << "2" << "نو" << "  " << GoodsTexts::Incomplete;
-    QTest::newRow("code not a number") << "2a" << "نو" << "10" << GoodsTexts::BadCode;
-    QTest::newRow("code beyond the limit") << "2147483648" << "نو" << "10" << GoodsTexts::BadCode;
-    QTest::newRow("price beyond the limit") << "2" << "نو" << "3,000,000,000" << AmountTexts::BeyondLimit;
+    QTest::newRow("code in use") << "1"
+                                 << "نو"
+                                 << "10" << GoodsTexts::CodeUsed;
+    QTest::newRow("name in use") << "2"
+                                 << "شير"
+                                 << "10" << GoodsTexts::NameUsed;
+    QTest::newRow("no name") << "2"
+                             << ""
+                             << "10" << GoodsTexts::Incomplete;
+    QTest::newRow("no price") << "2"
+                              << "نو"
+                              << "  " << GoodsTexts::Incomplete;
+    QTest::newRow("code not a number") << "2a"
+                                       << "نو"
+                                       << "10" << GoodsTexts::BadCode;
+    QTest::newRow("code beyond the limit") << "2147483648"
+                                           << "نو"
+                                           << "10" << GoodsTexts::BadCode;
+    QTest::newRow("price beyond the limit") << "2"
+                                            << "نو"
+                                            << "3,000,000,000" << AmountTexts::BeyondLimit;
     QTest::newRow("name too long") << "2" << QString(256, QChar(0x0628)) << "10" << GoodsTexts::NameTooLong;
 }
 
@@ -175,12 +197,18 @@ void CatalogueTest::barcodes_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("error");
-    QTest::newRow("none") << "" << "" << QString();
-    QTest::newRow("blanks around") << " 6260001234567 " << "6260001234567" << QString();
-    QTest::newRow("leading zeros kept") << "0012345" << "0012345" << QString();
-    QTest::newRow("Persian digits written Latin") << "۶۲۶۰۹۹" << "626099" << QString();
-    QTest::newRow("another goods has it") << "6261111111111" << "" << GoodsTexts::BarcodeUsed;
-    QTest::newRow("letters") << "62A1" << "" << GoodsTexts::BadBarcode;
+    QTest::newRow("none") << ""
+                          << "" << QString();
+    QTest::newRow("blanks around") << " 6260001234567 "
+                                   << "6260001234567" << QString();
+    QTest::newRow("leading zeros kept") << "0012345"
+                                        << "0012345" << QString();
+    QTest::newRow("Persian digits written Latin") << "۶۲۶۰۹۹"
+                                                  << "626099" << QString();
+    QTest::newRow("another goods has it") << "6261111111111"
+                                          << "" << GoodsTexts::BarcodeUsed;
+    QTest::newRow("letters") << "62A1"
+                             << "" << GoodsTexts::BadBarcode;
     QTest::newRow("longer than 32 digits") << QString(33, '7') << "" << GoodsTexts::BadBarcode;
 }
 
@@ -216,16 +244,26 @@ void CatalogueTest::minimumStocks_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("error");
-    QTest::newRow("none") << "" << "" << QString();
-    QTest::newRow("blanks only") << "  " << "" << QString();
-    QTest::newRow("whole") << "12" << "12" << QString();
-    QTest::newRow("kilograms") << "2.5" << "2.5" << QString();
-    QTest::newRow("zero is a minimum") << "0" << "0" << QString();
-    QTest::newRow("Persian digits") << "۳.۲۵" << "3.25" << QString();
-    QTest::newRow("four decimals") << "1.2345" << "" << GoodsTexts::BadMinStock;
-    QTest::newRow("negative") << "-1" << "" << GoodsTexts::BadMinStock;
-    QTest::newRow("letters") << "5kg" << "" << GoodsTexts::BadMinStock;
-    QTest::newRow("beyond any stock") << "99999999999" << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("none") << ""
+                          << "" << QString();
+    QTest::newRow("blanks only") << "  "
+                                 << "" << QString();
+    QTest::newRow("whole") << "12"
+                           << "12" << QString();
+    QTest::newRow("kilograms") << "2.5"
+                               << "2.5" << QString();
+    QTest::newRow("zero is a minimum") << "0"
+                                       << "0" << QString();
+    QTest::newRow("Persian digits") << "۳.۲۵"
+                                    << "3.25" << QString();
+    QTest::newRow("four decimals") << "1.2345"
+                                   << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("negative") << "-1"
+                              << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("letters") << "5kg"
+                             << "" << GoodsTexts::BadMinStock;
+    QTest::newRow("beyond any stock") << "99999999999"
+                                      << "" << GoodsTexts::BadMinStock;
 }
 
 void CatalogueTest::minimumStocks()
@@ -344,7 +382,8 @@ void CatalogueTest::pickerListsByCaller_data()
     QTest::newRow("catalogue") << int(GoodsPicking::Browse) << QStringList{"شير"} << all;
     QTest::newRow("purchase shows stock 0") << int(GoodsPicking::AnyGoods) << QStringList{} << all;
     QTest::newRow("sale return shows stock 0") << int(GoodsPicking::AnyGoods) << QStringList{} << all;
-    QTest::newRow("sale leaves out stock 0") << int(GoodsPicking::InStock) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
+    QTest::newRow("sale leaves out stock 0")
+        << int(GoodsPicking::InStock) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
     QTest::newRow("purchase return leaves out stock 0")
         << int(GoodsPicking::InStock) << QStringList{} << QList<qint64>{1, 2, 10, 21, 100};
     QTest::newRow("sale leaves out goods on the invoice")
@@ -372,17 +411,25 @@ void CatalogueTest::goodsSearches_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<qint64>>("listed");
-    QTest::newRow("code 1: 1, 10–19, 100…") << "1" << "" << QList<qint64>{1, 10, 12, 100};
-    QTest::newRow("code 10") << "10" << "" << QList<qint64>{10, 100};
-    QTest::newRow("code with spaces") << " 2 " << "" << QList<qint64>{2, 21};
-    QTest::newRow("code not digits") << "1.5" << "" << QList<qint64>{};
-    QTest::newRow("name prefix") << "" << "شير" << QList<qint64>{1, 21};
+    QTest::newRow("code 1: 1, 10–19, 100…") << "1"
+                                            << "" << QList<qint64>{1, 10, 12, 100};
+    QTest::newRow("code 10") << "10"
+                             << "" << QList<qint64>{10, 100};
+    QTest::newRow("code with spaces") << " 2 "
+                                      << "" << QList<qint64>{2, 21};
+    QTest::newRow("code not digits") << "1.5"
+                                     << "" << QList<qint64>{};
+    QTest::newRow("name prefix") << ""
+                                 << "شير" << QList<qint64>{1, 21};
     QTest::newRow("Arabic kaf finds Persian kaf") << "" << QStringLiteral("كره") << QList<qint64>{3};
     QTest::newRow("Persian kaf finds Arabic kaf") << "" << QStringLiteral("کره") << QList<qint64>{3};
     QTest::newRow("Persian yeh finds Arabic yeh") << "" << QStringLiteral("شیر") << QList<qint64>{1, 21};
-    QTest::newRow("apostrophe is a letter") << "" << "ش'" << QList<qint64>{};
-    QTest::newRow("percent is a letter") << "" << "%" << QList<qint64>{};
-    QTest::newRow("empty matches the group") << "" << "" << QList<qint64>{1, 2, 3, 10, 12, 21, 100};
+    QTest::newRow("apostrophe is a letter") << ""
+                                            << "ش'" << QList<qint64>{};
+    QTest::newRow("percent is a letter") << ""
+                                         << "%" << QList<qint64>{};
+    QTest::newRow("empty matches the group") << ""
+                                             << "" << QList<qint64>{1, 2, 3, 10, 12, 21, 100};
 }
 
 void CatalogueTest::goodsSearches()
@@ -407,11 +454,16 @@ void CatalogueTest::goodsListsKeepCodeOrder_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<qint64>>("listed");
-    QTest::newRow("catalogue") << int(GoodsPicking::Browse) << "" << "" << QList<qint64>{3, 7, 12, 15, 40};
-    QTest::newRow("sale picker") << int(GoodsPicking::InStock) << "" << "" << QList<qint64>{3, 7, 12, 40};
-    QTest::newRow("code search") << int(GoodsPicking::Browse) << "1" << "" << QList<qint64>{12, 15};
-    QTest::newRow("name search") << int(GoodsPicking::Browse) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
-    QTest::newRow("name search for a sale") << int(GoodsPicking::InStock) << "" << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("catalogue") << int(GoodsPicking::Browse) << ""
+                               << "" << QList<qint64>{3, 7, 12, 15, 40};
+    QTest::newRow("sale picker") << int(GoodsPicking::InStock) << ""
+                                 << "" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("code search") << int(GoodsPicking::Browse) << "1"
+                                 << "" << QList<qint64>{12, 15};
+    QTest::newRow("name search") << int(GoodsPicking::Browse) << ""
+                                 << "شير" << QList<qint64>{3, 7, 12, 40};
+    QTest::newRow("name search for a sale") << int(GoodsPicking::InStock) << ""
+                                            << "شير" << QList<qint64>{3, 7, 12, 40};
 }
 
 // The same keys pick the same goods every time: a list comes in code order whatever the
@@ -423,13 +475,19 @@ void CatalogueTest::goodsListsKeepCodeOrder()
     QFETCH(QString, name);
     QFETCH(QList<qint64>, listed);
     AppFixture app(currentBackend());
-    struct Row { int code; const char *name; double stock; };
+    struct Row {
+        int code;
+        const char *name;
+        double stock;
+    };
     // Written out of code order; by name they would come backwards.
     const QList<Row> rows{{12, "شير ب", 1}, {40, "شير آ", 2}, {3, "شير د", 3}, {15, "ماست", 0}, {7, "شير ج", 4}};
     for (const Row &row : rows)
         app.exec(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, "
                                 "PKH) VALUES (%1, %1, '%2', 'لبنيات', %3, %3, 1000, '1,000', 800)")
-                     .arg(row.code).arg(row.name).arg(row.stock));
+                     .arg(row.code)
+                     .arg(row.name)
+                     .arg(row.stock));
     // A name changed later moves the row in the name index, not in the list.
     QVERIFY(GoodsCatalogue(app.db()).change(40, "شير الف", "1,000").ok());
     GoodsQuery request;
@@ -475,8 +533,8 @@ void CatalogueTest::groups()
     GoodsGroups groups(app.db());
     for (const char *name : {"ياقوت", "پوشاک", "بهداشتي", "چاي", "جو", "ژله", "زرشک", "کاغذ", "گوشت", "آجيل"})
         QVERIFY(groups.add(name).ok());
-    QCOMPARE(groups.find(), (QStringList{"آجيل", "بهداشتي", "پوشاک", "جو", "چاي", "زرشک", "ژله", "کاغذ", "گوشت",
-                                         "ياقوت"}));
+    QCOMPARE(groups.find(),
+             (QStringList{"آجيل", "بهداشتي", "پوشاک", "جو", "چاي", "زرشک", "ژله", "کاغذ", "گوشت", "ياقوت"}));
     QCOMPARE(groups.add("  چاي ").error(), GoodsTexts::GroupUsed);
     QCOMPARE(groups.add("   ").error(), GoodsTexts::GroupMissing);
     QCOMPARE(groups.add(QString(51, QChar(0x0628))).error(), GoodsTexts::GroupTooLong);
@@ -585,14 +643,28 @@ void CatalogueTest::partySearches_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("family");
     QTest::addColumn<QList<qint64>>("listed");
-    QTest::newRow("code 1") << "1" << "" << "" << QList<qint64>{1, 10, 11, 12};
-    QTest::newRow("code empty: everyone") << "" << "" << "" << QList<qint64>{1, 2, 3, 10, 11, 12};
-    QTest::newRow("name") << "" << "علي" << "" << QList<qint64>{1, 2, 10};
+    QTest::newRow("code 1") << "1"
+                            << ""
+                            << "" << QList<qint64>{1, 10, 11, 12};
+    QTest::newRow("code empty: everyone") << ""
+                                          << ""
+                                          << "" << QList<qint64>{1, 2, 3, 10, 11, 12};
+    QTest::newRow("name") << ""
+                          << "علي"
+                          << "" << QList<qint64>{1, 2, 10};
     QTest::newRow("name with Persian yeh") << "" << QStringLiteral("علی") << "" << QList<qint64>{1, 2, 10};
-    QTest::newRow("name and family") << "" << "علي" << "رض" << QList<qint64>{1, 10};
-    QTest::newRow("family alone") << "" << "" << "کريم" << QList<qint64>{2, 3};
-    QTest::newRow("apostrophe") << "" << "O'" << "" << QList<qint64>{11};
-    QTest::newRow("apostrophe alone") << "" << "'" << "" << QList<qint64>{};
+    QTest::newRow("name and family") << ""
+                                     << "علي"
+                                     << "رض" << QList<qint64>{1, 10};
+    QTest::newRow("family alone") << ""
+                                  << ""
+                                  << "کريم" << QList<qint64>{2, 3};
+    QTest::newRow("apostrophe") << ""
+                                << "O'"
+                                << "" << QList<qint64>{11};
+    QTest::newRow("apostrophe alone") << ""
+                                      << "'"
+                                      << "" << QList<qint64>{};
 }
 
 void CatalogueTest::partySearches()
@@ -603,10 +675,9 @@ void CatalogueTest::partySearches()
     QFETCH(QList<qint64>, listed);
     AppFixture app(currentBackend());
     Parties customers(app.db(), PartyKind::Customer);
-    const QList<std::pair<const char *, const char *>> people{{"علي", "رضايي"},    {"علي", "کريمي"},  {"حسن", "کريم"},
-                                                             {"مريم", "احمدي"}, {"زهرا", "نوري"}, {"سارا", "اميني"},
-                                                             {"مينا", "صادقي"}, {"رضا", "شريفي"}, {"نرگس", "موسوي"},
-                                                             {"علي", "رضواني"}, {"O'Neil", "Pat"}, {"مهدي", "يزدي"}};
+    const QList<std::pair<const char *, const char *>> people{
+        {"علي", "رضايي"},  {"علي", "کريمي"}, {"حسن", "کريم"},   {"مريم", "احمدي"}, {"زهرا", "نوري"},  {"سارا", "اميني"},
+        {"مينا", "صادقي"}, {"رضا", "شريفي"}, {"نرگس", "موسوي"}, {"علي", "رضواني"}, {"O'Neil", "Pat"}, {"مهدي", "يزدي"}};
     for (const auto &[given, familyName] : people)
         QVERIFY(customers.add(person(given, familyName)).ok());
     app.exec("DELETE FROM Data_cust WHERE Code BETWEEN 4 AND 9");

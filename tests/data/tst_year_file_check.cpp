@@ -63,18 +63,22 @@ void YearFileCheckTest::agreesWithSqliteOnIndexDamage_data()
                  "CREATE INDEX i5 ON t (a DESC)", "CREATE INDEX i6 ON t (a + 1)",
                  "CREATE INDEX i7 ON t (b) WHERE a > 2"})
         << true;
-    QTest::newRow("index of another column") << with({"CREATE INDEX i ON t (a)"}) + redefined("i", "CREATE INDEX i ON t (c)")
-                                             << false;
+    QTest::newRow("index of another column")
+        << with({"CREATE INDEX i ON t (a)"}) + redefined("i", "CREATE INDEX i ON t (c)") << false;
     QTest::newRow("partial index missing rows")
-        << with({"CREATE INDEX i ON t (a) WHERE a > 5"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 3") << false;
+        << with({"CREATE INDEX i ON t (a) WHERE a > 5"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 3")
+        << false;
     QTest::newRow("partial index with extra rows")
-        << with({"CREATE INDEX i ON t (a) WHERE a > 3"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 5") << false;
+        << with({"CREATE INDEX i ON t (a) WHERE a > 3"}) + redefined("i", "CREATE INDEX i ON t (a) WHERE a > 5")
+        << false;
     QTest::newRow("partial index on a condition it does not hold")
-        << with({"CREATE INDEX i ON t (b) WHERE a > 2"}) + redefined("i", "CREATE INDEX i ON t (b) WHERE a > 4") << false;
+        << with({"CREATE INDEX i ON t (b) WHERE a > 2"}) + redefined("i", "CREATE INDEX i ON t (b) WHERE a > 4")
+        << false;
     QTest::newRow("unique index over repeated keys")
         << with({"CREATE INDEX i ON t (a)"}) + redefined("i", "CREATE UNIQUE INDEX i ON t (a)") << false;
     QTest::newRow("unique index, repeated NULLs allowed")
-        << QStringList{"CREATE TABLE t (a)", "INSERT INTO t VALUES (NULL), (NULL), (1)", "CREATE UNIQUE INDEX i ON t (a)"}
+        << QStringList{"CREATE TABLE t (a)", "INSERT INTO t VALUES (NULL), (NULL), (1)",
+                       "CREATE UNIQUE INDEX i ON t (a)"}
         << true;
     QTest::newRow("entries out of order, same entries")
         << with({"CREATE INDEX i ON t (b COLLATE NOCASE)"}) + redefined("i", "CREATE INDEX i ON t (b)") << false;
@@ -143,8 +147,9 @@ void YearFileCheckTest::agreesWithSqliteOnFlippedBits()
     const int flips = 400;
     for (int i = 0; i < flips; ++i) {
         QByteArray bytes = original;
-        const int at = indexPagesOnly ? (pages[random.bounded(int(pages.size()))] - 1) * pageSize + random.bounded(pageSize)
-                                      : int(random.bounded(qint64(bytes.size())));
+        const int at = indexPagesOnly
+                           ? (pages[random.bounded(int(pages.size()))] - 1) * pageSize + random.bounded(pageSize)
+                           : int(random.bounded(qint64(bytes.size())));
         bytes[at] = char(bytes[at] ^ (1 << random.bounded(8)));
         writeBytes(damaged, bytes);
         const bool expected = sqliteSaysSound(damaged);

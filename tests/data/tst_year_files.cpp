@@ -1,12 +1,12 @@
 #include "catalogue/Parties.h"
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "kernel/Session.h"
 #include "money/DueCheques.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/Passwords.h"
-#include "kernel/Session.h"
 #include "support/YearFileFixtures.h"
+#include "values/Dates.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,8 +68,8 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     for (const char *emptied : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
         QCOMPARE(rowCount(made, emptied), 0);
     // The cheque falls due on 1390/05/20, in the new year.
-    for (const char *kept : {"Data_Anbar", "Group_Anbar", "Data_cust", "Data_Person", "Settings", "System",
-                             "CheckBank", "Hazeneh"})
+    for (const char *kept :
+         {"Data_Anbar", "Group_Anbar", "Data_cust", "Data_Person", "Settings", "System", "CheckBank", "Hazeneh"})
         QCOMPARE(rowCount(made, kept), 1);
     QCOMPARE(scalar(made, "SELECT NumberK FROM Data_Anbar").toDouble(), 3.5);
     QCOMPARE(scalar(made, "SELECT Barcode FROM Data_Anbar").toString(), QStringLiteral("6260001234567"));
@@ -313,8 +313,7 @@ void YearFilesTest::newInstallationCancelledMakesNothing()
 {
     TempYearFolder folder;
     YearDatabase database;
-    const StartupResult result =
-        openDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
+    const StartupResult result = openDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
     QCOMPARE(result.status, StartupStatus::Cancelled);
     QVERIFY(!QFile::exists(folder.pathFor(1405)));
 }

@@ -6,9 +6,9 @@
 #include "shell/Passwords.h"
 #include "support/AppFixture.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
-#include <QSqlError>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -57,12 +57,24 @@ void YearSchemasTest::valuesKeepTheirMeaning_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("read");
     // Whole rials up to the stored range and beyond it in sums; counts to the thousandth.
-    QTest::newRow("largest amount") << "Price" << "2147483647" << "2147483647";
-    QTest::newRow("sum past the range") << "PKH" << "4294967294" << "4294967294";
-    QTest::newRow("negative amount") << "PKH" << "-2147483647" << "-2147483647";
-    QTest::newRow("tenths add exactly") << "NumberK" << "0.1 + 0.2" << "0.3";
-    QTest::newRow("thousandths") << "NumberK" << "1234567.125" << "1234567.125";
-    QTest::newRow("barcode with leading zeros") << "Barcode" << "'00123'" << "00123";
+    QTest::newRow("largest amount") << "Price"
+                                    << "2147483647"
+                                    << "2147483647";
+    QTest::newRow("sum past the range") << "PKH"
+                                        << "4294967294"
+                                        << "4294967294";
+    QTest::newRow("negative amount") << "PKH"
+                                     << "-2147483647"
+                                     << "-2147483647";
+    QTest::newRow("tenths add exactly") << "NumberK"
+                                        << "0.1 + 0.2"
+                                        << "0.3";
+    QTest::newRow("thousandths") << "NumberK"
+                                 << "1234567.125"
+                                 << "1234567.125";
+    QTest::newRow("barcode with leading zeros") << "Barcode"
+                                                << "'00123'"
+                                                << "00123";
 }
 
 void YearSchemasTest::valuesKeepTheirMeaning()
@@ -148,9 +160,9 @@ void endSession(const ServerLocation &server, int backend)
     const ServerConnection other(server);
     QSqlQuery query(other.db());
     QVERIFY(query.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(backend)));
-    QTRY_COMPARE(scalar(other.db(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(backend))
-                     .toInt(),
-                 0);
+    QTRY_COMPARE(
+        scalar(other.db(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(backend)).toInt(),
+        0);
 }
 
 } // namespace

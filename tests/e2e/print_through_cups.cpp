@@ -16,13 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolBar>
 
@@ -97,8 +97,7 @@ struct PrintScene : SaleScene {
         if (!SettingsStore(db()).save(shop, {}).ok())
             throw std::runtime_error("settings not stored");
         session.setSettings(shop);
-        code = storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}},
-                         "30000");
+        code = storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}}, "30000");
     }
     qint64 code = 0;
     KeptPrinting output;
@@ -184,8 +183,7 @@ double differenceForInk(const QImage &printed, const QImage &own)
 
 // The printed file holds the sale's words, and its page is the program's own page of
 // the same sale: same paper, same drawing.
-void checkPrinted(const QString &printed, const QList<ReportPage> &pages, const QStringList &words,
-                  const QString &name)
+void checkPrinted(const QString &printed, const QList<ReportPage> &pages, const QStringList &words, const QString &name)
 {
     QVERIFY2(!printed.isEmpty(), "the queue wrote no file for the job");
     QCOMPARE(run(QStringLiteral("pdfinfo"), {printed}).contains(QRegularExpression(QStringLiteral("Pages: +1\\n"))),
@@ -202,8 +200,10 @@ void checkPrinted(const QString &printed, const QList<ReportPage> &pages, const 
     // The same paper, to within the 2 points (0.7 mm) a printer's description rounds it to.
     QVERIFY2(qAbs(printedPage.width() - ownPage.width()) <= 2 && qAbs(printedPage.height() - ownPage.height()) <= 2,
              qPrintable(QStringLiteral("printed %1 × %2 dots, the program's own %3 × %4")
-                            .arg(printedPage.width()).arg(printedPage.height())
-                            .arg(ownPage.width()).arg(ownPage.height())));
+                            .arg(printedPage.width())
+                            .arg(printedPage.height())
+                            .arg(ownPage.width())
+                            .arg(ownPage.height())));
     // Glyphs come out of the printer's converter smoothed a little differently.
     const double difference = differenceForInk(printedPage, ownPage);
     qInfo("%s: %.3f pixels differ from the program's own PDF for each inked one", qPrintable(name), difference);

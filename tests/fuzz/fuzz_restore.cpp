@@ -25,7 +25,8 @@ QByteArray compressed(const QByteArray &bytes)
     uLongf size = compressBound(uLong(bytes.size()));
     QByteArray packed(qsizetype(size), '\0');
     FUZZ_CHECK(compress2(reinterpret_cast<Bytef *>(packed.data()), &size,
-                         reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), 1) == Z_OK);
+                         reinterpret_cast<const Bytef *>(bytes.constData()), uLong(bytes.size()), 1)
+               == Z_OK);
     packed.resize(qsizetype(size));
     return packed;
 }

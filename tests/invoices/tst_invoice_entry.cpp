@@ -1,5 +1,5 @@
-#include "values/Amount.h"
 #include "invoices/InvoiceEntry.h"
+#include "values/Amount.h"
 
 #include <QTest>
 
@@ -24,23 +24,80 @@ void InvoiceEntryTest::saveChecksInOrder_data()
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("total");
     QTest::addColumn<QString>("message"); // empty: may be stored
-    QTest::newRow("fine") << "علي" << "1405/09/24" << "50,000" << "10" << "108,000" << "";
-    QTest::newRow("paid equals total") << "علي" << "1405/09/24" << "108,000" << "0" << "108,000" << "";
-    QTest::newRow("no name or family, before all else") << "" << "1404/01/01" << "" << "" << "0" << EntryTexts::NoParty;
-    QTest::newRow("date of last year") << "علي" << "1404/09/24" << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("date not complete") << "علي" << "1405/09/2 " << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("paid empty") << "علي" << "1405/09/24" << "" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("discount empty") << "علي" << "1405/09/24" << "0" << " " << "0" << EntryTexts::Incomplete;
-    QTest::newRow("paid over the total") << "علي" << "1405/09/24" << "200,000" << "10" << "108,000"
-                                         << rulesOf(InvoiceKind::Sale).overPayment;
-    QTest::newRow("paid beyond the limit") << "علي" << "1405/09/24" << "3,000,000,000" << "0" << "108,000"
-                                           << AmountTexts::BeyondLimit;
+    QTest::newRow("fine") << "علي"
+                          << "1405/09/24"
+                          << "50,000"
+                          << "10"
+                          << "108,000"
+                          << "";
+    QTest::newRow("paid equals total") << "علي"
+                                       << "1405/09/24"
+                                       << "108,000"
+                                       << "0"
+                                       << "108,000"
+                                       << "";
+    QTest::newRow("no name or family, before all else") << ""
+                                                        << "1404/01/01"
+                                                        << ""
+                                                        << ""
+                                                        << "0" << EntryTexts::NoParty;
+    QTest::newRow("date of last year") << "علي"
+                                       << "1404/09/24"
+                                       << "0"
+                                       << "0"
+                                       << "0" << EntryTexts::Incomplete;
+    QTest::newRow("date not complete") << "علي"
+                                       << "1405/09/2 "
+                                       << "0"
+                                       << "0"
+                                       << "0" << EntryTexts::Incomplete;
+    QTest::newRow("paid empty") << "علي"
+                                << "1405/09/24"
+                                << ""
+                                << "0"
+                                << "0" << EntryTexts::Incomplete;
+    QTest::newRow("discount empty") << "علي"
+                                    << "1405/09/24"
+                                    << "0"
+                                    << " "
+                                    << "0" << EntryTexts::Incomplete;
+    QTest::newRow("paid over the total") << "علي"
+                                         << "1405/09/24"
+                                         << "200,000"
+                                         << "10"
+                                         << "108,000" << rulesOf(InvoiceKind::Sale).overPayment;
+    QTest::newRow("paid beyond the limit") << "علي"
+                                           << "1405/09/24"
+                                           << "3,000,000,000"
+                                           << "0"
+                                           << "108,000" << AmountTexts::BeyondLimit;
     // Only days the calendar has: these were stored once, with keys outside every month.
-    QTest::newRow("Esfand 30 of a common year") << "علي" << "1405/12/30" << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("Mehr 31") << "علي" << "1405/07/31" << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("month 13") << "علي" << "1405/13/45" << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("month and day 0") << "علي" << "1405/00/00" << "0" << "0" << "0" << EntryTexts::Incomplete;
-    QTest::newRow("Shahrivar 31 exists") << "علي" << "1405/06/31" << "0" << "0" << "0" << "";
+    QTest::newRow("Esfand 30 of a common year") << "علي"
+                                                << "1405/12/30"
+                                                << "0"
+                                                << "0"
+                                                << "0" << EntryTexts::Incomplete;
+    QTest::newRow("Mehr 31") << "علي"
+                             << "1405/07/31"
+                             << "0"
+                             << "0"
+                             << "0" << EntryTexts::Incomplete;
+    QTest::newRow("month 13") << "علي"
+                              << "1405/13/45"
+                              << "0"
+                              << "0"
+                              << "0" << EntryTexts::Incomplete;
+    QTest::newRow("month and day 0") << "علي"
+                                     << "1405/00/00"
+                                     << "0"
+                                     << "0"
+                                     << "0" << EntryTexts::Incomplete;
+    QTest::newRow("Shahrivar 31 exists") << "علي"
+                                         << "1405/06/31"
+                                         << "0"
+                                         << "0"
+                                         << "0"
+                                         << "";
 }
 
 void InvoiceEntryTest::saveChecksInOrder()
@@ -101,7 +158,8 @@ void InvoiceEntryTest::pickedGoodsBringTheKindsPrice()
     LineGrid purchase(InvoiceKind::Purchase, 3);
     placeGoods(purchase, 0, goods);
     QCOMPARE(purchase.row(0).goods, QStringLiteral("دفتر"));
-    QVERIFY(purchase.row(0).text(LineCell::PurchasePrice).isEmpty() && purchase.row(0).text(LineCell::SalePrice).isEmpty());
+    QVERIFY(purchase.row(0).text(LineCell::PurchasePrice).isEmpty()
+            && purchase.row(0).text(LineCell::SalePrice).isEmpty());
 }
 
 void InvoiceEntryTest::discountOnTheGrid()

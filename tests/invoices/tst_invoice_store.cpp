@@ -1,8 +1,8 @@
+#include "data/WriteFailure.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
-#include "values/Amount.h"
-#include "data/WriteFailure.h"
 #include "support/AppFixture.h"
+#include "values/Amount.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -25,9 +25,9 @@ struct Shop : AppFixture {
     }
     QString stock(const QString &goods, const char *column = "NumberK") const
     {
-        return Quantity::fromStored(scalar(db(), QStringLiteral("SELECT %1 FROM Data_Anbar WHERE Name = '%2'")
-                                                     .arg(column, goods))
-                                        .toDouble())
+        return Quantity::fromStored(
+                   scalar(db(), QStringLiteral("SELECT %1 FROM Data_Anbar WHERE Name = '%2'").arg(column, goods))
+                       .toDouble())
             .toText();
     }
     InvoiceStore store;
@@ -226,7 +226,9 @@ void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes()
                                  "PKH) VALUES (%1, %1, 'G%2', 'g', 1000, 1000, 1000, '1,000', 500)")
                       .arg(goods + 2)
                       .arg(goods, 3, 10, QLatin1Char('0')));
-    const auto goodsOfRow = [](int row) { return QStringLiteral("G%1").arg(row % kGoods + 1, 3, 10, QLatin1Char('0')); };
+    const auto goodsOfRow = [](int row) {
+        return QStringLiteral("G%1").arg(row % kGoods + 1, 3, 10, QLatin1Char('0'));
+    };
     LineGrid g(kind, kRows);
     for (int row = 0; row < kRows; ++row) {
         GridLine &line = g.row(row);
@@ -251,15 +253,16 @@ void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes()
     }
     QVERIFY(!lines.next());
     const int moved = kind == InvoiceKind::Sale ? 997 : 1003;
-    QCOMPARE(scalar(shop.db(), QStringLiteral("SELECT COUNT(*) FROM Data_Anbar WHERE NumberK = %1 AND BNumberK = %1")
-                                   .arg(moved))
+    QCOMPARE(scalar(shop.db(),
+                    QStringLiteral("SELECT COUNT(*) FROM Data_Anbar WHERE NumberK = %1 AND BNumberK = %1").arg(moved))
                  .toInt(),
              kGoods);
     if (kind == InvoiceKind::Sale) {
         QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), qint64(kGoods) * 3 * 500);
     } else {
         // The second row of each goods (row R + 147 for the goods of key R) gives its prices.
-        QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_Anbar WHERE PKH = 600 + R + 147 AND Price = 1000 + R + 147")
+        QCOMPARE(scalar(shop.db(),
+                        "SELECT COUNT(*) FROM Data_Anbar WHERE PKH = 600 + R + 147 AND Price = 1000 + R + 147")
                      .toInt(),
                  kGoods);
     }
@@ -285,7 +288,7 @@ void InvoiceStoreTest::goodsNamesOfAnyLettersAreStoredAsTyped()
 {
     QFETCH(InvoiceKind, kind);
     const QStringList names{QStringLiteral("گچ \"سفيد\""), QStringLiteral("C:\\path\\"), QStringLiteral("{1,2}"),
-                            QStringLiteral("NULL"), QStringLiteral("it's"), QStringLiteral("a, b")};
+                            QStringLiteral("NULL"),        QStringLiteral("it's"),       QStringLiteral("a, b")};
     Shop shop;
     QSqlQuery insert(shop.db());
     QVERIFY(insert.prepare("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
@@ -310,8 +313,9 @@ void InvoiceStoreTest::goodsNamesOfAnyLettersAreStoredAsTyped()
         QCOMPARE(stored.value(0).toString(), name);
     }
     for (int index = 0; index < names.size(); ++index)
-        QCOMPARE(scalar(shop.db(), QStringLiteral("SELECT NumberK FROM Data_Anbar WHERE R = %1").arg(index + 3)).toDouble(),
-                 kind == InvoiceKind::Sale ? 10.0 - (index + 1) : 10.0 + (index + 1));
+        QCOMPARE(
+            scalar(shop.db(), QStringLiteral("SELECT NumberK FROM Data_Anbar WHERE R = %1").arg(index + 3)).toDouble(),
+            kind == InvoiceKind::Sale ? 10.0 - (index + 1) : 10.0 + (index + 1));
     if (kind == InvoiceKind::Sale)
         QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 100 * (1 + 2 + 3 + 4 + 5 + 6));
     else
@@ -341,22 +345,42 @@ void InvoiceStoreTest::workingStockSequences_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("counts"); // counts of X on rows 1, 2, …
     QTest::addColumn<QString>("stockBefore");
-    QTest::addColumn<QString>("stockAfterStore"); // "" when it is what the store gives
+    QTest::addColumn<QString>("stockAfterStore");   // "" when it is what the store gives
     QTest::addColumn<QStringList>("changedCounts"); // empty list: every row removed; "abandon": not stored
     QTest::addColumn<QString>("working");
     QTest::addColumn<QString>("after"); // "refused": the change would take the stock below 0
     const int sale = int(InvoiceKind::Sale);
     const int purchase = int(InvoiceKind::Purchase);
-    QTest::newRow("sale 2 of 10, unchanged") << sale << QStringList{"2"} << "12" << "10" << QStringList{"2"} << "12" << "10";
-    QTest::newRow("sale 2 of 10, changed to 5") << sale << QStringList{"2"} << "12" << "10" << QStringList{"5"} << "12" << "7";
-    QTest::newRow("sale 2 of 10, row removed") << sale << QStringList{"2"} << "12" << "10" << QStringList{""} << "12" << "12";
-    QTest::newRow("sale 2 of 10, abandoned") << sale << QStringList{"2"} << "12" << "10" << QStringList{"abandon"} << "12" << "10";
-    QTest::newRow("sale on two rows, row 2 removed") << sale << QStringList{"2", "1"} << "10" << "7" << QStringList{"2", ""} << "10" << "8";
-    QTest::newRow("purchase 5, changed to 20") << purchase << QStringList{"5"} << "10" << "" << QStringList{"20"} << "10" << "30";
-    QTest::newRow("purchase 5, stock fell to 2, unchanged") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"5"} << "-3" << "2";
-    QTest::newRow("purchase 5, stock fell to 2, count 1") << purchase << QStringList{"5"} << "10" << "2" << QStringList{"1"} << "-3" << "refused";
-    QTest::newRow("purchase 5, stock fell to 2, row removed") << purchase << QStringList{"5"} << "10" << "2" << QStringList{""} << "-3" << "refused";
-    QTest::newRow("purchase 5, stock fell to 4, count 1") << purchase << QStringList{"5"} << "10" << "4" << QStringList{"1"} << "-1" << "0";
+    QTest::newRow("sale 2 of 10, unchanged") << sale << QStringList{"2"} << "12"
+                                             << "10" << QStringList{"2"} << "12"
+                                             << "10";
+    QTest::newRow("sale 2 of 10, changed to 5") << sale << QStringList{"2"} << "12"
+                                                << "10" << QStringList{"5"} << "12"
+                                                << "7";
+    QTest::newRow("sale 2 of 10, row removed") << sale << QStringList{"2"} << "12"
+                                               << "10" << QStringList{""} << "12"
+                                               << "12";
+    QTest::newRow("sale 2 of 10, abandoned") << sale << QStringList{"2"} << "12"
+                                             << "10" << QStringList{"abandon"} << "12"
+                                             << "10";
+    QTest::newRow("sale on two rows, row 2 removed") << sale << QStringList{"2", "1"} << "10"
+                                                     << "7" << QStringList{"2", ""} << "10"
+                                                     << "8";
+    QTest::newRow("purchase 5, changed to 20") << purchase << QStringList{"5"} << "10"
+                                               << "" << QStringList{"20"} << "10"
+                                               << "30";
+    QTest::newRow("purchase 5, stock fell to 2, unchanged") << purchase << QStringList{"5"} << "10"
+                                                            << "2" << QStringList{"5"} << "-3"
+                                                            << "2";
+    QTest::newRow("purchase 5, stock fell to 2, count 1") << purchase << QStringList{"5"} << "10"
+                                                          << "2" << QStringList{"1"} << "-3"
+                                                          << "refused";
+    QTest::newRow("purchase 5, stock fell to 2, row removed") << purchase << QStringList{"5"} << "10"
+                                                              << "2" << QStringList{""} << "-3"
+                                                              << "refused";
+    QTest::newRow("purchase 5, stock fell to 4, count 1") << purchase << QStringList{"5"} << "10"
+                                                          << "4" << QStringList{"1"} << "-1"
+                                                          << "0";
 }
 
 void InvoiceStoreTest::workingStockSequences()
@@ -376,7 +400,8 @@ void InvoiceStoreTest::workingStockSequences()
     const InvoiceKind k = InvoiceKind(kind);
     QVERIFY(shop.store.storeNew(header(k, 1), grid(k, 15, lines)).ok());
     if (!stockAfterStore.isEmpty())
-        shop.exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE Name = 'X'").arg(stockAfterStore));
+        shop.exec(
+            QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE Name = 'X'").arg(stockAfterStore));
     const QString stored = shop.stock("X");
 
     LoadedInvoice loaded = shop.store.load(k, 1, 15).value();
@@ -399,7 +424,7 @@ void InvoiceStoreTest::workingStockSequences()
         const Status refused = shop.store.storeChange(loaded.header, loaded.grid, loaded);
         QCOMPARE(refused.problem(), Problem::OverStock);
         QCOMPARE(refused.error(), InvoiceTexts::StockBelowZero + "\nX: " + stored); // what is on hand
-        QCOMPARE(dump(shop.db()), before); // nothing clamped, nothing written
+        QCOMPARE(dump(shop.db()), before);                                          // nothing clamped, nothing written
         return;
     }
     QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
@@ -423,7 +448,8 @@ void InvoiceStoreTest::stockNeverBelowZero()
     // Had the stock dropped meanwhile, the store refuses rather than lose stock.
     Shop shop;
     shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
-    const Status refused = shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}}));
+    const Status refused =
+        shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "5", "1000"}}));
     QCOMPARE(refused.problem(), Problem::OverStock);
     QCOMPARE(shop.stock("X"), QStringLiteral("3"));
 }
@@ -440,7 +466,8 @@ void InvoiceStoreTest::purchaseSetsPricesAndPurchaseReturnKeepsThem()
     QCOMPARE(shop.stock("Y"), QStringLiteral("14"));
     QCOMPARE(scalar(shop.db(), "SELECT PKH FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 2500);
     QCOMPARE(scalar(shop.db(), "SELECT Price FROM Data_Anbar WHERE Name = 'Y'").toLongLong(), 4000);
-    QCOMPARE(scalar(shop.db(), "SELECT PriceView FROM Data_Anbar WHERE Name = 'Y'").toString(), QStringLiteral("4,000"));
+    QCOMPARE(scalar(shop.db(), "SELECT PriceView FROM Data_Anbar WHERE Name = 'Y'").toString(),
+             QStringLiteral("4,000"));
     QCOMPARE(shop.stock("X"), QStringLiteral("10"));
     QCOMPARE(scalar(shop.db(), "SELECT PKH FROM Data_Anbar WHERE Name = 'X'").toLongLong(), 700);
     QVERIFY(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").isNull()); // purchases keep no cost
@@ -461,10 +488,14 @@ void InvoiceStoreTest::unreadablePurchasePriceIsRefused_data()
     QTest::addColumn<QString>("salePrice");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<int>("refusedField"); // PriceField, when refused
-    QTest::newRow("whole prices") << "2,600" << "4100" << true << 0;
-    QTest::newRow("a sale price of 1.5") << "2,600" << "1.5" << false << int(PriceField::Sale);
-    QTest::newRow("a purchase price with a letter") << "26x0" << "4,100" << false << int(PriceField::Purchase);
-    QTest::newRow("a price past the limit") << "2,600" << "3000000000" << false << int(PriceField::Sale);
+    QTest::newRow("whole prices") << "2,600"
+                                  << "4100" << true << 0;
+    QTest::newRow("a sale price of 1.5") << "2,600"
+                                         << "1.5" << false << int(PriceField::Sale);
+    QTest::newRow("a purchase price with a letter") << "26x0"
+                                                    << "4,100" << false << int(PriceField::Purchase);
+    QTest::newRow("a price past the limit") << "2,600"
+                                            << "3000000000" << false << int(PriceField::Sale);
 }
 
 void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
@@ -497,16 +528,17 @@ void InvoiceStoreTest::unreadablePurchasePriceIsRefused()
         return;
     }
     QCOMPARE(shop.stock("Y"), QStringLiteral("16"));
-    QCOMPARE(scalar(shop.db(), "SELECT PKH || '|' || Price || '|' || PriceView FROM Data_Anbar WHERE Name = 'Y'")
-                 .toString(),
-             QStringLiteral("2600|4100|4,100"));
+    QCOMPARE(
+        scalar(shop.db(), "SELECT PKH || '|' || Price || '|' || PriceView FROM Data_Anbar WHERE Name = 'Y'").toString(),
+        QStringLiteral("2600|4100|4,100"));
 }
 
 void InvoiceStoreTest::goodsNotInTheCatalogue()
 {
     Shop shop;
     const QString before = tableRows(shop.db(), "Data_Anbar");
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 2, {{"ناشناس", "2", "50"}})).ok());
+    QVERIFY(
+        shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 2, {{"ناشناس", "2", "50"}})).ok());
     QCOMPARE(tableRows(shop.db(), "Data_Anbar"), before); // no goods row changed
     QCOMPARE(scalar(shop.db(), "SELECT MainSum FROM Data_FactKh1").toLongLong(), 0);
     QCOMPARE(shop.store.costOfGoods("ناشناس", Quantity::fromWhole(2)), 0);
@@ -523,8 +555,10 @@ void InvoiceStoreTest::numberingAfterDeletingTheLast()
     QCOMPARE(fresh.header.number, 1.0);
     QCOMPARE(fresh.header.date, QStringLiteral("1405/09/24"));
     for (int code = 1; code <= 3; ++code)
-        QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, code), grid(InvoiceKind::Sale, 2, {{"X", "1", "1000"}})).ok());
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 2, {{"X", "1", "1000"}})).ok());
+        QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, code), grid(InvoiceKind::Sale, 2, {{"X", "1", "1000"}}))
+                    .ok());
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 2, {{"X", "1", "1000"}}))
+                .ok());
     QCOMPARE(shop.store.nextCode(InvoiceKind::Sale), 4);
     QCOMPARE(shop.store.nextCode(InvoiceKind::Purchase), 2); // numbered per kind
     QCOMPARE(shop.store.nextNumber(InvoiceKind::Sale), 4.0);
@@ -536,7 +570,10 @@ void InvoiceStoreTest::numberingAfterDeletingTheLast()
 void InvoiceStoreTest::emptiedChangeGivesStockBack()
 {
     Shop shop;
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
+    QVERIFY(shop.store
+                .storeNew(header(InvoiceKind::Sale, 1),
+                          grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}}))
+                .ok());
     const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
     QCOMPARE(loaded.grid.rowCount(), 15); // the larger of the setting and the stored lines
     QVERIFY(shop.store.deleteLoaded(loaded).ok());
@@ -546,7 +583,8 @@ void InvoiceStoreTest::emptiedChangeGivesStockBack()
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 0);
 
     // A purchase whose goods were sold since cannot be deleted: its stock would go below 0.
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 3, {{"X", "5", "900"}})).ok());
+    QVERIFY(shop.store.storeNew(header(InvoiceKind::Purchase, 1), grid(InvoiceKind::Purchase, 3, {{"X", "5", "900"}}))
+                .ok());
     shop.exec("UPDATE Data_Anbar SET NumberK = 3, BNumberK = 3 WHERE Name = 'X'");
     const QString before = dump(shop.db());
     const Status refused = shop.store.deleteLoaded(shop.store.load(InvoiceKind::Purchase, 1, 3).value());
@@ -616,7 +654,7 @@ void InvoiceStoreTest::abandonedChangeLeavesNoWorkingStock()
 void InvoiceStoreTest::overSellingIsRefusedOverAllRows_data()
 {
     // X has 10 in stock; sale 1 (2 of X) is stored first, leaving 8.
-    QTest::addColumn<bool>("change");   // change sale 1 instead of storing a new sale
+    QTest::addColumn<bool>("change");        // change sale 1 instead of storing a new sale
     QTest::addColumn<QStringList>("counts"); // counts of X on the rows
     QTest::addColumn<bool>("stored");
     QTest::newRow("new: two rows within the stock") << false << QStringList{"5", "3"} << true;
@@ -652,7 +690,7 @@ void InvoiceStoreTest::overSellingIsRefusedOverAllRows()
     QCOMPARE(result.problem(), Problem::OverStock);
     QVERIFY(result.error().startsWith(rulesOf(InvoiceKind::Sale).overStock));
     QVERIFY(result.error().contains("X: 8") || result.error().contains("X: 10")); // names the goods and its stock
-    QCOMPARE(dump(shop.db()), before); // nothing clamped, nothing written
+    QCOMPARE(dump(shop.db()), before);                                            // nothing clamped, nothing written
 }
 
 namespace {
@@ -660,7 +698,8 @@ namespace {
 // A cash payment of 1,000 and a received cheque of 2,000 (cheque 7) settling sale 1.
 void settleSaleOne(Shop &shop)
 {
-    shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/25', 1000)");
+    shop.exec(
+        "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/25', 1000)");
     shop.exec("INSERT INTO CheckBank (R, AD, Type_Fact, Code_Fact, TypeCh, Dc, Priced) "
               "VALUES (7, 1, 'فروش', 1, 'وارده', 14051001, 2000)");
     shop.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, R_ChB) "
@@ -679,8 +718,9 @@ void settleSaleOne(Shop &shop)
 void InvoiceStoreTest::changeKeepsPaymentsInTheRemainder()
 {
     Shop shop;
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 10000, 2000),
-                                grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}})).ok());
+    QVERIFY(shop.store
+                .storeNew(header(InvoiceKind::Sale, 1, 10000, 2000), grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}}))
+                .ok());
     settleSaleOne(shop);
     const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
     QCOMPARE(loaded.payments, 2);
@@ -704,8 +744,9 @@ void InvoiceStoreTest::changeKeepsPaymentsInTheRemainder()
 void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
 {
     Shop shop;
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 10000, 2000),
-                                grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}})).ok());
+    QVERIFY(shop.store
+                .storeNew(header(InvoiceKind::Sale, 1, 10000, 2000), grid(InvoiceKind::Sale, 3, {{"X", "10", "1000"}}))
+                .ok());
     settleSaleOne(shop);
     LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
     loaded.dropPayments = true;
@@ -716,9 +757,12 @@ void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
     QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Code_Fact FROM CheckBank WHERE R = 1").toString(),
              QStringLiteral("1|2"));
     // The cheque stays in the book, tied to no invoice.
-    QCOMPARE(scalar(shop.db(), "SELECT AD || '|' || Type_Fact || '|' || COALESCE(CAST(Code_Fact AS TEXT), 'none') || '|' || Priced "
-                               "FROM CheckBank WHERE R = 7").toString(),
-             QStringLiteral("2||none|2000"));
+    QCOMPARE(
+        scalar(shop.db(),
+               "SELECT AD || '|' || Type_Fact || '|' || COALESCE(CAST(Code_Fact AS TEXT), 'none') || '|' || Priced "
+               "FROM CheckBank WHERE R = 7")
+            .toString(),
+        QStringLiteral("2||none|2000"));
 
     // Deleting an emptied invoice takes its payments with it, in the same way.
     QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 2), grid(InvoiceKind::Sale, 3, {{"Y", "1", "10"}})).ok());
@@ -730,8 +774,10 @@ void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
 void InvoiceStoreTest::changeRewritesNumericLineTotals()
 {
     Shop shop;
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1),
-                                grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}})).ok());
+    QVERIFY(shop.store
+                .storeNew(header(InvoiceKind::Sale, 1),
+                          grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}, {"Y", "1", "10"}}))
+                .ok());
     LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 3).value();
     loaded.grid.row(0).setText(LineCell::Count, "3");
     QVERIFY(loaded.grid.computeLineTotal(0).ok());
@@ -792,7 +838,8 @@ void InvoiceStoreTest::storedLineTextsComeBackAsTheyWere()
     const QString total = StripThousands(cells[3]);
     QCOMPARE(numeric.isNull(), total.isEmpty());
     QCOMPARE(numeric.toDouble(), total.toDouble());
-    QCOMPARE(scalar(shop.db(), "SELECT N1 || N2 || N3 || N4 || N5 FROM Data_FactKh2 WHERE R = 2").toString(), QString());
+    QCOMPARE(scalar(shop.db(), "SELECT N1 || N2 || N3 || N4 || N5 FROM Data_FactKh2 WHERE R = 2").toString(),
+             QString());
 }
 
 void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()
@@ -814,8 +861,10 @@ void InvoiceStoreTest::failedStoreNamesItsCause_data()
     QTest::addColumn<QString>("loggedError");
     QTest::addColumn<QString>("cause");
     // The file may not grow by a page: what a full disk does to SQLite.
-    QTest::newRow("disk full") << "PRAGMA max_page_count = 1" << "disk is full" << WriteFailureTexts::DiskFull;
-    QTest::newRow("read-only file") << "PRAGMA query_only = 1" << "readonly" << WriteFailureTexts::ReadOnly;
+    QTest::newRow("disk full") << "PRAGMA max_page_count = 1"
+                               << "disk is full" << WriteFailureTexts::DiskFull;
+    QTest::newRow("read-only file") << "PRAGMA query_only = 1"
+                                    << "readonly" << WriteFailureTexts::ReadOnly;
 }
 
 void InvoiceStoreTest::failedStoreNamesItsCause()
@@ -853,7 +902,8 @@ void InvoiceStoreTest::anotherTillsChangeIsNeverLost()
     if (currentBackend() != Backend::Server)
         QSKIP("a year file is held by one program");
     Shop shop;
-    QVERIFY(shop.store.storeNew(header(InvoiceKind::Sale, 1, 2000), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
+    QVERIFY(
+        shop.store.storeNew(header(InvoiceKind::Sale, 1, 2000), grid(InvoiceKind::Sale, 3, {{"X", "2", "1000"}})).ok());
     YearDatabase otherTill(QStringLiteral("other till"));
     QCOMPARE(otherTill.openOnServer(shop.serverYear->server(), shop.serverYear->schema()),
              YearDatabase::OpenStatus::Opened);

@@ -73,13 +73,24 @@ void PostingRulesTest::stockWithoutTheInvoice_data()
     QTest::addColumn<QString>("onHand");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("without");
-    QTest::newRow("a sale gives back what it took") << InvoiceKind::Sale << "5" << "2" << "7";
-    QTest::newRow("a purchase return too") << InvoiceKind::PurchaseReturn << "1" << "1.5" << "2.5";
-    QTest::newRow("a purchase takes back what it brought") << InvoiceKind::Purchase << "10" << "4" << "6";
-    QTest::newRow("a purchase whose goods were sold since reads below 0") << InvoiceKind::Purchase << "2" << "5"
+    QTest::newRow("a sale gives back what it took") << InvoiceKind::Sale << "5"
+                                                    << "2"
+                                                    << "7";
+    QTest::newRow("a purchase return too") << InvoiceKind::PurchaseReturn << "1"
+                                           << "1.5"
+                                           << "2.5";
+    QTest::newRow("a purchase takes back what it brought") << InvoiceKind::Purchase << "10"
+                                                           << "4"
+                                                           << "6";
+    QTest::newRow("a purchase whose goods were sold since reads below 0") << InvoiceKind::Purchase << "2"
+                                                                          << "5"
                                                                           << "-3";
-    QTest::newRow("a sale return takes back too") << InvoiceKind::SaleReturn << "3" << "0.25" << "2.75";
-    QTest::newRow("a new invoice holds nothing") << InvoiceKind::Sale << "4" << "0" << "4";
+    QTest::newRow("a sale return takes back too") << InvoiceKind::SaleReturn << "3"
+                                                  << "0.25"
+                                                  << "2.75";
+    QTest::newRow("a new invoice holds nothing") << InvoiceKind::Sale << "4"
+                                                 << "0"
+                                                 << "4";
 }
 
 void PostingRulesTest::stockWithoutTheInvoice()
@@ -95,45 +106,55 @@ void PostingRulesTest::stockMoves_data()
 {
     QTest::addColumn<InvoiceKind>("kind");
     QTest::addColumn<QString>("onHand");
-    QTest::addColumn<QString>("before");    // the stored counts
-    QTest::addColumn<QStringList>("rows");  // the new grid
-    QTest::addColumn<QString>("moves");     // the new stocks, in name order
-    QTest::addColumn<QString>("refusal");   // or the refusal
+    QTest::addColumn<QString>("before");   // the stored counts
+    QTest::addColumn<QStringList>("rows"); // the new grid
+    QTest::addColumn<QString>("moves");    // the new stocks, in name order
+    QTest::addColumn<QString>("refusal");  // or the refusal
     const QString overStock = rulesOf(InvoiceKind::Sale).overStock;
-    QTest::newRow("a new sale") << InvoiceKind::Sale << "X=10;Y=3" << "" << QStringList{"Y|1|10", "X|2|1000"}
-                                << "X=8;Y=2" << "";
-    QTest::newRow("several rows of a goods up to its stock")
-        << InvoiceKind::Sale << "X=5" << "" << QStringList{"X|2|10", "X|3|10"} << "X=0" << "";
+    QTest::newRow("a new sale") << InvoiceKind::Sale << "X=10;Y=3"
+                                << "" << QStringList{"Y|1|10", "X|2|1000"} << "X=8;Y=2"
+                                << "";
+    QTest::newRow("several rows of a goods up to its stock") << InvoiceKind::Sale << "X=5"
+                                                             << "" << QStringList{"X|2|10", "X|3|10"} << "X=0"
+                                                             << "";
     QTest::newRow("several rows of a goods over its stock, each within it")
-        << InvoiceKind::Sale << "X=5" << "" << QStringList{"X|3|10", "X|2.5|10"} << ""
-        << refusal(overStock, "X", "5");
+        << InvoiceKind::Sale << "X=5"
+        << "" << QStringList{"X|3|10", "X|2.5|10"} << "" << refusal(overStock, "X", "5");
     QTest::newRow("over stock names the first goods by name")
-        << InvoiceKind::Sale << "X=1;Y=1" << "" << QStringList{"Y|2|10", "X|2|10"} << ""
-        << refusal(overStock, "X", "1");
-    QTest::newRow("a changed sale counts what it took as there")
-        << InvoiceKind::Sale << "X=3" << "X=2" << QStringList{"X|5|10"} << "X=0" << "";
+        << InvoiceKind::Sale << "X=1;Y=1"
+        << "" << QStringList{"Y|2|10", "X|2|10"} << "" << refusal(overStock, "X", "1");
+    QTest::newRow("a changed sale counts what it took as there") << InvoiceKind::Sale << "X=3"
+                                                                 << "X=2" << QStringList{"X|5|10"} << "X=0"
+                                                                 << "";
     QTest::newRow("a changed sale over the stock without it names that stock")
-        << InvoiceKind::Sale << "X=3" << "X=2" << QStringList{"X|6|10"} << "" << refusal(overStock, "X", "5");
-    QTest::newRow("goods that left a changed sale come back")
-        << InvoiceKind::Sale << "X=3;Y=1" << "X=2;Y=1" << QStringList{"Y|1|10"} << "X=5;Y=1" << "";
-    QTest::newRow("a deleted sale gives everything back")
-        << InvoiceKind::Sale << "X=3" << "X=2" << QStringList{} << "X=5" << "";
-    QTest::newRow("goods not in the catalogue move nothing")
-        << InvoiceKind::Sale << "X=3" << "" << QStringList{"Z|9|10", "X|1|10"} << "X=2" << "";
-    QTest::newRow("a new purchase") << InvoiceKind::Purchase << "X=1" << "" << QStringList{"X|2|10", "X|0.5|10"}
-                                    << "X=3.5" << "";
+        << InvoiceKind::Sale << "X=3"
+        << "X=2" << QStringList{"X|6|10"} << "" << refusal(overStock, "X", "5");
+    QTest::newRow("goods that left a changed sale come back") << InvoiceKind::Sale << "X=3;Y=1"
+                                                              << "X=2;Y=1" << QStringList{"Y|1|10"} << "X=5;Y=1"
+                                                              << "";
+    QTest::newRow("a deleted sale gives everything back") << InvoiceKind::Sale << "X=3"
+                                                          << "X=2" << QStringList{} << "X=5"
+                                                          << "";
+    QTest::newRow("goods not in the catalogue move nothing") << InvoiceKind::Sale << "X=3"
+                                                             << "" << QStringList{"Z|9|10", "X|1|10"} << "X=2"
+                                                             << "";
+    QTest::newRow("a new purchase") << InvoiceKind::Purchase << "X=1"
+                                    << "" << QStringList{"X|2|10", "X|0.5|10"} << "X=3.5"
+                                    << "";
     QTest::newRow("a changed purchase whose goods were sold since names the stock on hand")
-        << InvoiceKind::Purchase << "X=4" << "X=10" << QStringList{"X|5|10"} << ""
-        << refusal(InvoiceTexts::StockBelowZero, "X", "4");
+        << InvoiceKind::Purchase << "X=4"
+        << "X=10" << QStringList{"X|5|10"} << "" << refusal(InvoiceTexts::StockBelowZero, "X", "4");
     QTest::newRow("a deleted purchase whose goods were sold since")
-        << InvoiceKind::Purchase << "X=4" << "X=10" << QStringList{} << ""
-        << refusal(InvoiceTexts::StockBelowZero, "X", "4");
-    QTest::newRow("a deleted purchase down to 0") << InvoiceKind::Purchase << "X=10" << "X=10" << QStringList{}
-                                                  << "X=0" << "";
+        << InvoiceKind::Purchase << "X=4"
+        << "X=10" << QStringList{} << "" << refusal(InvoiceTexts::StockBelowZero, "X", "4");
+    QTest::newRow("a deleted purchase down to 0") << InvoiceKind::Purchase << "X=10"
+                                                  << "X=10" << QStringList{} << "X=0"
+                                                  << "";
     QTest::newRow("a purchase return over its stock")
-        << InvoiceKind::PurchaseReturn << "X=1" << "" << QStringList{"X|1.001|10"} << ""
-        << refusal(rulesOf(InvoiceKind::PurchaseReturn).overStock, "X", "1");
-    QTest::newRow("a sale return") << InvoiceKind::SaleReturn << "X=0" << "X=1" << QStringList{"X|3|10"} << "X=2"
+        << InvoiceKind::PurchaseReturn << "X=1"
+        << "" << QStringList{"X|1.001|10"} << "" << refusal(rulesOf(InvoiceKind::PurchaseReturn).overStock, "X", "1");
+    QTest::newRow("a sale return") << InvoiceKind::SaleReturn << "X=0"
+                                   << "X=1" << QStringList{"X|3|10"} << "X=2"
                                    << "";
 }
 
@@ -164,24 +185,20 @@ void PostingRulesTest::returnLimit_data()
     const QString saleReturn = QString::number(int(InvoiceKind::SaleReturn));
     QTest::newRow("what the sale holds") << InvoiceKind::SaleReturn << QStringList{"X|3|" + sale}
                                          << QStringList{"X|3|10"} << "";
-    QTest::newRow("more than the sale holds")
-        << InvoiceKind::SaleReturn << QStringList{"X|3|" + sale} << QStringList{"X|3.5|10"}
-        << refusal(beyond, "X", "3");
+    QTest::newRow("more than the sale holds") << InvoiceKind::SaleReturn << QStringList{"X|3|" + sale}
+                                              << QStringList{"X|3.5|10"} << refusal(beyond, "X", "3");
     QTest::newRow("what the other returns left")
         << InvoiceKind::SaleReturn << QStringList{"X|2|" + sale, "X|1|" + sale, "X|1|" + saleReturn}
         << QStringList{"X|2|10"} << "";
     QTest::newRow("more than the other returns left")
         << InvoiceKind::SaleReturn << QStringList{"X|3|" + sale, "X|1|" + saleReturn, "X|0.5|" + saleReturn}
         << QStringList{"X|2|10"} << refusal(beyond, "X", "1.5");
-    QTest::newRow("several rows of a goods add up")
-        << InvoiceKind::SaleReturn << QStringList{"X|2|" + sale} << QStringList{"X|1|10", "X|1.5|10"}
-        << refusal(beyond, "X", "2");
-    QTest::newRow("goods the sale does not hold")
-        << InvoiceKind::SaleReturn << QStringList{"X|2|" + sale} << QStringList{"X|1|10", "Z|1|10"}
-        << refusal(beyond, "Z", "0");
-    QTest::newRow("the first goods by name")
-        << InvoiceKind::SaleReturn << QStringList{"X|1|" + sale, "Y|1|" + sale} << QStringList{"Y|2|10", "X|2|10"}
-        << refusal(beyond, "X", "1");
+    QTest::newRow("several rows of a goods add up") << InvoiceKind::SaleReturn << QStringList{"X|2|" + sale}
+                                                    << QStringList{"X|1|10", "X|1.5|10"} << refusal(beyond, "X", "2");
+    QTest::newRow("goods the sale does not hold") << InvoiceKind::SaleReturn << QStringList{"X|2|" + sale}
+                                                  << QStringList{"X|1|10", "Z|1|10"} << refusal(beyond, "Z", "0");
+    QTest::newRow("the first goods by name") << InvoiceKind::SaleReturn << QStringList{"X|1|" + sale, "Y|1|" + sale}
+                                             << QStringList{"Y|2|10", "X|2|10"} << refusal(beyond, "X", "1");
     QTest::newRow("a purchase return has no such limit")
         << InvoiceKind::PurchaseReturn << QStringList{"X|1|" + QString::number(int(InvoiceKind::Purchase))}
         << QStringList{"X|5|10"} << "";
@@ -198,8 +215,8 @@ void PostingRulesTest::returnLimit()
         const QStringList parts = line.split(QLatin1Char('|'));
         lines.append({parts[0], Quantity::parse(parts[1]).value_or(Quantity()), parts[2].toInt()});
     }
-    const Status checked = checkReturned(kind, returnableCounts(*rulesOf(kind).returnOf, lines),
-                                         stockCounts(grid(kind, returned)));
+    const Status checked =
+        checkReturned(kind, returnableCounts(*rulesOf(kind).returnOf, lines), stockCounts(grid(kind, returned)));
     QCOMPARE(checked.error(), refusal);
 }
 
@@ -209,16 +226,22 @@ void PostingRulesTest::purchasePrices_data()
     QTest::addColumn<QString>("purchasePrice");
     QTest::addColumn<QString>("salePrice");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("readable") << InvoiceKind::Purchase << "1,200" << "1,500" << "";
-    QTest::newRow("a purchase price that is not a number")
-        << InvoiceKind::Purchase << "12a" << "1,500" << refusal(AmountTexts::NotANumber, "X", "12a");
-    QTest::newRow("a sale price that is not a number")
-        << InvoiceKind::Purchase << "1,200" << "1.5" << refusal(AmountTexts::NotANumber, "X", "1.5");
-    QTest::newRow("a price beyond the stored range")
-        << InvoiceKind::Purchase << "3,000,000,000" << "1" << refusal(AmountTexts::BeyondLimit, "X", "3,000,000,000");
+    QTest::newRow("readable") << InvoiceKind::Purchase << "1,200"
+                              << "1,500"
+                              << "";
+    QTest::newRow("a purchase price that is not a number") << InvoiceKind::Purchase << "12a"
+                                                           << "1,500" << refusal(AmountTexts::NotANumber, "X", "12a");
+    QTest::newRow("a sale price that is not a number") << InvoiceKind::Purchase << "1,200"
+                                                       << "1.5" << refusal(AmountTexts::NotANumber, "X", "1.5");
+    QTest::newRow("a price beyond the stored range") << InvoiceKind::Purchase << "3,000,000,000"
+                                                     << "1" << refusal(AmountTexts::BeyondLimit, "X", "3,000,000,000");
     // As it stands an empty price reads as 0 and is written so.
-    QTest::newRow("an empty purchase price") << InvoiceKind::Purchase << "" << "1,500" << "";
-    QTest::newRow("a sale sets no prices") << InvoiceKind::Sale << "12a" << "1,500" << "";
+    QTest::newRow("an empty purchase price") << InvoiceKind::Purchase << ""
+                                             << "1,500"
+                                             << "";
+    QTest::newRow("a sale sets no prices") << InvoiceKind::Sale << "12a"
+                                           << "1,500"
+                                           << "";
 }
 
 void PostingRulesTest::purchasePrices()
@@ -257,7 +280,8 @@ void PostingRulesTest::costOfGoods()
     QFETCH(QString, count);
     QFETCH(qint64, purchasePrice);
     QFETCH(qint64, cost);
-    QCOMPARE(bazarnova::costOfGoods(Quantity::parse(count), purchasePrice < 0 ? std::nullopt : std::optional(purchasePrice)),
+    QCOMPARE(bazarnova::costOfGoods(Quantity::parse(count),
+                                    purchasePrice < 0 ? std::nullopt : std::optional(purchasePrice)),
              cost);
 }
 

@@ -92,8 +92,12 @@ void SaleInvoicePrintTest::buyerLine_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("dateLine");
     QTest::addColumn<QString>("buyerLine");
-    QTest::newRow("with a name") << "علي" << "تاريخ : 1405/09/24" << "نام خريدار: رضايي علي";
-    QTest::newRow("without a name") << "" << "" << "تاريخ : 1405/09/24";
+    QTest::newRow("with a name") << "علي"
+                                 << "تاريخ : 1405/09/24"
+                                 << "نام خريدار: رضايي علي";
+    QTest::newRow("without a name") << ""
+                                    << ""
+                                    << "تاريخ : 1405/09/24";
 }
 
 void SaleInvoicePrintTest::buyerLine()
@@ -181,7 +185,8 @@ void SaleInvoicePrintTest::pdfsToLookAt()
     SalePrint longSale = saleOf(7);
     longSale.grid = LineGrid(InvoiceKind::Sale, 30);
     for (int row = 0; row < 30; ++row)
-        longSale.grid.row(row) = GridLine(lineFromTexts(QStringLiteral("کالاي %1").arg(row + 1), {}, "1,000", "1", "1,000"));
+        longSale.grid.row(row) =
+            GridLine(lineFromTexts(QStringLiteral("کالاي %1").arg(row + 1), {}, "1,000", "1", "1,000"));
     const QList<ReportPage> pages = salePages(longSale, shop(), {}, {});
     QCOMPARE(pages.size(), 2);
     QCOMPARE(pages.last().textsOf("Field0").last(), QStringLiteral("30"));

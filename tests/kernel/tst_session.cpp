@@ -52,7 +52,8 @@ void SessionTest::foldersFollowThePlacement()
     const QString userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QVERIFY(userData.endsWith(QStringLiteral("/Bazarnova/Bazarnova")));
     const QString base = besideProgram ? program.path() : userData;
-    QCOMPARE(Session::defaultDatabaseFolder(program.path(), placement), QDir(base).filePath(QStringLiteral("DataBase")));
+    QCOMPARE(Session::defaultDatabaseFolder(program.path(), placement),
+             QDir(base).filePath(QStringLiteral("DataBase")));
     const FixedClock clock(bazarnova::test::testToday());
     const Session session(program.path(), QStringLiteral("/elsewhere"), clock, placement);
     QCOMPARE(session.backupWorkingFolder(), QDir(base).filePath(QStringLiteral("BackUp")));

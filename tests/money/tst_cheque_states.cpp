@@ -1,4 +1,3 @@
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/ShopSettings.h"
 #include "money/ChequeStates.h"
@@ -7,6 +6,7 @@
 #include "money/Settlements.h"
 #include "support/MoneyScene.h"
 #include "support/YearFileFixtures.h"
+#include "values/Dates.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -121,7 +121,8 @@ void ChequeStatesTest::changesTheStateAllows()
     const QString lastDate = QStringLiteral("1405/09/%1").arg(day - 1);
     QCOMPARE(book.find(key)->stateDate, lastDate);
     QSqlQuery history(scene.db());
-    QVERIFY(history.exec(QStringLiteral("SELECT StateDate, Note FROM ChequeSteps WHERE Cheque = %1 ORDER BY R").arg(key)));
+    QVERIFY(
+        history.exec(QStringLiteral("SELECT StateDate, Note FROM ChequeSteps WHERE Cheque = %1 ORDER BY R").arg(key)));
     for (int i = 0; i < steps.size(); ++i) {
         QVERIFY(history.next());
         QCOMPARE(history.value(0).toString(), QStringLiteral("1405/09/%1").arg(24 + i));
@@ -188,7 +189,6 @@ void ChequeStatesTest::passingOnPaysAPurchase()
     QCOMPARE(payment.value(QStringLiteral("TypeDP")).toString(), SettlementTexts::ByCheque);
     QCOMPARE(payment.value(QStringLiteral("NumCh")).toString(), QStringLiteral("700"));
     payment.finish();
-
 
 
     // The purchase's payment deleted: the cheque is in hand again, its passing on forgotten.
@@ -283,8 +283,8 @@ void ChequeStatesTest::theStateFilterNarrowsTheViews()
             numbers << rows.value(QStringLiteral("NumCh")).toString();
         found << filter.caption + '=' + numbers.join(',');
     }
-    QCOMPARE(found, (QStringList{"همه=700,900,800", "نزد صندوق=700", "در جريان وصول=800", "وصول شده=",
-                                 "خرج شده=", "صادر شده=", "پاس شده=900", "برگشتي="}));
+    QCOMPARE(found, (QStringList{"همه=700,900,800", "نزد صندوق=700", "در جريان وصول=800",
+                                 "وصول شده=", "خرج شده=", "صادر شده=", "پاس شده=900", "برگشتي="}));
     // The printed order: by state, then by due date.
     QSqlQuery printed = book.listed(ChequeView::All, 0, 0, {}, true);
     QStringList order;
@@ -326,13 +326,13 @@ void ChequeStatesTest::theReminderKeepsTwoLists()
 {
     MoneyScene scene(currentBackend());
     scene.addCheque(1, "1405/09/24", 1000, "11", "علي رضايي");
-    scene.addCheque(2, "1405/09/24", 2000, "12", "مريم احمدي");      // deposited already
-    scene.addCheque(3, "1405/09/25", 3000, "13", "حسن كريمي");       // received, due tomorrow
-    scene.addCheque(4, "1405/09/27", 4000, "14", "فروشگاه");         // issued, in three days
-    scene.addCheque(5, "1405/09/24", 5000, "15", "فروشگاه");         // issued, today
-    scene.addCheque(6, "1405/09/28", 6000, "16", "فروشگاه");         // issued, in four days
-    scene.addCheque(7, "1405/09/23", 7000, "17", "فروشگاه");         // issued, yesterday
-    scene.addCheque(8, "1405/09/25", 8000, "18", "فروشگاه");         // issued, paid
+    scene.addCheque(2, "1405/09/24", 2000, "12", "مريم احمدي"); // deposited already
+    scene.addCheque(3, "1405/09/25", 3000, "13", "حسن كريمي");  // received, due tomorrow
+    scene.addCheque(4, "1405/09/27", 4000, "14", "فروشگاه");    // issued, in three days
+    scene.addCheque(5, "1405/09/24", 5000, "15", "فروشگاه");    // issued, today
+    scene.addCheque(6, "1405/09/28", 6000, "16", "فروشگاه");    // issued, in four days
+    scene.addCheque(7, "1405/09/23", 7000, "17", "فروشگاه");    // issued, yesterday
+    scene.addCheque(8, "1405/09/25", 8000, "18", "فروشگاه");    // issued, paid
     scene.exec("UPDATE CheckBank SET TypeCh = 'صادره' WHERE R >= 4");
     ChequeStates states(scene.db());
     QVERIFY(states.deposit(2, kToday, {}).ok());

@@ -1,9 +1,9 @@
-#include "values/Amount.h"
-#include "values/Dates.h"
 #include "money/Cheques.h"
 #include "money/DueCheques.h"
 #include "money/Settlements.h"
 #include "support/MoneyScene.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -120,19 +120,54 @@ void ChequesTest::addingACheque_data()
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("refusal");
     const QString wrong = ChequeTexts::EnterCorrectly;
-    QTest::newRow("issued") << "صادره" << "12" << "1,000" << "1405/09/30" << QString();
-    QTest::newRow("received, Persian digits") << "وارده" << "۱۲" << "۱۰۰۰" << "1405/09/30" << QString();
-    QTest::newRow("no type") << "" << "12" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("another type") << "نقدي" << "12" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("number 0") << "صادره" << "0" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("number 00") << "صادره" << "00" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("no number") << "صادره" << "" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("number with a point") << "صادره" << "1.5" << "1,000" << "1405/09/30" << wrong;
-    QTest::newRow("amount 0") << "صادره" << "12" << "0" << "1405/09/30" << wrong;
-    QTest::newRow("no amount") << "صادره" << "12" << "" << "1405/09/30" << wrong;
-    QTest::newRow("amount past the limit") << "صادره" << "12" << "2,147,483,648" << "1405/09/30"
-                                           << AmountTexts::BeyondLimit;
-    QTest::newRow("a day that is not") << "صادره" << "12" << "1,000" << "1405/12/30" << wrong;
+    QTest::newRow("issued") << "صادره"
+                            << "12"
+                            << "1,000"
+                            << "1405/09/30" << QString();
+    QTest::newRow("received, Persian digits") << "وارده"
+                                              << "۱۲"
+                                              << "۱۰۰۰"
+                                              << "1405/09/30" << QString();
+    QTest::newRow("no type") << ""
+                             << "12"
+                             << "1,000"
+                             << "1405/09/30" << wrong;
+    QTest::newRow("another type") << "نقدي"
+                                  << "12"
+                                  << "1,000"
+                                  << "1405/09/30" << wrong;
+    QTest::newRow("number 0") << "صادره"
+                              << "0"
+                              << "1,000"
+                              << "1405/09/30" << wrong;
+    QTest::newRow("number 00") << "صادره"
+                               << "00"
+                               << "1,000"
+                               << "1405/09/30" << wrong;
+    QTest::newRow("no number") << "صادره"
+                               << ""
+                               << "1,000"
+                               << "1405/09/30" << wrong;
+    QTest::newRow("number with a point") << "صادره"
+                                         << "1.5"
+                                         << "1,000"
+                                         << "1405/09/30" << wrong;
+    QTest::newRow("amount 0") << "صادره"
+                              << "12"
+                              << "0"
+                              << "1405/09/30" << wrong;
+    QTest::newRow("no amount") << "صادره"
+                               << "12"
+                               << ""
+                               << "1405/09/30" << wrong;
+    QTest::newRow("amount past the limit") << "صادره"
+                                           << "12"
+                                           << "2,147,483,648"
+                                           << "1405/09/30" << AmountTexts::BeyondLimit;
+    QTest::newRow("a day that is not") << "صادره"
+                                       << "12"
+                                       << "1,000"
+                                       << "1405/12/30" << wrong;
 }
 
 void ChequesTest::addingACheque()

@@ -1,6 +1,6 @@
-#include "values/Amount.h"
 #include "money/Expenses.h"
 #include "support/AppFixture.h"
+#include "values/Amount.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -50,14 +50,29 @@ void ExpensesTest::readsTheDialogsBoxes_data()
     QTest::addColumn<QString>("description");
     QTest::addColumn<QString>("refusal"); // empty: read
     QTest::addColumn<qint64>("price");
-    QTest::newRow("grouped amount") << "1405/09/10" << "1,250,000" << "  اجاره مغازه " << "" << qint64(1250000);
-    QTest::newRow("persian digits") << "1405/09/10" << "۱۲۰۰" << "" << "" << qint64(1200);
-    QTest::newRow("empty amount") << "1405/09/10" << "" << "برق" << ExpenseTexts::AmountMissing << qint64(0);
-    QTest::newRow("blank amount") << "1405/09/10" << "   " << "برق" << ExpenseTexts::AmountMissing << qint64(0);
-    QTest::newRow("beyond the limit") << "1405/09/10" << "2,147,483,648" << "" << AmountTexts::BeyondLimit << qint64(0);
-    QTest::newRow("not a date") << "1405/12/30" << "1000" << "" << ExpenseTexts::Failed << qint64(0);
-    QTest::newRow("long description") << "1405/09/10" << "1000" << QString(256, QChar(u'ب'))
-                                      << ExpenseTexts::DescriptionTooLong << qint64(0);
+    QTest::newRow("grouped amount") << "1405/09/10"
+                                    << "1,250,000"
+                                    << "  اجاره مغازه "
+                                    << "" << qint64(1250000);
+    QTest::newRow("persian digits") << "1405/09/10"
+                                    << "۱۲۰۰"
+                                    << ""
+                                    << "" << qint64(1200);
+    QTest::newRow("empty amount") << "1405/09/10"
+                                  << ""
+                                  << "برق" << ExpenseTexts::AmountMissing << qint64(0);
+    QTest::newRow("blank amount") << "1405/09/10"
+                                  << "   "
+                                  << "برق" << ExpenseTexts::AmountMissing << qint64(0);
+    QTest::newRow("beyond the limit") << "1405/09/10"
+                                      << "2,147,483,648"
+                                      << "" << AmountTexts::BeyondLimit << qint64(0);
+    QTest::newRow("not a date") << "1405/12/30"
+                                << "1000"
+                                << "" << ExpenseTexts::Failed << qint64(0);
+    QTest::newRow("long description") << "1405/09/10"
+                                      << "1000" << QString(256, QChar(u'ب')) << ExpenseTexts::DescriptionTooLong
+                                      << qint64(0);
 }
 
 void ExpensesTest::readsTheDialogsBoxes()
@@ -86,7 +101,8 @@ void ExpensesTest::storedWithItsThreeDates()
     const Outcome<qint64> r = store.add(entry("1405/01/01", 7000, "برق"));
     QVERIFY(r.ok());
     QSqlQuery row(app.db());
-    QVERIFY(row.exec(QStringLiteral("SELECT DDate, DD, DM, Price, PriceView, Sharh FROM Hazeneh WHERE R = %1").arg(r.value())));
+    QVERIFY(row.exec(
+        QStringLiteral("SELECT DDate, DD, DM, Price, PriceView, Sharh FROM Hazeneh WHERE R = %1").arg(r.value())));
     QVERIFY(row.next());
     QCOMPARE(row.value(0).toString(), QStringLiteral("1405/01/01"));
     QCOMPARE(row.value(1).toInt(), 14050101);
@@ -112,7 +128,8 @@ void ExpensesTest::rangeIncludesBothEndsInDateOrder()
                                                                        {"1405/09/10", "وسط دوم"}})
         QVERIFY(store.add(entry(date, 1000, text)).ok());
     QCOMPARE(descriptions(store.inRange(14050901, 14050924)), (QStringList{"اول", "وسط", "وسط دوم", "آخر"}));
-    QCOMPARE(descriptions(store.byDescription(14050901, 14050924, "  ")), (QStringList{"اول", "وسط", "وسط دوم", "آخر"}));
+    QCOMPARE(descriptions(store.byDescription(14050901, 14050924, "  ")),
+             (QStringList{"اول", "وسط", "وسط دوم", "آخر"}));
     QVERIFY(store.add(entry("1404/12/29", 1000, "پارسال")).ok());
     QVERIFY(store.add(entry("1405/01/01", 1000, "امسال")).ok());
     QCOMPARE(descriptions(store.inRange(14041201, 14050131)), (QStringList{"پارسال", "امسال"}));
@@ -223,8 +240,9 @@ void ExpensesTest::printedListCarriesItsTotals()
     for (int i = 0; i < 60; ++i) {
         const qint64 price = 1'000'000 + 12'345 * i;
         all += price;
-        QVERIFY(store.add(entry(QStringLiteral("1405/09/%1").arg(i % 24 + 1, 2, 10, QLatin1Char('0')), price,
-                                QStringLiteral("هزينه %1").arg(i)))
+        QVERIFY(store
+                    .add(entry(QStringLiteral("1405/09/%1").arg(i % 24 + 1, 2, 10, QLatin1Char('0')), price,
+                               QStringLiteral("هزينه %1").arg(i)))
                     .ok());
     }
     const QList<ReportPage> pages =

@@ -1,7 +1,7 @@
-#include "values/Dates.h"
 #include "money/MoneyPrints.h"
 #include "support/MoneyScene.h"
 #include "support/PrintedPages.h"
+#include "values/Dates.h"
 
 #include <QTest>
 
@@ -30,12 +30,15 @@ void MoneyPrintsTest::settlementStatement()
         settlementStatementPages(payments, sale, settlements.figures(sale).value(), "1405/09/24");
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
-    const QList<std::pair<QString, QString>> boxes{
-        {"Memo3", "وضعيت تسويه حساب"},          {"Memo5", "تاريخ صدور: 1405/09/24"},
-        {"Memo10", "نام و فاميلي : علي رضايي"}, {"Memo16", ":جمع"},
-        {"Memo17", "58,000"},                   {"Memo4", "پيش پرداخت: 50,000"},
-        {"Memo15", "مانده: 0"},                 {"Memo8", "مبلغ دريافتي: 108,000"},
-        {"Memo12", "کل مبلغ: 108,000"}};
+    const QList<std::pair<QString, QString>> boxes{{"Memo3", "وضعيت تسويه حساب"},
+                                                   {"Memo5", "تاريخ صدور: 1405/09/24"},
+                                                   {"Memo10", "نام و فاميلي : علي رضايي"},
+                                                   {"Memo16", ":جمع"},
+                                                   {"Memo17", "58,000"},
+                                                   {"Memo4", "پيش پرداخت: 50,000"},
+                                                   {"Memo15", "مانده: 0"},
+                                                   {"Memo8", "مبلغ دريافتي: 108,000"},
+                                                   {"Memo12", "کل مبلغ: 108,000"}};
     for (const auto &[box, text] : boxes)
         QCOMPARE(onlyText(page, box), text);
     const QStringList headings{"رديف", "نوع", "تاريخ", "نوع چک", "نام و فاميلي صاحب چک", "مبلغ"};
@@ -88,8 +91,8 @@ void MoneyPrintsTest::chequeListWithPageTotals()
     QCOMPARE(onlyText(first, "Memo3"), QStringLiteral(" ليست چك هاي آينده"));
     QCOMPARE(onlyText(first, "Memo4"), QStringLiteral("تاريخ: 1405/09/24"));
     QCOMPARE(onlyText(first, "Memo5"), QStringLiteral("صفحه:1"));
-    const QStringList headings{"تاريخ چك", "نوع چك", "شماره چك", "نام و فاميلي صاحب چك", "نوع فاكتور", "كد فاكتور",
-                               "مبلغ چك"};
+    const QStringList headings{"تاريخ چك",   "نوع چك",    "شماره چك", "نام و فاميلي صاحب چك",
+                               "نوع فاكتور", "كد فاكتور", "مبلغ چك"};
     for (int column = 0; column < headings.size(); ++column)
         QCOMPARE(onlyText(first, QStringLiteral("Heading%1").arg(column)), headings[column]);
     QCOMPARE(first.textsOf("Field4").first(), QString()); // a cheque on its own names no invoice

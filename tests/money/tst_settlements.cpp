@@ -1,7 +1,7 @@
-#include "values/Amount.h"
-#include "money/Settlements.h"
 #include "data/Transaction.h"
+#include "money/Settlements.h"
 #include "support/MoneyScene.h"
+#include "values/Amount.h"
 
 #include <QSqlQuery>
 #include <QTest>
@@ -78,14 +78,13 @@ void SettlementsTest::cashPayments_data()
     QTest::newRow("a part") << qint64(30000) << "1405/09/24" << QString() << qint64(28000);
     QTest::newRow("all that is left") << qint64(58000) << "1405/09/24" << QString() << qint64(0);
     QTest::newRow("on the invoice's day") << qint64(1000) << "1405/09/20" << QString() << qint64(57000);
-    QTest::newRow("one rial above the remainder") << qint64(58001) << "1405/09/24" << SettlementTexts::NotValid
-                                                  << qint64(58000);
+    QTest::newRow("one rial above the remainder")
+        << qint64(58001) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
     QTest::newRow("nothing") << qint64(0) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
     QTest::newRow("less than nothing") << qint64(-5) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
     QTest::newRow("before the invoice") << qint64(1000) << "1405/09/19" << SettlementTexts::CashBeforeInvoice
                                         << qint64(58000);
-    QTest::newRow("past the limit") << qint64(2147483648) << "1405/09/24" << AmountTexts::BeyondLimit
-                                    << qint64(58000);
+    QTest::newRow("past the limit") << qint64(2147483648) << "1405/09/24" << AmountTexts::BeyondLimit << qint64(58000);
 }
 
 void SettlementsTest::cashPayments()
@@ -126,7 +125,8 @@ void SettlementsTest::anOverpaidInvoiceTakesNothingMore()
     // An older file may hold payments beyond the total: the remainder reads below 0,
     // and neither cash nor a cheque is taken on it.
     Scene scene;
-    scene.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/21', 60000)");
+    scene.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1405/09/21', "
+               "60000)");
     QCOMPARE(scene.figures().remainder, -2000);
     const QString before = scene.moneyTables();
     QCOMPARE(scene.settlements.payCash(scene.sale(), "1405/09/24", 1, {}).error(), SettlementTexts::NotValid);
@@ -149,7 +149,9 @@ void SettlementsTest::nextRowIsTheLargestPlusOne()
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), 58000 - 5000);
     // Another invoice numbers its own rows.
     scene.addInvoice(InvoiceKind::Purchase, 1, "1405/09/22", 9000, 0);
-    QVERIFY(scene.settlements.payCash(scene.settlements.invoice(InvoiceKind::Purchase, 1).value(), "1405/09/24", 100, {}).ok());
+    QVERIFY(scene.settlements
+                .payCash(scene.settlements.invoice(InvoiceKind::Purchase, 1).value(), "1405/09/24", 100, {})
+                .ok());
     QCOMPARE(scene.value("SELECT R FROM Tasvehesab WHERE Type = 1").toInt(), 1);
 }
 
@@ -229,7 +231,8 @@ void SettlementsTest::deletingAPayment()
     QVERIFY(scene.settlements.payByCheque(scene.sale(), 1).ok());
     QVERIFY(scene.settlements.deletePayment(scene.sale(), cheque ? 2 : 1).ok());
     QCOMPARE(scene.rem(InvoiceKind::Sale, 1).toLongLong(), cheque ? 28000 : 30000);
-    QCOMPARE(scene.remView(InvoiceKind::Sale, 1).toString(), cheque ? QStringLiteral("28,000") : QStringLiteral("30,000"));
+    QCOMPARE(scene.remView(InvoiceKind::Sale, 1).toString(),
+             cheque ? QStringLiteral("28,000") : QStringLiteral("30,000"));
     QCOMPARE(scene.count("Tasvehesab"), 1);
     // The cheque the shop still holds is back in the book on its own, not gone.
     QCOMPARE(scene.count("CheckBank"), 2);
@@ -252,8 +255,8 @@ void SettlementsTest::deletingAPayment()
 void SettlementsTest::aFailedWriteRollsTheWholeChangeBack_data()
 {
     QTest::addColumn<QString>("operation");
-    for (const char *operation : {"cash", "cheque", "delete cash", "delete cheque", "close", "add cheque",
-                                  "remove cheque"})
+    for (const char *operation :
+         {"cash", "cheque", "delete cash", "delete cheque", "close", "add cheque", "remove cheque"})
         QTest::newRow(operation) << QString(operation);
 }
 
@@ -328,7 +331,8 @@ void SettlementsTest::rowsOfAnEarlierYearAreLeftOut()
 {
     // A file whose rollover copied last year's rows keeps a row of sale 1 from 1404.
     Scene scene;
-    scene.exec("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1404/11/02', 9000)");
+    scene.exec(
+        "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced) VALUES (1, 1, 3, 'نقدي', '1404/11/02', 9000)");
     QCOMPARE(scene.figures().remainder, 58000);
     QCOMPARE(scene.figures().rows, 0);
     QVERIFY(scene.settlements.payCash(scene.sale(), "1405/09/24", 8000, {}).ok());
@@ -345,10 +349,14 @@ void SettlementsTest::wordingFollowsTheMoney_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("remainder");
-    QTest::newRow("purchase: the shop pays") << 1 << "مبلغ پرداختي:" << "بدهكار:";
-    QTest::newRow("purchase return: it receives") << 2 << "مبلغ دريافتي:" << "بستانكار:";
-    QTest::newRow("sale: it receives") << 3 << "مبلغ دريافتي:" << "بستانكار:";
-    QTest::newRow("sale return: it pays") << 4 << "مبلغ پرداختي:" << "بدهكار:";
+    QTest::newRow("purchase: the shop pays") << 1 << "مبلغ پرداختي:"
+                                             << "بدهكار:";
+    QTest::newRow("purchase return: it receives") << 2 << "مبلغ دريافتي:"
+                                                  << "بستانكار:";
+    QTest::newRow("sale: it receives") << 3 << "مبلغ دريافتي:"
+                                       << "بستانكار:";
+    QTest::newRow("sale return: it pays") << 4 << "مبلغ پرداختي:"
+                                          << "بدهكار:";
 }
 
 void SettlementsTest::wordingFollowsTheMoney()

@@ -3,9 +3,9 @@
 //   bazarnova_till_worker <server socket folder> <schema> <sales> <lines per sale>
 // Goods "G1" … "G10"; line i of a sale sells goods G(i mod 10 + 1), (i mod 3) + 1 of them,
 // at 1,000 rials. Prints each store's time in microseconds, one a line.
-#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "invoices/InvoiceStore.h"
+#include "values/Amount.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -40,8 +40,8 @@ void ConcurrentTillsTest::fourTillsSellTheSameGoods()
     std::vector<std::unique_ptr<QProcess>> tills;
     for (int till = 0; till < kTills; ++till) {
         auto process = std::make_unique<QProcess>();
-        process->start(QStringLiteral(TILL_WORKER), {year.server().host, year.schema(), QString::number(kSales),
-                                                    QString::number(kLines)});
+        process->start(QStringLiteral(TILL_WORKER),
+                       {year.server().host, year.schema(), QString::number(kSales), QString::number(kLines)});
         QVERIFY2(process->waitForStarted(), "a till did not start");
         tills.push_back(std::move(process));
     }

@@ -1,8 +1,8 @@
 #include "printing/ListReport.h"
 #include "printing/ReportLayout.h"
-#include "values/Amount.h"
 #include "printing/ReportPainter.h"
 #include "support/YearFileFixtures.h"
+#include "values/Amount.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,15 +14,18 @@ using namespace bazarnova::test;
 
 namespace {
 
-const QList<ReportColumn> kColumns{{"رديف", "Line", 15}, {"نام", "Name", 60}, {"تعداد", "Count", 25, ColumnFormat::Quantity, true},
-                                 {"مبلغ", "Price", 40, ColumnFormat::Amount, true}};
+const QList<ReportColumn> kColumns{{"رديف", "Line", 15},
+                                   {"نام", "Name", 60},
+                                   {"تعداد", "Count", 25, ColumnFormat::Quantity, true},
+                                   {"مبلغ", "Price", 40, ColumnFormat::Amount, true}};
 
 ReportRows rowsOf(int count, qint64 price = 1000)
 {
     ReportRows rows;
     rows.fields = {"Line", "Name", "Count", "Price"};
     for (int i = 1; i <= count; ++i)
-        rows.rows.append({i, QStringLiteral("کالاي %1").arg(i), i % 2 ? "1.5" : "2", QStringLiteral("%1").arg(price * i)});
+        rows.rows.append({i, QStringLiteral("کالاي %1").arg(i), i % 2 ? "1.5" : "2",
+                          QStringLiteral("%1").arg(price * i)});
     return rows;
 }
 
@@ -174,15 +177,17 @@ void ReportLayoutTest::sumsAreExact_data()
     QTest::addColumn<QString>("countTotal");
     QTest::addColumn<QString>("priceTotal");
     QTest::addColumn<QStringList>("countCells");
-    QTest::newRow("decimal texts") << QVariantList{"0.1", "0.2", "1.5"} << QVariantList{1, 2, 3} << "1.8" << "6"
-                                   << QStringList{"0.1", "0.2", "1.5"};
-    QTest::newRow("stored REALs") << QVariantList{0.1, 0.2, 1.5} << QVariantList{1, 2, 3} << "1.8" << "6"
-                                  << QStringList{"0.1", "0.2", "1.5"};
+    QTest::newRow("decimal texts") << QVariantList{"0.1", "0.2", "1.5"} << QVariantList{1, 2, 3} << "1.8"
+                                   << "6" << QStringList{"0.1", "0.2", "1.5"};
+    QTest::newRow("stored REALs") << QVariantList{0.1, 0.2, 1.5} << QVariantList{1, 2, 3} << "1.8"
+                                  << "6" << QStringList{"0.1", "0.2", "1.5"};
     // A stock written by binary arithmetic reads as the thousandth it stands for.
     QTest::newRow("binary noise") << QVariantList{2.9999999999999996, "0.30000000000000004", 2.5}
-                                  << QVariantList{0, 0, 0} << "5.8" << "0" << QStringList{"3", "0.3", "2.5"};
-    QTest::newRow("past 32 bits") << QVariantList{1, 1, 1} << QVariantList{2000000000, "1,500,000,000", qint64(5000000000)}
-                                  << "3" << "8,500,000,000" << QStringList{"1", "1", "1"};
+                                  << QVariantList{0, 0, 0} << "5.8"
+                                  << "0" << QStringList{"3", "0.3", "2.5"};
+    QTest::newRow("past 32 bits") << QVariantList{1, 1, 1}
+                                  << QVariantList{2000000000, "1,500,000,000", qint64(5000000000)} << "3"
+                                  << "8,500,000,000" << QStringList{"1", "1", "1"};
     QTest::newRow("losses") << QVariantList{"2", "0.25", "0"} << QVariantList{"-1,500", 500, "-250"} << "2.25"
                             << "-1,250" << QStringList{"2", "0.25", "0"};
     QTest::newRow("not numbers") << QVariantList{"abc", "", "1.2.3"} << QVariantList{"x", "", "1,000"} << "0"
@@ -263,7 +268,7 @@ void ReportLayoutTest::barChartTakesItsPointsInRowOrder()
     t.summary.height = 180;
     t.summary.charts << ReportChart{QRectF(10, 0, 260, 175), "Mah", "Sod", true, "ماه", "سود (ريال)"};
     const QStringList months{"فروردين", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
-                             "مهر", "آبان", "آذر", "دي", "بهمن", "اسفند"};
+                             "مهر",     "آبان",     "آذر",   "دي",  "بهمن",  "اسفند"};
     ReportRows rows;
     rows.fields = {"Mah", "Sod"};
     for (int m = 0; m < 12; ++m)

@@ -4,13 +4,13 @@
 //   bazarnova_crash_worker backup <year file> <working folder> <drive> <seed>   backups and restores
 //   bazarnova_crash_worker rollover <database folder> <year>   the year's file made once
 // It prints "ready" once the work is about to start.
-#include "values/Amount.h"
 #include "data/Backup.h"
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "invoices/InvoiceStore.h"
 #include "money/Settlements.h"
+#include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
@@ -74,7 +74,7 @@ private:
     InvoiceKind randomKind()
     {
         const int roll = m_dice.between(1, 10);
-        return roll <= 3 ? InvoiceKind::Purchase
+        return roll <= 3   ? InvoiceKind::Purchase
                : roll <= 4 ? InvoiceKind::PurchaseReturn
                : roll <= 9 ? InvoiceKind::Sale
                            : InvoiceKind::SaleReturn;
@@ -119,7 +119,9 @@ private:
     void storeNew()
     {
         const InvoiceKind kind = randomKind();
-        LoadedInvoice invoice = m_store.prepareNew(kind, 8, QStringLiteral("1405/0%1/1%2").arg(m_dice.between(1, 9)).arg(m_dice.between(0, 9)));
+        LoadedInvoice invoice =
+            m_store.prepareNew(kind, 8,
+                               QStringLiteral("1405/0%1/1%2").arg(m_dice.between(1, 9)).arg(m_dice.between(0, 9)));
         InvoiceHeader &header = invoice.header;
         header.name = QStringLiteral("مشتري");
         header.family = QString::number(m_dice.between(1, 50));

@@ -3,10 +3,10 @@
 // every kill the files must be sound and whole, as the next start of the program finds them.
 // BAZARNOVA_CRASH_KILLS sets the number of kills of each test (default 20).
 #include "data/Backup.h"
-#include "values/Quantity.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "support/YearFileFixtures.h"
+#include "values/Quantity.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -96,8 +96,9 @@ QHash<QString, Quantity> makeShop(const YearFiles &files)
         return {};
     const QSqlDatabase db = database.connection();
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
-                                 "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?)"));
+    query.prepare(
+        QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+                       "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?)"));
     for (int code = 1; code <= 12; ++code) {
         const double stock = code * 7.5;
         const qint64 price = 1000 * code + 500;
@@ -149,7 +150,8 @@ QStringList faultsOfInvoices(const QSqlDatabase &db, const QHash<QString, Quanti
     }
     query.exec(QStringLiteral("SELECT Type, Code, SumT, SumP, PP, Rem, DateS FROM Data_FactKh1"));
     QSqlQuery paid(db);
-    paid.prepare(QStringLiteral("SELECT COALESCE(SUM(Priced), 0) FROM Tasvehesab WHERE Type = ? AND Code = ? AND DateChD >= ?"));
+    paid.prepare(
+        QStringLiteral("SELECT COALESCE(SUM(Priced), 0) FROM Tasvehesab WHERE Type = ? AND Code = ? AND DateChD >= ?"));
     while (query.next()) {
         const QPair<int, qint64> key{query.value(0).toInt(), query.value(1).toLongLong()};
         const QString name = QStringLiteral("invoice %1/%2").arg(key.first).arg(key.second);
@@ -157,7 +159,8 @@ QStringList faultsOfInvoices(const QSqlDatabase &db, const QHash<QString, Quanti
         if (invoice.rows == 0 || invoice.rows != invoice.highestRow)
             faults << name + QStringLiteral(": %1 lines, last row %2").arg(invoice.rows).arg(invoice.highestRow);
         if (Quantity::fromStored(query.value(2).toDouble()) != invoice.count)
-            faults << name + QStringLiteral(": SumT %1, lines %2").arg(query.value(2).toString(), invoice.count.toText());
+            faults
+                << name + QStringLiteral(": SumT %1, lines %2").arg(query.value(2).toString(), invoice.count.toText());
         paid.addBindValue(key.first);
         paid.addBindValue(key.second);
         paid.addBindValue(query.value(6));
@@ -174,7 +177,9 @@ QStringList faultsOfInvoices(const QSqlDatabase &db, const QHash<QString, Quanti
         const QString goods = query.value(0).toString();
         const Quantity stock = Quantity::fromStored(query.value(1).toDouble());
         if (stock != expected.value(goods))
-            faults << goods + QStringLiteral(": stock %1, lines say %2").arg(stock.toText(), expected.value(goods).toText());
+            faults
+                << goods
+                       + QStringLiteral(": stock %1, lines say %2").arg(stock.toText(), expected.value(goods).toText());
     }
     return faults;
 }
@@ -259,8 +264,9 @@ void CrashTest::backupsAndRestoresSurviveKills()
         Opened year(yearFile);
         QVERIFY(year.ok());
         QSqlQuery query(year.db());
-        QVERIFY(query.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-                           "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
+        QVERIFY(query.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
         expected = contentOf(year.db());
     }
     QVERIFY(Backup::backUp({yearFile, kYear, working, drive.path(), {}}).ok());
@@ -268,7 +274,8 @@ void CrashTest::backupsAndRestoresSurviveKills()
     QRandomGenerator random(QRandomGenerator::global()->generate());
     int killed = 0;
     for (int kill = 0; kill < killCount(); ++kill) {
-        killed += runAndKill({"backup", yearFile, working, drive.path(), QString::number(random.generate())}, random, 400);
+        killed +=
+            runAndKill({"backup", yearFile, working, drive.path(), QString::number(random.generate())}, random, 400);
         // The drive keeps a whole backup of the same books: the previous one or the new one.
         TempYearFolder unpacked;
         QVERIFY2(Backup::restore({unpacked.pathFor(kYear), kYear, drive.path()}).ok(),
@@ -296,8 +303,9 @@ void CrashTest::rolloverNeverLeavesAHalfMadeYear()
     {
         Opened last(folder.pathFor(kYear));
         QSqlQuery query(last.db());
-        QVERIFY(query.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
-                           "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
+        QVERIFY(query.exec(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
+            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
     }
     const int next = kYear + 1;
     // One whole rollover in the worker, timed, so that the kills fall anywhere within one.
@@ -312,7 +320,8 @@ void CrashTest::rolloverNeverLeavesAHalfMadeYear()
         const YearFiles files(folder.path());
         files.removeLeftovers(next);
         if (!files.exists(next))
-            QVERIFY2(files.rollOverYear(next).ok(), qPrintable(QStringLiteral("kill %1: the rollover fails now").arg(kill)));
+            QVERIFY2(files.rollOverYear(next).ok(),
+                     qPrintable(QStringLiteral("kill %1: the rollover fails now").arg(kill)));
         Opened year(files.pathFor(next));
         QVERIFY2(year.ok(), qPrintable(QStringLiteral("kill %1: the new year does not open").arg(kill)));
         QCOMPARE(integrityOf(year.db()), QStringLiteral("ok"));

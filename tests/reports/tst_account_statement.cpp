@@ -105,9 +105,11 @@ void AccountStatementTest::listsEachPartyOnItsSide_data()
     QTest::newRow("kinds kept apart") << sellerBook << customers << debtors << QStringList{};
     QTest::newRow("kinds kept apart, customers") << customerBook << purchases << creditors << QStringList{};
     // Sums past the 32-bit range are exact; sales without a party belong to no one.
-    QTest::newRow("beyond 32 bits")
-        << QList<OpenInvoice>{{3, 4, 2'000'000'000}, {3, 4, 2'000'000'000}, {3, 4, 147'483'647}, {3, kNoParty, 900}}
-        << customers << debtors << QStringList{"4:4147483647:4,147,483,647"};
+    QTest::newRow("beyond 32 bits") << QList<OpenInvoice>{{3, 4, 2'000'000'000},
+                                                          {3, 4, 2'000'000'000},
+                                                          {3, 4, 147'483'647},
+                                                          {3, kNoParty, 900}}
+                                    << customers << debtors << QStringList{"4:4147483647:4,147,483,647"};
     QTest::newRow("everything settled") << QList<OpenInvoice>{{3, 1, 0}, {4, 1, 0}} << customers << debtors
                                         << QStringList{};
 }
@@ -137,7 +139,9 @@ void AccountStatementTest::buildingAgainKeepsOnlyTheNewStatement()
     QCOMPARE(year.rows(), (QStringList{"1:100:100", "2:200:200"}));
     QVERIFY(statement
                 .build(StatementKind::Customers, BalanceSide::Creditors,
-                       [&](int done, int of) { progress.append({done, of}); })
+                       [&](int done, int of) {
+                           progress.append({done, of});
+                       })
                 .ok());
     QCOMPARE(year.rows(), QStringList{"3:300:300"});
     QCOMPARE(scalar(year.db(), "SELECT COUNT(*) FROM Sorathesab").toInt(), 1);

@@ -1,6 +1,6 @@
-#include "values/Amount.h"
 #include "reports/InvoiceReports.h"
 #include "support/YearFileFixtures.h"
+#include "values/Amount.h"
 
 #include <QSqlQuery>
 #include <QTest>

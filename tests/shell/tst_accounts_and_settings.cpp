@@ -1,7 +1,7 @@
+#include "kernel/ShopSettings.h"
 #include "money/DueCheques.h"
 #include "shell/Accounts.h"
 #include "shell/Passwords.h"
-#include "kernel/ShopSettings.h"
 #include "support/AppFixture.h"
 
 #include <QSqlQuery>
@@ -35,9 +35,10 @@ void AccountsAndSettingsTest::logInChecksNameAndPassword_data()
     QTest::newRow("wrong password") << AppFixture::Admin << "12345" << false;
     QTest::newRow("empty password") << AppFixture::Admin << "" << false;
     QTest::newRow("unknown name") << "کسي" << AppFixture::AdminPassword << false;
-    QTest::newRow("name with Persian yeh is another name") << QStringLiteral("مدیر") << AppFixture::AdminPassword
-                                                           << false;
-    QTest::newRow("an apostrophe is only text") << "' OR '1'='1" << "' OR '1'='1" << false;
+    QTest::newRow("name with Persian yeh is another name")
+        << QStringLiteral("مدیر") << AppFixture::AdminPassword << false;
+    QTest::newRow("an apostrophe is only text") << "' OR '1'='1"
+                                                << "' OR '1'='1" << false;
 }
 
 void AccountsAndSettingsTest::logInChecksNameAndPassword()

@@ -35,14 +35,18 @@ void ServerStartupTest::configurationNamesTheServer_data()
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("user");
-    QTest::newRow("no host: year files") << QStringList{"Network/Port=6000"} << false << "" << 0 << "" << "";
+    QTest::newRow("no host: year files") << QStringList{"Network/Port=6000"} << false << "" << 0 << ""
+                                         << "";
     QTest::newRow("host alone") << QStringList{"Network/Host=books.local"} << true << "books.local" << 5432
-                                << "bazarnova" << "";
+                                << "bazarnova"
+                                << "";
     QTest::newRow("all given") << QStringList{"Network/Host= 192.168.1.5 ", "Network/Port=6432",
                                               "Network/Database=shop", "Network/User=till2"}
-                               << true << "192.168.1.5" << 6432 << "shop" << "till2";
+                               << true << "192.168.1.5" << 6432 << "shop"
+                               << "till2";
     QTest::newRow("port not a port") << QStringList{"Network/Host=h", "Network/Port=99999"} << true << "h" << 5432
-                                     << "bazarnova" << "";
+                                     << "bazarnova"
+                                     << "";
 }
 
 void ServerStartupTest::configurationNamesTheServer()
@@ -141,7 +145,8 @@ void ServerStartupTest::aNewYearIsMadeFromTheNearestServerYear()
     QCOMPARE(result.rolledOverFrom, std::optional<int>(1404));
     QVERIFY(!asked);
     const QSqlDatabase db = database.connection();
-    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1").toInt() + scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt()
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1").toInt()
+                 + scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt()
                  + scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt(),
              0);
     QCOMPARE(scalar(db, "SELECT NumberK FROM Data_Anbar WHERE Code = 1").toDouble(), 8.0);
@@ -152,7 +157,7 @@ void ServerStartupTest::aNewYearIsMadeFromTheNearestServerYear()
     QCOMPARE(scalar(db, "SELECT UserName FROM System").toString(), AppFixture::Admin);
     // Its tables number on from last year's keys; a second till's start leaves it as it is.
     QVERIFY(GoodsCatalogue(db).add(QStringLiteral("9"), QStringLiteral("پاک کن"), QStringLiteral("5,000"),
-                          QStringLiteral("نوشت افزار")));
+                                   QStringLiteral("نوشت افزار")));
     QVERIFY(YearSchemas(shop.location()).rollOverYear(1405));
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 4);
     YearDatabase secondTill(QStringLiteral("second"));

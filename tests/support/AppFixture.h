@@ -1,10 +1,10 @@
 #pragma once
 
 #include "data/YearDatabase.h"
-#include "printing/ReportOutput.h"
+#include "kernel/AppContext.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Session.h"
-#include "kernel/AppContext.h"
+#include "printing/ReportOutput.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/TestServer.h"

@@ -1,8 +1,8 @@
 #include "support/MoneyScene.h"
 
+#include "reports/AccountStatement.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
-#include "reports/AccountStatement.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -26,8 +26,8 @@ void MoneyScene::addInvoice(InvoiceKind kind, qint64 code, const QString &date, 
         qFatal("invoice not added");
 }
 
-void MoneyScene::addCheque(qint64 key, const QString &date, qint64 amount, const QString &number,
-                           const QString &owner, int ad)
+void MoneyScene::addCheque(qint64 key, const QString &date, qint64 amount, const QString &number, const QString &owner,
+                           int ad)
 {
     QSqlQuery query(db());
     query.prepare("INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, "

@@ -28,9 +28,10 @@ qint64 PurchaseScene::storePurchase(const QString &date, std::optional<qint64> s
 {
     LoadedInvoice purchase = store.prepareNew(InvoiceKind::Purchase, 15, date);
     for (int row = 0; row < lines.size(); ++row)
-        purchase.grid.row(row) = GridLine(
-            lineFromTexts(lines[row].goods, lines[row].purchasePrice, lines[row].salePrice, lines[row].count, {}));
-    const std::pair<QString, QString> party = seller ? kSellers.at(*seller - 1) : std::pair{QStringLiteral("نقدي"), QString()};
+        purchase.grid.row(row) = GridLine(lineFromTexts(lines[row].goods, lines[row].purchasePrice,
+                                                        lines[row].salePrice, lines[row].count, {}));
+    const std::pair<QString, QString> party =
+        seller ? kSellers.at(*seller - 1) : std::pair{QStringLiteral("نقدي"), QString()};
     return storeInvoice(purchase, party.first, party.second, seller, paid);
 }
 

@@ -1,18 +1,14 @@
 #include "support/SaleScene.h"
 
-#include "values/Amount.h"
 #include "invoices/InvoiceEntry.h"
+#include "values/Amount.h"
 
 #include <stdexcept>
 
 namespace bazarnova::test {
 
 SaleScene::SaleScene(Backend backend, QDate today)
-    : AppFixture(backend, today)
-    , goods(db())
-    , groups(db())
-    , customers(db(), PartyKind::Customer)
-    , store(db())
+    : AppFixture(backend, today), goods(db()), groups(db()), customers(db(), PartyKind::Customer), store(db())
 {
     groups.add(QStringLiteral("نوشت افزار"));
     // Prices as the goods edit box writes them, with separators.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "kernel/Session.h"
 #include "support/CoreFixtures.h"
+#include "values/Outcome.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

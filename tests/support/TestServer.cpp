@@ -45,13 +45,12 @@ Backend currentBackend()
 }
 
 ServerYear::ServerYear(const QString &userName, const QString &storedPassword)
-    : m_server(testServer()),
-      m_schema(QLatin1String("t") + QUuid::createUuid().toString(QUuid::Id128))
+    : m_server(testServer()), m_schema(QLatin1String("t") + QUuid::createUuid().toString(QUuid::Id128))
 {
     const Status made = YearSchemas(m_server).createFresh(m_schema, userName, storedPassword);
     if (!made)
-        throw std::runtime_error(("year schema not made on the PostgreSQL test cluster at " + m_server.host)
-                                     .toStdString());
+        throw std::runtime_error(
+            ("year schema not made on the PostgreSQL test cluster at " + m_server.host).toStdString());
 }
 
 ServerYear::~ServerYear()
@@ -66,8 +65,8 @@ ShopServer::ShopServer() : m_server(testServer())
     const ServerConnection cluster(testServer());
     QSqlQuery query(cluster.db());
     if (!query.exec(QStringLiteral("CREATE DATABASE %1").arg(m_server.database)))
-        throw std::runtime_error(("no database made on the PostgreSQL test cluster: " + query.lastError().text())
-                                     .toStdString());
+        throw std::runtime_error(
+            ("no database made on the PostgreSQL test cluster: " + query.lastError().text()).toStdString());
 }
 
 QStringList ShopServer::refusedStatements() const
@@ -78,7 +77,8 @@ QStringList ShopServer::refusedStatements() const
     const QString ours = m_server.database + QLatin1Char(' ');
     QStringList refused;
     for (const QString &line : QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')))
-        if (line.startsWith(ours) && (line.contains(QLatin1String("ERROR:")) || line.contains(QLatin1String("STATEMENT:"))))
+        if (line.startsWith(ours)
+            && (line.contains(QLatin1String("ERROR:")) || line.contains(QLatin1String("STATEMENT:"))))
             refused << line.mid(ours.size());
     return refused;
 }

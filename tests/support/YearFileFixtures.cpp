@@ -44,8 +44,7 @@ void execOrFail(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
     if (!query.exec(sql))
-        throw std::runtime_error(("fixture statement failed: " + sql + ": " + query.lastError().text())
-                                     .toStdString());
+        throw std::runtime_error(("fixture statement failed: " + sql + ": " + query.lastError().text()).toStdString());
 }
 
 QString tableRows(const QSqlDatabase &db, const QString &table)
@@ -83,8 +82,9 @@ void makeGoodsNameIndexDisagree(const QString &yearFile)
 {
     ScratchConnection file(yearFile);
     execOrFail(file.db(), QStringLiteral("PRAGMA writable_schema = ON"));
-    execOrFail(file.db(), QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
-                                         "WHERE name = 'Data_Anbar_Name'"));
+    execOrFail(file.db(),
+               QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
+                              "WHERE name = 'Data_Anbar_Name'"));
 }
 
 void makeYearFileWithBusiness(const YearFiles &files, int year)
@@ -111,7 +111,8 @@ void makeYearFileWithBusiness(const YearFiles &files, int year)
         "VALUES (1, 2, 'وارده', 'علي رضايي', '123456', '1390/05/20', 13900520, 10000, '10,000')",
         "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, PricedView) "
         "VALUES (1, 1, 3, 'نقدي', '1390/05/13', 5000, '5,000')",
-        "INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ('1390/05/14', 13900514, 7000, '7,000', 'برق')",
+        "INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ('1390/05/14', 13900514, 7000, '7,000', "
+        "'برق')",
     };
     for (const QString &row : rows)
         execOrFail(db, row);

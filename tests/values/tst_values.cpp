@@ -34,14 +34,19 @@ void ValuesTest::insertThousands_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
     const QList<std::pair<const char *, const char *>> cases{
-        {"", ""},           {"0", "0"},
-        {"12", "12"},       {"123", "123"},
-        {"1234", "1,234"},  {"1,234,567", "1,234,567"},
+        {"", ""},
+        {"0", "0"},
+        {"12", "12"},
+        {"123", "123"},
+        {"1234", "1,234"},
+        {"1,234,567", "1,234,567"},
         {"1234567", "1,234,567"},
-        {"-1234", "-1,234"}, {"+5", "+5"},
+        {"-1234", "-1,234"},
+        {"+5", "+5"},
         {"-123456", "-123,456"},
         {"1234567.25", "1,234,567.25"},
-        {"2500E3", "2,500E3"}, {"2500e3", "2,500e3"},
+        {"2500E3", "2,500E3"},
+        {"2500e3", "2,500e3"},
         {"12,34", "1,234"},
         {"2147483647", "2,147,483,647"},
     };
@@ -61,9 +66,12 @@ void ValuesTest::stripThousands_data()
 {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("grouped") << "1,234,567" << "1234567";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("no trimming, no check") << " 1,2a " << " 12a ";
+    QTest::newRow("grouped") << "1,234,567"
+                             << "1234567";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("no trimming, no check") << " 1,2a "
+                                           << " 12a ";
 }
 
 void ValuesTest::stripThousands()

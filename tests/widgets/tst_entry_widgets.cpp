@@ -70,11 +70,16 @@ void EntryWidgetsTest::numberBoxesHoldTheirNumberAtTheRight_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("text");
-    QTest::newRow("code box") << "whole" << "12";
-    QTest::newRow("decimal box") << "decimal" << "2.5";
-    QTest::newRow("read-only stock box") << "read-only" << "0";
-    QTest::newRow("amount box") << "amount" << "1,250,000";
-    QTest::newRow("count with arrows") << "spin" << "20";
+    QTest::newRow("code box") << "whole"
+                              << "12";
+    QTest::newRow("decimal box") << "decimal"
+                                 << "2.5";
+    QTest::newRow("read-only stock box") << "read-only"
+                                         << "0";
+    QTest::newRow("amount box") << "amount"
+                                << "1,250,000";
+    QTest::newRow("count with arrows") << "spin"
+                                       << "20";
 }
 
 void EntryWidgetsTest::numberBoxesHoldTheirNumberAtTheRight()
@@ -94,9 +99,9 @@ void EntryWidgetsTest::numberBoxesHoldTheirNumberAtTheRight()
         layout->addWidget(spin);
         box = spin->findChild<QLineEdit *>();
     } else {
-        box = kind == QLatin1String("amount")    ? new AmountEdit(&screen)
-              : kind == QLatin1String("whole")   ? new NumericEdit(NumericEdit::Kind::WholeNumber, &screen)
-                                                 : new NumericEdit(NumericEdit::Kind::Decimal, &screen);
+        box = kind == QLatin1String("amount")  ? new AmountEdit(&screen)
+              : kind == QLatin1String("whole") ? new NumericEdit(NumericEdit::Kind::WholeNumber, &screen)
+                                               : new NumericEdit(NumericEdit::Kind::Decimal, &screen);
         box->setReadOnly(kind == QLatin1String("read-only"));
         box->setText(text);
         layout->addWidget(box);
@@ -149,15 +154,25 @@ void EntryWidgetsTest::numberBoxesRefuseOtherCharacters_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("code: letters, % and ' dropped") << "code" << "1a%'2" << "12";
-    QTest::newRow("code: no point") << "code" << "1.5" << "15";
+    QTest::newRow("code: letters, % and ' dropped") << "code"
+                                                    << "1a%'2"
+                                                    << "12";
+    QTest::newRow("code: no point") << "code"
+                                    << "1.5"
+                                    << "15";
     QTest::newRow("code: Persian digits") << "code" << QStringLiteral("۱۲۳") << "123";
     QTest::newRow("code: Arabic-Indic digits") << "code" << QStringLiteral("٤٥") << "45";
-    QTest::newRow("count: one point") << "count" << "2.5.1" << "2.51";
+    QTest::newRow("count: one point") << "count"
+                                      << "2.5.1"
+                                      << "2.51";
     QTest::newRow("count: Persian letters dropped") << "count" << QStringLiteral("۲ب.۵") << "2.5";
-    QTest::newRow("amount: letters dropped") << "amount" << "12x34%'5" << "12,345";
+    QTest::newRow("amount: letters dropped") << "amount"
+                                             << "12x34%'5"
+                                             << "12,345";
     QTest::newRow("amount: Persian digits") << "amount" << QStringLiteral("۱۰۰۰") << "1,000";
-    QTest::newRow("amount: no point") << "amount" << "10.5" << "105";
+    QTest::newRow("amount: no point") << "amount"
+                                      << "10.5"
+                                      << "105";
 }
 
 void EntryWidgetsTest::numberBoxesRefuseOtherCharacters()
@@ -247,7 +262,10 @@ void EntryWidgetsTest::focusChainMovesByEnterAndCtrl()
     QCOMPARE(cancelled, 1);
 
     // A screen's own rule for Enter in one field runs instead of moving on.
-    chain.setEnterHandler(name, [&] { price->setFocus(); return true; });
+    chain.setEnterHandler(name, [&] {
+        price->setFocus();
+        return true;
+    });
     QTest::keyClick(name, Qt::Key_Return);
     QVERIFY(price->hasFocus());
 }

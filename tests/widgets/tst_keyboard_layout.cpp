@@ -151,7 +151,8 @@ void KeyboardLayoutTest::keysTypeInTheCurrentLayout_data()
     QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("typed");
     QTest::newRow("Persian, US system, scan code") << "Persian" << 16 << "q" << 0 << QStringLiteral("ض");
-    QTest::newRow("Persian, US system, shift") << "Persian" << 46 << "C" << int(Qt::ShiftModifier) << QStringLiteral("ژ");
+    QTest::newRow("Persian, US system, shift")
+        << "Persian" << 46 << "C" << int(Qt::ShiftModifier) << QStringLiteral("ژ");
     QTest::newRow("Persian, Persian system") << "Persian" << 16 << QStringLiteral("ض") << 0 << QStringLiteral("ض");
     QTest::newRow("Persian, no scan code") << "Persian" << 0 << "d" << 0 << QStringLiteral("ی");
     QTest::newRow("Persian, no scan code, digit") << "Persian" << 0 << "3" << 0 << QStringLiteral("۳");
@@ -192,8 +193,13 @@ void KeyboardLayoutTest::latinAndPersianTextTypedWhole()
     QVERIFY(form.showActive());
     form.other->setFocus();
     layout().switchToEnglish();
-    typeKeys(form.other, {{24, "O", true}, {40, "'", false}, {48, "B", true}, {19, "r", false},
-                          {23, "i", false}, {18, "e", false}, {49, "n", false}});
+    typeKeys(form.other, {{24, "O", true},
+                          {40, "'", false},
+                          {48, "B", true},
+                          {19, "r", false},
+                          {23, "i", false},
+                          {18, "e", false},
+                          {49, "n", false}});
     QCOMPARE(form.other->text(), QStringLiteral("O'Brien"));
 
     form.name->setFocus(); // Persian
@@ -210,12 +216,28 @@ void KeyboardLayoutTest::fieldsSwitchTheLayoutOnEntry_data()
     QTest::addColumn<QString>("entered");
     QTest::addColumn<QString>("layoutAfter");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("Persian field, then another box types Persian") << "Latin" << "name" << "Persian" << QStringLiteral("ی");
-    QTest::newRow("password field, then another box types Latin") << "Persian" << "password" << "Latin" << "d";
-    QTest::newRow("number box switches nothing (Latin)") << "Latin" << "code" << "Latin" << "d";
-    QTest::newRow("number box switches nothing (Persian)") << "Persian" << "code" << "Persian" << QStringLiteral("ی");
-    QTest::newRow("unmarked box switches nothing") << "Latin" << "other" << "Latin" << "d";
-    QTest::newRow("a button switches nothing") << "Latin" << "button" << "Latin" << "d";
+    QTest::newRow("Persian field, then another box types Persian") << "Latin"
+                                                                   << "name"
+                                                                   << "Persian" << QStringLiteral("ی");
+    QTest::newRow("password field, then another box types Latin") << "Persian"
+                                                                  << "password"
+                                                                  << "Latin"
+                                                                  << "d";
+    QTest::newRow("number box switches nothing (Latin)") << "Latin"
+                                                         << "code"
+                                                         << "Latin"
+                                                         << "d";
+    QTest::newRow("number box switches nothing (Persian)") << "Persian"
+                                                           << "code"
+                                                           << "Persian" << QStringLiteral("ی");
+    QTest::newRow("unmarked box switches nothing") << "Latin"
+                                                   << "other"
+                                                   << "Latin"
+                                                   << "d";
+    QTest::newRow("a button switches nothing") << "Latin"
+                                               << "button"
+                                               << "Latin"
+                                               << "d";
 }
 
 void KeyboardLayoutTest::fieldsSwitchTheLayoutOnEntry()
@@ -273,8 +295,8 @@ void KeyboardLayoutTest::altShiftToggles_data()
     QTest::newRow("Shift, then Alt") << int(Qt::Key_Alt) << int(Qt::ShiftModifier) << true;
     QTest::newRow("Shift, then Alt as X11 names it (Meta)") << int(Qt::Key_Meta) << int(Qt::ShiftModifier) << true;
     QTest::newRow("Ctrl+Shift does not (Ctrl moves back)") << int(Qt::Key_Shift) << int(Qt::ControlModifier) << false;
-    QTest::newRow("Ctrl+Alt+Shift does not") << int(Qt::Key_Shift) << int(Qt::ControlModifier | Qt::AltModifier)
-                                             << false;
+    QTest::newRow("Ctrl+Alt+Shift does not")
+        << int(Qt::Key_Shift) << int(Qt::ControlModifier | Qt::AltModifier) << false;
     QTest::newRow("Shift alone does not") << int(Qt::Key_Shift) << 0 << false;
 }
 
@@ -560,9 +582,8 @@ void KeyboardLayoutTest::pasteInTextBoxes()
     QWidget screen;
     screen.setLayoutDirection(Qt::RightToLeft);
     auto *list = new SearchableList({{QStringLiteral("نام"), QStringLiteral("Name")}}, &screen);
-    QLineEdit *search =
-        list->addNameBox(list->addGroup(QStringLiteral("جستجوي سريع براساس")), QStringLiteral("نام:"),
-                         QStringLiteral("nameSearch"));
+    QLineEdit *search = list->addNameBox(list->addGroup(QStringLiteral("جستجوي سريع براساس")), QStringLiteral("نام:"),
+                                         QStringLiteral("nameSearch"));
     QStringList searched;
     list->searchTextsOn(search, [&] {
         searched << search->text();
@@ -637,7 +658,8 @@ void KeyboardLayoutTest::ctrlCommandKeyWinsInATextBox()
     (new QVBoxLayout(&screen))->addWidget(box);
     int changed = 0;
     int deleted = 0;
-    addScreenAction(&screen, {box}, QStringLiteral("اصلاح"), QKeySequence(Qt::CTRL | Qt::Key_Insert), [&] { ++changed; });
+    addScreenAction(&screen, {box}, QStringLiteral("اصلاح"), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+                    [&] { ++changed; });
     addScreenAction(&screen, {box}, QStringLiteral("حذف"), Qt::Key_Delete, [&] { ++deleted; });
     screen.show();
     QApplication::setActiveWindow(&screen);

@@ -32,9 +32,10 @@ public:
         m_db.setDatabaseName(QStringLiteral(":memory:"));
         m_db.open();
         test::execOrFail(m_db, QStringLiteral("CREATE TABLE People (R INTEGER, Code INTEGER, Name TEXT, Family TEXT)"));
-        test::execOrFail(m_db, QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
-                                              "INSERT INTO People SELECT 1000 + x, x, 'name ' || x, 'family ' || (x % 7) FROM n")
-                                   .arg(count));
+        test::execOrFail(
+            m_db, QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < %1) "
+                                 "INSERT INTO People SELECT 1000 + x, x, 'name ' || x, 'family ' || (x % 7) FROM n")
+                      .arg(count));
     }
     ~People()
     {
@@ -94,13 +95,12 @@ struct ListScreen {
             ++codeSearches;
             return this->people.byCode(code->text());
         });
-        list->searchOn(
-            family,
-            [this] {
-                ++familySearches;
-                return this->people.byNameAndFamily(name->text(), family->text());
-            },
-            {name});
+        list->searchOn(family,
+                       [this] {
+                           ++familySearches;
+                           return this->people.byNameAndFamily(name->text(), family->text());
+                       },
+                       {name});
         list->show(this->people.rows());
         screen.resize(640, 400);
     }
@@ -179,10 +179,8 @@ void SearchableListTest::searchesWhenTheTextChanges()
     if (action.startsWith(QLatin1String("type"))) {
         typeText(screen.code, argument);
     } else if (action.startsWith(QLatin1String("key"))) {
-        const QHash<QString, Qt::Key> keys{{"Left", Qt::Key_Left},
-                                           {"Shift", Qt::Key_Shift},
-                                           {"Home", Qt::Key_Home},
-                                           {"Backspace", Qt::Key_Backspace}};
+        const QHash<QString, Qt::Key> keys{
+            {"Left", Qt::Key_Left}, {"Shift", Qt::Key_Shift}, {"Home", Qt::Key_Home}, {"Backspace", Qt::Key_Backspace}};
         QTest::keyClick(screen.code, keys.value(argument));
     } else if (action.startsWith(QLatin1String("paste"))) {
         QApplication::clipboard()->setText(argument);
@@ -346,7 +344,8 @@ void SearchableListTest::commandsOnTheContextMenu()
             pastes = test::menuEntry(menu, QCoreApplication::translate("QLineEdit", "&Paste"));
         }));
         QVERIFY(pastes);
-        QCOMPARE(shown.mid(shown.size() - 2), (QStringList{QStringLiteral("جستجو بر اساس كد"), QStringLiteral("افزودن")}));
+        QCOMPARE(shown.mid(shown.size() - 2),
+                 (QStringList{QStringLiteral("جستجو بر اساس كد"), QStringLiteral("افزودن")}));
     }
     QTest::keyClick(screen.name, Qt::Key_Insert);
     QTest::keyClick(screen.list->grid(), Qt::Key_F1);

@@ -1,7 +1,7 @@
 // One form with every shared entry widget, grabbed into a PNG for a person to look at
 // (Persian text shaped and right to left, the calendar in Persian).
-#include "values/Dates.h"
 #include "support/YearFileFixtures.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"

@@ -107,10 +107,10 @@ bool GoodsEditDialog::enterInName()
 
 void GoodsEditDialog::save()
 {
-    const Status saved =
-        m_changing ? m_goods.change(m_changing->key, m_name->text(), m_price->text(), m_barcode->text(), m_minStock->text())
-                   : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text(),
-                                 m_minStock->text());
+    const Status saved = m_changing ? m_goods.change(m_changing->key, m_name->text(), m_price->text(),
+                                                     m_barcode->text(), m_minStock->text())
+                                    : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group,
+                                                  m_barcode->text(), m_minStock->text());
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;

@@ -62,7 +62,8 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
     form->addRow(QStringLiteral("آدرس:"), m_address);
     layout->addLayout(form);
-    QPushButton *saveButton = screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
+    QPushButton *saveButton =
+        screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
     layout->addLayout(centredRow({saveButton, cancel}));
     setMinimumWidth(420);
@@ -153,9 +154,9 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
     m_familySearch = m_list->addNameBox(byName, QStringLiteral("فاميلي:"), QStringLiteral("familySearch"));
     m_list->searchOn(m_codeSearch, [this] { return m_parties.findByCode(m_codeSearch->text()); });
     m_list->searchOn(m_nameSearch, [this] { return m_parties.findByName(m_nameSearch->text()); });
-    m_list->searchOn(
-        m_familySearch, [this] { return m_parties.findByNameAndFamily(m_nameSearch->text(), m_familySearch->text()); },
-        {m_nameSearch});
+    m_list->searchOn(m_familySearch,
+                     [this] { return m_parties.findByNameAndFamily(m_nameSearch->text(), m_familySearch->text()); },
+                     {m_nameSearch});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);

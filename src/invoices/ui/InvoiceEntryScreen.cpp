@@ -3,14 +3,14 @@
 #include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
-#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "invoices/SaleInvoicePrint.h"
 #include "invoices/ui/LineGridView.h"
-#include "printing/ReportOutput.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "printing/ReportOutput.h"
+#include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -104,8 +104,9 @@ void InvoiceEntryScreen::buildScreen()
     m_number->setObjectName(QStringLiteral("number"));
     if (isReturn)
         m_number->setMaxLength(10);
-    m_date = new InvoiceDateEdit(m_context.session.today(), this,
-                                 m_description.plainDate ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
+    m_date =
+        new InvoiceDateEdit(m_context.session.today(), this,
+                            m_description.plainDate ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
     m_date->setObjectName(QStringLiteral("date"));
     m_name = textBox(QStringLiteral("name"), this);
     m_family = textBox(QStringLiteral("family"), this);
@@ -141,7 +142,8 @@ void InvoiceEntryScreen::buildScreen()
 
     m_discount = m_discountIsAmount ? new AmountEdit(this) : new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_discount->setObjectName(QStringLiteral("discount"));
-    m_discountCaption = new QLabel(m_discountIsAmount ? QStringLiteral("مبلغ تخفيف:") : QStringLiteral("درصد تخفيف:"), this);
+    m_discountCaption =
+        new QLabel(m_discountIsAmount ? QStringLiteral("مبلغ تخفيف:") : QStringLiteral("درصد تخفيف:"), this);
     m_percentSign = new QLabel(QStringLiteral("%"), this);
     m_percentSign->setVisible(!m_discountIsAmount);
     m_discount->setFixedWidth(m_discountIsAmount ? 150 : 60);
@@ -548,10 +550,10 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
         if (m_context.messages.askYesNo(InvoiceTexts::EmptyInvoice)) {
-            const Status deleted = m_mode == EntryMode::Change
-                                       ? m_store.deleteLoaded(m_invoice)
-                                       : m_store.deleteInvoice(header.kind, header.code, DateMonth(header.date),
-                                                               DateDay(header.date));
+            const Status deleted =
+                m_mode == EntryMode::Change
+                    ? m_store.deleteLoaded(m_invoice)
+                    : m_store.deleteInvoice(header.kind, header.code, DateMonth(header.date), DateDay(header.date));
             if (!deleted) {
                 m_context.messages.showInfo(deleted.error());
                 return;

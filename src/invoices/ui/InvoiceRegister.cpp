@@ -1,11 +1,11 @@
 #include "invoices/ui/InvoiceRegister.h"
 
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/ui/SettlementScreen.h"
+#include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/NumericEdit.h"
@@ -41,17 +41,27 @@ RegisterLook lookOf(InvoiceKind kind)
     const QString dateRange = QStringLiteral("نمايش اطلاعات يك محدوده تاريخ");
     switch (kind) {
     case InvoiceKind::Sale:
-        return {QStringLiteral("فاكتورهاي فروش"), buyerName, buyerFamily, QStringLiteral("فروش كالا"),
-                QStringLiteral("فروش كالا"), byNameAndFamily, dateRange};
+        return {QStringLiteral("فاكتورهاي فروش"), buyerName,       buyerFamily, QStringLiteral("فروش كالا"),
+                QStringLiteral("فروش كالا"),      byNameAndFamily, dateRange};
     case InvoiceKind::SaleReturn:
-        return {QStringLiteral("فاكتورهاي برگشت از فروش"), buyerName, buyerFamily, QStringLiteral("فاكتوربرگشتي"),
-                QStringLiteral("فاكتور برگشتي"), byNameAndFamily, dateRange};
+        return {QStringLiteral("فاكتورهاي برگشت از فروش"), buyerName,       buyerFamily, QStringLiteral("فاكتوربرگشتي"),
+                QStringLiteral("فاكتور برگشتي"),           byNameAndFamily, dateRange};
     case InvoiceKind::Purchase:
-        return {QStringLiteral("فاكتورهاي خريد"), sellerName, sellerFamily, QStringLiteral("خريد كالا"),
-                QStringLiteral("خريد كالا"), byName, dateRange + QLatin1Char(' ')};
+        return {QStringLiteral("فاكتورهاي خريد"),
+                sellerName,
+                sellerFamily,
+                QStringLiteral("خريد كالا"),
+                QStringLiteral("خريد كالا"),
+                byName,
+                dateRange + QLatin1Char(' ')};
     case InvoiceKind::PurchaseReturn:
-        return {QStringLiteral("فاكتورهاي برگشت از خريد"), sellerName, sellerFamily, QStringLiteral("برگشت ازخريد"),
-                QStringLiteral("برگشت ازخريد"), byName, dateRange};
+        return {QStringLiteral("فاكتورهاي برگشت از خريد"),
+                sellerName,
+                sellerFamily,
+                QStringLiteral("برگشت ازخريد"),
+                QStringLiteral("برگشت ازخريد"),
+                byName,
+                dateRange};
     }
     return {};
 }
@@ -86,10 +96,12 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     m_familySearch = m_list->addNameBox(byName, QStringLiteral("فاميلي:"), QStringLiteral("familySearch"));
     m_list->searchOn(m_codeSearch, [this] { return m_invoices.byCode(fromKey(), toKey(), m_codeSearch->text()); });
     m_list->searchOn(m_nameSearch, [this] { return m_invoices.byName(fromKey(), toKey(), m_nameSearch->text()); });
-    m_list->searchOn(
-        m_familySearch,
-        [this] { return m_invoices.byNameAndFamily(fromKey(), toKey(), m_nameSearch->text(), m_familySearch->text()); },
-        {m_nameSearch});
+    m_list->searchOn(m_familySearch,
+                     [this] {
+                         return m_invoices.byNameAndFamily(fromKey(), toKey(), m_nameSearch->text(),
+                                                           m_familySearch->text());
+                     },
+                     {m_nameSearch});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);

@@ -1,8 +1,8 @@
 #include "invoices/ui/LineGridView.h"
 
+#include "kernel/Messages.h"
 #include "values/Amount.h"
 #include "values/NumericInput.h"
-#include "kernel/Messages.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ScreenColours.h"
 
@@ -496,7 +496,7 @@ void LineGridView::completeLine(int row)
         // The refused count or price is cleared and selected, so the next keys replace it,
         // and the line keeps no total that the sums would leave out.
         m_messages.showInfo(computed.error());
-        const GridField field = !refused                          ? GridField::Count
+        const GridField field = !refused                       ? GridField::Count
                                 : *refused == PriceField::Sale ? GridField::SalePrice
                                                                : GridField::PurchasePrice;
         m_model->clear(row, field);

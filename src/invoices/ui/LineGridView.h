@@ -173,7 +173,7 @@ private:
     LineGridModel *m_model;
     std::function<bool(int)> m_typedName;
     std::function<ScanOutcome(int, const QString &)> m_scanned;
-    QString m_scan;           // digits typed into the current row's empty goods name
+    QString m_scan; // digits typed into the current row's empty goods name
     bool m_editable = true;
     bool m_typing = false;    // the current cell has been typed into since the cursor came
     bool m_nameTyped = false; // the goods name of the current row was typed, not picked

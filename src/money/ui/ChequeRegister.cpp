@@ -1,12 +1,12 @@
 #include "money/ui/ChequeRegister.h"
 
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
 #include "money/ui/PaymentDialog.h"
 #include "printing/ReportOutput.h"
+#include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/Screen.h"
@@ -34,8 +34,12 @@ QString ChequeRegisterTexts::captionOf(ChequeView view)
 }
 
 ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QString &caption, QWidget *parent)
-    : QDialog(parent), m_context(context), m_view(view), m_caption(caption), m_book(context.database.connection()),
-      m_states(context.database.connection())
+    : QDialog(parent)
+    , m_context(context)
+    , m_view(view)
+    , m_caption(caption)
+    , m_book(context.database.connection())
+    , m_states(context.database.connection())
 {
     setUpScreen(this, QStringLiteral("chequeRegister"), caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -168,13 +172,11 @@ void ChequeRegister::pick()
 
 void ChequeRegister::addCheque()
 {
-    PaymentDialog dialog(
-        m_context,
-        PaymentDialog::SaveCheque([this](const ChequeEntry &cheque) {
-            const Outcome<qint64> added = m_book.add(cheque);
-            return added ? succeeded() : failed(added.error(), added.problem());
-        }),
-        this);
+    PaymentDialog dialog(m_context, PaymentDialog::SaveCheque([this](const ChequeEntry &cheque) {
+                             const Outcome<qint64> added = m_book.add(cheque);
+                             return added ? succeeded() : failed(added.error(), added.problem());
+                         }),
+                         this);
     dialog.startChequeWith(m_lastDirection, m_lastDate);
     const bool saved = dialog.exec() == QDialog::Accepted;
     activateWindow();
@@ -208,8 +210,9 @@ void ChequeRegister::print()
         return;
     // Printed by state, then by due date.
     QSqlQuery rows = m_listing(true);
-    m_context.reports.preview(
-        chequeListPages(rows, m_context.session.settings().shopName, m_caption, m_context.session.today()), 1.25);
+    m_context.reports.preview(chequeListPages(rows, m_context.session.settings().shopName, m_caption,
+                                              m_context.session.today()),
+                              1.25);
 }
 
 void ChequeRegister::changeState(const QString &caption, ChequeState to,
@@ -224,8 +227,9 @@ void ChequeRegister::changeState(const QString &caption, ChequeState to,
         return;
     }
     const int position = m_grid->currentIndex().row();
-    ChequeStepDialog dialog(m_context, caption, to == ChequeState::PassedOn,
-                            [&](const ChequeStepDialog::Step &step) { return change(key, step); }, this);
+    ChequeStepDialog dialog(
+        m_context, caption, to == ChequeState::PassedOn,
+        [&](const ChequeStepDialog::Step &step) { return change(key, step); }, this);
     const bool changed = dialog.exec() == QDialog::Accepted;
     activateWindow();
     if (!changed)
@@ -236,30 +240,34 @@ void ChequeRegister::changeState(const QString &caption, ChequeState to,
 
 void ChequeRegister::deposit()
 {
-    changeState(ChequeRegisterTexts::Deposit, ChequeState::Deposited, [this](qint64 key, const ChequeStepDialog::Step &step) {
-        return m_states.deposit(key, step.date, step.note);
-    });
+    changeState(ChequeRegisterTexts::Deposit, ChequeState::Deposited,
+                [this](qint64 key, const ChequeStepDialog::Step &step) {
+                    return m_states.deposit(key, step.date, step.note);
+                });
 }
 
 void ChequeRegister::markCleared()
 {
-    changeState(ChequeRegisterTexts::Clear, ChequeState::Cleared, [this](qint64 key, const ChequeStepDialog::Step &step) {
-        return m_states.clear(key, step.date, step.note);
-    });
+    changeState(ChequeRegisterTexts::Clear, ChequeState::Cleared,
+                [this](qint64 key, const ChequeStepDialog::Step &step) {
+                    return m_states.clear(key, step.date, step.note);
+                });
 }
 
 void ChequeRegister::markBounced()
 {
-    changeState(ChequeRegisterTexts::Bounce, ChequeState::Bounced, [this](qint64 key, const ChequeStepDialog::Step &step) {
-        return m_states.bounce(key, step.date, step.note);
-    });
+    changeState(ChequeRegisterTexts::Bounce, ChequeState::Bounced,
+                [this](qint64 key, const ChequeStepDialog::Step &step) {
+                    return m_states.bounce(key, step.date, step.note);
+                });
 }
 
 void ChequeRegister::passOn()
 {
-    changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn, [this](qint64 key, const ChequeStepDialog::Step &step) {
-        return m_states.passOn(key, step.purchaseCode, step.date, step.note);
-    });
+    changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn,
+                [this](qint64 key, const ChequeStepDialog::Step &step) {
+                    return m_states.passOn(key, step.purchaseCode, step.date, step.note);
+                });
 }
 
 } // namespace bazarnova

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "kernel/AppContext.h"
+#include "values/Outcome.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
 #include "money/ui/ExpensesScreen.h"
 
-#include "values/Dates.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -95,8 +95,7 @@ bool ExpenseDialog::changeExpense(const Expense &expense)
 
 void ExpenseDialog::save()
 {
-    const Outcome<ExpenseEntry> entry =
-        ExpenseEntry::read(m_date->dateText(), m_amount->text(), m_description->text());
+    const Outcome<ExpenseEntry> entry = ExpenseEntry::read(m_date->dateText(), m_amount->text(), m_description->text());
     if (!entry) {
         m_context.messages.showInfo(entry.error());
         m_amount->setFocus();
@@ -264,8 +263,8 @@ void ExpensesScreen::print()
 {
     if (m_grid->rowCountShown() == 0)
         return;
-    m_context.reports.preview(expenseListPages(listedRows(), m_context.session.settings().shopName,
-                                               m_from->dateText(), m_to->dateText()),
+    m_context.reports.preview(expenseListPages(listedRows(), m_context.session.settings().shopName, m_from->dateText(),
+                                               m_to->dateText()),
                               kPreviewZoom);
     becomeActive();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "kernel/AppContext.h"
 #include "money/Cheques.h"
+#include "values/Outcome.h"
 
 #include <QDialog>
 

@@ -1,6 +1,5 @@
 #include "money/ui/SettlementScreen.h"
 
-#include "values/Amount.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -8,6 +7,7 @@
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "printing/ReportOutput.h"
+#include "values/Amount.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/Screen.h"
@@ -85,10 +85,9 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
     m_received = amountBox(QStringLiteral("received"), this);
     m_remainder = amountBox(QStringLiteral("remainder"), this);
     auto *amounts = new QHBoxLayout;
-    for (auto [label, box] : {std::pair{QStringLiteral("پيش پرداخت:"), m_paid},
-                              std::pair{QStringLiteral("مبلغ كل:"), m_total},
-                              std::pair{receivedCaption(kind), m_received},
-                              std::pair{remainderCaption(kind), m_remainder}}) {
+    for (auto [label, box] :
+         {std::pair{QStringLiteral("پيش پرداخت:"), m_paid}, std::pair{QStringLiteral("مبلغ كل:"), m_total},
+          std::pair{receivedCaption(kind), m_received}, std::pair{remainderCaption(kind), m_remainder}}) {
         auto *form = new QFormLayout;
         form->addRow(label, box);
         amounts->addLayout(form);
@@ -97,11 +96,10 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(amounts);
-    const QList<ScreenCommand> commands{
-        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }, "add"},
-        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }, "delete"},
-        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
-        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    const QList<ScreenCommand> commands{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }, "add"},
+                                        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }, "delete"},
+                                        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+                                        {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
     layout->addLayout(commandButtons(this, commands));
     addScreenCommands(this, {m_grid}, commands);
     resize(860, 480);
@@ -138,8 +136,8 @@ void SettlementScreen::addPayment()
         m_context.messages.showInfo(SettlementTexts::AlreadySettled);
         return;
     }
-    PaymentChooser chooser([this](QWidget *over) { payInCash(over); },
-                           [this](QWidget *over) { payByCheque(over); }, this);
+    PaymentChooser chooser([this](QWidget *over) { payInCash(over); }, [this](QWidget *over) { payByCheque(over); },
+                           this);
     chooser.exec();
     activateWindow(); // active again when what the chooser opened has closed
     recompute();
@@ -148,7 +146,8 @@ void SettlementScreen::addPayment()
 void SettlementScreen::payInCash(QWidget *over)
 {
     PaymentDialog dialog(m_context,
-                         PaymentDialog::SaveCash([this](const QString &date, qint64 amount, const QString &description) {
+                         PaymentDialog::SaveCash([this](const QString &date, qint64 amount,
+                                                        const QString &description) {
                              return m_settlements.payCash(m_invoice, date, amount, description);
                          }),
                          over);
@@ -174,7 +173,8 @@ void SettlementScreen::deletePayment()
         return;
     if (!m_context.messages.askYesNo(MessageTexts::AskDelete, Messages::Variant::Deletion))
         return;
-    if (const Status deleted = m_settlements.deletePayment(m_invoice, record.value(PaymentListColumns::Row).toLongLong());
+    if (const Status deleted =
+            m_settlements.deletePayment(m_invoice, record.value(PaymentListColumns::Row).toLongLong());
         !deleted)
         m_context.messages.showInfo(deleted.error());
     recompute();

@@ -7,11 +7,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QScreen>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 #include <QtMath>
 

@@ -64,7 +64,9 @@ InvoiceLinesScreen::InvoiceLinesScreen(AppContext &context, InvoiceKind kind, QW
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    const QList<ScreenCommand> commands{{QStringLiteral("جستجو سريع"), {Qt::Key_F1}, [this] {
+    const QList<ScreenCommand> commands{{QStringLiteral("جستجو سريع"),
+                                         {Qt::Key_F1},
+                                         [this] {
                                              m_list->clearSearches();
                                              m_code->clear();
                                              forgetParty();
@@ -153,9 +155,9 @@ void InvoiceLinesScreen::print()
     }
     if (m_grid->rowCountShown() == 0)
         return;
-    m_context.reports.preview(
-        invoiceLinesPages(m_lines.lines(m_shown), m_kind, m_context.session.settings().shopName, m_party->text()),
-        kPreviewZoom);
+    m_context.reports.preview(invoiceLinesPages(m_lines.lines(m_shown), m_kind, m_context.session.settings().shopName,
+                                                m_party->text()),
+                              kPreviewZoom);
 }
 
 } // namespace bazarnova

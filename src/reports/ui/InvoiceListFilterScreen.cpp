@@ -1,12 +1,12 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
-#include "values/Dates.h"
 #include "books/InvoiceRows.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/PartySearchReport.h"
+#include "values/Dates.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/Screen.h"
 #include "widgets/SearchableList.h"
@@ -42,8 +42,10 @@ InvoiceListFilterScreen::InvoiceListFilterScreen(AppContext &context, QWidget *p
     form->addRow(QStringLiteral("ليست:"), m_status);
     form->addRow(QStringLiteral("از تاريخ:"), m_from);
     form->addRow(QStringLiteral("تا تاريخ:"), m_to);
-    layOutChoiceScreen(this, {form, {m_kind, m_status, m_from, m_to}, QStringLiteral("گزارش"), QStringLiteral("report"),
-                              [this] { report(); }});
+    layOutChoiceScreen(
+        this, {form, {m_kind, m_status, m_from, m_to}, QStringLiteral("گزارش"), QStringLiteral("report"), [this] {
+                   report();
+               }});
 }
 
 void InvoiceListFilterScreen::showEvent(QShowEvent *event)

@@ -33,8 +33,8 @@ ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QW
     form->addRow(QStringLiteral("سود:"), m_kind);
 
     // Wide enough for the caption shown while a chart is made.
-    layOutChoiceScreen(this, {form, yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind}, ChartTexts::Show,
-                              QStringLiteral("show"), [this] { showChart(); }, 480});
+    layOutChoiceScreen(this, {form, yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind},
+                              ChartTexts::Show, QStringLiteral("show"), [this] { showChart(); }, 480});
 }
 
 void ProfitChartScreen::showEvent(QShowEvent *event)
@@ -55,8 +55,8 @@ void ProfitChartScreen::showChart()
     const ProfitKind kind = m_kind->currentIndex() == 1 ? ProfitKind::Net : ProfitKind::Gross;
     const int year = m_context.session.currentYear();
     const QString shop = m_context.session.settings().shopName;
-    const Outcome<ProfitChartRun> run = m_month ? m_charts.monthly(year, m_month->currentIndex() + 1, kind, shop)
-                                                : m_charts.yearly(year, kind, shop);
+    const Outcome<ProfitChartRun> run =
+        m_month ? m_charts.monthly(year, m_month->currentIndex() + 1, kind, shop) : m_charts.yearly(year, kind, shop);
     QApplication::restoreOverrideCursor();
     if (run)
         m_context.reports.preview(profitChartPages(m_period, run.value()), kPreviewZoom);

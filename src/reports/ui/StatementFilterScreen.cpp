@@ -85,22 +85,17 @@ void StatementFilterScreen::confirm()
     const QString today = m_context.session.today();
     const StatementKind kind = m_kind;
     const AccountStatement statement = m_statement;
-    PartySearchReport screen(m_context, QStringLiteral("statementScreen"), caption,
-                             {{QStringLiteral("كد"), StatementColumns::Code},
-                              {QStringLiteral("نام"), StatementColumns::Name},
-                              {QStringLiteral("فاميلي"), StatementColumns::Family, 0, {}, true},
-                              {StatementTexts::balanceHeading(side), StatementColumns::BalanceView, 0,
-                               kNumberAlignment}},
-                             {[=] { return statement.all(); },
-                              [=](const QString &code) { return statement.byCode(code); },
-                              [=](const QString &name) { return statement.byName(name); },
-                              [=](const QString &name, const QString &family) {
-                                  return statement.byNameAndFamily(name, family);
-                              },
-                              [=](QSqlQuery &&listed) {
-                                  return statementPages(std::move(listed), shop, kind, side, today);
-                              }},
-                             this);
+    PartySearchReport screen(
+        m_context, QStringLiteral("statementScreen"), caption,
+        {{QStringLiteral("كد"), StatementColumns::Code},
+         {QStringLiteral("نام"), StatementColumns::Name},
+         {QStringLiteral("فاميلي"), StatementColumns::Family, 0, {}, true},
+         {StatementTexts::balanceHeading(side), StatementColumns::BalanceView, 0, kNumberAlignment}},
+        {[=] { return statement.all(); }, [=](const QString &code) { return statement.byCode(code); },
+         [=](const QString &name) { return statement.byName(name); },
+         [=](const QString &name, const QString &family) { return statement.byNameAndFamily(name, family); },
+         [=](QSqlQuery &&listed) { return statementPages(std::move(listed), shop, kind, side, today); }},
+        this);
     const bool any = screen.load();
     m_progress->setValue(0);
     if (!any) {

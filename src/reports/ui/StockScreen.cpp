@@ -50,10 +50,10 @@ StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *par
     m_grid = m_list->grid();
     m_code = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
                                 QStringLiteral("codeSearch"));
-    m_name = m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("نام كالا:"),
-                                QStringLiteral("nameSearch"));
-    m_group = m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("گروه:"),
-                                 QStringLiteral("groupSearch"));
+    m_name =
+        m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("نام كالا:"), QStringLiteral("nameSearch"));
+    m_group =
+        m_list->addNameBox(m_list->addGroup(kQuickSearch), QStringLiteral("گروه:"), QStringLiteral("groupSearch"));
     for (QLineEdit *box : {static_cast<QLineEdit *>(m_code), m_name, m_group})
         m_list->searchOn(box, [this, box] {
             searchBy(box);
@@ -69,9 +69,10 @@ StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *par
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    QList<ScreenCommand> commands{{QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
-                                  {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, m_list->searchAnewIn(m_group)},
-                                  {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, m_list->searchAnewIn(m_name)}};
+    QList<ScreenCommand> commands{
+        {QStringLiteral("جستجو بر اساس كد كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
+        {QStringLiteral("جستجو براساس گروه"), {Qt::Key_F2}, m_list->searchAnewIn(m_group)},
+        {QStringLiteral("جستجو براساس نام كالا"), {Qt::Key_F3}, m_list->searchAnewIn(m_name)}};
     if (m_onlyLow)
         commands.append({StockTexts::OnlyLow, {Qt::Key_F4}, [this] { m_onlyLow->toggle(); }});
     commands.append({QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"});
@@ -81,7 +82,8 @@ StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *par
 
     auto *chain = new FocusChain(this);
     chain->setOrder({m_code, m_name, m_group});
-    for (QWidget *box : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_group)})
+    for (QWidget *box :
+         {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_name), static_cast<QWidget *>(m_group)})
         chain->setNext(box, m_grid);
     resize(purchase ? 900 : 820, 560);
 }
@@ -138,9 +140,9 @@ void StockScreen::print()
     if (m_listing == StockListing::Purchase)
         m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today()), kPreviewZoom);
     else
-        m_context.reports.preview(
-            stockListPages(listedRows(), shop, m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle),
-            kPreviewZoom);
+        m_context.reports.preview(stockListPages(listedRows(), shop,
+                                                 m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle),
+                                  kPreviewZoom);
     becomeActive();
 }
 

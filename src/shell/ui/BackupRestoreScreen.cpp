@@ -2,8 +2,8 @@
 #include "shell/ui/BackupRestoreScreen.h"
 
 #include "data/Backup.h"
-#include "data/ServerBackup.h"
 #include "data/Drives.h"
+#include "data/ServerBackup.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -27,11 +27,7 @@ namespace bazarnova {
 
 BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &database, Messages &messages,
                                          const DriveList &drives, Choices choices, QWidget *parent)
-    : QDialog(parent)
-    , m_session(session)
-    , m_database(database)
-    , m_messages(messages)
-    , m_drives(drives)
+    : QDialog(parent), m_session(session), m_database(database), m_messages(messages), m_drives(drives)
 {
     setUpScreen(this, QStringLiteral("backupRestoreScreen"), BackupScreenTexts::Caption);
 
@@ -123,8 +119,7 @@ QString BackupRestoreScreen::chosenDrive() const
 
 void BackupRestoreScreen::showBackupPath()
 {
-    m_path->setText(chosenDrive().isEmpty() ? QString()
-                                            : Backup::backupPath(chosenDrive(), m_session.currentYear()));
+    m_path->setText(chosenDrive().isEmpty() ? QString() : Backup::backupPath(chosenDrive(), m_session.currentYear()));
     // Ctrl in the drive list goes back to whichever choice is checked.
     m_chain->setPrevious(m_driveList, m_restore->isChecked() ? m_restore : m_backup);
 }
@@ -171,9 +166,8 @@ void BackupRestoreScreen::confirm()
                               : Backup::restore({yearFile, year, drive}, progress);
             const Backup::BackupRequest request{yearFile, year, workingFolder, drive,
                                                 [&drives](const QString &root) { return drives.bytesAvailable(root); }};
-            const Outcome<QString> made = server
-                                              ? Backup::backUpServerYear(*server, request, workingFolder, progress)
-                                              : Backup::backUp(request, progress);
+            const Outcome<QString> made = server ? Backup::backUpServerYear(*server, request, workingFolder, progress)
+                                                 : Backup::backUp(request, progress);
             if (!made)
                 return Status::failure(made);
             doneMessage = made.value();

@@ -17,8 +17,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QProgressBar>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTreeView>
@@ -37,11 +37,7 @@ QString withSeparator(const QString &folder)
 
 DatabasePathScreen::DatabasePathScreen(Session &session, YearDatabase &database, Messages &messages,
                                        QSettings &settings, QWidget *parent)
-    : QDialog(parent)
-    , m_session(session)
-    , m_database(database)
-    , m_messages(messages)
-    , m_settings(settings)
+    : QDialog(parent), m_session(session), m_database(database), m_messages(messages), m_settings(settings)
 {
     setUpScreen(this, QStringLiteral("databasePathScreen"), DatabasePathTexts::Caption);
     resize(520, 460);
@@ -170,8 +166,7 @@ void DatabasePathScreen::moveToServer()
         return;
     }
     const ServerLocation server = m_database.server();
-    transfer(YearTransferTexts::ServerHoldsYear.arg(year),
-             YearSchemas(server).exists(YearSchemas::schemaFor(year)),
+    transfer(YearTransferTexts::ServerHoldsYear.arg(year), YearSchemas(server).exists(YearSchemas::schemaFor(year)),
              [=](YearTransfer::Replace replace, const std::function<void(int)> &progress) {
                  return YearTransfer::fileToServer(file, server, year, replace, progress);
              });
@@ -202,8 +197,8 @@ void DatabasePathScreen::transfer(
         control->setEnabled(false);
     m_progress->setValue(0);
     m_progress->show();
-    const Status moved = runInBackground(
-        [&](const std::function<void(int)> &progress) { return move(replace, progress); }, m_progress);
+    const Status moved =
+        runInBackground([&](const std::function<void(int)> &progress) { return move(replace, progress); }, m_progress);
     for (QWidget *control : std::initializer_list<QWidget *>{m_tree, m_toServer, m_toFolder, m_cancel})
         control->setEnabled(true);
     m_working = false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "values/Outcome.h"
 #include "data/YearTransfer.h"
+#include "values/Outcome.h"
 
 #include <QDialog>
 

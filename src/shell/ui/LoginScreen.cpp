@@ -1,17 +1,17 @@
 #include "shell/ui/LoginScreen.h"
 
 #include "catalogue/LowStock.h"
-#include "values/Dates.h"
-#include "shell/ui/BackupRestoreScreen.h"
-#include "shell/ui/DatabasePathScreen.h"
 #include "data/YearDatabase.h"
-#include "money/DueCheques.h"
-#include "reports/ui/StockScreen.h"
-#include "shell/Accounts.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "kernel/ShopSettings.h"
+#include "money/DueCheques.h"
+#include "reports/ui/StockScreen.h"
+#include "shell/Accounts.h"
+#include "shell/ui/BackupRestoreScreen.h"
+#include "shell/ui/DatabasePathScreen.h"
 #include "shell/ui/Menus.h"
+#include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/MenuBar.h"
@@ -133,8 +133,9 @@ void LoginScreen::confirmLogin()
     const DueReminder due =
         dueReminder(m_context.database.connection(), today, m_context.session.settings().chequeDays);
     if (!due.isEmpty())
-        m_context.messages.showInfo(due.anyDueOn(today) ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
-                                                        : due.text());
+        m_context.messages.showInfo(due.anyDueOn(today)
+                                        ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
+                                        : due.text());
     remindOfLowStock();
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();

@@ -18,8 +18,7 @@ namespace LoginTexts {
 inline const QString Title = QStringLiteral("ورود به برنامه");
 inline const QString MissingDatabase =
     QStringLiteral("فايل بانک اطلاعاتي وجود ندارد لطفا مسير بانک اطلاعاتي برنامه را درست تنظيم کنيد");
-inline const QString DamagedDatabase =
-    QStringLiteral("دربانك اطلاعات اختلال ايجاد شده لطفا اطلاعات را بازيابي نماييد");
+inline const QString DamagedDatabase = QStringLiteral("دربانك اطلاعات اختلال ايجاد شده لطفا اطلاعات را بازيابي نماييد");
 inline const QString ChequesDueToday = QStringLiteral("با سلام شما امروز چک داريد لطفا برسي کنيد");
 inline const QString AskExit = QStringLiteral("آيا ميخواهيد ازبرنامه خارج شويد؟");
 } // namespace LoginTexts

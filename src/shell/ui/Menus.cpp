@@ -3,8 +3,6 @@
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
-#include "shell/ui/BackupRestoreScreen.h"
-#include "shell/ui/DatabasePathScreen.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -17,6 +15,8 @@
 #include "reports/ui/StatementFilterScreen.h"
 #include "reports/ui/StockScreen.h"
 #include "shell/ui/AboutBox.h"
+#include "shell/ui/BackupRestoreScreen.h"
+#include "shell/ui/DatabasePathScreen.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "widgets/MenuBar.h"
@@ -39,31 +39,30 @@ Menus::Menus(AppContext &context) : m_context(context)
                               {"invoiceSale", "فروش", "sale", [this] { openRegister(InvoiceKind::Sale); }},
                               {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return",
                                [this] { openRegister(InvoiceKind::SaleReturn); }}});
-    m_reports = makeSubMenu(QStringLiteral("reportMenu"),
-                            {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account",
-                              [this] { openStatement(StatementKind::Purchases); }},
-                             {"reportCustomerAccount", "حساب\nمشتري", "customer-account",
-                              [this] { openStatement(StatementKind::Customers); }},
-                             {"reportInvoices", "فاکتور", "invoice", [this] { openInvoiceList(); }},
-                             {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details",
-                              [this] { openInvoiceLines(); }}});
+    m_reports =
+        makeSubMenu(QStringLiteral("reportMenu"),
+                    {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account",
+                      [this] { openStatement(StatementKind::Purchases); }},
+                     {"reportCustomerAccount", "حساب\nمشتري", "customer-account",
+                      [this] { openStatement(StatementKind::Customers); }},
+                     {"reportInvoices", "فاکتور", "invoice", [this] { openInvoiceList(); }},
+                     {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", [this] { openInvoiceLines(); }}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
                                        {{"cheques", "چک", "cheque", [this] { openCheques(); }},
                                         {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
-    m_charts = makeSubMenu(QStringLiteral("chartMenu"),
-                           {{"monthlyChart", "نمودار\nماهانه", "monthly-chart",
-                             [this] { openChart(ChartPeriod::Monthly); }},
-                            {"yearlyChart", "نمودار\nسالانه", "yearly-chart", [this] { openChart(ChartPeriod::Yearly); }}});
-    m_persons = makeSubMenu(QStringLiteral("personsMenu"),
-                            {{"customerCoding", "کد گذاري\nمشتري", "customer",
-                              [this] { openParties(PartyKind::Customer); }},
-                             {"sellerCoding", "کد گذاري\nفروشنده", "seller",
-                              [this] { openParties(PartyKind::Seller); }}});
-    QList<MenuEntry> facilities{{"settings", "تنظيمات", "settings", [this] { openSettings(); }},
-                                {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
-                                {"personsCoding", "کدگذاري\nاشخاص", "persons",
-                                 [this] { openSubMenu(*m_facilities, *m_persons); }},
-                                {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }}};
+    m_charts =
+        makeSubMenu(QStringLiteral("chartMenu"),
+                    {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", [this] { openChart(ChartPeriod::Monthly); }},
+                     {"yearlyChart", "نمودار\nسالانه", "yearly-chart", [this] { openChart(ChartPeriod::Yearly); }}});
+    m_persons =
+        makeSubMenu(QStringLiteral("personsMenu"),
+                    {{"customerCoding", "کد گذاري\nمشتري", "customer", [this] { openParties(PartyKind::Customer); }},
+                     {"sellerCoding", "کد گذاري\nفروشنده", "seller", [this] { openParties(PartyKind::Seller); }}});
+    QList<MenuEntry> facilities{
+        {"settings", "تنظيمات", "settings", [this] { openSettings(); }},
+        {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
+        {"personsCoding", "کدگذاري\nاشخاص", "persons", [this] { openSubMenu(*m_facilities, *m_persons); }},
+        {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }}};
     // On the server a year moves between a folder's year file and the server.
     if (m_context.database.isOnServer())
         facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
@@ -75,7 +74,8 @@ Menus::Menus(AppContext &context) : m_context(context)
         sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
             {"mainStock", "موجودي\nانبار", "stock", [this] { openStock(); }},
-            {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense", [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
+            {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense",
+             [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},

@@ -23,9 +23,8 @@ const QString kConfirm = QStringLiteral("تاييد");
 QPixmap pictureOf(Messages::Variant variant)
 {
     // Qt's own pictures: a white "i" on blue, a white cross on a red disc.
-    const QStyle::StandardPixmap which = variant == Messages::Variant::Deletion
-                                             ? QStyle::SP_MessageBoxCritical
-                                             : QStyle::SP_MessageBoxInformation;
+    const QStyle::StandardPixmap which =
+        variant == Messages::Variant::Deletion ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxInformation;
     return QApplication::style()->standardIcon(which).pixmap(48, 48);
 }
 

@@ -72,8 +72,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_webSite = textBox(QStringLiteral("webSite"), this, 50);
     m_goodsInsertion = list(QStringLiteral("goodsInsertion"), {QStringLiteral("دستي"), QStringLiteral("خودکار")}, this);
     m_goodsRepetition = list(QStringLiteral("goodsRepetition"), {QStringLiteral("بله"), QStringLiteral("خير")}, this);
-    m_scanCount = numberSpinner(QStringLiteral("scanCount"), SettingsLimits::MinScanCount,
-                                SettingsLimits::MaxScanCount, this);
+    m_scanCount =
+        numberSpinner(QStringLiteral("scanCount"), SettingsLimits::MinScanCount, SettingsLimits::MaxScanCount, this);
     m_quickPrint = list(QStringLiteral("quickPrint"), {QStringLiteral("خير"), QStringLiteral("بله")}, this);
     m_chequeDays = numberSpinner(QStringLiteral("chequeDays"), 0, SettingsLimits::MaxChequeDays, this);
     m_sms = new NumericEdit(NumericEdit::Kind::Decimal, this);
@@ -141,7 +141,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
 
     m_chain = new FocusChain(this);
     m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
-                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email, m_address});
+                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
+                       m_address});
     m_chain->setOnLastEnter([this] { save(); });
 
     load();
@@ -190,8 +191,8 @@ void SettingsScreen::showSignature(const QPixmap &picture)
 
 void SettingsScreen::addSignature()
 {
-    const QString file = m_context.files.chooseFileToOpen(QStringLiteral("نمونه امضاء فاکتور فروش"),
-                                                          SettingsTexts::SignatureFilter);
+    const QString file =
+        m_context.files.chooseFileToOpen(QStringLiteral("نمونه امضاء فاکتور فروش"), SettingsTexts::SignatureFilter);
     if (file.isEmpty() || QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0)
         return;
     QFile picture(file);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kernel/ShopSettings.h"
 #include "kernel/AppContext.h"
+#include "kernel/ShopSettings.h"
 
 #include <QDialog>
 

@@ -180,7 +180,7 @@ UsersScreen::UsersScreen(AppContext &context, QWidget *parent) : QDialog(parent)
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     const auto makeAction = [this](const QString &name, const QString &caption, const QKeySequence &keys,
-                                  void (UsersScreen::*slot)()) {
+                                   void (UsersScreen::*slot)()) {
         auto *action = new QAction(caption, this);
         action->setObjectName(name);
         action->setShortcut(keys);
@@ -191,10 +191,12 @@ UsersScreen::UsersScreen(AppContext &context, QWidget *parent) : QDialog(parent)
         return action;
     };
     QList<QAction *> actions{
-        makeAction(QStringLiteral("createUser"), UserTexts::Create, QKeySequence(Qt::Key_Insert), &UsersScreen::createUser),
+        makeAction(QStringLiteral("createUser"), UserTexts::Create, QKeySequence(Qt::Key_Insert),
+                   &UsersScreen::createUser),
         makeAction(QStringLiteral("changeUser"), UserTexts::Change, QKeySequence(Qt::CTRL | Qt::Key_Insert),
-                  &UsersScreen::changeUser),
-        makeAction(QStringLiteral("deleteUser"), UserTexts::Delete, QKeySequence(Qt::Key_Delete), &UsersScreen::deleteUser),
+                   &UsersScreen::changeUser),
+        makeAction(QStringLiteral("deleteUser"), UserTexts::Delete, QKeySequence(Qt::Key_Delete),
+                   &UsersScreen::deleteUser),
     };
     auto *close = new QAction(UserTexts::Cancel, this);
     close->setObjectName(QStringLiteral("closeUsers"));

@@ -10,9 +10,9 @@
 #include "widgets/NumericEdit.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QTest>
 
 using namespace bazarnova;
@@ -25,9 +25,11 @@ struct GoodsScene : AppFixture {
     {
         for (const char *group : {"لبنيات", "غلات", "نوشيدني"})
             groups.add(group);
-        const QList<std::tuple<int, const char *, const char *, double>> items{
-            {1, "شير", "لبنيات", 5}, {2, "ماست", "لبنيات", 0}, {3, "پنير", "لبنيات", 0.4},
-            {10, "کره", "لبنيات", 2}, {7, "برنج", "غلات", 40}};
+        const QList<std::tuple<int, const char *, const char *, double>> items{{1, "شير", "لبنيات", 5},
+                                                                               {2, "ماست", "لبنيات", 0},
+                                                                               {3, "پنير", "لبنيات", 0.4},
+                                                                               {10, "کره", "لبنيات", 2},
+                                                                               {7, "برنج", "غلات", 40}};
         for (const auto &[code, name, group, stock] : items) {
             goods.add(QString::number(code), name, QStringLiteral("%1").arg(code * 11000), group);
             exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = %1, BNumberK = %1 WHERE R = %2").arg(stock).arg(code));
@@ -137,8 +139,7 @@ void GoodsScreensTest::goodsOfAGroupByKeys()
         for (const int other : {0, 2, 3})
             QVERIFY2(nameWidth > 2 * header->sectionSize(other), qPrintable(QString::number(other)));
         for (int row = 0; row < grid->model()->rowCount(); ++row)
-            QVERIFY(nameWidth >= grid->fontMetrics().horizontalAdvance(
-                                     grid->model()->index(row, 1).data().toString()));
+            QVERIFY(nameWidth >= grid->fontMetrics().horizontalAdvance(grid->model()->index(row, 1).data().toString()));
 
         // F1 and a code prefix.
         QTest::keyClick(grid, Qt::Key_F1);
@@ -241,8 +242,10 @@ void GoodsScreensTest::ctrlInsertChangesFromEveryBox_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("name");
-    QTest::newRow("list") << "grid" << "" << QStringLiteral("شير");
-    QTest::newRow("code search") << "codeSearch" << "10" << QStringLiteral("کره");
+    QTest::newRow("list") << "grid"
+                          << "" << QStringLiteral("شير");
+    QTest::newRow("code search") << "codeSearch"
+                                 << "10" << QStringLiteral("کره");
     QTest::newRow("name search") << "nameSearch" << QStringLiteral("پ") << QStringLiteral("پنير");
 }
 
@@ -303,7 +306,8 @@ void GoodsScreensTest::pickerRespectsGoodsRepetition_data()
     QTest::addColumn<int>("yn");
     QTest::addColumn<int>("caller");
     QTest::addColumn<QStringList>("listed");
-    QTest::newRow("YN 1, sale: goods on the invoice left out") << 1 << int(GoodsPicking::InStock) << QStringList{"3", "10"};
+    QTest::newRow("YN 1, sale: goods on the invoice left out")
+        << 1 << int(GoodsPicking::InStock) << QStringList{"3", "10"};
     QTest::newRow("YN 0, sale: shown again") << 0 << int(GoodsPicking::InStock) << QStringList{"1", "3", "10"};
     QTest::newRow("YN 1, purchase: stock 0 shown") << 1 << int(GoodsPicking::AnyGoods) << QStringList{"2", "3", "10"};
 }

@@ -21,8 +21,8 @@ struct PartiesScene : AppFixture {
     explicit PartiesScene(PartyKind kind = PartyKind::Customer) : parties(db(), kind)
     {
         const QList<std::pair<const char *, const char *>> people{
-            {"علي", "رضايي"}, {"حسن", "کريمي"}, {"علي", "کريمي"}, {"O'Neil", "Pat"}, {"مريم", "احمدي"},
-            {"زهرا", "نوري"}, {"سارا", "اميني"}, {"مينا", "صادقي"}, {"رضا", "شريفي"}, {"نرگس", "موسوي"}};
+            {"علي", "رضايي"}, {"حسن", "کريمي"},  {"علي", "کريمي"},  {"O'Neil", "Pat"}, {"مريم", "احمدي"},
+            {"زهرا", "نوري"}, {"سارا", "اميني"}, {"مينا", "صادقي"}, {"رضا", "شريفي"},  {"نرگس", "موسوي"}};
         for (const auto &[name, family] : people) {
             Party party;
             party.name = name;
@@ -182,8 +182,12 @@ void PartiesScreenTest::ctrlInsertChangesFromEveryBox_data()
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("code");
-    QTest::newRow("list") << "grid" << "" << "1";
-    QTest::newRow("code search") << "codeSearch" << "3" << "3";
+    QTest::newRow("list") << "grid"
+                          << ""
+                          << "1";
+    QTest::newRow("code search") << "codeSearch"
+                                 << "3"
+                                 << "3";
     QTest::newRow("name search") << "nameSearch" << QStringLiteral("مريم") << "5";
     QTest::newRow("family search") << "familySearch" << QStringLiteral("نوري") << "6";
 }

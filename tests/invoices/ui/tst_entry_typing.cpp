@@ -130,11 +130,17 @@ void EntryTypingTest::pasteInAGridCell_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
     for (const char *how : {"Ctrl+V", "Shift+Insert", "menu"}) {
-        QTest::addRow("goods name, %s", how) << how << "name" << QStringLiteral("سیب 100%") << QStringLiteral("سیب 100%");
+        QTest::addRow("goods name, %s", how)
+            << how << "name" << QStringLiteral("سیب 100%") << QStringLiteral("سیب 100%");
         QTest::addRow("count with Persian digits, %s", how) << how << "count" << QStringLiteral("۱۲.۵") << "12.5";
     }
-    QTest::newRow("count: letters dropped") << "Ctrl+V" << "count" << "3 kg" << "3";
-    QTest::newRow("name: first line only") << "Ctrl+V" << "name" << "قلم\tآبی\nمداد" << QStringLiteral("قلمآبی");
+    QTest::newRow("count: letters dropped") << "Ctrl+V"
+                                            << "count"
+                                            << "3 kg"
+                                            << "3";
+    QTest::newRow("name: first line only") << "Ctrl+V"
+                                           << "name"
+                                           << "قلم\tآبی\nمداد" << QStringLiteral("قلمآبی");
 }
 
 void EntryTypingTest::pasteInAGridCell()
@@ -168,7 +174,8 @@ void EntryTypingTest::badgeOnTheSaleScreen()
     QCOMPARE(badge->text(), QStringLiteral("فا"));
     // On the cell under the cursor, and it follows the cursor.
     const auto cellRect = [&](GridField field) {
-        const QRect cell = sale.grid->visualRect(sale.grid->lineModel()->index(0, sale.grid->lineModel()->columnOf(field)));
+        const QRect cell =
+            sale.grid->visualRect(sale.grid->lineModel()->index(0, sale.grid->lineModel()->columnOf(field)));
         return QRect(sale.grid->viewport()->mapTo(sale.screen.get(), cell.topLeft()), cell.size());
     };
     QVERIFY(cellRect(GridField::Name).contains(badge->geometry()));

@@ -1,13 +1,13 @@
-#include "values/Amount.h"
 #include "catalogue/LowStock.h"
 #include "invoices/InvoiceEntry.h"
-#include "invoices/ui/LineGridView.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
+#include "invoices/ui/LineGridView.h"
 #include "support/EntryKeys.h"
 #include "support/KeyTyping.h"
-#include "support/ModalDriver.h"
 #include "support/LowStockScene.h"
+#include "support/ModalDriver.h"
 #include "support/SaleScene.h"
+#include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
@@ -116,7 +116,7 @@ void InvoiceEntryScreenTest::wholeSaleTypedByKeys()
         QVERIFY(screen.grab().save(outputPath(QStringLiteral("sales-entry.png"))));
     if (!received.isEmpty())
         type(screen, received); // replaces the selected proposal
-    scene.messages.answerNo(); // no print
+    scene.messages.answerNo();  // no print
     press(screen, Qt::Key_Return);
 
     QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, EntryTexts::AskPrint}));
@@ -133,8 +133,9 @@ void InvoiceEntryScreenTest::wholeSaleTypedByKeys()
     // Cost: 2 × 15,000 + 5 × 7,500 + 1 × 22,500.
     QCOMPARE(scene.value("SELECT MainSum FROM Data_FactKh1").toLongLong(), qint64(90000));
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 3 AND Code = 1").toInt(), 15);
-    QCOMPARE(scene.value("SELECT group_concat(N1 || ':' || N4 || ':' || N3 || ':' || N5, '|') FROM "
-                         "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
+    QCOMPARE(scene
+                 .value("SELECT group_concat(N1 || ':' || N4 || ':' || N3 || ':' || N5, '|') FROM "
+                        "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
                  .toString(),
              QStringLiteral("دفتر:2:20,000:40,000|قلم:5:10,000:50,000|مداد:1:30,000:30,000"));
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("8"));
@@ -331,8 +332,8 @@ void InvoiceEntryScreenTest::typedCountIsTheLinesWhenLeft()
 void InvoiceEntryScreenTest::lineRemovalDropsSettlementWhenStored()
 {
     SaleScene scene;
-    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
-                                        {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}});
+    const qint64 code =
+        scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"قلم", "1", "10,000"}});
     scene.exec("INSERT INTO Tasvehesab (Type, Code, DateChD, Priced) "
                "VALUES (3, 1, '1405/09/21', 1000), (3, 1, '1405/09/22', 2000), (1, 1, '1405/09/22', 5)");
     const auto removeFirstLine = [&](InvoiceEntryScreen &screen) {
@@ -438,7 +439,8 @@ void InvoiceEntryScreenTest::viewModeStoresNothing()
     QVERIFY(!screen.findChild<QPushButton *>("save")->isEnabled());
     QVERIFY(!screen.findChild<QPushButton *>("remove")->isEnabled());
     QCOMPARE(screen.findChild<QLineEdit *>("received")->text(), QStringLiteral("40,000"));
-    QCOMPARE(screen.findChild<LineGridView *>("grid")->lineModel()->text(0, GridField::Total), QStringLiteral("40,000"));
+    QCOMPARE(screen.findChild<LineGridView *>("grid")->lineModel()->text(0, GridField::Total),
+             QStringLiteral("40,000"));
     QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
     QCOMPARE(focusName(screen), QStringLiteral("number")); // no discount in view mode
     QCOMPARE(scene.value("SELECT BNumberK FROM Data_Anbar WHERE Name = 'دفتر'").toDouble(), 8.0);
@@ -476,8 +478,8 @@ void InvoiceEntryScreenTest::printFollowsTheSettings()
     signature.save(&buffer, "PNG");
     QVERIFY(SettingsStore(scene.db()).save(settings, png).ok());
     scene.session.setSettings(settings);
-    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"", "", ""},
-                                                                         {"قلم", "1", "10,000"}});
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
+                                        {{"دفتر", "2", "20,000"}, {"", "", ""}, {"قلم", "1", "10,000"}});
 
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::View, code);
     QVERIFY(showActive(&screen));
@@ -535,8 +537,8 @@ void InvoiceEntryScreenTest::anotherKindOpensTheSameScreen()
     QStringList headings;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
         headings << grid->model()->headerData(column, Qt::Horizontal).toString();
-    QCOMPARE(headings, (QStringList{"رديف", "نام كالا(براي ادامه اينتربزنيد)", "تعداد/کيلو", "قيمت خريد",
-                                    "قيمت فروش", "قيمت كل(ريال)"}));
+    QCOMPARE(headings, (QStringList{"رديف", "نام كالا(براي ادامه اينتربزنيد)", "تعداد/کيلو", "قيمت خريد", "قيمت فروش",
+                                    "قيمت كل(ريال)"}));
     QVERIFY(!screen.findChild<QPushButton *>("print")->isVisible());
     QCOMPARE(screen.findChild<QLineEdit *>("code")->text(), QStringLiteral("1")); // purchases are numbered apart
     QVERIFY(screen.grab().save(outputPath(QStringLiteral("purchase-entry.png"))));
@@ -592,7 +594,8 @@ void InvoiceEntryScreenTest::saleToTheMinimumShowsTheStatusLine()
     });
     scene.messages.answerNo(); // no print
     QVERIFY(storeByKeys(screen));
-    QCOMPARE(scene.messages.texts(), (QStringList{InvoiceTexts::Stored, EntryTexts::AskPrint})); // nothing else to answer
+    QCOMPARE(scene.messages.texts(),
+             (QStringList{InvoiceTexts::Stored, EntryTexts::AskPrint})); // nothing else to answer
     QCOMPARE(shownWithStored, status);
     QCOMPARE(screen.result(), int(QDialog::Accepted));
 }

@@ -147,7 +147,9 @@ void InvoiceRegisterTest::searches_data()
     QTest::newRow("code of last month") << "codeSearch" << QString() << "13" << QStringList{};
     QTest::newRow("name, either yeh") << "nameSearch" << QString() << "علي" << QStringList{"1", "3"};
     QTest::newRow("name with an apostrophe") << "nameSearch" << QString() << "O'" << QStringList{"2"};
-    QTest::newRow("name and family") << "familySearch" << "علي" << "رضا" << QStringList{"1"};
+    QTest::newRow("name and family") << "familySearch"
+                                     << "علي"
+                                     << "رضا" << QStringList{"1"};
     QTest::newRow("family alone") << "familySearch" << QString() << "رض" << QStringList{"1", "3"};
     QTest::newRow("nothing begins so") << "nameSearch" << QString() << "%" << QStringList{};
 }
@@ -185,10 +187,18 @@ void InvoiceRegisterTest::eachKindHasItsOwnLook_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("partyHeading");
     QTest::addColumn<QString>("addButton");
-    QTest::newRow("sales") << 3 << "فاكتورهاي فروش" << "نام خريدار" << "فروش كالا";
-    QTest::newRow("sale returns") << 4 << "فاكتورهاي برگشت از فروش" << "نام خريدار" << "فاكتوربرگشتي";
-    QTest::newRow("purchases") << 1 << "فاكتورهاي خريد" << "نام فروشنده" << "خريد كالا";
-    QTest::newRow("purchase returns") << 2 << "فاكتورهاي برگشت از خريد" << "فاميلي فروشنده" << "برگشت ازخريد";
+    QTest::newRow("sales") << 3 << "فاكتورهاي فروش"
+                           << "نام خريدار"
+                           << "فروش كالا";
+    QTest::newRow("sale returns") << 4 << "فاكتورهاي برگشت از فروش"
+                                  << "نام خريدار"
+                                  << "فاكتوربرگشتي";
+    QTest::newRow("purchases") << 1 << "فاكتورهاي خريد"
+                               << "نام فروشنده"
+                               << "خريد كالا";
+    QTest::newRow("purchase returns") << 2 << "فاكتورهاي برگشت از خريد"
+                                      << "فاميلي فروشنده"
+                                      << "برگشت ازخريد";
 }
 
 void InvoiceRegisterTest::eachKindHasItsOwnLook()

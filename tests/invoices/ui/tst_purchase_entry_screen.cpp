@@ -1,4 +1,3 @@
-#include "values/Amount.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/LineGridView.h"
@@ -6,12 +5,13 @@
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/PurchaseScene.h"
+#include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/JalaliDateEdit.h"
 
+#include "widgets/KeyboardLayout.h"
 #include <QLineEdit>
 #include <QPushButton>
-#include "widgets/KeyboardLayout.h"
 
 #include <QApplication>
 #include <QTest>
@@ -122,14 +122,17 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
 
     QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored}); // no print offer
     QCOMPARE(screen.result(), int(QDialog::Accepted));
-    QCOMPARE(scene.value("SELECT Type || '|' || Code || '|' || CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || NameF || ' ' || FamilyF "
-                         "|| '|' || ShF || '|' || DateS || '|' || SumP || '|' || PP || '|' || Rem || '|' || RemView "
-                         "|| '|' || SumT FROM Data_FactKh1")
+    QCOMPARE(scene
+                 .value("SELECT Type || '|' || Code || '|' || CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || NameF || "
+                        "' ' || FamilyF "
+                        "|| '|' || ShF || '|' || DateS || '|' || SumP || '|' || PP || '|' || Rem || '|' || RemView "
+                        "|| '|' || SumT FROM Data_FactKh1")
                  .toString(),
              QStringLiteral("1|1|1|1|حسين كاظمي|فاكتور ۷۷|1405/09/24|196502|100000|96502|96,502|18.5"));
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 1 AND Code = 1 AND CodeF = 1").toInt(), 15);
-    QCOMPARE(scene.value("SELECT group_concat(N1 || ':' || N4 || ':' || N2 || ':' || N3 || ':' || N5, '|') FROM "
-                         "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
+    QCOMPARE(scene
+                 .value("SELECT group_concat(N1 || ':' || N4 || ':' || N2 || ':' || N3 || ':' || N5, '|') FROM "
+                        "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
                  .toString(),
              QStringLiteral("دفتر:10:16,000:21,000:160,000|قلم:2.5:1,001:1,500:2,502|مداد:4:0:35,000:0|"
                             "دفتر:2:17,000:22,000:34,000"));
@@ -384,8 +387,9 @@ void PurchaseEntryScreenTest::dateEnterAndSave()
     QCOMPARE(focusName(screen), accepted ? QStringLiteral("discount") : QStringLiteral("grid"));
     screen.save();
     QCOMPARE(scene.messages.texts(), QStringList{accepted ? InvoiceTexts::Stored : EntryTexts::Incomplete});
-    QCOMPARE(scene.value("SELECT ifnull(group_concat(DateS || '|' || DS || '|' || Mah || '|' || Roz), '') "
-                         "FROM Data_FactKh1")
+    QCOMPARE(scene
+                 .value("SELECT ifnull(group_concat(DateS || '|' || DS || '|' || Mah || '|' || Roz), '') "
+                        "FROM Data_FactKh1")
                  .toString(),
              accepted ? QStringLiteral("1405/09/20|14050920|9|20") : QString());
 }
@@ -457,8 +461,12 @@ void PurchaseEntryScreenTest::typedGoodsNames()
     }
     QVERIFY(storeByKeys(screen));
     QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored});
-    QCOMPARE(scene.value("SELECT group_concat(N1 || ':' || N5, '|') FROM (SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)").toString(),
-             QStringLiteral("دفتر:100|خودكار:1,500"));
+    QCOMPARE(
+        scene
+            .value(
+                "SELECT group_concat(N1 || ':' || N5, '|') FROM (SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
+            .toString(),
+        QStringLiteral("دفتر:100|خودكار:1,500"));
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("11"));
     QCOMPARE(scene.value("SELECT count(*) FROM Data_Anbar").toInt(), 3);
 }
@@ -495,8 +503,9 @@ void PurchaseEntryScreenTest::viewModeChangesNothing()
     press(screen, Qt::Key_Escape);
     QVERIFY(!screen.isVisible());
     QVERIFY(scene.messages.texts().isEmpty());
-    QCOMPARE(scene.value("SELECT PP || '|' || N4 FROM Data_FactKh1 JOIN Data_FactKh2 USING (Type, Code) "
-                         "WHERE Data_FactKh2.R = 1")
+    QCOMPARE(scene
+                 .value("SELECT PP || '|' || N4 FROM Data_FactKh1 JOIN Data_FactKh2 USING (Type, Code) "
+                        "WHERE Data_FactKh2.R = 1")
                  .toString(),
              QStringLiteral("40000|5"));
 }

@@ -102,8 +102,9 @@ void ReturnEntryScreenTest::saleReturnByKeys()
     QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored}); // no print offer
     // The sale of 5 and the return of 2: 3 fewer than before the sale.
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("17"));
-    QCOMPARE(scene.value("SELECT CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || DateS || '|' || SumP || '|' || "
-                         "MainSum FROM Data_FactKh1 WHERE Type = 4")
+    QCOMPARE(scene
+                 .value("SELECT CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || DateS || '|' || SumP || '|' || "
+                        "MainSum FROM Data_FactKh1 WHERE Type = 4")
                  .toString(),
              QStringLiteral("1|1|1405/09/20|37800|32000")); // the sale it returns; 2 × 16,000 cost
 }
@@ -114,10 +115,14 @@ void ReturnEntryScreenTest::saleReturnOfMoreThanTheSaleHolds_data()
     QTest::addColumn<QString>("goodsCode");
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("refusedFor"); // empty: stored
-    QTest::newRow("the 2 left") << "1" << "2" << QString();
-    QTest::newRow("3, with 2 left") << "1" << "3" << QStringLiteral("دفتر: 2");
-    QTest::newRow("goods the sale does not hold") << "3" << "1" << QStringLiteral("مداد: 0");
-    QTest::newRow("half of the one") << "2" << "0.5" << QString();
+    QTest::newRow("the 2 left") << "1"
+                                << "2" << QString();
+    QTest::newRow("3, with 2 left") << "1"
+                                    << "3" << QStringLiteral("دفتر: 2");
+    QTest::newRow("goods the sale does not hold") << "3"
+                                                  << "1" << QStringLiteral("مداد: 0");
+    QTest::newRow("half of the one") << "2"
+                                     << "0.5" << QString();
 }
 
 void ReturnEntryScreenTest::saleReturnOfMoreThanTheSaleHolds()
@@ -243,8 +248,9 @@ void ReturnEntryScreenTest::purchaseReturnByKeys()
     // The purchase of 10 and the return of 4; the catalogue's prices stay.
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("16"));
     QCOMPARE(scene.pricesOf("دفتر"), QStringLiteral("16000|21000|21,000"));
-    QCOMPARE(scene.value("SELECT CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || SumP || '|' || ifnull(MainSum, '') "
-                         "FROM Data_FactKh1 WHERE Type = 2")
+    QCOMPARE(scene
+                 .value("SELECT CAST(Sh_F AS INTEGER) || '|' || CodeF || '|' || SumP || '|' || ifnull(MainSum, '') "
+                        "FROM Data_FactKh1 WHERE Type = 2")
                  .toString(),
              QStringLiteral("1|1|64000|"));
     QCOMPARE(scene.value("SELECT N2 || '|' || N3 || '|' || N4 FROM Data_FactKh2 WHERE Type = 2 AND R = 1").toString(),

@@ -34,7 +34,8 @@ struct ScanScene : SaleScene {
     {
         for (const auto &[code, barcode] : QList<std::pair<int, QString>>{{1, Notebook}, {2, Pen}, {3, Pencil}})
             exec(QStringLiteral("UPDATE Data_Anbar SET Barcode = '%1' WHERE Code = %2").arg(barcode).arg(code));
-        if (!goods.add(QStringLiteral("4"), QStringLiteral("پاك كن"), QStringLiteral("5,000"), QStringLiteral("نوشت افزار")))
+        if (!goods.add(QStringLiteral("4"), QStringLiteral("پاك كن"), QStringLiteral("5,000"),
+                       QStringLiteral("نوشت افزار")))
             throw std::runtime_error("eraser not added");
         exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = 20, BNumberK = 20, PKH = 4000 WHERE Code = 4"));
         session.setSettings(settings);
@@ -247,10 +248,15 @@ void ScannedGoodsTest::everyKindTakesScans_data()
     QTest::addColumn<int>("cursorRow");
     QTest::addColumn<GridField>("cursorField");
     // A purchase's prices are typed: the cursor waits on the purchase price.
-    QTest::newRow("purchase") << InvoiceKind::Purchase << "" << "" << "" << 0 << GridField::PurchasePrice;
-    QTest::newRow("purchase return") << InvoiceKind::PurchaseReturn << "15,000" << "" << "15,000" << 1
-                                     << GridField::Name;
-    QTest::newRow("sale return") << InvoiceKind::SaleReturn << "" << "20,000" << "20,000" << 1 << GridField::Name;
+    QTest::newRow("purchase") << InvoiceKind::Purchase << ""
+                              << ""
+                              << "" << 0 << GridField::PurchasePrice;
+    QTest::newRow("purchase return") << InvoiceKind::PurchaseReturn << "15,000"
+                                     << ""
+                                     << "15,000" << 1 << GridField::Name;
+    QTest::newRow("sale return") << InvoiceKind::SaleReturn << ""
+                                 << "20,000"
+                                 << "20,000" << 1 << GridField::Name;
 }
 
 void ScannedGoodsTest::everyKindTakesScans()
@@ -344,8 +350,9 @@ void ScannedGoodsTest::quickSaleStoresAsTheUsualWay()
     QVERIFY(driven);
     QCOMPARE(quick.messages.texts(), QStringList{InvoiceTexts::Stored}); // no print offer
     QCOMPARE(storedSale(quick), storedSale(typed));
-    QCOMPARE(quick.value("SELECT NameF || ' ' || FamilyF || ':' || CodeF || ':' || SumP || ':' || PP || ':' || Rem "
-                         "FROM Data_FactKh1")
+    QCOMPARE(quick
+                 .value("SELECT NameF || ' ' || FamilyF || ':' || CodeF || ':' || SumP || ':' || PP || ':' || Rem "
+                        "FROM Data_FactKh1")
                  .toString(),
              QStringLiteral("علي رضايي:1:60000:60000:0"));
 }
@@ -384,8 +391,9 @@ void ScannedGoodsTest::quickSaleNeedsNoCustomer()
     QVERIFY(driven);
     QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored});
     QCOMPARE(scene.reports.previews, previews);
-    QCOMPARE(scene.value("SELECT '[' || NameF || FamilyF || ']:' || ifnull(CodeF, 'none') || ':' || SumP || ':' || PP "
-                         "|| ':' || Rem || ':' || RemView || ':' || DT FROM Data_FactKh1 WHERE Code = 2")
+    QCOMPARE(scene
+                 .value("SELECT '[' || NameF || FamilyF || ']:' || ifnull(CodeF, 'none') || ':' || SumP || ':' || PP "
+                        "|| ':' || Rem || ':' || RemView || ':' || DT FROM Data_FactKh1 WHERE Code = 2")
                  .toString(),
              QStringLiteral("[]:none:60000:60000:0:0:0"));
     QCOMPARE(scene.stockOf("مداد"), QStringLiteral("2"));

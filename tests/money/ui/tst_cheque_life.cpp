@@ -46,7 +46,10 @@ void press(QWidget *target, Qt::Key key)
     QTest::keyClick(target->focusWidget() ? target->focusWidget() : target, key);
 }
 
-ListGrid *gridOf(QWidget *screen) { return screen->findChild<ListGrid *>("grid"); }
+ListGrid *gridOf(QWidget *screen)
+{
+    return screen->findChild<ListGrid *>("grid");
+}
 
 // Makes the cheque with this number current in the register.
 void chooseCheque(QWidget *screen, const QString &number)
@@ -208,8 +211,9 @@ void ChequeLifeTest::theRegisterAndItsListShowStates()
     QVERIFY(states.deposit(21, "1405/09/23", {}).ok());
     QVERIFY(states.passOn(8, 2, "1405/09/24", {}).ok());
     QVERIFY(states.clear(22, "1405/09/24", {}).ok());
-    QVERIFY(states.bounce(scene.value("SELECT MAX(R) FROM CheckBank WHERE NumCh = '700'").toLongLong(), "1405/09/24",
-                          {}).ok());
+    QVERIFY(states
+                .bounce(scene.value("SELECT MAX(R) FROM CheckBank WHERE NumCh = '700'").toLongLong(), "1405/09/24", {})
+                .ok());
     ShopSettings settings = scene.session.settings();
     settings.shopName = QStringLiteral("فروشگاه نور");
     scene.session.setSettings(settings);

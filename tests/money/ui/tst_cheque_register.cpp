@@ -8,8 +8,8 @@
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "values/Amount.h"
 #include "money/Expenses.h"
 #include "money/ui/ExpensesScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/ReportFiles.h"
+#include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
@@ -177,7 +177,8 @@ void ExpensesScreenTest::changeByKeysKeepsTheRow()
     });
     QVERIFY(showActive(&screen));
     QTest::keyClick(screen.findChild<ListGrid *>("grid"), Qt::Key_Return); // Enter on a row changes it too
-    QCOMPARE(scalar(scene.db(), QStringLiteral("SELECT DDate || '|' || DD || '|' || DM FROM Hazeneh WHERE R = %1").arg(r))
+    QCOMPARE(scalar(scene.db(),
+                    QStringLiteral("SELECT DDate || '|' || DD || '|' || DM FROM Hazeneh WHERE R = %1").arg(r))
                  .toString(),
              QStringLiteral("1405/08/15|14050815|") + ExpenseStore::dateTimeOf("1405/08/15"));
     QCOMPARE(descriptions(screen), (QStringList{"قبض برق", "قبض گاز"}));

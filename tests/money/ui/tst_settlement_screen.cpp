@@ -1,4 +1,3 @@
-#include "values/Amount.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
@@ -6,12 +5,13 @@
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/MoneyScene.h"
+#include "values/Amount.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
 
-#include <QLabel>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -304,10 +304,14 @@ void SettlementScreenTest::eachKindHasItsWording_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("remainder");
-    QTest::newRow("purchase") << 1 << "مبلغ پرداختي:" << "بدهكار:";
-    QTest::newRow("purchase return") << 2 << "مبلغ دريافتي:" << "بستانكار:";
-    QTest::newRow("sale") << 3 << "مبلغ دريافتي:" << "بستانكار:";
-    QTest::newRow("sale return") << 4 << "مبلغ پرداختي:" << "بدهكار:";
+    QTest::newRow("purchase") << 1 << "مبلغ پرداختي:"
+                              << "بدهكار:";
+    QTest::newRow("purchase return") << 2 << "مبلغ دريافتي:"
+                                     << "بستانكار:";
+    QTest::newRow("sale") << 3 << "مبلغ دريافتي:"
+                          << "بستانكار:";
+    QTest::newRow("sale return") << 4 << "مبلغ پرداختي:"
+                                 << "بدهكار:";
 }
 
 void SettlementScreenTest::eachKindHasItsWording()

@@ -9,9 +9,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
-#include <QScreen>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QTest>
 
 using namespace bazarnova;
@@ -57,8 +57,10 @@ void ReportPreviewTest::previewShowsThePagesAtTheZoom()
     QCOMPARE(shownPages, int(pages.size()));
     QCOMPARE(zoom, 1.25);
     // The window opens big enough for a whole page at the zoom, or as big as the screen.
-    QVERIFY2(shownSize.width() >= qMin(pageAtZoom.width(), screenRoom.width()), qPrintable(QString::number(shownSize.width())));
-    QVERIFY2(shownSize.height() >= qMin(pageAtZoom.height(), screenRoom.height()), qPrintable(QString::number(shownSize.height())));
+    QVERIFY2(shownSize.width() >= qMin(pageAtZoom.width(), screenRoom.width()),
+             qPrintable(QString::number(shownSize.width())));
+    QVERIFY2(shownSize.height() >= qMin(pageAtZoom.height(), screenRoom.height()),
+             qPrintable(QString::number(shownSize.height())));
 }
 
 namespace {
@@ -70,14 +72,14 @@ ReportPage mixedTextPage()
 {
     ReportPage page;
     page.paper = QSizeF(148, 210);
-    const QStringList texts = {QStringLiteral("شماره : 1"), QStringLiteral("تست O'Brien"),
-                               QStringLiteral("سیب 100%"), QStringLiteral("مانده: 0"),
+    const QStringList texts = {QStringLiteral("شماره : 1"),        QStringLiteral("تست O'Brien"),
+                               QStringLiteral("سیب 100%"),         QStringLiteral("مانده: 0"),
                                QStringLiteral("Sait: Email: SMS"), QStringLiteral("جمع کل : 12,500 ریال")};
     double top = 10;
     for (const QString &text : texts) {
         for (Qt::Alignment alignment : {Qt::AlignRight, Qt::AlignLeft, Qt::AlignHCenter}) {
-            page.texts.append({QStringLiteral("box"), QRectF(10, top, 128, 8), text,
-                               alignment | Qt::AlignVCenter, 11, false, false});
+            page.texts.append({QStringLiteral("box"), QRectF(10, top, 128, 8), text, alignment | Qt::AlignVCenter, 11,
+                               false, false});
             top += 9;
         }
     }

@@ -99,8 +99,8 @@ private slots:
 
 void InvoiceReportsTest::invoiceListByKindAndStatus_data()
 {
-    QTest::addColumn<int>("kind");      // position in the kind list
-    QTest::addColumn<int>("status");    // settled, unsettled, all
+    QTest::addColumn<int>("kind");   // position in the kind list
+    QTest::addColumn<int>("status"); // settled, unsettled, all
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("codes");
     QTest::addColumn<QStringList>("remainders");
@@ -118,8 +118,8 @@ void InvoiceReportsTest::invoiceListByKindAndStatus_data()
                                << QStringList{"50,000"} << QStringList{"10,000", "50,000", "60,000"};
     QTest::newRow("purchase returns") << 1 << 2 << "فاكتور برگشت از خريد- ليست كل" << QStringList{"1"}
                                       << QStringList{"15,000"} << QStringList{"0", "15,000", "15,000"};
-    QTest::newRow("no settled purchase return") << 1 << 0 << QString() << QStringList{} << QStringList{}
-                                                << QStringList{};
+    QTest::newRow("no settled purchase return")
+        << 1 << 0 << QString() << QStringList{} << QStringList{} << QStringList{};
 }
 
 void InvoiceReportsTest::invoiceListByKindAndStatus()
@@ -290,7 +290,8 @@ void InvoiceReportsTest::invoiceLinesOfAPartyByMonthAndDay()
         QTest::keyClick(code, Qt::Key_Return);
         partyLines = gridColumn(lines, 0);
         partyName << name->text() << code->text();
-        QTRY_VERIFY2(grid->hasFocus(), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
+        QTRY_VERIFY2(grid->hasFocus(),
+                     qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"));
 
         month->setFocus();
         QTest::keyClicks(month, "9");
@@ -399,12 +400,14 @@ void InvoiceReportsTest::statementsOfEachSide_data()
 
     const int customers = int(StatementKind::Customers);
     const int purchases = int(StatementKind::Purchases);
-    QTest::newRow("customers who owe") << customers << 0 << "وضعيت صورتحساب مشتريان" << "ليست مشترياني كه بدهكارند"
-                                       << QStringList{"1", "علي", "رضايي", "15,000"} << "بدهكار";
+    QTest::newRow("customers who owe") << customers << 0 << "وضعيت صورتحساب مشتريان"
+                                       << "ليست مشترياني كه بدهكارند" << QStringList{"1", "علي", "رضايي", "15,000"}
+                                       << "بدهكار";
     QTest::newRow("customers owed") << customers << 1 << "وضعيت صورتحساب مشتريان" << QString() << QStringList{}
                                     << QString();
-    QTest::newRow("sellers owed") << purchases << 1 << "وضعيت صورتحساب خريدها" << "ليست خريدهايي كه بستانكارند"
-                                  << QStringList{"1", "حسين", "كاظمي", "35,000"} << "بستانكار";
+    QTest::newRow("sellers owed") << purchases << 1 << "وضعيت صورتحساب خريدها"
+                                  << "ليست خريدهايي كه بستانكارند" << QStringList{"1", "حسين", "كاظمي", "35,000"}
+                                  << "بستانكار";
     QTest::newRow("sellers who owe") << purchases << 0 << "وضعيت صورتحساب خريدها" << QString() << QStringList{}
                                      << QString();
 }

@@ -183,7 +183,8 @@ void ProfitChartScreenTest::monthlyByKeysKeepsItsChoices()
     QCOMPARE(days[30].second, qint64(0));
     QCOMPARE(page.textsOf("Memo3"), QStringList{QStringLiteral("نمودار سود خالص ماه ارديبهشت فروشگاه نور")});
     QCOMPARE(page.textsOf("Memo1"),
-             QStringList{QStringLiteral("جمع کل سود خالص در طي يکماه:  %1").arg(10'000'000'000 + 1'200'000 - 50'000 - 12'345)});
+             QStringList{
+                 QStringLiteral("جمع کل سود خالص در طي يکماه:  %1").arg(10'000'000'000 + 1'200'000 - 50'000 - 12'345)});
     QVERIFY(writePdfAndPictures(scene.watched.previewed, "monthly-chart", 80));
 
     // The lists keep their choices for the next visit.

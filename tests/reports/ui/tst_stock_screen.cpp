@@ -1,9 +1,9 @@
 #include "catalogue/Goods.h"
-#include "values/Amount.h"
 #include "reports/ui/StockScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
 #include "support/ReportFiles.h"
+#include "values/Amount.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
@@ -24,8 +24,12 @@ struct StockScene : AppFixture {
         for (const char *group : {"لبنيات", "غلات", "كنسرو"})
             groups.add(group);
         const QList<std::tuple<int, const char *, const char *, double>> items{
-            {1, "شير", "لبنيات", 0.1},    {2, "برنج", "غلات", 40},       {10, "ماست", "لبنيات", 0.2},
-            {12, "پنير", "لبنيات", 1.5},  {100, "عدس", "غلات", 2.5},     {21, "كنسرو ماهي", "كنسرو", 12},
+            {1, "شير", "لبنيات", 0.1},
+            {2, "برنج", "غلات", 40},
+            {10, "ماست", "لبنيات", 0.2},
+            {12, "پنير", "لبنيات", 1.5},
+            {100, "عدس", "غلات", 2.5},
+            {21, "كنسرو ماهي", "كنسرو", 12},
             {3, "لوبيا", "غلات", 2.9999999999999996}};
         for (const auto &[code, name, group, stock] : items) {
             goods.add(QString::number(code), name, amountText(code * 1500000), group);

@@ -11,13 +11,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QImage>
-#include <QPainter>
 #include <QTimer>
 
 using namespace bazarnova;
@@ -142,8 +142,9 @@ void BackupRestoreScreenTest::restoreByKeys()
 {
     Scene scene;
     scene.connection.closeDatabase();
-    QVERIFY(Backup::backUp({scene.session.yearFilePath(), 1405, scene.session.backupWorkingFolder(),
-                            scene.disk.path(), {}}).ok());
+    QVERIFY(
+        Backup::backUp({scene.session.yearFilePath(), 1405, scene.session.backupWorkingFolder(), scene.disk.path(), {}})
+            .ok());
     scalar(scene.session.yearFilePath(), "DELETE FROM Data_Anbar");
     scene.connection.reopen();
 
@@ -198,7 +199,8 @@ void BackupRestoreScreenTest::keyboardStaysOnConfirmAfterAFailure()
 
     scene.messages.answerNo();
     QTest::keyClick(confirm, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts(), (QStringList{BackupTexts::AskBackup, BackupTexts::NoRoom, BackupTexts::AskBackup}));
+    QCOMPARE(scene.messages.texts(),
+             (QStringList{BackupTexts::AskBackup, BackupTexts::NoRoom, BackupTexts::AskBackup}));
 }
 
 void BackupRestoreScreenTest::escapeLeavesFromEveryControl_data()
@@ -248,8 +250,9 @@ void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
 {
     Scene scene;
     scene.connection.closeDatabase();
-    QVERIFY(Backup::backUp({scene.session.yearFilePath(), 1405, scene.session.backupWorkingFolder(), scene.usb.path(), {}})
-                .ok());
+    QVERIFY(
+        Backup::backUp({scene.session.yearFilePath(), 1405, scene.session.backupWorkingFolder(), scene.usb.path(), {}})
+            .ok());
     const QByteArray sound = fileBytes(scene.usbBackup());
     makeGoodsNameIndexDisagree(scene.session.yearFilePath());
     scene.connection.reopen();

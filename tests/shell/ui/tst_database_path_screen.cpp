@@ -26,9 +26,9 @@ namespace {
 
 struct Scene {
     FixedClock clock{testToday()};
-    TempYearFolder start;   // the folder the program started with
-    TempYearFolder other;   // another folder holding this year's file
-    QTemporaryDir empty;    // a folder without one
+    TempYearFolder start; // the folder the program started with
+    TempYearFolder other; // another folder holding this year's file
+    QTemporaryDir empty;  // a folder without one
     QTemporaryDir config;
     QSettings settings{config.filePath("Bazarnova.conf"), QSettings::IniFormat};
     Session session{QStringLiteral("/program"), start.path(), clock};
@@ -164,7 +164,8 @@ void DatabasePathScreenTest::networkModeShowsTheServer()
     DatabasePathScreen screen(app.session, app.database, app.messages, app.settings);
     QVERIFY(showActive(&screen));
     const ServerLocation server = app.database.server();
-    QCOMPARE(screen.shownFolder(), QStringLiteral("bazarnova@%1:5432/bazarnova (%2)").arg(server.host, app.database.schema()));
+    QCOMPARE(screen.shownFolder(),
+             QStringLiteral("bazarnova@%1:5432/bazarnova (%2)").arg(server.host, app.database.schema()));
     QVERIFY(!screen.findChild<QPushButton *>("register")->isVisible());
     QVERIFY(screen.findChild<QTreeView *>("folders")->hasFocus());
     QCOMPARE(screen.findChild<QLabel *>("transferFolder")->text(), app.session.databaseFolder() + '/');
@@ -181,9 +182,9 @@ void DatabasePathScreenTest::networkModeMovesTheYearBetweenAFolderAndTheServer()
     const ShopServer shop;
     Scene scene;
     YearDatabase database(QStringLiteral("till"));
-    QCOMPARE(openDatabaseOnServer(database, shop.location(), 1405, [] { return std::optional<QString>("1234"); })
-                 .status,
-             StartupStatus::Opened);
+    QCOMPARE(
+        openDatabaseOnServer(database, shop.location(), 1405, [] { return std::optional<QString>("1234"); }).status,
+        StartupStatus::Opened);
     const auto goodsName = [&] { return scalar(database.connection(), "SELECT Name FROM Data_Anbar").toString(); };
     DatabasePathScreen screen(scene.session, database, scene.messages, scene.settings);
     QVERIFY(showActive(&screen));

@@ -1,10 +1,10 @@
 #include "catalogue/LowStock.h"
 #include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
-#include "shell/ui/BackupRestoreScreen.h"
 #include "money/ui/ChequeRegister.h"
 #include "shell/Accounts.h"
 #include "shell/Passwords.h"
+#include "shell/ui/BackupRestoreScreen.h"
 #include "shell/ui/LoginScreen.h"
 #include "shell/ui/Menus.h"
 #include "support/AppFixture.h"
@@ -17,10 +17,10 @@
 #include "widgets/MenuBar.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QFile>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -265,7 +265,7 @@ void LoginAndMenusTest::reminderOnTheDayOfAnEnteredCheque()
 
 void LoginAndMenusTest::reminderListsReceivedAndIssuedCheques_data()
 {
-    QTest::addColumn<int>("days");     // the setting; -1 leaves it unset (older files)
+    QTest::addColumn<int>("days"); // the setting; -1 leaves it unset (older files)
     QTest::addColumn<QString>("text");
     const QString issuedSoon = QStringLiteral("1405/09/26 - 30 - فروشگاه - 3,000 ريال");
     QTest::newRow("three days, unset") << -1
@@ -521,7 +521,8 @@ void LoginAndMenusTest::yearMovedOntoTheServerFromTheMenusBringsItsSettings()
     const ShopServer shop;
     app.database.closeDatabase();
     QVERIFY(YearTransfer::fileToServer(app.session.yearFilePath(), shop.location(), 1405, YearTransfer::Replace::No));
-    QCOMPARE(app.database.openOnServer(shop.location(), YearSchemas::schemaFor(1405)), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(app.database.openOnServer(shop.location(), YearSchemas::schemaFor(1405)),
+             YearDatabase::OpenStatus::Opened);
     app.session.setSettings(SettingsStore(app.db()).loginCache());
     scalar(app.session.yearFilePath(), "UPDATE Settings SET CompanyName = 'فروشگاه پوشه'");
 

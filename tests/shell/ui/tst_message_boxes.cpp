@@ -60,8 +60,8 @@ void MessageBoxesTest::keysAnswerTheQuestion()
             modal->grab().save(test::outputPath("message-question.png"));
         QTest::keyClick(modal, Qt::Key(key));
     });
-    const bool answer = boxes.askYesNo(QStringLiteral("  آيا ميخواهيد اين اطلاعات را حذف نماييد؟ "),
-                                       Messages::Variant(variant));
+    const bool answer =
+        boxes.askYesNo(QStringLiteral("  آيا ميخواهيد اين اطلاعات را حذف نماييد؟ "), Messages::Variant(variant));
     QCOMPARE(answer, yes);
     QCOMPARE(shownText, QStringLiteral("آيا ميخواهيد اين اطلاعات را حذف نماييد؟"));
     QCOMPARE(caption, QStringLiteral("اخطار"));

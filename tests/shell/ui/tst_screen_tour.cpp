@@ -65,13 +65,15 @@ struct NextStep {
     bool onARow = false; // acts on the list's current row: nothing to do on an empty list
 };
 const QHash<QString, QList<NextStep>> kNextSteps{
-    {QStringLiteral("invoiceRegister"),
-     {{"new", Qt::Key_Insert}, {"view", Qt::Key_Return, Qt::ControlModifier, true}}},
+    {QStringLiteral("invoiceRegister"), {{"new", Qt::Key_Insert}, {"view", Qt::Key_Return, Qt::ControlModifier, true}}},
     {QStringLiteral("groupsScreen"), {{"goods", Qt::Key_Return}}},
-    {QStringLiteral("goodsListScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
-    {QStringLiteral("customersScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    {QStringLiteral("goodsListScreen"),
+     {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    {QStringLiteral("customersScreen"),
+     {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
     {QStringLiteral("sellersScreen"), {{"new", Qt::Key_Insert}}},
-    {QStringLiteral("expensesScreen"), {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
+    {QStringLiteral("expensesScreen"),
+     {{"new", Qt::Key_Insert}, {"change", Qt::Key_Insert, Qt::ControlModifier, true}}},
     // The made-up year has customers who owe the shop, and purchases with their lines.
     {QStringLiteral("customersStatementFilter"), {{"debtors", Qt::Key_Return}}},
     {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
@@ -84,8 +86,8 @@ QString serverPrefix()
 }
 
 struct TourStop {
-    QString path;   // the entries clicked to get there, joined by "-"
-    QString title;  // the window's caption, empty for a sub-menu
+    QString path;  // the entries clicked to get there, joined by "-"
+    QString title; // the window's caption, empty for a sub-menu
     bool notReady = false;
 };
 
@@ -149,7 +151,8 @@ private:
                 look(screen, window, next);
                 const QSize area = window->screen()->availableGeometry().size();
                 const QSize under = screen->frameGeometry().size().boundedTo(area);
-                if (window->frameGeometry().width() < under.width() || window->frameGeometry().height() < under.height())
+                if (window->frameGeometry().width() < under.width()
+                    || window->frameGeometry().height() < under.height())
                     faults << next + QStringLiteral(": smaller than the screen under it");
                 goOnFrom(window, next);
                 closeScreen(window);
@@ -181,8 +184,12 @@ private:
         };
         if (axisFault(offCentre.x(), placed.left(), placed.right(), area.left(), area.right())
             || axisFault(offCentre.y(), placed.top(), placed.bottom(), area.top(), area.bottom()))
-            faults << path + QStringLiteral(": placed at (%1, %2) %3×%4, not over its menu")
-                                 .arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height());
+            faults << path
+                          + QStringLiteral(": placed at (%1, %2) %3×%4, not over its menu")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height());
     }
 
     void closeScreen(QWidget *screen)
@@ -252,15 +259,14 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     }
     qInfo().noquote() << "screens:" << screens.join(", ");
     // The screens built so far are all reached from the menus.
-    for (const char *expected : {"mainInvoice-invoicePurchase", "mainInvoice-invoiceSale",
-                                 "mainFacilities-settings", "mainFacilities-goodsCoding",
-                                 "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
-                                 "mainFacilities-about", "mainStock", "mainChequeExpense-expenses",
-                                 "mainChequeExpense-expenses-new", "mainChequeExpense-expenses-change",
-                                 "mainChart-monthlyChart", "mainChart-yearlyChart",
-                                 "mainReport-reportPurchasesAccount", "mainReport-reportCustomerAccount",
-                                 "mainReport-reportCustomerAccount-debtors", "mainReport-reportInvoices",
-                                 "mainReport-reportInvoiceDetails", "mainReport-reportInvoiceDetails-purchases"})
+    for (const char *expected :
+         {"mainInvoice-invoicePurchase", "mainInvoice-invoiceSale", "mainFacilities-settings",
+          "mainFacilities-goodsCoding", "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
+          "mainFacilities-about", "mainStock", "mainChequeExpense-expenses", "mainChequeExpense-expenses-new",
+          "mainChequeExpense-expenses-change", "mainChart-monthlyChart", "mainChart-yearlyChart",
+          "mainReport-reportPurchasesAccount", "mainReport-reportCustomerAccount",
+          "mainReport-reportCustomerAccount-debtors", "mainReport-reportInvoices", "mainReport-reportInvoiceDetails",
+          "mainReport-reportInvoiceDetails-purchases"})
         QVERIFY2(screens.contains(QLatin1String(expected)), expected);
     // The moves between a folder's year file and the server are there on the server only.
     QCOMPARE(screens.contains(QStringLiteral("mainFacilities-yearMoves")), currentBackend() == Backend::Server);

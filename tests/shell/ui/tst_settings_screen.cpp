@@ -32,9 +32,9 @@ QString bitmapFile(const QTemporaryDir &dir, const QString &name)
     return path;
 }
 
-const QStringList kEnterOrder{"companyName", "rows",  "paper",          "printStatus",     "heading",
-                              "message",     "discountKind", "webSite", "goodsInsertion", "goodsRepetition",
-                              "scanCount",   "quickPrint", "chequeDays", "sms", "email", "address"};
+const QStringList kEnterOrder{"companyName",  "rows",    "paper",          "printStatus",     "heading",   "message",
+                              "discountKind", "webSite", "goodsInsertion", "goodsRepetition", "scanCount", "quickPrint",
+                              "chequeDays",   "sms",     "email",          "address"};
 
 } // namespace
 

@@ -17,10 +17,7 @@ using namespace bazarnova::test;
 namespace {
 
 struct UsersScene : AppFixture {
-    UsersScene()
-    {
-        Accounts(db(), kLegacyShift).create("رضا", "r");
-    }
+    UsersScene() { Accounts(db(), kLegacyShift).create("رضا", "r"); }
     bool logIn(const QString &name, const QString &password)
     {
         return Accounts(db(), kLegacyShift).logIn(name, password);
