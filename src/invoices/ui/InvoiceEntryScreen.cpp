@@ -88,6 +88,11 @@ InvoiceEntryScreen::InvoiceEntryScreen(AppContext &context, InvoiceKind kind, En
     m_number->setFocus();
 }
 
+InvoiceEntryScreen::~InvoiceEntryScreen()
+{
+    delete m_grid;
+}
+
 void InvoiceEntryScreen::buildScreen()
 {
     setObjectName(QStringLiteral("invoiceEntryScreen"));

@@ -29,6 +29,9 @@ public:
     // Add: a new invoice of the kind. View and change: the stored one with this code.
     InvoiceEntryScreen(AppContext &context, InvoiceKind kind, EntryMode mode, qint64 code = 0,
                        QWidget *parent = nullptr);
+    // The line grid goes first: closing the window takes the focus from it, and what it
+    // still holds typed goes into lines that must then still be there.
+    ~InvoiceEntryScreen() override;
 
     // False when the stored invoice could not be read (the message has been shown).
     bool isReady() const { return m_ready; }
