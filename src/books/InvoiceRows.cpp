@@ -302,56 +302,43 @@ void InvoiceRows::prepareStore(bool change, bool setsPrices)
     (change ? statements.updateHeader : statements.insertHeader).prepare();
 }
 
-bool InvoiceRows::insertHeader(Operation &operation, const InvoiceHeaderRow &h)
+namespace {
+
+// The header's stored values from Sh_F to CodeF, in the order both header statements name them.
+QVariantList headerValues(const InvoiceHeaderRow &h)
 {
     const QVariant cost = h.cost ? QVariant(*h.cost) : QVariant(QMetaType(QMetaType::LongLong));
-    return operation.write(m_statements->insertHeader, {h.code,
-                                                        h.type,
-                                                        h.code,
-                                                        h.number,
-                                                        h.date,
-                                                        DateKey(h.date),
-                                                        h.name,
-                                                        h.family,
-                                                        h.discount,
-                                                        h.description,
-                                                        h.paid,
-                                                        h.remainder,
-                                                        h.total,
-                                                        amountText(h.paid),
-                                                        amountText(h.remainder),
-                                                        amountText(h.total),
-                                                        h.count.toStored(),
-                                                        cost,
-                                                        h.month,
-                                                        h.day,
-                                                        partyCode(h)});
+    return {h.number,
+            h.date,
+            DateKey(h.date),
+            h.name,
+            h.family,
+            h.discount,
+            h.description,
+            h.paid,
+            h.remainder,
+            h.total,
+            amountText(h.paid),
+            amountText(h.remainder),
+            amountText(h.total),
+            h.count.toStored(),
+            cost,
+            h.month,
+            h.day,
+            partyCode(h)};
+}
+
+} // namespace
+
+bool InvoiceRows::insertHeader(Operation &operation, const InvoiceHeaderRow &h)
+{
+    return operation.write(m_statements->insertHeader, QVariantList{h.code, h.type, h.code} + headerValues(h));
 }
 
 bool InvoiceRows::updateHeader(Operation &operation, const InvoiceHeaderRow &h)
 {
-    const QVariant cost = h.cost ? QVariant(*h.cost) : QVariant(QMetaType(QMetaType::LongLong));
-    return operation.write(m_statements->updateHeader, {h.number,
-                                                        h.date,
-                                                        DateKey(h.date),
-                                                        h.name,
-                                                        h.family,
-                                                        h.discount,
-                                                        h.description,
-                                                        h.paid,
-                                                        h.remainder,
-                                                        h.total,
-                                                        amountText(h.paid),
-                                                        amountText(h.remainder),
-                                                        amountText(h.total),
-                                                        h.count.toStored(),
-                                                        cost,
-                                                        h.month,
-                                                        h.day,
-                                                        partyCode(h),
-                                                        h.type,
-                                                        h.code,
-                                                        h.code});
+    // Found by Type and R; R always equals Code, and naming Code too lets the key index serve.
+    return operation.write(m_statements->updateHeader, headerValues(h) + QVariantList{h.type, h.code, h.code});
 }
 
 bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &header, const QList<InvoiceLineRow> &lines)
