@@ -116,7 +116,8 @@ Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, 
     return operation.commit();
 }
 
-Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
+Status Settlements::payWithCheque(const SettledInvoice &invoice, qint64 chequeKey,
+                                  const std::function<Outcome<Cheque>(const Cheque &)> &paid)
 {
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
@@ -124,37 +125,39 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
     const std::optional<Cheque> cheque = m_cheques.find(chequeKey);
     if (!cheque)
         return operation.failure();
-    if (cheque->settles)
-        return failed(ChequeTexts::AlreadySettles, Problem::InUse);
-    if (cheque->state == ChequeState::Bounced || cheque->state == ChequeState::PassedOn)
-        return failed(ChequeStateTexts::NotAllowed);
-    if (Status allowed =
-            checkPayment(invoice, cheque->date.trimmed(), cheque->amount, SettlementTexts::ChequeBeforeInvoice);
-        !allowed)
-        return allowed;
-    const Outcome<Cheque> taken = m_cheques.takeInto(chequeKey, invoice.kind, invoice.code);
-    if (!taken)
-        return failed(taken.error(), taken.problem());
-    if (!insertPayment(operation, invoice, SettlementTexts::ByCheque, taken.value())
+    const Outcome<Cheque> payment = paid(*cheque);
+    if (!payment)
+        return failed(payment.error(), payment.problem());
+    if (!insertPayment(operation, invoice, SettlementTexts::ByCheque, payment.value())
         || !storeRemainder(operation, invoice))
         return operation.failure();
     return operation.commit();
 }
 
+Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
+{
+    return payWithCheque(invoice, chequeKey, [&](const Cheque &cheque) {
+        if (cheque.settles)
+            return Outcome<Cheque>::failure(ChequeTexts::AlreadySettles, Problem::InUse);
+        if (cheque.state == ChequeState::Bounced || cheque.state == ChequeState::PassedOn)
+            return Outcome<Cheque>::failure(ChequeStateTexts::NotAllowed);
+        if (Status allowed =
+                checkPayment(invoice, cheque.date.trimmed(), cheque.amount, SettlementTexts::ChequeBeforeInvoice);
+            !allowed)
+            return Outcome<Cheque>::failure(allowed);
+        return m_cheques.takeInto(chequeKey, invoice.kind, invoice.code);
+    });
+}
+
 Status Settlements::payWithChequeInHand(const SettledInvoice &invoice, qint64 chequeKey)
 {
-    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
-    if (!operation.begin())
-        return operation.failure();
-    const std::optional<Cheque> cheque = m_cheques.find(chequeKey);
-    if (!cheque)
-        return operation.failure();
-    const Cheque paid = withTextsTrimmed(*cheque);
-    if (Status allowed = checkPayment(invoice, paid.date, paid.amount, SettlementTexts::ChequeBeforeInvoice); !allowed)
-        return allowed;
-    if (!insertPayment(operation, invoice, SettlementTexts::ByCheque, paid) || !storeRemainder(operation, invoice))
-        return operation.failure();
-    return operation.commit();
+    return payWithCheque(invoice, chequeKey, [&](const Cheque &cheque) {
+        const Cheque paid = withTextsTrimmed(cheque);
+        if (Status allowed = checkPayment(invoice, paid.date, paid.amount, SettlementTexts::ChequeBeforeInvoice);
+            !allowed)
+            return Outcome<Cheque>::failure(allowed);
+        return Outcome<Cheque>::success(paid);
+    });
 }
 
 Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 key)

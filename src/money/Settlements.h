@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 
 namespace bazarnova {
 
@@ -90,6 +91,10 @@ private:
     // the commit follow in one transaction the caller holds.
     Status checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
                         const QString &beforeInvoice) const;
+    // A cheque payment of the invoice: the cheque read, made the payment by paid (or refused
+    // there), the payment row and the remainder written, in one operation.
+    Status payWithCheque(const SettledInvoice &invoice, qint64 chequeKey,
+                         const std::function<Outcome<Cheque>(const Cheque &)> &paid);
     bool insertPayment(Operation &operation, const SettledInvoice &invoice, const QString &type, const Cheque &details);
     bool storeRemainder(Operation &operation, const SettledInvoice &invoice);
 
