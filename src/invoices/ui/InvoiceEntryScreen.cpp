@@ -466,7 +466,7 @@ bool InvoiceEntryScreen::enterInReceived()
     if (m_received->text().trimmed().isEmpty())
         m_received->setText(QStringLiteral("0"));
     // An unreadable amount changes nothing here; Save says what is wrong with it.
-    if (const Outcome<qint64> paid = parseAmount(m_received->text().trimmed()))
+    if (const Outcome<qint64> paid = m_received->amount())
         m_amounts.setPaid(paid.value());
     showAmounts();
     if (m_mode != EntryMode::View)
