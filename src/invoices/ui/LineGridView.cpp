@@ -77,6 +77,13 @@ QString LineGridModel::text(int row, GridField field) const
     return m_grid.row(row).text(*cellOf(field));
 }
 
+QString LineGridModel::typedText(int row, GridField field) const
+{
+    if (field != GridField::Name && row == m_typedRow && field == m_typedField && text(row, field) == m_typedShown)
+        return m_typedText;
+    return text(row, field);
+}
+
 void LineGridModel::changed(int row, GridField field)
 {
     const QModelIndex cell = index(row, columnOf(field));
@@ -107,6 +114,10 @@ void LineGridModel::commitEdit()
     if (row < 0 || row >= rowCount())
         return;
     m_grid.row(row).setText(*cellOf(m_editField), m_editText);
+    m_typedRow = row;
+    m_typedField = m_editField;
+    m_typedText = m_editText;
+    m_typedShown = text(row, m_editField);
     changed(row, m_editField);
 }
 
@@ -122,6 +133,7 @@ void LineGridModel::clear(int row, GridField field)
 
 void LineGridModel::refresh()
 {
+    m_typedRow = -1; // the rows may be other lines now
     if (rowCount() == 0)
         return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
@@ -328,7 +340,7 @@ void LineGridView::editCell(const std::function<QString(const QString &)> &chang
     if (!m_editable || !isEditableField(field))
         return;
     // The first key in a cell replaces what it held; the next ones change what was typed.
-    const QString typed = change(m_typing ? m_model->text(row, field) : QString());
+    const QString typed = change(m_typing ? m_model->typedText(row, field) : QString());
     m_typing = true;
     if (field != GridField::Name) {
         m_model->setEditText(row, field, typed);

@@ -65,6 +65,10 @@ public:
     GridField field(int column) const { return m_columns[column].field; }
     int columnOf(GridField field) const;
     QString text(int row, GridField field) const;
+    // What the next key typed into the cell goes on from: the text being typed there, or the
+    // one last typed there while the cell still shows what it became (a commit that left the
+    // cursor where it was: a question asked, the focus away and back), else what it shows.
+    QString typedText(int row, GridField field) const;
     // A goods name, typed or looked up.
     void setName(int row, const QString &name);
     // Text being typed into a row's number cell: shown there until commitEdit reads it into the line.
@@ -86,6 +90,11 @@ private:
     int m_editRow = -1;
     GridField m_editField = GridField::Row;
     QString m_editText;
+    // The cell's last typed text once committed, and what the cell showed then.
+    int m_typedRow = -1;
+    GridField m_typedField = GridField::Row;
+    QString m_typedText;
+    QString m_typedShown;
     int m_scanRow = -1;
     QString m_scanText;
 };
