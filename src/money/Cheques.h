@@ -37,7 +37,7 @@ struct ChequeEntry {
 // The cheque with its texts trimmed, as a settlement stores it.
 Cheque withTextsTrimmed(Cheque cheque);
 
-// The cheque book (CheckBank): what the cheque register lists and searches, standalone
+// The cheque book: what the cheque register lists and searches, standalone
 // cheques added and deleted, and the two steps a settlement takes with a cheque. Those
 // two join the transaction the settlement holds; add and remove run in their own.
 class ChequeBook {
@@ -48,9 +48,8 @@ public:
 
     // The cheques of a view in date order. dayKey is the register's day (for OfDay),
     // todayKey today's: a cheque due today is of its day only, neither past nor to come.
-    // Columns: R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact,
-    // Desc, Priced, Dc, StateName, StateDate, State. Only the cheques the state filter
-    // lets through; byState orders them by state first (the printed list).
+    // Its columns are ChequeListColumns. Only the cheques the state filter lets through; byState orders them by state
+    // first (the printed list).
     QSqlQuery listed(ChequeView view, int dayKey, int todayKey, const ChequeStateFilter &filter = {},
                      bool byState = false) const;
     // The cheques of the same view whose number, or owner's name, begins with the text

@@ -43,10 +43,10 @@ struct Expense {
     ExpenseEntry entry;
 };
 
-// The expenses of Hazeneh. Each row keeps its date three ways, written together: the
-// text yyyy/mm/dd (DDate), its key yyyymmdd (DD) and the calendar date-time (DM).
-// DM is stored as the Gregorian date-time text "yyyy-MM-dd HH:mm:ss" (SQLite's own
-// form, which sorts as the dates do), at midnight of the day.
+// The shop's expenses. Each keeps its date three ways, written together: the text
+// yyyy/mm/dd, its key yyyymmdd and the calendar date-time, stored as the Gregorian text
+// "yyyy-MM-dd HH:mm:ss" (SQLite's own form, which sorts as the dates do) at midnight of
+// the day.
 class ExpenseStore {
 public:
     explicit ExpenseStore(QSqlDatabase db) : m_db(std::move(db)), m_rows(m_db) {}

@@ -44,9 +44,9 @@ struct SettlementFigures {
     int rows = 0;
 };
 
-// The payments recorded against invoices after they were entered (Tasvehesab), in cash
-// or by a cheque of the cheque book, and each invoice's remainder (Rem, RemView) kept
-// with them. Each operation is one transaction, cheque steps included.
+// The payments recorded against invoices after they were entered, in cash or by a
+// cheque of the cheque book, and each invoice's remainder kept with them. Each operation is one transaction, cheque
+// steps included.
 //
 // A cheque payment whose cheque bounced stays listed but pays nothing.
 //

@@ -36,12 +36,12 @@ QString statementCaption(StatementKind kind, BalanceSide side);
 QString balanceHeading(BalanceSide side);
 } // namespace StatementTexts
 
-// The statement of open balances, kept in the work table Sorathesab: each party whose
-// open invoices (Rem, which the settlement keeps net of every payment) less its open
+// The statement of open balances, kept in its work table: each party whose open
+// invoices' remainders (which the settlement keeps net of every payment) less its open
 // returns leave a balance on the chosen side, with that balance.
 //
-// The rows are made by one grouped query over the invoice headers, written into
-// Sorathesab by the same statement in one transaction. The table is kept (rather than
+// The rows are made by one grouped query over the invoice headers, written into the
+// work table by the same statement in one transaction. The table is kept (rather than
 // running the grouped query again) because the screen searches and prints the
 // statement many times per build: each search then reads only the listed parties, not
 // the year's invoices, and what is printed is the statement that was built.
@@ -49,7 +49,7 @@ class AccountStatement {
 public:
     explicit AccountStatement(QSqlDatabase db) : m_db(db), m_rows(std::move(db)) {}
 
-    // Empties Sorathesab and fills it with the statement; the rows written. progress
+    // Empties the work table and fills it with the statement; the rows written. progress
     // hears (done, of) as the parties are gone through.
     Outcome<int> build(StatementKind kind, BalanceSide side,
                        const std::function<void(int done, int of)> &progress = {});

@@ -52,7 +52,7 @@ struct ProfitChartRun {
 // The profit of the current year's months or of one month's days, gross (sales less
 // their purchase cost, net of sale returns) or net (less the expenses). Purchases and
 // their returns do not count, nor does whether an invoice is paid. A run keeps its bars
-// in the work table Nemodar, rebuilt whole in one operation.
+// in the chart's work table, rebuilt whole in one operation.
 class ProfitCharts {
 public:
     explicit ProfitCharts(QSqlDatabase db) : m_db(std::move(db)) {}
@@ -66,11 +66,11 @@ public:
     // calendar does not have (Esfand 30 of a common year) is a bar of 0.
     Outcome<ProfitChartRun> monthly(int year, int month, ProfitKind kind, const QString &shopName);
 
-    // The write (from 0: emptying Nemodar, then its bars) at which the next chart fails.
+    // The write (from 0: emptying the work table, then its bars) at which the next chart fails.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
-    // Computes the periods' profits into Nemodar and reads the bars back, with their
+    // Computes the periods' profits into the work table and reads the bars back, with their
     // total and the texts printed over and under them.
     Outcome<ProfitChartRun> chart(const QList<ChartPoint> &periods, const QList<std::pair<int, int>> &ranges,
                                   ProfitKind kind, const QString &title, const QString &totalLabel);
