@@ -1,6 +1,9 @@
 // The profit charts' sums of the invoice headers and the expenses, and their bars in Nemodar.
 #include "books/ChartRows.h"
 
+#include "data/BoundStatement.h"
+
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace bazarnova {
@@ -46,8 +49,8 @@ bool ChartRows::replaceBars(Operation &operation, const QList<ChartPoint> &bars)
 
 std::optional<QList<ChartPoint>> ChartRows::bars() const
 {
-    QSqlQuery stored(m_db);
-    if (!stored.exec(QStringLiteral("SELECT R, Mah, Sod FROM Nemodar ORDER BY R")))
+    QSqlQuery stored = BoundStatement(QStringLiteral("SELECT R, Mah, Sod FROM Nemodar ORDER BY R")).run(m_db);
+    if (stored.lastError().isValid())
         return std::nullopt;
     QList<ChartPoint> bars;
     while (stored.next())

@@ -2,7 +2,6 @@
 #include "books/ChequeRows.h"
 
 #include "data/BoundStatement.h"
-#include "data/ProgramLog.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 
@@ -219,10 +218,10 @@ QList<Cheque> ChequeRows::openDue(bool issued, int fromKey, int toKey) const
 
 int ChequeRows::dueOn(int dateKey) const
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE Dc = :P1"));
-    query.bindValue(QStringLiteral(":P1"), dateKey);
-    if (!execLogged(query) || !query.next())
+    BoundStatement due(QStringLiteral("SELECT COUNT(*) FROM CheckBank"));
+    due.where(QStringLiteral("Dc = %1").arg(due.bind(dateKey)));
+    QSqlQuery query = due.run(m_db);
+    if (!query.next())
         return 0;
     return query.value(0).toInt();
 }

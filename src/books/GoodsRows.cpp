@@ -2,7 +2,6 @@
 #include "books/GoodsRows.h"
 
 #include "data/BoundStatement.h"
-#include "data/ProgramLog.h"
 
 #include <QSqlError>
 
@@ -108,8 +107,8 @@ bool GoodsRows::hasKey(qint64 key) const
 
 std::optional<qint64> GoodsRows::lastKey() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT R FROM Data_Anbar ORDER BY R DESC LIMIT 1")) || !query.next())
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT R FROM Data_Anbar ORDER BY R DESC LIMIT 1")).run(m_db);
+    if (!query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
 }
@@ -172,9 +171,9 @@ QString GoodsRows::lowStockCondition()
 
 int GoodsRows::lowStockCount() const
 {
-    QSqlQuery query(m_db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM Data_Anbar WHERE ") + lowStockCondition());
-    if (!execLogged(query) || !query.next())
+    QSqlQuery query =
+        BoundStatement(QStringLiteral("SELECT COUNT(*) FROM Data_Anbar WHERE ") + lowStockCondition()).run(m_db);
+    if (!query.next())
         return 0;
     return query.value(0).toInt();
 }

@@ -99,8 +99,8 @@ qint64 PartyRows::highestIssued() const
 
 qint64 PartyRows::highestPresent() const
 {
-    QSqlQuery query(m_db);
-    query.exec(QStringLiteral("SELECT MAX(CAST(Code AS INTEGER)) FROM %1").arg(m_table));
+    QSqlQuery query =
+        BoundStatement(QStringLiteral("SELECT MAX(CAST(Code AS INTEGER)) FROM %1").arg(m_table)).run(m_db);
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 

@@ -1,6 +1,7 @@
 // The statements over the shop's settings row.
 #include "books/SettingsRows.h"
 
+#include "data/BoundStatement.h"
 #include "data/SqlDialect.h"
 
 #include <QSqlQuery>
@@ -32,10 +33,11 @@ SettingsRows::SettingsRows(QSqlDatabase db)
 
 std::optional<StoredSettings> SettingsRows::first() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, TypePrint, STPrint, "
-                                   "Darsad, InsK, YN, V_Emza, ScanCount, QuickPrint, ChequeDays FROM Settings LIMIT 1"))
-        || !query.next())
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, "
+                                                    "TypePrint, STPrint, Darsad, InsK, YN, V_Emza, ScanCount, "
+                                                    "QuickPrint, ChequeDays FROM Settings LIMIT 1"))
+                          .run(m_db);
+    if (!query.next())
         return std::nullopt;
     const auto text = [&](int column) { return query.value(column).toString(); };
     const auto number = [&](int column) { return static_cast<int>(query.value(column).toDouble()); };
@@ -64,16 +66,16 @@ std::optional<StoredSettings> SettingsRows::first() const
 
 QByteArray SettingsRows::signature() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT Emza FROM Settings LIMIT 1")) || !query.next())
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT Emza FROM Settings LIMIT 1")).run(m_db);
+    if (!query.next())
         return {};
     return query.value(0).toByteArray();
 }
 
 std::optional<bool> SettingsRows::hasRow() const
 {
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM Settings")) || !query.next())
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT COUNT(*) FROM Settings")).run(m_db);
+    if (!query.next())
         return std::nullopt;
     return query.value(0).toInt() > 0;
 }
