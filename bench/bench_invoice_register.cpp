@@ -9,6 +9,7 @@
 //   BAZARNOVA_BENCH_MONTH_SALES   sales in the benchmarked month (Azar); default 3,000
 #include "BulkYearFile.h"
 
+#include "books/Books.h"
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
 #include "invoices/InvoiceList.h"
@@ -108,6 +109,7 @@ struct RegisterWorld {
     FixedClock clock{QDate(1405, 9, 30, QCalendar(QCalendar::System::Jalali))};
     std::unique_ptr<Session> session;
     YearDatabase database{QStringLiteral("bench-register")};
+    Books books{database};
     SilentMessages messages;
     NoDrives drives;
     QSettings settings{config.filePath(QStringLiteral("Bazarnova.conf")), QSettings::IniFormat};
@@ -126,7 +128,7 @@ struct RegisterWorld {
         session = std::make_unique<Session>(program.path(), QFileInfo(path).absolutePath(), clock);
         if (database.open(path) != YearDatabase::OpenStatus::Opened)
             throw std::runtime_error("register year file did not open");
-        context.reset(new AppContext{*session, database, messages, drives, settings, files, reports, 5});
+        context.reset(new AppContext{*session, database, books, messages, drives, settings, files, reports, 5});
     }
 };
 

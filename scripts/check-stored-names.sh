@@ -5,6 +5,7 @@
 # (but for the tables named by English words, Settings, System and Tel, which prose and
 # Qt's own names use as words: those are found in quoted texts only). A text that ends in a colon is a printed label, not a name;
 # in a screen a text of lower-case letters alone is a widget's object name ("add", "bank").
+# Screens reach the books through their stores, never through the year's raw connection.
 # Usage: check-stored-names.sh <src folder> <program printing the stored names>
 set -euo pipefail
 src=$1
@@ -17,6 +18,7 @@ offenders=$(cd "$src" && find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | 
     BEGIN { $names = shift @ARGV; $tables = shift @ARGV; }
     while (/(?<![A-Za-z0-9_])($tables)(?![A-Za-z0-9_])/g) { print "$ARGV:$.: table $1\n"; }
     next if m{^\s*//};
+    print "$ARGV:$.: the raw connection in a screen\n" if $ARGV =~ m{(^|/)ui/} && /\.connection\(\)/;
     while (/"((?:[^"\\]|\\.)*)"/g) {
       my $text = $1;
       next if $text =~ /:\s*$/;

@@ -1,4 +1,5 @@
 // Wiring only: the session, the year database, the message boxes and the login screen.
+#include "books/Books.h"
 #include "data/Drives.h"
 #include "data/ProgramLog.h"
 #include "data/YearDatabase.h"
@@ -135,8 +136,10 @@ int main(int argc, char *argv[])
     const MountedDrives drives;
     FileDialogChooser fileChooser;
     ReportPreview reports;
-    AppContext context{session,  database,    messages, drives,
-                       settings, fileChooser, reports,  InstallSettings::legacyPasswordShift(settings)};
+    const Books books(database);
+    AppContext context{session,     database, books,
+                       messages,    drives,   settings,
+                       fileChooser, reports,  InstallSettings::legacyPasswordShift(settings)};
     LoginScreen login(context);
     // exit(), not quit(): quit() asks every window to close, and the menus refuse.
     QObject::connect(&login, &LoginScreen::finished, &app, [] { QApplication::exit(0); });

@@ -4,6 +4,7 @@ class QSettings;
 
 namespace bazarnova {
 
+class Books;
 class DriveList;
 class FileChooser;
 class Messages;
@@ -15,7 +16,8 @@ class YearDatabase;
 // menus and from the menus to every screen they open.
 struct AppContext {
     Session &session;
-    YearDatabase &database;
+    YearDatabase &database; // the year file itself: opening, backing up, restoring
+    const Books &books;     // its stores and lists
     Messages &messages;
     const DriveList &drives;
     QSettings &settings; // the per-user configuration store

@@ -101,7 +101,7 @@ struct PrintScene : SaleScene {
     }
     qint64 code = 0;
     KeptPrinting output;
-    AppContext printing{session, database, messages, drives, settings, files, output, kLegacyShift};
+    AppContext printing{session, database, books, messages, drives, settings, files, output, kLegacyShift};
 };
 
 QStringList printedFiles()

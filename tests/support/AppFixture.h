@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/Books.h"
 #include "data/YearDatabase.h"
 #include "kernel/AppContext.h"
 #include "kernel/FileChooser.h"
@@ -68,11 +69,12 @@ struct AppFixture {
     Session session{program.path(), folder.path(), clock};
     std::unique_ptr<ServerYear> serverYear; // outlives the connection to it
     YearDatabase database;
+    Books books{database};
     ScriptedMessages messages;
     FolderDrives drives;
     ScriptedFiles files;
     RecordedReports reports;
-    AppContext context{session, database, messages, drives, settings, files, reports, kLegacyShift};
+    AppContext context{session, database, books, messages, drives, settings, files, reports, kLegacyShift};
 
     // Today is the screen tests' day unless a test needs another.
     explicit AppFixture(QDate today = testToday());

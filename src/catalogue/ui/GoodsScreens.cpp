@@ -1,6 +1,6 @@
 #include "catalogue/ui/GoodsScreens.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/AmountEdit.h"
@@ -20,7 +20,11 @@ namespace bazarnova {
 
 GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, const std::optional<GoodsItem> &changing,
                                  QWidget *parent)
-    : QDialog(parent), m_context(context), m_goods(context.database.connection()), m_group(group), m_changing(changing)
+    : QDialog(parent)
+    , m_context(context)
+    , m_goods(context.books.make<GoodsCatalogue>())
+    , m_group(group)
+    , m_changing(changing)
 {
     setUpScreen(this, QStringLiteral("goodsEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
     m_code = new NumericEdit(NumericEdit::Kind::WholeNumber, this);
@@ -122,7 +126,7 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
                                  const QStringList &invoiceGoodsNames, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
-    , m_goods(context.database.connection())
+    , m_goods(context.books.make<GoodsCatalogue>())
     , m_group(group)
     , m_caller(caller)
     // With goods allowed to repeat on an invoice, nothing on it is left out.
@@ -262,7 +266,7 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
                            QWidget *parent)
     : QDialog(parent)
     , m_context(context)
-    , m_groups(context.database.connection())
+    , m_groups(context.books.make<GoodsGroups>())
     , m_caller(caller)
     , m_invoiceGoodsNames(invoiceGoodsNames)
 {

@@ -1,6 +1,6 @@
 #include "catalogue/ui/PartiesScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -36,7 +36,7 @@ NumericEdit *numberBox(const QString &name, QWidget *parent)
 
 PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std::optional<Party> &changing,
                                  QWidget *parent)
-    : QDialog(parent), m_context(context), m_parties(context.database.connection(), kind), m_changing(changing)
+    : QDialog(parent), m_context(context), m_parties(context.books.make<Parties>(kind)), m_changing(changing)
 {
     setUpScreen(this, QStringLiteral("partyEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
 
@@ -134,11 +134,7 @@ void PartyEditDialog::save()
 }
 
 PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking caller, QWidget *parent)
-    : QDialog(parent)
-    , m_context(context)
-    , m_kind(kind)
-    , m_caller(caller)
-    , m_parties(context.database.connection(), kind)
+    : QDialog(parent), m_context(context), m_kind(kind), m_caller(caller), m_parties(context.books.make<Parties>(kind))
 {
     setUpScreen(this, kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"),
                 kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));

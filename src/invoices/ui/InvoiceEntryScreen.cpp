@@ -1,9 +1,9 @@
 #include "invoices/ui/InvoiceEntryScreen.h"
 
+#include "books/Books.h"
 #include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
-#include "data/YearDatabase.h"
 #include "invoices/SaleInvoicePrint.h"
 #include "invoices/ui/LineGridView.h"
 #include "kernel/InstallSettings.h"
@@ -65,7 +65,7 @@ InvoiceEntryScreen::InvoiceEntryScreen(AppContext &context, InvoiceKind kind, En
     , m_context(context)
     , m_description(entryDescriptionOf(kind))
     , m_mode(mode)
-    , m_store(context.database.connection())
+    , m_store(context.books.make<InvoiceStore>())
     , m_discountIsAmount(context.session.settings().discountIsAmount())
 {
     const ShopSettings &settings = context.session.settings();
@@ -365,7 +365,7 @@ void InvoiceEntryScreen::pickGoods(int row)
 ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
 {
     const ShopSettings &settings = m_context.session.settings();
-    const GoodsCatalogue catalogue(m_context.database.connection());
+    const GoodsCatalogue catalogue = m_context.books.make<GoodsCatalogue>();
     const std::optional<GoodsItem> goods = catalogue.scanned(digits);
     if (!goods || goods->name.trimmed().isEmpty()) {
         // Where names are typed, a goods may be named by digits alone.
@@ -388,7 +388,7 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
 bool InvoiceEntryScreen::lookUpTypedGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        GoodsCatalogue(m_context.database.connection()).byName(m_invoice.grid.row(row).goods.trimmed());
+        m_context.books.make<GoodsCatalogue>().byName(m_invoice.grid.row(row).goods.trimmed());
     if (!goods && m_description.keepsUnknownGoods)
         return true; // the line is stored and moves no stock
     if (!goods) {
@@ -567,7 +567,7 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
         }
         return;
     }
-    const LowStock::Watch lowStock = LowStock(m_context.database.connection()).watch(goodsNamesInvolved());
+    const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());
     const Status stored = m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
                                                       : m_store.storeNew(header, m_invoice.grid);
     if (!stored) {
@@ -645,7 +645,7 @@ void InvoiceEntryScreen::printSale()
     sale.header = headerFromFields();
     sale.discountIsAmount = m_discountIsAmount;
     sale.grid = m_invoice.grid;
-    const QImage signature = QImage::fromData(SettingsStore(m_context.database.connection()).signature());
+    const QImage signature = QImage::fromData(m_context.books.make<SettingsStore>().signature());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (settings.printsWithPreview())

@@ -1,6 +1,6 @@
 #include "invoices/ui/InvoiceRegister.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -69,7 +69,7 @@ RegisterLook lookOf(InvoiceKind kind)
 } // namespace
 
 InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind), m_invoices(context.database.connection(), kind)
+    : QDialog(parent), m_context(context), m_kind(kind), m_invoices(context.books.make<InvoiceList>(kind))
 {
     const RegisterLook look = lookOf(kind);
     setUpScreen(this, QStringLiteral("invoiceRegister"), look.caption);

@@ -1,6 +1,6 @@
 #include "money/ui/ChequeRegister.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
@@ -38,8 +38,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     , m_context(context)
     , m_view(view)
     , m_caption(caption)
-    , m_book(context.database.connection())
-    , m_states(context.database.connection())
+    , m_book(context.books.make<ChequeBook>())
+    , m_states(context.books.make<ChequeStates>())
 {
     setUpScreen(this, QStringLiteral("chequeRegister"), caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -1,6 +1,6 @@
 #include "money/ui/ExpensesScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
@@ -120,7 +120,7 @@ void ExpenseDialog::save()
 }
 
 ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
-    : QDialog(parent), m_context(context), m_store(context.database.connection())
+    : QDialog(parent), m_context(context), m_store(context.books.make<ExpenseStore>())
 {
     setUpScreen(this, QStringLiteral("expensesScreen"), ExpenseTexts::Caption);
     withoutCloseBox(this);

@@ -1,6 +1,6 @@
 #include "money/ui/SettlementScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
@@ -61,7 +61,7 @@ NumericEdit *amountBox(const QString &name, QWidget *parent)
 } // namespace
 
 SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent)
-    : QDialog(parent), m_context(context), m_settlements(context.database.connection())
+    : QDialog(parent), m_context(context), m_settlements(context.books.make<Settlements>())
 {
     setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -1,7 +1,7 @@
 #include "reports/ui/InvoiceLinesScreen.h"
 
+#include "books/Books.h"
 #include "catalogue/ui/PartiesScreen.h"
-#include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
@@ -25,7 +25,7 @@ constexpr double kPreviewZoom = 1.25;
 } // namespace
 
 InvoiceLinesScreen::InvoiceLinesScreen(AppContext &context, InvoiceKind kind, QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind), m_lines(context.database.connection(), kind)
+    : QDialog(parent), m_context(context), m_kind(kind), m_lines(context.books.make<InvoiceLines>(kind))
 {
     setUpScreen(this, QStringLiteral("invoiceLinesScreen"), InvoiceReportTexts::linesCaption(kind));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

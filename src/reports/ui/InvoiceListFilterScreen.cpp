@@ -1,7 +1,7 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
+#include "books/Books.h"
 #include "books/InvoiceRows.h"
-#include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "reports/InvoiceReports.h"
@@ -75,7 +75,7 @@ void InvoiceListFilterScreen::report()
     const QString title = InvoiceReportTexts::listTitle(kind, status);
     const QString shop = m_context.session.settings().shopName;
     const QString today = m_context.session.today();
-    const InvoiceList invoices(m_context.database.connection(), kind, status);
+    const InvoiceList invoices = m_context.books.make<InvoiceList>(kind, status);
     PartySearchSource source{
         [=] { return invoices.inRange(fromKey, toKey); },
         [=](const QString &code) { return invoices.byCode(fromKey, toKey, code.trimmed()); },

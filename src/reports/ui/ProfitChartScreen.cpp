@@ -1,6 +1,6 @@
 #include "reports/ui/ProfitChartScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
@@ -19,7 +19,7 @@ constexpr double kPreviewZoom = 0.94;
 } // namespace
 
 ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QWidget *parent)
-    : QDialog(parent), m_context(context), m_period(period), m_charts(context.database.connection())
+    : QDialog(parent), m_context(context), m_period(period), m_charts(context.books.make<ProfitCharts>())
 {
     const bool yearly = period == ChartPeriod::Yearly;
     setUpScreen(this, yearly ? QStringLiteral("yearlyChartScreen") : QStringLiteral("monthlyChartScreen"),

@@ -1,6 +1,6 @@
 #include "reports/ui/StatementFilterScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "reports/ui/PartySearchReport.h"
@@ -17,7 +17,7 @@
 namespace bazarnova {
 
 StatementFilterScreen::StatementFilterScreen(AppContext &context, StatementKind kind, QWidget *parent)
-    : QDialog(parent), m_context(context), m_kind(kind), m_statement(context.database.connection())
+    : QDialog(parent), m_context(context), m_kind(kind), m_statement(context.books.make<AccountStatement>())
 {
     setUpScreen(this,
                 kind == StatementKind::Customers ? QStringLiteral("customersStatementFilter")

@@ -1,6 +1,6 @@
 #include "reports/ui/StockScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
 #include "widgets/FocusChain.h"
@@ -41,7 +41,7 @@ QList<ListColumn> columnsOf(StockListing listing)
 } // namespace
 
 StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *parent)
-    : QDialog(parent), m_context(context), m_listing(listing), m_stock(context.database.connection(), listing)
+    : QDialog(parent), m_context(context), m_listing(listing), m_stock(context.books.make<StockList>(listing))
 {
     const bool purchase = listing == StockListing::Purchase;
     setUpScreen(this, purchase ? QStringLiteral("purchaseListScreen") : QStringLiteral("stockScreen"),

@@ -1,5 +1,6 @@
 #include "shell/ui/LoginScreen.h"
 
+#include "books/Books.h"
 #include "catalogue/LowStock.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
@@ -110,7 +111,7 @@ void LoginScreen::prepare()
                                     BackupRestoreScreen::Choices::RestoreOnly, this);
         restore.exec();
     }
-    session.setSettings(SettingsStore(m_context.database.connection()).loginCache());
+    session.setSettings(m_context.books.make<SettingsStore>().loginCache());
     m_userName->clear();
     m_password->clear();
     m_userName->setFocus();
@@ -119,7 +120,7 @@ void LoginScreen::prepare()
 void LoginScreen::confirmLogin()
 {
     m_context.database.upgradeSchema();
-    Accounts accounts(m_context.database.connection(), m_context.legacyPasswordShift);
+    Accounts accounts = m_context.books.make<Accounts>(m_context.legacyPasswordShift);
     if (!accounts.logIn(m_userName->text(), m_password->text())) {
         m_context.messages.showInfo(AccountTexts::WrongLogin);
         m_userName->setFocus();
@@ -130,8 +131,7 @@ void LoginScreen::confirmLogin()
     m_password->clear();
     hide();
     const QString today = m_context.session.today();
-    const DueReminder due =
-        dueReminder(m_context.database.connection(), today, m_context.session.settings().chequeDays);
+    const DueReminder due = m_context.books.read(dueReminder, today, m_context.session.settings().chequeDays);
     if (!due.isEmpty())
         m_context.messages.showInfo(due.anyDueOn(today)
                                         ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
@@ -144,7 +144,7 @@ void LoginScreen::confirmLogin()
 
 void LoginScreen::remindOfLowStock()
 {
-    const int low = LowStock(m_context.database.connection()).count();
+    const int low = m_context.books.make<LowStock>().count();
     if (low == 0 || !m_context.messages.askYesNo(LowStockTexts::askToShowList(low)))
         return;
     StockScreen purchases(m_context, StockListing::Purchase);

@@ -1,5 +1,6 @@
 #include "shell/ui/Menus.h"
 
+#include "books/Books.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
@@ -217,7 +218,7 @@ void Menus::openYearMoves()
     screen.exec();
     // A year moved onto the server replaced the books, the shop's settings among them.
     if (m_context.database.isOpen())
-        m_context.session.setSettings(SettingsStore(m_context.database.connection()).loginCache());
+        m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
 }
 
 void Menus::openUsers()

@@ -1,6 +1,6 @@
 #include "shell/ui/SettingsScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -152,7 +152,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
 void SettingsScreen::load()
 {
     m_chosenSignature.reset();
-    SettingsStore store(m_context.database.connection());
+    SettingsStore store = m_context.books.make<SettingsStore>();
     const ShopSettings settings = store.load().value_or(ShopSettings{});
     const auto choose = [](SelectOnlyComboBox *box, int position) {
         box->setCurrentIndex(position >= 0 && position < box->count() ? position : 0);
@@ -236,7 +236,7 @@ void SettingsScreen::save()
     settings.chequeDays = m_chequeDays->value();
     settings.signaturePrinted = m_signatureFlag ? 1 : 0;
 
-    SettingsStore store(m_context.database.connection());
+    SettingsStore store = m_context.books.make<SettingsStore>();
     if (const Status saved = store.save(settings, m_chosenSignature); !saved) {
         m_context.messages.showInfo(saved.error());
         return;

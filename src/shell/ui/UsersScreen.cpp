@@ -1,6 +1,6 @@
 #include "shell/ui/UsersScreen.h"
 
-#include "data/YearDatabase.h"
+#include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "widgets/FocusChain.h"
@@ -24,7 +24,7 @@ namespace {
 
 Accounts accountsOf(const AppContext &context)
 {
-    return Accounts(context.database.connection(), context.legacyPasswordShift);
+    return context.books.make<Accounts>(context.legacyPasswordShift);
 }
 
 QLineEdit *passwordBox(const QString &name, QWidget *parent)

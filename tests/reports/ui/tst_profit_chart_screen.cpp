@@ -52,7 +52,7 @@ struct ChartScene : AppFixture {
         session.setSettings(shop);
     }
     WatchedReports watched;
-    AppContext charts{session, database, messages, drives, settings, files, watched, kLegacyShift};
+    AppContext charts{session, database, books, messages, drives, settings, files, watched, kLegacyShift};
 };
 
 // The red of the bars in a column of a page painted at 4 pixels a millimetre: the

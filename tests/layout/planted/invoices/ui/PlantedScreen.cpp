@@ -1,4 +1,5 @@
-// A screen that reads a stored column by its name and names a table: the house check must name this file.
+// A screen that reads a stored column by its name, names a table and takes the raw connection: the house check must
+// name this file.
 #include <QSqlRecord>
 
 qint64 paidOf(const QSqlRecord &record)
@@ -7,3 +8,9 @@ qint64 paidOf(const QSqlRecord &record)
 }
 
 // Its payments come from Tasvehesab.
+
+// And it reaches the year's connection itself instead of asking the books for a store.
+QSqlDatabase yearOf(const AppContext &context)
+{
+    return context.database.connection();
+}
