@@ -1,5 +1,4 @@
-// A screen that reads a stored column by its name, names a table and takes the raw connection: the house check must
-// name this file.
+// A screen reading a stored column by name, naming a table, taking the raw connection: the check names it.
 #include <QSqlRecord>
 
 qint64 paidOf(const QSqlRecord &record)
