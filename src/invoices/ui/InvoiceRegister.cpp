@@ -206,6 +206,8 @@ void InvoiceRegister::openEntry(EntryMode mode, qint64 code, bool atGoods)
     if (entry.isReady())
         entry.exec();
     becomeActive();
+    if (mode != EntryMode::Add)
+        selectInvoice(code);
 }
 
 void InvoiceRegister::addInvoice()
@@ -249,7 +251,8 @@ void InvoiceRegister::settle()
 
 void InvoiceRegister::selectInvoice(qint64 code)
 {
-    // The settled invoice stays current with its new remainder, wherever the list now has it.
+    // The invoice viewed, changed or settled stays current, wherever the list now has it (a
+    // change may sort it elsewhere); one no longer listed leaves the remembered row current.
     const int remembered = m_grid->currentIndex().row();
     for (int row = 0; m_grid->selectRow(row); ++row)
         if (m_grid->currentRecord().value(InvoiceListColumns::Code).toLongLong() == code)

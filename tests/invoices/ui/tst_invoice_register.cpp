@@ -65,6 +65,8 @@ class InvoiceRegisterTest : public QObject {
 private slots:
     void opensOnThisMonthWithTheLastRowCurrent();
     void returnsToTheRememberedRow();
+    void changedInvoiceStaysCurrent_data();
+    void changedInvoiceStaysCurrent();
     void searches_data();
     void searches();
     void eachKindHasItsOwnLook_data();
@@ -134,6 +136,47 @@ void InvoiceRegisterTest::returnsToTheRememberedRow()
     QCOMPARE(currentRow(screen), 4);
     screen.findChild<JalaliDateEdit *>("toDate")->setDateText("1405/09/02");
     QCOMPARE(currentRow(screen), 0);
+}
+
+void InvoiceRegisterTest::changedInvoiceStaysCurrent_data()
+{
+    QTest::addColumn<int>("row"); // changed, 0 = first
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("rowAfter");
+    QTest::newRow("sale 3 dated later sorts after sale 9") << 2 << "1405/09/10" << 8;
+    QTest::newRow("sale 10 dated the 1st sorts after sale 1") << 9 << "1405/09/01" << 1;
+    QTest::newRow("sale 5 stays where it was") << 4 << "1405/09/05" << 4;
+}
+
+void InvoiceRegisterTest::changedInvoiceStaysCurrent()
+{
+    QFETCH(int, row);
+    QFETCH(QString, date);
+    QFETCH(int, rowAfter);
+    RegisterScene scene;
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    grid->selectRow(row);
+    const QString changed = kThisMonth.at(row);
+    whenModalShown([&](QWidget *entry) {
+        entry->findChild<InvoiceDateEdit *>("date")->setDateText(date);
+        scene.messages.answerNo(); // no print
+        entry->findChild<QPushButton *>("save")->click();
+    });
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(scene.messages.texts().first(), InvoiceTexts::Changed);
+    QCOMPARE(currentRow(screen), rowAfter);
+    QCOMPARE(codesShown(screen).at(rowAfter), changed);
+    // The next command acts on the changed invoice.
+    QVERIFY(showActive(&screen));
+    QString shownCode;
+    whenModalShown([&](QWidget *entry) {
+        shownCode = entry->findChild<QLineEdit *>("code")->text();
+        QTest::keyClick(entry->focusWidget(), Qt::Key_Escape);
+    });
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(shownCode, changed);
 }
 
 void InvoiceRegisterTest::searches_data()
