@@ -4,6 +4,7 @@
 #include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
+#include "invoices/ReturnPrices.h"
 #include "invoices/SaleInvoicePrint.h"
 #include "invoices/ui/LineGridView.h"
 #include "kernel/InstallSettings.h"
@@ -322,6 +323,8 @@ bool InvoiceEntryScreen::enterInName()
 
 void InvoiceEntryScreen::pickParty(bool forInvoice)
 {
+    if (returnOf())
+        return; // a return's party is only ever that of the invoice it returns
     const PartyKind kind = rulesOf(m_description.kind).party;
     if (!forInvoice) {
         PartiesScreen list(m_context, kind, PartyPicking::Browse, this);
@@ -350,10 +353,27 @@ bool InvoiceEntryScreen::enterInDescription()
     return true;
 }
 
+namespace {
+
+// On a return, goods come priced as the invoice it returns charged them, not at today's
+// catalogue price; the user may still type another price.
+std::optional<GoodsItem> pricedForReturn(const AppContext &context, const InvoiceHeader &header,
+                                         std::optional<GoodsItem> goods)
+{
+    if (!goods || !rulesOf(header.kind).returnOf || header.number <= 0)
+        return goods;
+    return pricedAsCharged(*std::move(goods), header.kind,
+                           context.books.make<ReturnPrices>(header.kind).of(qint64(header.number)));
+}
+
+} // namespace
+
 void InvoiceEntryScreen::pickGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        GroupsScreen::pickGoods(m_context, goodsPickingOf(m_description.kind), m_invoice.grid.goodsNameSlots(), this);
+        pricedForReturn(m_context, m_invoice.header,
+                        GroupsScreen::pickGoods(m_context, goodsPickingOf(m_description.kind),
+                                                m_invoice.grid.goodsNameSlots(), this));
     m_grid->setFocus();
     if (!goods || goods->name.trimmed().isEmpty())
         return;
@@ -366,7 +386,7 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
 {
     const ShopSettings &settings = m_context.session.settings();
     const GoodsCatalogue catalogue = m_context.books.make<GoodsCatalogue>();
-    const std::optional<GoodsItem> goods = catalogue.scanned(digits);
+    const std::optional<GoodsItem> goods = pricedForReturn(m_context, m_invoice.header, catalogue.scanned(digits));
     if (!goods || goods->name.trimmed().isEmpty()) {
         // Where names are typed, a goods may be named by digits alone.
         if (settings.goodsNamesTyped() && catalogue.byName(digits))
@@ -388,7 +408,8 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
 bool InvoiceEntryScreen::lookUpTypedGoods(int row)
 {
     const std::optional<GoodsItem> goods =
-        m_context.books.make<GoodsCatalogue>().byName(m_invoice.grid.row(row).goods.trimmed());
+        pricedForReturn(m_context, m_invoice.header,
+                        m_context.books.make<GoodsCatalogue>().byName(m_invoice.grid.row(row).goods.trimmed()));
     if (!goods && m_description.keepsUnknownGoods)
         return true; // the line is stored and moves no stock
     if (!goods) {
@@ -505,7 +526,8 @@ void InvoiceEntryScreen::save()
         m_discount->setText(QStringLiteral("0"));
     if (m_name->text().trimmed().isEmpty() && m_family->text().trimmed().isEmpty()) {
         m_context.messages.showInfo(EntryTexts::NoParty);
-        m_name->setFocus();
+        if (!returnOf()) // a return's name is only shown: the focus stays where it was
+            m_name->setFocus();
         return;
     }
     if (!discountStep())

@@ -2,8 +2,11 @@
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/LineGridView.h"
 #include "support/EntryKeys.h"
+#include "support/ModalDriver.h"
 #include "support/PurchaseScene.h"
+#include "values/Amount.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,6 +51,10 @@ private slots:
     void purchaseReturnByKeys();
     void purchaseReturnAboveTheStock();
     void purchaseReturnChangedAndDeleted();
+    void partyComesOnlyFromTheReturnedInvoice_data();
+    void partyComesOnlyFromTheReturnedInvoice();
+    void pricedAsTheReturnedInvoiceCharged_data();
+    void pricedAsTheReturnedInvoiceCharged();
 };
 
 void ReturnEntryScreenTest::saleReturnByKeys()
@@ -55,7 +62,9 @@ void ReturnEntryScreenTest::saleReturnByKeys()
     PurchaseScene scene;
     storePurchaseOne(scene);
     scene.storePurchase("1405/09/21", 2, {{"قلم", "1", "7,000", "10,000"}}); // purchase 2; no sale 2
-    const qint64 sale = storeSaleOne(scene);
+    // Sold at the catalogue's price, which the return takes from the sale.
+    const qint64 sale =
+        scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "5", "21,000"}, {"قلم", "1", "10,000"}});
     scene.exec("UPDATE Data_FactKh1 SET DT = '10', ShF = 'نقدي' WHERE Type = 3");
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("15"));
 
@@ -325,6 +334,131 @@ void ReturnEntryScreenTest::purchaseReturnChangedAndDeleted()
     QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("5"));
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1 WHERE Type = 2").toInt(), 0);
     QCOMPARE(scene.value("SELECT count(*) FROM Tasvehesab").toInt(), 0);
+}
+
+void ReturnEntryScreenTest::partyComesOnlyFromTheReturnedInvoice_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("lookedUp"); // the invoice without a party looked up, a line entered
+    QTest::newRow("sale return, nothing looked up") << int(InvoiceKind::SaleReturn) << false;
+    QTest::newRow("sale return of a cash sale without a customer") << int(InvoiceKind::SaleReturn) << true;
+    QTest::newRow("purchase return, nothing looked up") << int(InvoiceKind::PurchaseReturn) << false;
+    QTest::newRow("purchase return of a purchase without a seller") << int(InvoiceKind::PurchaseReturn) << true;
+}
+
+void ReturnEntryScreenTest::partyComesOnlyFromTheReturnedInvoice()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, lookedUp);
+    const InvoiceKind k = InvoiceKind(kind);
+    PurchaseScene scene;
+    // The one invoice to return has no party: a sale paid in cash at the till, or a
+    // purchase whose seller was left out.
+    const qint64 original = k == InvoiceKind::SaleReturn
+                                ? scene.storeSale("1405/09/20", "", "", std::nullopt, {{"دفتر", "5", "20,000"}})
+                                : storePurchaseOne(scene);
+    scene.exec("UPDATE Data_FactKh1 SET NameF = '', FamilyF = '', CodeF = NULL");
+    const QString stock = scene.stockOf("دفتر");
+
+    InvoiceEntryScreen screen(scene.context, k, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    if (lookedUp) {
+        lookUp(screen, QString::number(original));
+        typeLine(screen, "1", {"1", ""});
+        QVERIFY(goToDiscount(screen));
+        press(screen, Qt::Key_Return);
+    }
+    const QString focused = focusName(screen);
+    // Any party picker that comes up is taken down and named.
+    QStringList opened;
+    bool watched = false;
+    whenModalShown([&](QWidget *modal) {
+        watched = true;
+        if (modal) {
+            opened << modal->windowTitle();
+            QTest::keyClick(modal, Qt::Key_Escape);
+        }
+    });
+    if (lookedUp)
+        press(screen, Qt::Key_Return); // Save from the paid box
+    else
+        screen.findChild<QPushButton *>("save")->click();
+    QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::NoParty});
+    QCOMPARE(focusName(screen), focused); // not the read-only name box
+    // Enter again where the refusal left the focus opens no picker.
+    press(screen, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(watched, 10000);
+    QCOMPARE(opened, QStringList());
+    QVERIFY(box(screen, "name").isEmpty() && box(screen, "family").isEmpty());
+    QVERIFY(screen.isVisible());
+    QCOMPARE(scene.value(QStringLiteral("SELECT count(*) FROM Data_FactKh1 WHERE Type = %1").arg(kind)).toInt(), 0);
+    QCOMPARE(scene.stockOf("دفتر"), stock);
+}
+
+void ReturnEntryScreenTest::pricedAsTheReturnedInvoiceCharged_data()
+{
+    // Purchase 1 bought دفتر at 16,000; sale 1 sold it at 18,000 and, on a later line, at
+    // 20,000. Purchase 2 has since raised its prices to 17,500 and 25,000.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("goodsCode");
+    QTest::addColumn<QString>("broughtIn");  // the price the picked goods bring into the row
+    QTest::addColumn<QString>("typedPrice"); // empty: that price is kept
+    QTest::addColumn<QString>("total");      // of the 2 returned
+    QTest::newRow("sale return: the sale's last price of the goods") << int(InvoiceKind::SaleReturn) << "1"
+                                                                     << "20,000" << QString() << "40,000";
+    QTest::newRow("sale return: another price typed") << int(InvoiceKind::SaleReturn) << "1"
+                                                      << "20,000"
+                                                      << "19000"
+                                                      << "38,000";
+    QTest::newRow("purchase return: the purchase's price") << int(InvoiceKind::PurchaseReturn) << "1"
+                                                           << "16,000" << QString() << "32,000";
+    QTest::newRow("purchase return: another price typed") << int(InvoiceKind::PurchaseReturn) << "1"
+                                                          << "16,000"
+                                                          << "15500"
+                                                          << "31,000";
+    QTest::newRow("purchase return of goods the purchase does not hold: the catalogue's")
+        << int(InvoiceKind::PurchaseReturn) << "3"
+        << "22,500" << QString() << "45,000";
+}
+
+void ReturnEntryScreenTest::pricedAsTheReturnedInvoiceCharged()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, goodsCode);
+    QFETCH(QString, broughtIn);
+    QFETCH(QString, typedPrice);
+    QFETCH(QString, total);
+    const InvoiceKind k = InvoiceKind(kind);
+    PurchaseScene scene;
+    const qint64 purchase = storePurchaseOne(scene);
+    const qint64 sale = scene.storeSale("1405/09/20", "علي", "رضايي", 1,
+                                        {{"دفتر", "2", "18,000"}, {"قلم", "1", "10,000"}, {"دفتر", "3", "20,000"}});
+    scene.storePurchase("1405/09/21", 2, {{"دفتر", "5", "17,500", "25,000"}});
+    QCOMPARE(scene.pricesOf("دفتر"), QStringLiteral("17500|25000|25,000"));
+
+    InvoiceEntryScreen screen(scene.context, k, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    lookUp(screen, QString::number(k == InvoiceKind::SaleReturn ? sale : purchase));
+    const GridField priceField = k == InvoiceKind::SaleReturn ? GridField::SalePrice : GridField::PurchasePrice;
+    typeLine(screen, goodsCode, {"2"});
+    QCOMPARE(cell(screen, 0, priceField), broughtIn);
+    if (!typedPrice.isEmpty())
+        type(screen, typedPrice);
+    press(screen, Qt::Key_Return);
+    const QString price = typedPrice.isEmpty() ? broughtIn : amountText(typedPrice.toLongLong());
+    QCOMPARE(cell(screen, 0, priceField), price);
+    QCOMPARE(cell(screen, 0, GridField::Total), total);
+    QVERIFY(storeByKeys(screen));
+    QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored});
+    const QString column = k == InvoiceKind::SaleReturn ? QStringLiteral("N3") : QStringLiteral("N2");
+    QCOMPARE(scene
+                 .value(QStringLiteral("SELECT l.%1 || '|' || l.N5 || '|' || h.SumP FROM Data_FactKh2 l JOIN "
+                                       "Data_FactKh1 h ON h.Type = l.Type AND h.Code = l.Code "
+                                       "WHERE l.Type = %2 AND l.R = 1")
+                            .arg(column)
+                            .arg(kind))
+                 .toString(),
+             price + '|' + total + '|' + StripThousands(total));
 }
 
 QTEST_MAIN(ReturnEntryScreenTest)
