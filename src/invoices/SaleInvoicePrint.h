@@ -8,8 +8,8 @@
 
 namespace bazarnova {
 
-// What a printed sale shows: the header and amounts of the entry screen as they stand
-// (the total after discount), and the grid's lines.
+// What a printed sale shows: its header and amounts (the total after discount) and its
+// lines, as the books hold them once it is stored.
 struct SalePrint {
     InvoiceHeader header;
     bool discountIsAmount = false;

@@ -649,6 +649,12 @@ void InvoiceEntryScreen::print()
 {
     if (m_mode == EntryMode::Add || !m_description.offersPrint)
         return;
+    if (m_mode == EntryMode::Change) {
+        // Only what the books hold is printed: the change is stored first, with Save's
+        // checks and messages, and a refused one prints nothing.
+        save();
+        return;
+    }
     offerPrint();
     QDialog::reject();
 }
@@ -661,12 +667,17 @@ void InvoiceEntryScreen::offerPrint()
 
 void InvoiceEntryScreen::printSale()
 {
-    m_grid->commitEdit();
+    // The page is the sale as stored, read back: never boxes typed over and not stored.
+    const Outcome<LoadedInvoice> stored = m_store.load(m_description.kind, m_invoice.header.code, 0);
+    if (!stored) {
+        m_context.messages.showInfo(stored.error());
+        return;
+    }
     const ShopSettings &settings = m_context.session.settings();
     SalePrint sale;
-    sale.header = headerFromFields();
+    sale.header = stored.value().header;
     sale.discountIsAmount = m_discountIsAmount;
-    sale.grid = m_invoice.grid;
+    sale.grid = stored.value().grid;
     const QImage signature = QImage::fromData(m_context.books.make<SettingsStore>().signature());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));

@@ -1,5 +1,6 @@
 #include "catalogue/LowStock.h"
 #include "invoices/InvoiceEntry.h"
+#include "invoices/SaleInvoicePrint.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/LineGridView.h"
 #include "support/EntryKeys.h"
@@ -70,6 +71,8 @@ private slots:
     void viewModeStoresNothing();
     void printFollowsTheSettings_data();
     void printFollowsTheSettings();
+    void printsOnlyWhatIsStored_data();
+    void printsOnlyWhatIsStored();
     void lineRefusedForTheLimitIsCleared();
     void anotherKindOpensTheSameScreen();
     void saleToTheMinimumShowsTheStatusLine_data();
@@ -493,6 +496,65 @@ void InvoiceEntryScreenTest::printFollowsTheSettings()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first().pictures.size(), pictures);
     QCOMPARE(pages.first().textsOf(typePrint == 1 ? "Field0" : "Field1"), (QStringList{"دفتر", "قلم"}));
+}
+
+void InvoiceEntryScreenTest::printsOnlyWhatIsStored_data()
+{
+    // Sale 1: 2 دفتر at 20,000 to "علي رضايي", 40,000, with paid stored.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("count"); // typed over the 2; empty: left
+    QTest::addColumn<QString>("name");  // typed over the name; empty: left
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("printedTotal"); // empty: nothing printed
+    QTest::addColumn<qint64>("storedTotal");
+    QTest::newRow("change: stored, then printed as stored")
+        << int(EntryMode::Change) << "0"
+        << "5" << QString() << QStringList{InvoiceTexts::Changed, EntryTexts::AskPrint} << "100,000" << qint64(100000);
+    QTest::newRow("change refused by Save's checks: nothing printed")
+        << int(EntryMode::Change) << "40000"
+        << "1" << QString() << QStringList{rulesOf(InvoiceKind::Sale).overPayment} << QString() << qint64(40000);
+    QTest::newRow("view: a name typed over is not printed")
+        << int(EntryMode::View) << "0" << QString() << "حسن" << QStringList{EntryTexts::AskPrint} << "40,000"
+        << qint64(40000);
+}
+
+void InvoiceEntryScreenTest::printsOnlyWhatIsStored()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, paid);
+    QFETCH(QString, count);
+    QFETCH(QString, name);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, printedTotal);
+    QFETCH(qint64, storedTotal);
+    SaleScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}}, paid);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode(mode), code);
+    QVERIFY(showActive(&screen));
+    if (!name.isEmpty()) {
+        screen.findChild<QLineEdit *>("name")->setFocus();
+        screen.findChild<QLineEdit *>("name")->selectAll();
+        type(screen, name);
+    }
+    if (!count.isEmpty()) {
+        gridOf(screen)->setFocus();
+        gridOf(screen)->moveTo(0, GridField::Count);
+        type(screen, count);
+        press(screen, Qt::Key_Return);
+        press(screen, Qt::Key_Return);
+    }
+    scene.messages.answerYes(); // print
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F9);
+    QCOMPARE(scene.messages.texts(), messages);
+    QCOMPARE(scene.value("SELECT SumP FROM Data_FactKh1").toLongLong(), storedTotal);
+    QCOMPARE(scene.reports.previews + scene.reports.prints, printedTotal.isEmpty() ? 0 : 1);
+    QCOMPARE(screen.isVisible(), printedTotal.isEmpty()); // a refused store keeps the change open
+    if (printedTotal.isEmpty())
+        return;
+    const ReportPage &page = scene.reports.previewed.first();
+    QCOMPARE(page.textsOf("Memo13"), QStringList{printedTotal});
+    QCOMPARE(page.textsOf("Memo10"), QStringList{SalePrintTexts::Buyer + QStringLiteral("رضايي علي")});
 }
 
 void InvoiceEntryScreenTest::lineRefusedForTheLimitIsCleared()
