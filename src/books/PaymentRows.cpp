@@ -33,7 +33,7 @@ void paymentsOf(BoundStatement &statement, int type, qint64 code, const QString 
 
 PaymentRows::PaymentRows(const QSqlDatabase &db)
     : m_db(db)
-    // Run on every invoice loaded for a change, so kept prepared.
+    // Run for every invoice loaded and every payment made, so kept prepared.
     , m_counted(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
                                    "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
                         + ChequeStateSql::paymentCounts())
@@ -45,7 +45,7 @@ PaymentRows::PaymentRows(const QSqlDatabase &db)
 
 QString PaymentRows::countedFrom(const QString &invoiceDate)
 {
-    // An invoice whose date has no year (an older file) counts all its rows.
+    // An invoice whose date has no year (an older file) counts every dated row of its code.
     return firstDayOfYear(invoiceDate);
 }
 
