@@ -2,6 +2,7 @@
 #include "books/InvoicePaymentRows.h"
 
 #include "books/ChequeRows.h"
+#include "books/PaymentRows.h"
 
 #include "data/PreparedStatement.h"
 
@@ -11,10 +12,7 @@ namespace bazarnova {
 
 struct InvoicePaymentRows::Statements {
     explicit Statements(const QSqlDatabase &db)
-        // A cheque that bounced pays nothing.
-        : payments(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
-                                      "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
-                           + ChequeStateSql::paymentCounts())
+        : payments(db)
         // Only cheques that the book itself ties to this invoice go back to it.
         , releaseCheques(db, QStringLiteral("UPDATE CheckBank SET AD = 2, Type_Fact = '', Code_Fact = NULL "
                                             "WHERE AD = 1 AND Type_Fact = ? AND Code_Fact = ? AND R IN "
@@ -25,7 +23,7 @@ struct InvoicePaymentRows::Statements {
         , backInHand(db, ChequeStateSql::backInHand(false))
     {
     }
-    PreparedStatement payments;
+    PaymentRows payments;
     PreparedStatement releaseCheques;
     PreparedStatement deletePayments;
     PreparedStatement forgetPassingOn;
@@ -38,14 +36,9 @@ InvoicePaymentRows::~InvoicePaymentRows() = default;
 
 InvoicePaymentsRow InvoicePaymentRows::payments(int type, qint64 code, const QString &date)
 {
-    InvoicePaymentsRow row;
-    PreparedStatement &payments = m_statements->payments;
-    if (payments.run({type, code, date}) && payments.query().next()) {
-        row.payments = payments.query().value(0).toInt();
-        row.settled = payments.query().value(1).toLongLong();
-        payments.query().finish();
-    }
-    return row;
+    // Counted as the settlement counts them.
+    const PaymentSum counted = m_statements->payments.counted(type, code, date).value_or(PaymentSum{});
+    return InvoicePaymentsRow{counted.rows, counted.sum};
 }
 
 bool InvoicePaymentRows::dropPayments(Operation &operation, int type, qint64 code, const QString &invoiceName,

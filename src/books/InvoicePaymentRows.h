@@ -23,8 +23,9 @@ public:
     InvoicePaymentRows(const InvoicePaymentRows &) = delete;
     InvoicePaymentRows &operator=(const InvoicePaymentRows &) = delete;
 
-    // Those from the invoice's date on: year files made before settlement rows started empty
-    // each year may still hold last year's rows of the same codes.
+    // The payments of the invoice of this date as PaymentRows counts them: from the first day
+    // of its year on, whatever their dates (year files made before settlement rows started
+    // empty each year may still hold last year's rows of the same codes).
     InvoicePaymentsRow payments(int type, qint64 code, const QString &date);
     // The invoice's payments dropped, the cheques tied to it by the book back to the book as
     // cheques tied to no invoice (invoiceName: as a cheque names the invoice it settles);

@@ -3,6 +3,7 @@
 
 #include "data/BoundStatement.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <QVariant>
 
@@ -22,23 +23,33 @@ void ofInvoice(BoundStatement &statement, int type, qint64 code)
 }
 
 // The rows of one invoice that count as its payments.
-void paymentsOf(BoundStatement &statement, int type, qint64 code, const QString &fromDate)
+void paymentsOf(BoundStatement &statement, int type, qint64 code, const QString &invoiceDate)
 {
     ofInvoice(statement, type, code);
-    statement.where(QStringLiteral("DateChD >= %1").arg(statement.bind(fromDate)));
+    statement.where(QStringLiteral("DateChD >= %1").arg(statement.bind(PaymentRows::countedFrom(invoiceDate))));
 }
 
 } // namespace
 
 PaymentRows::PaymentRows(const QSqlDatabase &db)
     : m_db(db)
+    // Run for every invoice loaded and every payment made, so kept prepared.
+    , m_counted(db, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab "
+                                   "WHERE Type = ? AND Code = ? AND DateChD >= ? AND ")
+                        + ChequeStateSql::paymentCounts())
     , m_insert(db, QStringLiteral("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, R_ChB, TypeCh, NF_Ch, NumCh, "
                                   "DateChD, Priced, PricedView, \"Desc\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
     , m_remove(db, QStringLiteral("DELETE FROM Tasvehesab WHERE Type = ? AND Code = ? AND R = ? AND DateChD >= ?"))
 {
 }
 
-QSqlQuery PaymentRows::listed(int type, qint64 code, const QString &fromDate) const
+QString PaymentRows::countedFrom(const QString &invoiceDate)
+{
+    // An invoice whose date has no year (an older file) counts every dated row of its code.
+    return firstDayOfYear(invoiceDate);
+}
+
+QSqlQuery PaymentRows::listed(int type, qint64 code, const QString &invoiceDate) const
 {
     // A cheque payment shows where its cheque stands: a bounced one no longer pays.
     BoundStatement statement(QString{});
@@ -46,26 +57,24 @@ QSqlQuery PaymentRows::listed(int type, qint64 code, const QString &fromDate) co
                                     "NumCh, (SELECT %1 FROM CheckBank c WHERE c.R = Tasvehesab.R_ChB) AS ChequeState "
                                     "FROM Tasvehesab")
                          .arg(ChequeStateSql::name(statement, QStringLiteral("c"))));
-    paymentsOf(statement, type, code, fromDate);
+    paymentsOf(statement, type, code, invoiceDate);
     statement.append(QStringLiteral("ORDER BY R"));
     return statement.run(m_db);
 }
 
-std::optional<PaymentSum> PaymentRows::counted(int type, qint64 code, const QString &fromDate) const
+std::optional<PaymentSum> PaymentRows::counted(int type, qint64 code, const QString &invoiceDate) const
 {
-    BoundStatement statement(QStringLiteral("SELECT COUNT(*), COALESCE(SUM(Priced), 0) FROM Tasvehesab"));
-    paymentsOf(statement, type, code, fromDate);
-    statement.where(ChequeStateSql::paymentCounts());
-    QSqlQuery query = statement.run(m_db);
-    if (!query.next())
+    if (!m_counted.run({type, code, countedFrom(invoiceDate)}) || !m_counted.query().next())
         return std::nullopt;
-    return PaymentSum{query.value(0).toInt(), query.value(1).toLongLong()};
+    const PaymentSum sum{m_counted.query().value(0).toInt(), m_counted.query().value(1).toLongLong()};
+    m_counted.query().finish();
+    return sum;
 }
 
-std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString &fromDate, qint64 key) const
+std::optional<PaymentRow> PaymentRows::find(int type, qint64 code, const QString &invoiceDate, qint64 key) const
 {
     BoundStatement statement(QStringLiteral("SELECT R, R_ChB FROM Tasvehesab"));
-    paymentsOf(statement, type, code, fromDate);
+    paymentsOf(statement, type, code, invoiceDate);
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
@@ -116,9 +125,10 @@ bool PaymentRows::insert(Operation &operation, int type, qint64 code, qint64 key
                             text(details.description)});
 }
 
-bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 key, const QString &fromDate)
+bool PaymentRows::remove(Operation &operation, int type, qint64 code, qint64 key, const QString &invoiceDate)
 {
-    return operation.write(m_remove, {type, code, key, fromDate}) && m_remove.query().numRowsAffected() == 1;
+    return operation.write(m_remove, {type, code, key, countedFrom(invoiceDate)})
+           && m_remove.query().numRowsAffected() == 1;
 }
 
 } // namespace bazarnova

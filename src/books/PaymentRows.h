@@ -41,18 +41,24 @@ struct PaymentSum {
     qint64 sum = 0;
 };
 
-// An invoice's payments are its rows (of its Type and Code) dated from fromDate on, the
-// invoice's day: year files of earlier rollovers may hold last year's rows of the same codes.
+// An invoice's payments are its rows (of its Type and Code) dated from the first day of
+// its year on, whatever its own date: a cheque is often dated before the invoice it
+// pays, and a stored invoice's date may change. Year files of earlier rollovers may
+// hold last year's rows of the same codes, dated before that day; they are not its.
+// invoiceDate is the invoice's date (DateS).
 class PaymentRows {
 public:
     explicit PaymentRows(const QSqlDatabase &db);
 
+    // The first day a payment of an invoice of this date may have and still count.
+    static QString countedFrom(const QString &invoiceDate);
+
     // In row order. Columns: R, TypeDP, DateChD, PricedView, TypeCh, NF_Ch, Desc, Priced,
     // R_ChB, NumCh, ChequeState (the cheque's state name).
-    QSqlQuery listed(int type, qint64 code, const QString &fromDate) const;
+    QSqlQuery listed(int type, qint64 code, const QString &invoiceDate) const;
     // Those that pay: a cheque payment whose cheque bounced pays nothing.
-    std::optional<PaymentSum> counted(int type, qint64 code, const QString &fromDate) const;
-    std::optional<PaymentRow> find(int type, qint64 code, const QString &fromDate, qint64 key) const;
+    std::optional<PaymentSum> counted(int type, qint64 code, const QString &invoiceDate) const;
+    std::optional<PaymentRow> find(int type, qint64 code, const QString &invoiceDate, qint64 key) const;
     // The next key over every row of the type and code, so that no two share one.
     qint64 nextKey(int type, qint64 code) const;
     // Whether any payment was made with the cheque, and the invoices (Type, Code) it paid.
@@ -62,10 +68,11 @@ public:
     // A payment in this form with the cheque's details (a cash payment: a cheque of key 0).
     bool insert(Operation &operation, int type, qint64 code, qint64 key, const QString &form, const Cheque &details);
     // Exactly this one row (false unless one went): an older file with two rows of one number keeps both.
-    bool remove(Operation &operation, int type, qint64 code, qint64 key, const QString &fromDate);
+    bool remove(Operation &operation, int type, qint64 code, qint64 key, const QString &invoiceDate);
 
 private:
     QSqlDatabase m_db;
+    mutable PreparedStatement m_counted; // prepared on its first run
     PreparedStatement m_insert;
     PreparedStatement m_remove;
 };

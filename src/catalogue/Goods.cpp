@@ -3,6 +3,7 @@
 #include "data/WriteFailure.h"
 #include "values/Amount.h"
 #include "values/NumericInput.h"
+#include "values/StoredText.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -72,8 +73,9 @@ qint64 GoodsCatalogue::nextCode() const
 Outcome<QString> GoodsCatalogue::checkName(const QString &typedName, std::optional<qint64> exceptKey) const
 {
     // Invoice lines find their goods by the exact name and carry it trimmed: an item
-    // stored with blanks around its name would never have its stock moved.
-    const QString name = typedName.trimmed();
+    // stored with blanks around its name (or a pasted mark before it) would never have its
+    // stock moved.
+    const QString name = storableText(typedName).trimmed();
     if (name.isEmpty())
         return Outcome<QString>::failure(GoodsTexts::NameMissing);
     if (name.size() > kNameLimit)
@@ -190,7 +192,7 @@ QStringList GoodsGroups::find(const QString &typedPrefix) const
 
 Status GoodsGroups::add(const QString &typedName)
 {
-    const QString name = typedName.trimmed();
+    const QString name = storableText(typedName).trimmed();
     if (name.isEmpty())
         return failed(GoodsTexts::GroupMissing);
     if (name.size() > kGroupLimit)

@@ -1,6 +1,7 @@
 #include "catalogue/Parties.h"
 
 #include "data/WriteFailure.h"
+#include "values/StoredText.h"
 
 #include <QStringList>
 
@@ -11,6 +12,14 @@ namespace bazarnova {
 namespace {
 
 constexpr int kTextLimit = 255;
+
+// The fields as they are stored: as typed, less what the books would not keep as it is.
+Party storable(Party party)
+{
+    for (QString *text : {&party.name, &party.family, &party.mobile, &party.telephone, &party.bank, &party.address})
+        *text = storableText(*text);
+    return party;
+}
 
 Status checkFields(const Party &party)
 {
@@ -31,8 +40,9 @@ qint64 Parties::nextCode() const
     return std::max(m_rows.highestIssued(), m_rows.highestPresent()) + 1;
 }
 
-Outcome<qint64> Parties::add(const Party &party)
+Outcome<qint64> Parties::add(const Party &typed)
 {
+    const Party party = storable(typed);
     if (Status checked = checkFields(party); !checked)
         return Outcome<qint64>::failure(checked.error());
     Operation operation(m_db, m_writes, PartyTexts::Failed);
@@ -46,8 +56,9 @@ Outcome<qint64> Parties::add(const Party &party)
     return Outcome<qint64>::success(code);
 }
 
-Status Parties::change(qint64 key, const Party &party)
+Status Parties::change(qint64 key, const Party &typed)
 {
+    const Party party = storable(typed);
     if (Status checked = checkFields(party); !checked)
         return checked;
     return writeWhole(m_db, m_writes, PartyTexts::Failed,

@@ -48,7 +48,7 @@ public:
     // party by code alone.
     qint64 nextCode() const;
     // A new party with the next code, recorded as given out. Name and family are
-    // required, as typed.
+    // required; the fields are kept as typed but for what storableText takes out.
     Outcome<qint64> add(const Party &party);
     // The row with this R takes the six fields; code and R stay. A row no longer there
     // is left alone.

@@ -2,6 +2,7 @@
 
 #include "books/SettingsRows.h"
 #include "kernel/Messages.h"
+#include "values/StoredText.h"
 
 #include <algorithm>
 
@@ -9,12 +10,13 @@ namespace bazarnova {
 
 namespace {
 
-// The texts as the program reads and writes them: without the blanks around them.
+// The texts as the program reads and writes them: without the blanks around them, nor
+// what storableText takes out.
 ShopSettings withTextsTrimmed(ShopSettings settings)
 {
     for (QString *text : {&settings.shopName, &settings.invoiceHeading, &settings.invoiceMessage,
                           &settings.addressAndPhone, &settings.webSite, &settings.smsNumber, &settings.email})
-        *text = text->trimmed();
+        *text = storableText(*text).trimmed();
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/NumericInput.h"
+#include "values/StoredText.h"
 
 namespace bazarnova {
 
@@ -26,7 +27,7 @@ std::optional<QString> chequeNumber(const QString &typed)
 Cheque withTextsTrimmed(Cheque cheque)
 {
     for (QString *field : {&cheque.direction, &cheque.owner, &cheque.number, &cheque.date, &cheque.description})
-        *field = field->trimmed();
+        *field = storableText(*field).trimmed();
     return cheque;
 }
 
@@ -77,11 +78,11 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     Cheque cheque;
     cheque.key = m_rows.nextKey();
     cheque.direction = entry.direction;
-    cheque.owner = entry.owner.trimmed();
+    cheque.owner = storableText(entry.owner).trimmed();
     cheque.date = entry.date;
     cheque.number = *number;
     cheque.amount = amount.value();
-    cheque.description = entry.description;
+    cheque.description = storableText(entry.description);
     if (!m_rows.insert(operation, cheque))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)

@@ -34,7 +34,7 @@ struct ChequeEntry {
     QString description;
 };
 
-// The cheque with its texts trimmed, as a settlement stores it.
+// The cheque with its texts trimmed (and storable), as a settlement stores it.
 Cheque withTextsTrimmed(Cheque cheque);
 
 // The cheque book: what the cheque register lists and searches, standalone

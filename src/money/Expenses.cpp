@@ -4,6 +4,7 @@
 #include "printing/QueryRows.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
+#include "values/StoredText.h"
 
 namespace bazarnova {
 
@@ -23,7 +24,7 @@ Outcome<ExpenseEntry> ExpenseEntry::read(const QString &date, const QString &amo
         return Outcome<ExpenseEntry>::failure(price);
     if (!isValidDate(date))
         return Outcome<ExpenseEntry>::failure(ExpenseTexts::Failed);
-    const QString trimmed = description.trimmed();
+    const QString trimmed = storableText(description).trimmed();
     if (trimmed.size() > kDescriptionLimit)
         return Outcome<ExpenseEntry>::failure(ExpenseTexts::DescriptionTooLong);
     return Outcome<ExpenseEntry>::success({date, price.value(), trimmed});

@@ -69,14 +69,15 @@ Outcome<SettlementFigures> Settlements::figures(const SettledInvoice &invoice) c
 }
 
 Status Settlements::checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
-                                 const QString &beforeInvoice) const
+                                 const QString &beforeYear) const
 {
     if (amount < 1)
         return failed(SettlementTexts::NotValid);
     if (const Outcome<qint64> within = checkedAmount(amount); !within)
         return failed(within.error(), within.problem());
-    if (!isValidDate(date) || DateKey(date) < DateKey(invoice.date))
-        return failed(beforeInvoice);
+    const QString yearStart = PaymentRows::countedFrom(invoice.date);
+    if (!isValidDate(date) || DateKey(date) < DateKey(yearStart))
+        return failed(beforeYear.arg(date, yearStart));
     const Outcome<SettlementFigures> now = figures(invoice);
     if (!now)
         return failed(now.error(), now.problem());
@@ -105,7 +106,7 @@ Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, 
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
         return operation.failure();
-    if (Status allowed = checkPayment(invoice, date, amount, SettlementTexts::CashBeforeInvoice); !allowed)
+    if (Status allowed = checkPayment(invoice, date, amount, SettlementTexts::CashBeforeYear); !allowed)
         return allowed;
     Cheque cash;
     cash.date = date;
@@ -142,7 +143,7 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
         if (cheque.state == ChequeState::Bounced || cheque.state == ChequeState::PassedOn)
             return Outcome<Cheque>::failure(ChequeStateTexts::NotAllowed);
         if (Status allowed =
-                checkPayment(invoice, cheque.date.trimmed(), cheque.amount, SettlementTexts::ChequeBeforeInvoice);
+                checkPayment(invoice, cheque.date.trimmed(), cheque.amount, SettlementTexts::ChequeBeforeYear);
             !allowed)
             return Outcome<Cheque>::failure(allowed);
         return m_cheques.takeInto(chequeKey, invoice.kind, invoice.code);
@@ -153,8 +154,7 @@ Status Settlements::payWithChequeInHand(const SettledInvoice &invoice, qint64 ch
 {
     return payWithCheque(invoice, chequeKey, [&](const Cheque &cheque) {
         const Cheque paid = withTextsTrimmed(cheque);
-        if (Status allowed = checkPayment(invoice, paid.date, paid.amount, SettlementTexts::ChequeBeforeInvoice);
-            !allowed)
+        if (Status allowed = checkPayment(invoice, paid.date, paid.amount, SettlementTexts::ChequeBeforeYear); !allowed)
             return Outcome<Cheque>::failure(allowed);
         return Outcome<Cheque>::success(paid);
     });

@@ -21,9 +21,10 @@ inline const QString Cash = QStringLiteral("نقدي");
 inline const QString ByCheque = QStringLiteral("چکي");
 inline const QString AlreadySettled = QStringLiteral("تسويه انجام شده ");
 inline const QString NotValid = QStringLiteral("عدد معتبر نميباشد");
-// A payment dated before its invoice would not be counted as one of its payments.
-inline const QString CashBeforeInvoice = QStringLiteral("تاريخ پرداخت نميتواند قبل از تاريخ فاكتور باشد");
-inline const QString ChequeBeforeInvoice = QStringLiteral("تاريخ چك نميتواند قبل از تاريخ فاكتور باشد");
+// A payment dated before the first day of its invoice's year (%2) would be taken for a
+// row of last year's books and not counted: %1 is its date.
+inline const QString CashBeforeYear = QStringLiteral("تاريخ پرداخت (%1) نميتواند قبل از اول سال (%2) باشد");
+inline const QString ChequeBeforeYear = QStringLiteral("تاريخ چك (%1) نميتواند قبل از اول سال (%2) باشد");
 } // namespace SettlementTexts
 
 // The invoice being settled, as its header gives it.
@@ -50,9 +51,10 @@ struct SettlementFigures {
 //
 // A cheque payment whose cheque bounced stays listed but pays nothing.
 //
-// An invoice's payments are its rows dated from the invoice's day on: the invoice store
-// counts them so (year files of earlier rollovers may hold last year's rows of the same
-// codes), and no payment dated before its invoice is taken.
+// An invoice's payments are its rows of its kind and code dated in its year or later, as
+// PaymentRows counts them for the invoice store too: a payment may be dated before its
+// invoice (a cheque often is), and the invoice's date may change, but none dated
+// before the year's first day is taken, since it would not count.
 class Settlements {
 public:
     explicit Settlements(QSqlDatabase db);
@@ -66,13 +68,13 @@ public:
     // Refused with the amount-limit message when a sum passes the limit.
     Outcome<SettlementFigures> figures(const SettledInvoice &invoice) const;
 
-    // A cash payment: at least 1, at most the remainder, dated on or after the invoice.
+    // A cash payment: at least 1, at most the remainder, dated in the invoice's year or later.
     Status payCash(const SettledInvoice &invoice, const QString &date, qint64 amount, const QString &description);
     // A cheque of the book taken into the settlement: one on its own, of at most the
-    // remainder, due on or after the invoice's day.
+    // remainder, due in the invoice's year or later.
     Status payByCheque(const SettledInvoice &invoice, qint64 chequeKey);
     // A cheque of the book paid on as it is (it keeps its key and its tie to the invoice
-    // it came with): at most the remainder, due on or after the invoice's day. The
+    // it came with): at most the remainder, due in the invoice's year or later. The
     // cheque's state is the caller's to change in the same transaction.
     Status payWithChequeInHand(const SettledInvoice &invoice, qint64 chequeKey);
     // A payment deleted; its cheque, if any, goes back to the book on its own, and a
@@ -90,7 +92,7 @@ private:
     // Checks the amount against the remainder; the insert, the remainder's write and
     // the commit follow in one transaction the caller holds.
     Status checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
-                        const QString &beforeInvoice) const;
+                        const QString &beforeYear) const;
     // A cheque payment of the invoice: the cheque read, made the payment by paid (or refused
     // there), the payment row and the remainder written, in one operation.
     Status payWithCheque(const SettledInvoice &invoice, qint64 chequeKey,

@@ -93,4 +93,10 @@ int DateYear(const QString &date)
     return std::max(digitsAt(date, 0, 4), 0);
 }
 
+QString firstDayOfYear(const QString &date)
+{
+    const int year = digitsAt(date, 0, 4);
+    return year < 0 ? QString() : QStringLiteral("%1/01/01").arg(year, 4, 10, QLatin1Char('0'));
+}
+
 } // namespace bazarnova

@@ -44,5 +44,7 @@ int DateKey(const QString &date);
 int DateMonth(const QString &date);
 int DateDay(const QString &date);
 int DateYear(const QString &date);
+// The first day of the date's year: 1405/09/24 gives 1405/01/01 (empty for a text without a year).
+QString firstDayOfYear(const QString &date);
 
 } // namespace bazarnova

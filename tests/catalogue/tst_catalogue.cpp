@@ -86,6 +86,8 @@ private slots:
     void stockDecidesDeletion_data();
     void stockDecidesDeletion();
     void groups();
+    void strayCodesAreNotStored_data();
+    void strayCodesAreNotStored();
     void nextPartyCode();
     void partyAddIsWholeOrNothing_data();
     void partyAddIsWholeOrNothing();
@@ -344,6 +346,15 @@ void CatalogueTest::goodsNamesAreTrimmed_data()
             << changing << QStringLiteral("   ") << QString() << GoodsTexts::NameMissing;
         QTest::addRow("%sanother item's name once trimmed", how)
             << changing << QStringLiteral(" شير ") << QString() << GoodsTexts::NameUsed;
+        // Pasted from a file or cut inside a character: neither is kept.
+        QTest::addRow("%sa byte-order mark before it", how)
+            << changing << QStringView(u" \xFEFFسیب").toString() << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sa lone surrogate half", how)
+            << changing << QStringView(u"سیب\xD83D").toString() << QStringLiteral("سیب") << QString();
+        QTest::addRow("%sanother item's name after a mark", how)
+            << changing << QStringView(u"\xFEFFشير").toString() << QString() << GoodsTexts::NameUsed;
+        QTest::addRow("%sa mark alone", how)
+            << changing << QStringView(u"\xFEFF").toString() << QString() << GoodsTexts::NameMissing;
     }
 }
 
@@ -545,6 +556,45 @@ void CatalogueTest::groups()
     QCOMPARE(groups.remove("چاي").error(), GoodsTexts::GroupInUse);
     QVERIFY(groups.remove(" جو ").ok());
     QVERIFY(!groups.find().contains("جو"));
+}
+
+void CatalogueTest::strayCodesAreNotStored_data()
+{
+    QTest::addColumn<QString>("store");
+    for (const char *store : {"group", "customer", "seller"})
+        QTest::newRow(store) << QString(store);
+}
+
+// A byte-order mark before a name and a lone surrogate half are taken out of it (and of
+// a party's other fields) before it is stored, as they are from goods names.
+void CatalogueTest::strayCodesAreNotStored()
+{
+    QFETCH(QString, store);
+    AppFixture app(currentBackend());
+    const auto typed = [](const char16_t *text) { return QStringView(text).toString(); };
+    if (store == "group") {
+        GoodsGroups groups(app.db());
+        QVERIFY(groups.add(typed(u"\xFEFFچاي\xDE00")).ok());
+        QCOMPARE(groups.find(), QStringList{"چاي"});
+        QCOMPARE(groups.add(QStringLiteral("چاي")).error(), GoodsTexts::GroupUsed);
+        return;
+    }
+    Parties parties(app.db(), store == "customer" ? PartyKind::Customer : PartyKind::Seller);
+    const Party pasted{0,         0,         typed(u"\xFEFFعلي"),  typed(u"رضا\xD83Dيي"), typed(u"0912\xDE00"),
+                       QString(), QString(), typed(u"\xFEFFتهران")};
+    QVERIFY(parties.add(pasted).ok());
+    const Party added = *parties.byKey(1);
+    QCOMPARE(added.name, QStringLiteral("علي"));
+    QCOMPARE(added.family, QStringLiteral("رضايي"));
+    QCOMPARE(added.mobile, QStringLiteral("0912"));
+    QCOMPARE(added.address, QStringLiteral("تهران"));
+    QCOMPARE(codesOf(parties.findByNameAndFamily("علي", "رضايي")), QList<qint64>{1});
+    Party changed = pasted;
+    changed.name = typed(u"\xFEFFحسن");
+    QVERIFY(parties.change(1, changed).ok());
+    QCOMPARE(parties.byKey(1)->name, QStringLiteral("حسن"));
+    QCOMPARE(parties.add(Party{0, 0, typed(u"\xFEFF"), QStringLiteral("x"), {}, {}, {}, {}}).error(),
+             PartyTexts::Incomplete);
 }
 
 void CatalogueTest::nextPartyCode()

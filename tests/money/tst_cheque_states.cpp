@@ -235,7 +235,8 @@ void ChequeStatesTest::passingOnIsRefused_data()
     QTest::newRow("no such purchase") << 8 << qint64(5) << ChequeStateTexts::NotAPurchase;
     QTest::newRow("a sale's code") << 8 << qint64(1) << ChequeStateTexts::NotAPurchase;
     QTest::newRow("more than the remainder") << 8 << qint64(4) << SettlementTexts::NotValid;
-    QTest::newRow("due before the purchase") << 8 << qint64(6) << SettlementTexts::ChequeBeforeInvoice;
+    QTest::newRow("due before the year") << 11 << qint64(2)
+                                         << SettlementTexts::ChequeBeforeYear.arg("1404/12/20", "1405/01/01");
 }
 
 void ChequeStatesTest::passingOnIsRefused()
@@ -246,6 +247,7 @@ void ChequeStatesTest::passingOnIsRefused()
     Life scene;
     scene.addInvoice(InvoiceKind::Purchase, 4, "1405/09/02", 15000, 0);
     scene.addInvoice(InvoiceKind::Purchase, 6, "1405/10/01", 90000, 0);
+    scene.addCheque(11, "1404/12/20", 1000, "1100"); // carried over from last year
     const QString before = scene.moneyTables();
     QCOMPARE(scene.states.passOn(key, purchase, kToday, {}).error(), message);
     QCOMPARE(scene.moneyTables(), before);

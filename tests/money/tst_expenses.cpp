@@ -32,6 +32,7 @@ private slots:
     void initTestCase_data() { addBackendRows(); }
     void readsTheDialogsBoxes_data();
     void readsTheDialogsBoxes();
+    void aPastedDescriptionKeepsNoStrayCodes();
     void storedWithItsThreeDates();
     void rangeIncludesBothEndsInDateOrder();
     void changeKeepsTheRowAndMovesItsDates();
@@ -92,6 +93,15 @@ void ExpensesTest::readsTheDialogsBoxes()
     QCOMPARE(read.value().price, price);
     QCOMPARE(read.value().description, description.trimmed());
     QCOMPARE(read.value().date, date);
+}
+
+void ExpensesTest::aPastedDescriptionKeepsNoStrayCodes()
+{
+    // A byte-order mark before it and a lone surrogate half go, as from every stored name.
+    const Outcome<ExpenseEntry> read =
+        ExpenseEntry::read("1405/09/10", "1000", QStringView(u"\xFEFF قبض برق\xDE00 ").toString());
+    QVERIFY(read.ok());
+    QCOMPARE(read.value().description, QStringLiteral("قبض برق"));
 }
 
 void ExpensesTest::storedWithItsThreeDates()

@@ -1,4 +1,5 @@
 #include "data/Transaction.h"
+#include "money/ChequeStates.h"
 #include "money/Settlements.h"
 #include "support/MoneyScene.h"
 #include "values/Amount.h"
@@ -50,6 +51,9 @@ private slots:
     void aFailedWriteRollsTheWholeChangeBack();
     void sumsBeyondTheLimitAreRefused();
     void rowsOfAnEarlierYearAreLeftOut();
+    void aPaymentBeforeItsInvoiceCounts_data();
+    void aPaymentBeforeItsInvoiceCounts();
+    void anInvoiceMovedLaterKeepsItsPayments();
     void wordingFollowsTheMoney_data();
     void wordingFollowsTheMoney();
     void aPaymentWaitsForAnotherTillsWrite();
@@ -82,8 +86,11 @@ void SettlementsTest::cashPayments_data()
         << qint64(58001) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
     QTest::newRow("nothing") << qint64(0) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
     QTest::newRow("less than nothing") << qint64(-5) << "1405/09/24" << SettlementTexts::NotValid << qint64(58000);
-    QTest::newRow("before the invoice") << qint64(1000) << "1405/09/19" << SettlementTexts::CashBeforeInvoice
-                                        << qint64(58000);
+    QTest::newRow("before the invoice") << qint64(1000) << "1405/09/19" << QString() << qint64(57000);
+    QTest::newRow("on the year's first day") << qint64(1000) << "1405/01/01" << QString() << qint64(57000);
+    QTest::newRow("before the year") << qint64(1000) << "1404/12/29"
+                                     << SettlementTexts::CashBeforeYear.arg("1404/12/29", "1405/01/01")
+                                     << qint64(58000);
     QTest::newRow("past the limit") << qint64(2147483648) << "1405/09/24" << AmountTexts::BeyondLimit << qint64(58000);
 }
 
@@ -210,9 +217,10 @@ void SettlementsTest::aChequeBeyondTheRemainderIsRefused()
     const QString before = scene.moneyTables();
     QCOMPARE(scene.settlements.payByCheque(scene.sale(), 1).error(), SettlementTexts::NotValid); // 28,000 > 18,000
     QCOMPARE(scene.moneyTables(), before);
-    // A cheque due before the invoice would not count among its payments.
-    scene.addCheque(7, "1405/09/01", 1000, "55");
-    QCOMPARE(scene.settlements.payByCheque(scene.sale(), 7).error(), SettlementTexts::ChequeBeforeInvoice);
+    // A cheque due before the year's first day would not count among its payments.
+    scene.addCheque(7, "1404/12/01", 1000, "55");
+    QCOMPARE(scene.settlements.payByCheque(scene.sale(), 7).error(),
+             SettlementTexts::ChequeBeforeYear.arg("1404/12/01", "1405/01/01"));
     QCOMPARE(scene.moneyTables().count('\n'), before.count('\n') + 1); // only the new cheque
 }
 
@@ -342,6 +350,105 @@ void SettlementsTest::rowsOfAnEarlierYearAreLeftOut()
     QCOMPARE(scene.count("Tasvehesab"), 1);
     QCOMPARE(scene.settlements.deletePayment(scene.sale(), 1).problem(), Problem::Failed); // not this invoice's
     QCOMPARE(scene.count("Tasvehesab"), 1);
+}
+
+void SettlementsTest::aPaymentBeforeItsInvoiceCounts_data()
+{
+    // Each pays 6,000 dated before its invoice: cash or a cheque (number 900, on its own,
+    // due on the date) taken into sale 1 of 1405/09/20, or that cheque passed on to
+    // purchase 2 of 1405/09/22.
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("cash the day before") << "cash"
+                                         << "1405/09/19";
+    QTest::newRow("cash on the year's first day") << "cash"
+                                                  << "1405/01/01";
+    QTest::newRow("a cheque written a month before") << "cheque"
+                                                     << "1405/08/20";
+    QTest::newRow("a cheque passed on, due before the purchase") << "passed on"
+                                                                 << "1405/09/01";
+}
+
+void SettlementsTest::aPaymentBeforeItsInvoiceCounts()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, date);
+    Scene scene;
+    scene.addInvoice(InvoiceKind::Purchase, 2, "1405/09/22", 50000, 0, "رضا", "عطار");
+    scene.addCheque(9, date, 6000, "900");
+    const InvoiceKind kind = form == "passed on" ? InvoiceKind::Purchase : InvoiceKind::Sale;
+    const qint64 code = kind == InvoiceKind::Sale ? 1 : 2;
+    const SettledInvoice invoice = scene.settlements.invoice(kind, code).value();
+    const qint64 owed = invoice.total - invoice.paid;
+    ChequeStates states(scene.db());
+    const Status paid = form == "cash"     ? scene.settlements.payCash(invoice, date, 6000, {})
+                        : form == "cheque" ? scene.settlements.payByCheque(invoice, 9)
+                                           : states.passOn(9, 2, "1405/09/24", {});
+    QVERIFY2(paid.ok(), qPrintable(paid.error()));
+    // Counted, listed, and kept by the remainder the close writes.
+    QCOMPARE(scene.settlements.figures(invoice).value().rows, 1);
+    QCOMPARE(scene.rem(kind, code).toLongLong(), owed - 6000);
+    QVERIFY(scene.settlements.writeRemainder(invoice).ok());
+    QCOMPARE(scene.rem(kind, code).toLongLong(), owed - 6000);
+    QSqlQuery listed = scene.settlements.payments(invoice);
+    QVERIFY(listed.next());
+    QCOMPARE(listed.value(PaymentListColumns::Date).toString(), date);
+    const qint64 key = listed.value(PaymentListColumns::Row).toLongLong();
+    listed.finish();
+    // Deleted as any payment is: a cheque back in the book on its own, and in hand.
+    QVERIFY(scene.settlements.deletePayment(invoice, key).ok());
+    QCOMPARE(scene.rem(kind, code).toLongLong(), owed);
+    QCOMPARE(scene.count("Tasvehesab"), 0);
+    if (form == "cash")
+        return;
+    QCOMPARE(scene.value("SELECT AD FROM CheckBank WHERE NumCh = '900'").toInt(), 2);
+    QCOMPARE(scene.value("SELECT COUNT(*) FROM CheckBank WHERE NumCh = '900'").toInt(), 1);
+    QCOMPARE(scene.settlements.cheques()
+                 .find(scene.value("SELECT R FROM CheckBank WHERE NumCh = '900'").toLongLong())
+                 ->state,
+             ChequeState::Open);
+}
+
+void SettlementsTest::anInvoiceMovedLaterKeepsItsPayments()
+{
+    // A stored sale of 100,000 paid in part, in cash on 1405/09/21 and by cheque 4 (5,000,
+    // due 1405/09/24), then moved by a change to 1405/09/28, after both.
+    Scene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "5", "20,000"}});
+    const SettledInvoice stored = scene.settlements.invoice(InvoiceKind::Sale, code).value();
+    QVERIFY(scene.settlements.payCash(stored, "1405/09/21", 25000, {}).ok());
+    QVERIFY(scene.settlements.payByCheque(stored, 4).ok());
+    LoadedInvoice loaded = scene.store.load(InvoiceKind::Sale, code, 15).value();
+    loaded.header.date = QStringLiteral("1405/09/28");
+    QVERIFY(scene.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(scene.rem(InvoiceKind::Sale, code).toLongLong(), 70000);
+
+    // The settlement still counts and lists both, and its close writes the same remainder.
+    const SettledInvoice moved = scene.settlements.invoice(InvoiceKind::Sale, code).value();
+    QCOMPARE(moved.date, QStringLiteral("1405/09/28"));
+    QCOMPARE(scene.settlements.figures(moved).value().rows, 2);
+    QCOMPARE(scene.settlements.figures(moved).value().remainder, 70000);
+    QVERIFY(scene.settlements.writeRemainder(moved).ok());
+    QCOMPARE(scene.rem(InvoiceKind::Sale, code).toLongLong(), 70000);
+    QSqlQuery listed = scene.settlements.payments(moved);
+    int rows = 0;
+    while (listed.next())
+        ++rows;
+    QCOMPARE(rows, 2);
+    listed.finish();
+
+    // Another change counts them as well.
+    const LoadedInvoice again = scene.store.load(InvoiceKind::Sale, code, 15).value();
+    QCOMPARE(again.payments, 2);
+    QCOMPARE(again.settled, 30000);
+    QVERIFY(scene.store.storeChange(again.header, again.grid, again).ok());
+    QCOMPARE(scene.rem(InvoiceKind::Sale, code).toLongLong(), 70000);
+
+    // The cheque payment can still be deleted, its cheque (taken in as 5) back on its own.
+    QVERIFY(scene.settlements.deletePayment(moved, 2).ok());
+    QCOMPARE(scene.rem(InvoiceKind::Sale, code).toLongLong(), 75000);
+    QCOMPARE(scene.cheque("AD", 5).toInt(), 2);
+    QVERIFY(scene.cheque("Code_Fact", 5).isNull());
 }
 
 void SettlementsTest::wordingFollowsTheMoney_data()

@@ -21,6 +21,7 @@ private slots:
     void deletingYourselfIsRefused();
     void loginCacheReadsZeroRowsAsFifteen();
     void saveAddsTheRowAndKeepsOrReplacesTheSignature();
+    void pastedShopTextsKeepNoStrayCodes();
     void failedSaveLeavesTheSettingsAsTheyWere_data();
     void failedSaveLeavesTheSettingsAsTheyWere();
     void chequesDueToday();
@@ -141,6 +142,19 @@ void AccountsAndSettingsTest::saveAddsTheRowAndKeepsOrReplacesTheSignature()
     QCOMPARE(store.signature(), QByteArray("BMpicture"));
     QCOMPARE(store.load()->signaturePrinted, 0);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM Settings").toInt(), 1);
+}
+
+void AccountsAndSettingsTest::pastedShopTextsKeepNoStrayCodes()
+{
+    // A byte-order mark before the name and a lone surrogate half in it are not stored.
+    AppFixture app;
+    SettingsStore store(app.db());
+    ShopSettings settings = store.load().value_or(ShopSettings{});
+    settings.shopName = QStringView(u"\xFEFFفروشگاه نور\xD83D").toString();
+    QVERIFY(store.save(settings).ok());
+    // Counted in the file itself: reading the text back would drop a leading mark anyway.
+    QCOMPARE(scalar(app.db(), "SELECT length(CompanyName) FROM Settings").toInt(), 11);
+    QCOMPARE(store.load()->shopName, QStringLiteral("فروشگاه نور"));
 }
 
 void AccountsAndSettingsTest::failedSaveLeavesTheSettingsAsTheyWere_data()

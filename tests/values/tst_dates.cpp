@@ -22,11 +22,12 @@ void DatesTest::dateKeyMonthDay_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("month");
     QTest::addColumn<int>("day");
-    QTest::newRow("mid year") << "1390/05/12" << 13900512 << 5 << 12;
-    QTest::newRow("first of year") << "1390/01/05" << 13900105 << 1 << 5;
-    QTest::newRow("last of year") << "1390/12/29" << 13901229 << 12 << 29;
-    QTest::newRow("next year") << "1391/01/01" << 13910101 << 1 << 1;
-    QTest::newRow("not a date") << "14__/0_/__" << 0 << 0 << 0;
+    QTest::addColumn<QString>("yearStart");
+    QTest::newRow("mid year") << "1390/05/12" << 13900512 << 5 << 12 << "1390/01/01";
+    QTest::newRow("first of year") << "1390/01/05" << 13900105 << 1 << 5 << "1390/01/01";
+    QTest::newRow("last of year") << "1390/12/29" << 13901229 << 12 << 29 << "1390/01/01";
+    QTest::newRow("next year") << "1391/01/01" << 13910101 << 1 << 1 << "1391/01/01";
+    QTest::newRow("not a date") << "14__/0_/__" << 0 << 0 << 0 << QString();
 }
 
 void DatesTest::dateKeyMonthDay()
@@ -38,6 +39,8 @@ void DatesTest::dateKeyMonthDay()
     QCOMPARE(DateKey(date), key);
     QCOMPARE(DateMonth(date), month);
     QCOMPARE(DateDay(date), day);
+    QFETCH(QString, yearStart);
+    QCOMPARE(firstDayOfYear(date), yearStart);
 }
 
 void DatesTest::keysOrderLikeDates()

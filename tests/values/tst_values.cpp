@@ -1,6 +1,7 @@
 #include "values/Amount.h"
 #include "values/NumericInput.h"
 #include "values/Quantity.h"
+#include "values/StoredText.h"
 #include "values/TextSearch.h"
 
 #include <QTest>
@@ -27,6 +28,8 @@ private slots:
     void numericKeyFilter_data();
     void numericKeyFilter();
     void searchNormalisation();
+    void storableText_data();
+    void storableText();
 };
 
 void ValuesTest::insertThousands_data()
@@ -259,6 +262,33 @@ void ValuesTest::searchNormalisation()
     QCOMPARE(normalizeForSearch(QStringLiteral("كيك")), QStringLiteral("کیک"));
     QCOMPARE(normalizeForSearch(QStringLiteral("موسى")), QStringLiteral("موسی"));
     QCOMPARE(normalizeForSearch(QStringLiteral("کیک")), QStringLiteral("کیک"));
+}
+
+void ValuesTest::storableText_data()
+{
+    // Written as UTF-16 code units: D83D DE00 is one character (U+1F600), each half alone none.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    const auto units = [](const char16_t *text) { return QStringView(text).toString(); };
+    QTest::newRow("a plain name") << units(u"دفتر") << units(u"دفتر");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("a mark before it") << units(u"\xFEFFدفتر") << units(u"دفتر");
+    QTest::newRow("marks among the blanks before it") << units(u" \xFEFF \xFEFFقلم") << units(u"  قلم");
+    QTest::newRow("only a mark") << units(u"\xFEFF") << QString();
+    QTest::newRow("a mark inside stays") << units(u"قلم\xFEFFسبز") << units(u"قلم\xFEFFسبز");
+    QTest::newRow("a lone first half at the end") << units(u"دفتر\xD83D") << units(u"دفتر");
+    QTest::newRow("a lone second half inside") << units(u"دف\xDE00تر") << units(u"دفتر");
+    QTest::newRow("a whole pair stays") << units(u"مداد \xD83D\xDE00") << units(u"مداد \xD83D\xDE00");
+    QTest::newRow("halves the wrong way round") << units(u"\xDE00\xD83Dx") << units(u"x");
+    QTest::newRow("a first half before a pair") << units(u"\xD83D\xD83D\xDE00") << units(u"\xD83D\xDE00");
+    QTest::newRow("a mark after a lone half at the start") << units(u"\xDE00\xFEFFعلي") << units(u"علي");
+}
+
+void ValuesTest::storableText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QCOMPARE(bazarnova::storableText(typed), stored);
 }
 
 QTEST_GUILESS_MAIN(ValuesTest)

@@ -271,12 +271,13 @@ void SettlementScreenTest::theCashDialog()
         QTest::keyClick(dialog->focusWidget(), Qt::Key_Control);
         QVERIFY(amount->hasFocus());
         QCOMPARE(amount->selectedText(), amount->text());
-        // Before the invoice's day: refused.
+        // Before the first day of the invoice's year: refused, since it would not count.
         typeText(amount, "1000");
-        date->setDateText("1405/09/19");
+        date->setDateText("1404/12/29");
         press(dialog, Qt::Key_Return);
         press(dialog, Qt::Key_Return);
-        QCOMPARE(scene.messages.lastText(), SettlementTexts::CashBeforeInvoice);
+        QCOMPARE(scene.messages.lastText(), SettlementTexts::CashBeforeYear.arg("1404/12/29", "1405/01/01"));
+        QVERIFY(dialog->isVisible());
         // Nothing to pay closes it, silently.
         const int shown = int(scene.messages.shown().size());
         typeText(amount, "0");
