@@ -2,7 +2,7 @@
 # Builds the fuzz targets of tests/fuzz with clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/ (or $BAZARNOVA_FUZZ_BUILD_DIR), then runs
 # each for the given number of seconds (default 60), starting from its saved corpus.
-#   ./scripts/fuzz.sh [seconds] [target ...]     targets: amount quantity date restore
+#   ./scripts/fuzz.sh [seconds] [target ...]     targets: amount quantity date restore lines
 # New inputs go to a scratch folder whose path is printed; a failing input is written
 # beside it as crash-*; copy it into tests/fuzz/corpus/<target>/ once the fault is fixed,
 # so that the ordinary test suite keeps feeding it.
@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(amount quantity date restore)
+((${#targets[@]})) || targets=(amount quantity date restore lines)
 
 # Besides what scripts/setup.sh installs for every build:
 packages=(clang libclang-rt-14-dev)

@@ -30,6 +30,9 @@ inline const QString UnknownGoods = QStringLiteral("كالايي با اين ن�
 // Digits scanned or typed into an empty goods name that are no goods' barcode or code.
 inline const QString StoreCashSale = QStringLiteral("ثبت فروش نقدي");
 inline const QString UnknownBarcode = QStringLiteral("كالايي با اين بارکد يا کد در انبار ثبت نشده است");
+// A scanner's digits and Enter in the discount box: taken back, nothing discounted.
+inline const QString ScanInDiscount =
+    QStringLiteral("بارکد در جعبه تخفيف پذيرفته نميشود؛ براي افزودن كالا به جدول برگرديد");
 } // namespace EntryTexts
 
 // A real Solar Hijri date, written in full (yyyy/mm/dd), of this year: what the date box

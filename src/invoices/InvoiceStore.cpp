@@ -374,6 +374,8 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     m_storedNumber = header.number;
     if (!readGoods(goods))
         return operation.failure();
+    if (Status lines = checkLines(grid); !lines)
+        return lines;
     if (Status readable = checkPrices(grid); !readable)
         return readable;
     if (Status returnable = checkReturned(header, grid); !returnable)

@@ -16,6 +16,14 @@ void LineGrid::setRowCount(int rowCount)
         m_rows.append(GridLine{});
 }
 
+bool LineGrid::addRow()
+{
+    if (m_rows.size() >= kMaxRows)
+        return false;
+    m_rows.append(GridLine{});
+    return true;
+}
+
 bool LineGrid::hasGoods() const
 {
     return std::any_of(m_rows.begin(), m_rows.end(), [](const GridLine &line) { return !line.isEmpty(); });
@@ -68,9 +76,22 @@ Status LineGrid::computeLineTotal(int index, std::optional<PriceField> *refused)
             refused->reset();
         return failed(InvoiceTexts::Unreadable, Problem::Unreadable);
     }
-    const Outcome<qint64> total = lineTotal(*line.count, priceOfLine(line.price(unitField)));
-    if (!total)
+    if (line.count->isNegative()) {
+        if (refused)
+            refused->reset();
+        line.clear(LineCell::Total);
+        return failed(InvoiceTexts::NegativeNumber);
+    }
+    const qint64 price = priceOfLine(line.price(unitField));
+    if (price < 0) {
+        line.clear(LineCell::Total);
+        return failed(InvoiceTexts::NegativeNumber);
+    }
+    const Outcome<qint64> total = lineTotal(*line.count, price);
+    if (!total) {
+        line.clear(LineCell::Total);
         return failed(total.error(), total.problem());
+    }
     line.total = total.value();
     return succeeded();
 }
@@ -81,7 +102,7 @@ void LineGrid::recomputeLineTotals()
         const GridLine &line = m_rows[index];
         if (!line.goods.isEmpty() && line.isFilled(LineCell::Count) && hasUnitPrice(index)) {
             const GridLine before = line;
-            if (!computeLineTotal(index))
+            if (const Status computed = computeLineTotal(index); !computed && computed.problem() == Problem::Unreadable)
                 m_rows[index] = before;
         }
     }

@@ -3,6 +3,7 @@
 #include "kernel/Messages.h"
 
 #include "books/InvoiceRows.h"
+#include "books/SettingsRows.h"
 #include "invoices/InvoiceKind.h"
 #include "values/Outcome.h"
 #include "values/Quantity.h"
@@ -19,6 +20,8 @@ inline const QString Stored = QStringLiteral("اطلاعات به درستي ث�
 inline const QString Changed = QStringLiteral("اطلاعات اين فاكتور به درستي اصلاح شد");
 inline const QString Failed = MessageTexts::OperationFailed;
 inline const QString Unreadable = QStringLiteral("اشتباه در محاسبه");
+// A count or price below 0 given to a line (the grid's keys type none).
+inline const QString NegativeNumber = QStringLiteral("عدد منفي پذيرفته نميشود");
 } // namespace InvoiceTexts
 
 // One row of an open invoice's grid: its goods and numbers (the line as stored), and the stock
@@ -59,6 +62,8 @@ struct DeletedLine {
 class LineGrid {
 public:
     static constexpr int kNameSlots = 97;
+    // As many rows as the row-count setting allows.
+    static constexpr int kMaxRows = SettingsLimits::MaxRows;
 
     LineGrid(InvoiceKind kind, int rowCount);
 
@@ -67,6 +72,8 @@ public:
     GridLine &row(int index) { return m_rows[index]; }
     const GridLine &row(int index) const { return m_rows[index]; }
     void setRowCount(int rowCount);
+    // One empty row more at the end; false when the grid has kMaxRows already.
+    bool addRow();
 
     bool hasGoods() const;
     // A row that moves stock: goods name and count (and, on a purchase, the sale price) given.
@@ -89,12 +96,14 @@ public:
     std::optional<PriceProblem> priceProblem(int index) const;
 
     // count × unit price, rounded half to even, into the row.
-    // Refused when the count or a kept price cannot be read or the total passes the limit;
-    // *refused then says which price to correct (none: the count).
+    // Refused when the count or a kept price cannot be read or is below 0, or the total
+    // passes the limit; *refused then says which price to correct (none: the count). A line
+    // refused for a value that reads keeps no total, so that it and the sums agree.
     Status computeLineTotal(int index, std::optional<PriceField> *refused = nullptr);
     // Every line with goods, count and unit price computed again, so that a count or price
     // changed on a finished line without Enter through its price is not stored with the
-    // old total; lines whose values cannot be read keep theirs (the totals report them).
+    // old total; lines whose values cannot be read keep theirs (the totals report them), and
+    // those refused otherwise (past the limit) have none.
     void recomputeLineTotals();
 
     struct Totals {

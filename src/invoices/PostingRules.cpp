@@ -14,6 +14,35 @@ Status refused(const QString &message, const QString &goods, const QString &show
     return failed(QStringLiteral("%1\n%2: %3").arg(message, goods, shown), problem);
 }
 
+// The row as the grid numbers it.
+QString rowText(int index)
+{
+    return QString::number(index + 1);
+}
+
+LineFault noUnitPrice(const LineGrid &grid, int index)
+{
+    const PriceField field = rulesOf(grid.kind()).unitPrice;
+    const QString &name = field == PriceField::Sale ? InvoiceTexts::SalePriceName : InvoiceTexts::PurchasePriceName;
+    return {index, cellOf(field), InvoiceTexts::NoPrice.arg(rowText(index), name), Problem::Unreadable};
+}
+
+// The first cell of the line below 0, of those the kind keeps.
+std::optional<LineCell> negativeCell(const LineGrid &grid, int index)
+{
+    const GridLine &line = grid.row(index);
+    const InvoiceKindRules &rules = rulesOf(grid.kind());
+    if (line.count && line.count->isNegative())
+        return LineCell::Count;
+    if (rules.keepsPurchasePrice && line.purchasePrice.value_or(0) < 0)
+        return LineCell::PurchasePrice;
+    if (rules.keepsSalePrice && line.salePrice.value_or(0) < 0)
+        return LineCell::SalePrice;
+    if (line.total.value_or(0) < 0)
+        return LineCell::Total;
+    return std::nullopt;
+}
+
 } // namespace
 
 QHash<QString, Quantity> stockCounts(const LineGrid &grid)
@@ -83,17 +112,49 @@ Status checkReturned(InvoiceKind kind, const QHash<QString, Quantity> &returnabl
     return succeeded();
 }
 
+std::optional<LineFault> firstLineFault(const LineGrid &grid)
+{
+    for (int index = 0; index < grid.rowCount(); ++index) {
+        const GridLine &line = grid.row(index);
+        if (const std::optional<LineCell> negative = negativeCell(grid, index))
+            return LineFault{index, *negative, InvoiceTexts::Negative.arg(rowText(index)), Problem::Refused};
+        if (line.isEmpty())
+            continue;
+        if (!line.isFilled(LineCell::Count))
+            return LineFault{index, LineCell::Count, InvoiceTexts::NoCount.arg(rowText(index)), Problem::Unreadable};
+        if (!grid.hasUnitPrice(index))
+            return noUnitPrice(grid, index);
+        // A total refused past the limit; a value that does not read is left to the other checks.
+        const PriceField unit = rulesOf(grid.kind()).unitPrice;
+        if (line.count && line.price(unit) && !line.isFilled(LineCell::Total) && !grid.priceProblem(index))
+            return LineFault{index, cellOf(unit), InvoiceTexts::NoTotal.arg(rowText(index)), Problem::Unreadable};
+    }
+    return std::nullopt;
+}
+
+Status checkLines(const LineGrid &grid)
+{
+    if (const std::optional<LineFault> fault = firstLineFault(grid))
+        return failed(fault->message, fault->problem);
+    return succeeded();
+}
+
 Status checkPrices(const LineGrid &grid)
 {
-    // A purchase writes its prices into the catalogue: one that cannot be read is refused,
-    // never written as 0.
+    // A purchase writes its prices into the catalogue: one that cannot be read, or none, is
+    // refused, never written as 0.
     if (!rulesOf(grid.kind()).setsGoodsPrices)
         return succeeded();
     for (int index = 0; index < grid.rowCount(); ++index)
-        if (!grid.row(index).isEmpty())
+        if (!grid.row(index).isEmpty()) {
+            if (!grid.hasUnitPrice(index)) {
+                const LineFault fault = noUnitPrice(grid, index);
+                return failed(fault.message, fault.problem);
+            }
             if (const std::optional<LineGrid::PriceProblem> problem = grid.priceProblem(index))
                 return refused(problem->message, grid.row(index).goods, grid.row(index).text(cellOf(problem->field)),
                                Problem::Unreadable);
+        }
     return succeeded();
 }
 

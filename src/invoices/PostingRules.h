@@ -15,6 +15,14 @@ namespace bazarnova {
 namespace InvoiceTexts {
 // A changed or deleted purchase (or sale return) would take back goods sold since.
 inline const QString StockBelowZero = QStringLiteral("با اين تغيير موجودي انبار كالا كمتر از صفر ميشود");
+// A line with goods that lacks a number it needs, or holds one below 0; %1 is the row as the
+// grid numbers it, %2 the price's column.
+inline const QString NoCount = QStringLiteral("در رديف %1 تعداد/کيلو وارد نشده است");
+inline const QString NoPrice = QStringLiteral("در رديف %1 %2 وارد نشده است");
+inline const QString NoTotal = QStringLiteral("در رديف %1 قيمت كل محاسبه نشده است");
+inline const QString Negative = QStringLiteral("در رديف %1 عدد منفي پذيرفته نميشود");
+inline const QString PurchasePriceName = QStringLiteral("قيمت خريد");
+inline const QString SalePriceName = QStringLiteral("قيمت فروش");
 } // namespace InvoiceTexts
 
 // The counts of each goods on a grid's stock rows, its several rows of a goods added up; a
@@ -49,16 +57,30 @@ QHash<QString, Quantity> returnableCounts(InvoiceKind original, const QList<Retu
 Status checkReturned(InvoiceKind kind, const QHash<QString, Quantity> &returnable,
                      const QHash<QString, Quantity> &returned);
 
-// The one place an empty price is decided: a line's total and the prices a purchase sets take
-// it as 0 (and it is stored empty).
+// The one place an empty price is decided: a purchase's empty sale price sets nothing (its line
+// moves no stock); every other price a line needs is refused empty (checkLines).
 inline qint64 priceOfLine(std::optional<qint64> price)
 {
     return price.value_or(0);
 }
 
+// The first thing wrong with the numbers of a line, in row order: a line with goods without
+// its count or the price its total comes from, or without a total while both read (a typed 0
+// is a value; a text that does not read is left to the other checks), or any line holding a count, a kept price or a
+// total below 0. The cell to correct, and the message naming the row as the grid numbers it.
+struct LineFault {
+    int row = 0;
+    LineCell cell = LineCell::Count;
+    QString message;
+    Problem problem = Problem::Refused;
+};
+std::optional<LineFault> firstLineFault(const LineGrid &grid);
+// Refused with the first line fault: nothing of such an invoice is stored.
+Status checkLines(const LineGrid &grid);
+
 // Refused when a line of an invoice that sets its goods' prices holds a price that is not a
-// whole-rial amount, naming the goods and the price: the catalogue would take it as 0. An
-// empty price passes (priceOfLine).
+// whole-rial amount, or no purchase price, naming the goods and the price: the catalogue would
+// take it as 0.
 Status checkPrices(const LineGrid &grid);
 
 // The purchase cost of a count of goods at its purchase price (none: not in the catalogue),

@@ -206,6 +206,7 @@ bool KeyboardLayout::rewriteKey(QWidget *box, QKeyEvent *event)
     QKeyEvent rewritten(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
                         event->nativeVirtualKey(), event->nativeModifiers(), QString(wanted), event->isAutoRepeat(),
                         event->count());
+    rewritten.setTimestamp(event->timestamp()); // when it came tells a scanner from a person
     m_forwarding = true;
     QCoreApplication::sendEvent(box, &rewritten);
     m_forwarding = false;

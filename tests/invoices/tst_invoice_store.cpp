@@ -124,6 +124,8 @@ private slots:
     void storedLineTextsComeBackAsTheyWere_data();
     void storedLineTextsComeBackAsTheyWere();
     void loadReadsTheNumbersNotTheirDisplayCopies();
+    void linesWithoutTheirNumbersAreNotStored_data();
+    void linesWithoutTheirNumbersAreNotStored();
     void anotherTillsChangeIsNeverLost_data();
     void anotherTillsChangeIsNeverLost();
 };
@@ -805,7 +807,6 @@ void InvoiceStoreTest::storedLineTextsComeBackAsTheyWere_data()
     QTest::newRow("a sale") << InvoiceKind::Sale << "|1,000|2|2,000" << true;
     QTest::newRow("a weight") << InvoiceKind::Sale << "|3,333|0.125|417" << true;
     QTest::newRow("a purchase") << InvoiceKind::Purchase << "2,500|4,000|1.5|3,750" << true;
-    QTest::newRow("a purchase without a purchase price") << InvoiceKind::Purchase << "|4,000|1|0" << true;
     QTest::newRow("an older file's sale price that does not read") << InvoiceKind::Sale << "|12a|2|" << true;
     QTest::newRow("an older file's count that does not read") << InvoiceKind::Sale << "|1,000|2x|2,000" << true;
     QTest::newRow("an older file's total that does not read") << InvoiceKind::Sale << "|1,000|2|2,000x" << true;
@@ -853,6 +854,68 @@ void InvoiceStoreTest::loadReadsTheNumbersNotTheirDisplayCopies()
     QCOMPARE(loaded.total, 2000);
     QCOMPARE(loaded.paid, 500);
     QCOMPARE(loaded.remainder, 1500);
+}
+
+void InvoiceStoreTest::linesWithoutTheirNumbersAreNotStored_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QString>("texts"); // N2|N3|N4|N5 of row 2 (row 1 sells or buys 1 X at 1,000)
+    QTest::addColumn<bool>("changed");  // written into a stored invoice (an older file's), then changed
+    QTest::addColumn<QString>("refusal");
+    const QString salePrice = InvoiceTexts::SalePriceName;
+    const QString purchasePrice = InvoiceTexts::PurchasePriceName;
+    QTest::newRow("a sale at a typed 0 price") << InvoiceKind::Sale << "|0|2|0" << false << "";
+    QTest::newRow("a sale line whose price was emptied")
+        << InvoiceKind::Sale << "||2|" << false << InvoiceTexts::NoPrice.arg("2", salePrice);
+    QTest::newRow("a sale line without a count")
+        << InvoiceKind::Sale << "|1,000||" << false << InvoiceTexts::NoCount.arg(2);
+    QTest::newRow("a purchase line without a purchase price")
+        << InvoiceKind::Purchase << "|1,200|2|0" << false << InvoiceTexts::NoPrice.arg("2", purchasePrice);
+    QTest::newRow("an older purchase without a purchase price, changed")
+        << InvoiceKind::Purchase << "|4,000|1|0" << true << InvoiceTexts::NoPrice.arg("2", purchasePrice);
+    QTest::newRow("a price below 0") << InvoiceKind::Sale << "|-58|6|-348" << false << InvoiceTexts::Negative.arg(2);
+    QTest::newRow("an older sale's price below 0, changed")
+        << InvoiceKind::Sale << "|-58|6|-348" << true << InvoiceTexts::Negative.arg(2);
+    QTest::newRow("a sale return's price below 0")
+        << InvoiceKind::SaleReturn << "|-1|1|-1" << false << InvoiceTexts::Negative.arg(2);
+}
+
+void InvoiceStoreTest::linesWithoutTheirNumbersAreNotStored()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QString, texts);
+    QFETCH(bool, changed);
+    QFETCH(QString, refusal);
+    Shop shop;
+    const QStringList cells = texts.split(QLatin1Char('|'));
+    LineGrid lines = grid(kind, 3, {{"X", "1", "1000"}});
+    lines.row(1) = gridLine("Y", cells[0], cells[1], cells[2], cells[3]);
+    InvoiceHeader h = header(kind, 1);
+    if (kind == InvoiceKind::SaleReturn) {
+        QVERIFY(
+            shop.store.storeNew(header(InvoiceKind::Sale, 1), grid(InvoiceKind::Sale, 3, {{"Y", "2", "1000"}})).ok());
+        h.number = 1; // the sale it returns
+    }
+    Status stored = succeeded();
+    QString before;
+    if (changed) {
+        lines.row(1) = gridLine("Y", "1,000", "1,000", "1", "1,000");
+        QVERIFY(shop.store.storeNew(h, lines).ok());
+        shop.exec(QStringLiteral("UPDATE Data_FactKh2 SET N2 = '%1', N3 = '%2', N4 = '%3', N5 = '%4' WHERE R = 2")
+                      .arg(cells[0], cells[1], cells[2], cells[3]));
+        before = dump(shop.db());
+        const LoadedInvoice loaded = shop.store.load(kind, 1, 3).value();
+        stored = shop.store.storeChange(loaded.header, loaded.grid, loaded);
+    } else {
+        before = dump(shop.db());
+        stored = shop.store.storeNew(h, lines);
+    }
+    QCOMPARE(stored.error(), refusal);
+    if (!refusal.isEmpty()) {
+        QCOMPARE(dump(shop.db()), before); // no line, no stock move, no price
+        return;
+    }
+    QCOMPARE(shop.stock("Y"), QStringLiteral("2")); // a typed 0 is a price: the stock moves
 }
 
 void InvoiceStoreTest::failedStoreNamesItsCause_data()

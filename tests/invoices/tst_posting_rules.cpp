@@ -62,6 +62,10 @@ private slots:
     void returnLimit();
     void purchasePrices_data();
     void purchasePrices();
+    void lineFaults_data();
+    void lineFaults();
+    void refusedTotalAgreesWithTheSums_data();
+    void refusedTotalAgreesWithTheSums();
     void costOfGoods_data();
     void costOfGoods();
     void invoiceCostStaysInTheStoredRange();
@@ -235,10 +239,10 @@ void PostingRulesTest::purchasePrices_data()
                                                        << "1.5" << refusal(AmountTexts::NotANumber, "X", "1.5");
     QTest::newRow("a price beyond the stored range") << InvoiceKind::Purchase << "3,000,000,000"
                                                      << "1" << refusal(AmountTexts::BeyondLimit, "X", "3,000,000,000");
-    // As it stands an empty price reads as 0 and is written so.
-    QTest::newRow("an empty purchase price") << InvoiceKind::Purchase << ""
-                                             << "1,500"
-                                             << "";
+    // The catalogue would take it as 0: refused, naming the row.
+    QTest::newRow("an empty purchase price")
+        << InvoiceKind::Purchase << ""
+        << "1,500" << InvoiceTexts::NoPrice.arg("1", InvoiceTexts::PurchasePriceName);
     QTest::newRow("a sale sets no prices") << InvoiceKind::Sale << "12a"
                                            << "1,500"
                                            << "";
@@ -256,6 +260,145 @@ void PostingRulesTest::purchasePrices()
     QCOMPARE(checked.error(), refusal);
     if (!checked)
         QCOMPARE(checked.problem(), Problem::Unreadable);
+}
+
+namespace {
+
+// "goods|purchase price|sale price|count|total" as the grid shows them; a count of "-n" is
+// given as a number below 0 (no text reads so).
+LineGrid gridOfTexts(InvoiceKind kind, const QStringList &rows)
+{
+    LineGrid g(kind, int(rows.size()) + 1);
+    for (int index = 0; index < rows.size(); ++index) {
+        const QStringList cells = rows[index].split(QLatin1Char('|'));
+        g.row(index) = GridLine(lineFromTexts(cells[0], cells[1], cells[2], cells[3], cells[4]));
+        if (cells[3].startsWith(QLatin1Char('-')))
+            g.row(index).count = Quantity() - *Quantity::parse(cells[3].mid(1));
+    }
+    return g;
+}
+
+} // namespace
+
+void PostingRulesTest::lineFaults_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("row"); // -1: none
+    QTest::addColumn<LineCell>("cell");
+    QTest::addColumn<QString>("message");
+    const QString salePrice = InvoiceTexts::SalePriceName;
+    const QString purchasePrice = InvoiceTexts::PurchasePriceName;
+    QTest::newRow("a whole sale line") << InvoiceKind::Sale << QStringList{"X||1,000|2|2,000"} << -1 << LineCell::Count
+                                       << "";
+    QTest::newRow("a typed 0 price is a value")
+        << InvoiceKind::Sale << QStringList{"X||0|2|0"} << -1 << LineCell::Count << "";
+    QTest::newRow("a typed 0 count is a value")
+        << InvoiceKind::Sale << QStringList{"X||1,000|0|0"} << -1 << LineCell::Count << "";
+    QTest::newRow("a sale line with no count")
+        << InvoiceKind::Sale << QStringList{"X||1,000||"} << 0 << LineCell::Count << InvoiceTexts::NoCount.arg(1);
+    QTest::newRow("a sale line whose price was emptied")
+        << InvoiceKind::Sale << QStringList{"X|||2|2,000"} << 0 << LineCell::SalePrice
+        << InvoiceTexts::NoPrice.arg("1", salePrice);
+    QTest::newRow("named by its row, empty rows before it")
+        << InvoiceKind::Sale << QStringList{"X||1,000|1|1,000", "||||", "Y||||"} << 2 << LineCell::Count
+        << InvoiceTexts::NoCount.arg(3);
+    QTest::newRow("a sale return without its price")
+        << InvoiceKind::SaleReturn << QStringList{"X|||1|"} << 0 << LineCell::SalePrice
+        << InvoiceTexts::NoPrice.arg("1", salePrice);
+    QTest::newRow("a purchase line without a purchase price")
+        << InvoiceKind::Purchase << QStringList{"X||4,000|1|0"} << 0 << LineCell::PurchasePrice
+        << InvoiceTexts::NoPrice.arg("1", purchasePrice);
+    // Stored, moving neither stock nor prices.
+    QTest::newRow("a purchase line without a sale price")
+        << InvoiceKind::Purchase << QStringList{"X|800||3|2,400"} << -1 << LineCell::Count << "";
+    QTest::newRow("a purchase return without its price")
+        << InvoiceKind::PurchaseReturn << QStringList{"X|||1|"} << 0 << LineCell::PurchasePrice
+        << InvoiceTexts::NoPrice.arg("1", purchasePrice);
+    QTest::newRow("a total refused past the limit") << InvoiceKind::Sale << QStringList{"X||20,000|200000|"} << 0
+                                                    << LineCell::SalePrice << InvoiceTexts::NoTotal.arg(1);
+    // Left to the price check and the totals, which name what does not read.
+    QTest::newRow("a price that does not read")
+        << InvoiceKind::Sale << QStringList{"X||12a|2|"} << -1 << LineCell::Count << "";
+    QTest::newRow("a fuzzed price below 0") << InvoiceKind::Sale << QStringList{"X||-58|6|-348"} << 0
+                                            << LineCell::SalePrice << InvoiceTexts::Negative.arg(1);
+    QTest::newRow("a total below 0") << InvoiceKind::Sale << QStringList{"X||58|6|-348"} << 0 << LineCell::Total
+                                     << InvoiceTexts::Negative.arg(1);
+    QTest::newRow("a count below 0") << InvoiceKind::Purchase << QStringList{"X|800|1,000|1|800", "X|800|1,000|-2|0"}
+                                     << 1 << LineCell::Count << InvoiceTexts::Negative.arg(2);
+    QTest::newRow("a purchase's sale price below 0") << InvoiceKind::Purchase << QStringList{"X|800|-1|1|800"} << 0
+                                                     << LineCell::SalePrice << InvoiceTexts::Negative.arg(1);
+    QTest::newRow("on a row without goods too") << InvoiceKind::Sale << QStringList{"X||1,000|1|1,000", "||-5||"} << 1
+                                                << LineCell::SalePrice << InvoiceTexts::Negative.arg(2);
+    // A sale keeps no purchase price: it is not stored, so not refused.
+    QTest::newRow("a price the kind does not keep")
+        << InvoiceKind::Sale << QStringList{"X|-1|1,000|1|1,000"} << -1 << LineCell::Count << "";
+}
+
+void PostingRulesTest::lineFaults()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QStringList, rows);
+    QFETCH(int, row);
+    QFETCH(LineCell, cell);
+    QFETCH(QString, message);
+    const LineGrid g = gridOfTexts(kind, rows);
+    const std::optional<LineFault> fault = firstLineFault(g);
+    QCOMPARE(fault.has_value(), row >= 0);
+    const Status checked = checkLines(g);
+    QCOMPARE(checked.error(), message);
+    if (!fault)
+        return;
+    QCOMPARE(fault->row, row);
+    QCOMPARE(fault->cell, cell);
+    QCOMPARE(fault->message, message);
+    QCOMPARE(checked.problem(), fault->problem);
+}
+
+void PostingRulesTest::refusedTotalAgreesWithTheSums_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QString>("count"); // given to the finished second line
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("total"); // its total afterwards
+    QTest::addColumn<qint64>("sum");
+    QTest::newRow("computed") << InvoiceKind::Sale << "3"
+                              << "1,000"
+                              << "3,000" << qint64(5000);
+    QTest::newRow("a count past the limit") << InvoiceKind::Sale << "200000"
+                                            << "20,000"
+                                            << "" << qint64(2000);
+    QTest::newRow("a price that passes the limit with the count") << InvoiceKind::Purchase << "2"
+                                                                  << "2,000,000,000"
+                                                                  << "" << qint64(2000);
+    QTest::newRow("a price below 0") << InvoiceKind::Sale << "2"
+                                     << "-58"
+                                     << "" << qint64(2000);
+}
+
+void PostingRulesTest::refusedTotalAgreesWithTheSums()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QString, count);
+    QFETCH(QString, price);
+    QFETCH(QString, total);
+    QFETCH(qint64, sum);
+    const LineCell unit = cellOf(rulesOf(kind).unitPrice);
+    for (const bool byRecompute : {false, true}) {
+        LineGrid g(kind, 3);
+        for (int row = 0; row < 2; ++row) {
+            g.row(row) = GridLine(lineFromTexts("X", "1,000", "1,000", "2", {}));
+            QVERIFY(g.computeLineTotal(row).ok());
+        }
+        g.row(1).setText(LineCell::Count, count);
+        g.row(1).setText(unit, price);
+        if (byRecompute) // the discount step and Save compute every line again
+            g.recomputeLineTotals();
+        else
+            g.computeLineTotal(1);
+        QCOMPARE(g.row(1).text(LineCell::Total), total);
+        QCOMPARE(g.totals().value().price, sum);
+    }
 }
 
 void PostingRulesTest::costOfGoods_data()

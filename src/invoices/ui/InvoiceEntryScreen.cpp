@@ -252,6 +252,10 @@ void InvoiceEntryScreen::buildScreen()
     amountChain->setPrevious(m_discount, m_grid);
     amountChain->setEnterHandler(m_discount, [this] { return enterInDiscount(); });
     amountChain->setEnterHandler(m_received, [this] { return enterInReceived(); });
+    // A scan past the grid is no discount.
+    new ScanRefusal(m_discount, [this] { m_context.messages.showInfo(EntryTexts::ScanInDiscount); });
+    // A paid amount typed by hand stays; until then the discount step proposes the whole total.
+    connect(m_received, &QLineEdit::textEdited, this, [this] { m_paidTyped = true; });
 
     resize(860, 640);
 }
@@ -471,9 +475,9 @@ bool InvoiceEntryScreen::enterInDiscount()
         return true;
     if (!discountStep())
         return true;
-    if (m_mode == EntryMode::Add) {
-        // At the first discount the whole total counts as received.
-        m_amounts.setPaid(m_amounts.remainder());
+    if (m_mode == EntryMode::Add && !m_paidTyped) {
+        // Until an amount is typed the whole total counts as received, at every discount step.
+        m_amounts.setPaid(m_amounts.total());
         m_received->setText(amountText(m_amounts.paid()));
         showAmounts();
     }
@@ -587,6 +591,11 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
             }
             QDialog::accept();
         }
+        return;
+    }
+    if (const std::optional<LineFault> fault = firstLineFault(m_invoice.grid)) {
+        m_context.messages.showInfo(fault->message);
+        m_grid->showCell(fault->row, fault->cell);
         return;
     }
     const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());

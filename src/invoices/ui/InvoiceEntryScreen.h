@@ -85,6 +85,7 @@ private:
     QList<DeletedLine> m_deletedLines;
     bool m_discountIsAmount = false;
     bool m_ready = true;
+    bool m_paidTyped = false; // the paid (or received) box was typed into
 
     QLineEdit *m_code = nullptr;
     NumericEdit *m_number = nullptr;

@@ -1,5 +1,6 @@
 #include "invoices/ui/LineGridView.h"
 
+#include "invoices/ScanInput.h"
 #include "kernel/Messages.h"
 #include "values/Amount.h"
 #include "values/NumericInput.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -57,6 +59,21 @@ std::optional<LineCell> cellOf(GridField field)
         break;
     }
     return std::nullopt;
+}
+
+GridField fieldOf(LineCell cell)
+{
+    switch (cell) {
+    case LineCell::PurchasePrice:
+        return GridField::PurchasePrice;
+    case LineCell::SalePrice:
+        return GridField::SalePrice;
+    case LineCell::Count:
+        return GridField::Count;
+    case LineCell::Total:
+        break;
+    }
+    return GridField::Total;
 }
 
 PriceField priceFieldOf(GridField field)
@@ -137,6 +154,17 @@ void LineGridModel::refresh()
     if (rowCount() == 0)
         return;
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool LineGridModel::addRow()
+{
+    const int row = rowCount();
+    if (row >= LineGrid::kMaxRows)
+        return false;
+    beginInsertRows({}, row, row);
+    m_grid.addRow();
+    endInsertRows();
+    return true;
 }
 
 void LineGridModel::setScanText(int row, const QString &digits)
@@ -232,6 +260,12 @@ void LineGridView::moveTo(int row, GridField field)
     setCurrentIndex(cell);
     scrollTo(cell);
     m_typing = false;
+}
+
+void LineGridView::showCell(int row, LineCell cell)
+{
+    moveTo(row, fieldOf(cell));
+    setFocus();
 }
 
 void LineGridView::setScan(const QString &digits)
@@ -356,12 +390,9 @@ void LineGridView::type(const QString &text)
     if (field == GridField::Name && m_editable && m_scanned) {
         // Digits into an empty goods name are a scan (or a code), whether names are typed
         // or not; a scanner on the Persian layout types Persian digits.
-        const QString digits = latinDigits(text);
-        const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) {
-            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        });
-        if (allDigits && (!m_scan.isEmpty() || !isFilled(currentLine(), GridField::Name))) {
-            setScan(m_scan + digits);
+        const std::optional<QString> digits = scannedDigits(text);
+        if (digits && (!m_scan.isEmpty() || !isFilled(currentLine(), GridField::Name))) {
+            setScan(m_scan + *digits);
             return;
         }
         // Letters after digits make a typed name of them all, where names are typed.
@@ -536,7 +567,8 @@ void LineGridView::afterLastColumn(int row)
 bool LineGridView::lookUpScan(int row)
 {
     const QString digits = takeScan();
-    switch (m_scanned(row, digits)) {
+    const ScanOutcome outcome = m_scanned(row, digits);
+    switch (outcome) {
     case ScanOutcome::TypedName:
         m_model->setName(row, digits);
         m_nameTyped = true;
@@ -548,12 +580,15 @@ bool LineGridView::lookUpScan(int row)
         emit lineCompleted(row); // the totals follow the counted row
         break;
     case ScanOutcome::PlacedOverStock:
-        m_model->refresh();
-        moveTo(row, GridField::Count);
-        return true;
     case ScanOutcome::Placed:
+        // Scans go on past the last row: a row more for the next one, not the discount box.
+        if (row + 1 == m_model->rowCount())
+            m_model->addRow();
         m_model->refresh();
-        completeLine(row); // on to the first price still to type, or the next row
+        if (outcome == ScanOutcome::PlacedOverStock)
+            moveTo(row, GridField::Count);
+        else
+            completeLine(row); // on to the first price still to type, or the next row
         return true;
     }
     // The cell is ready for the next scan.
@@ -573,6 +608,32 @@ void LineGridView::back()
         setCurrentIndex(m_model->index(row - 1, m_model->columnOf(m_policy.backIntoRowAbove)));
     else
         emit leftBackward();
+}
+
+ScanRefusal::ScanRefusal(QLineEdit *box, std::function<void()> refused)
+    : QObject(box), m_box(box), m_refused(std::move(refused))
+{
+    box->installEventFilter(this);
+}
+
+bool ScanRefusal::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn)
+        m_burst.reset();
+    if (watched != m_box || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+        if (m_burst.typed(key->text(), key->timestamp()))
+            m_before = m_box->text(); // what the box held before the burst, to give back
+        return QObject::eventFilter(watched, event);
+    }
+    if (!m_burst.enter(key->timestamp()))
+        return QObject::eventFilter(watched, event);
+    m_box->setText(m_before);
+    m_box->selectAll();
+    m_refused();
+    return true; // its Enter goes nowhere
 }
 
 } // namespace bazarnova

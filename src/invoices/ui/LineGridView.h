@@ -1,11 +1,14 @@
 #pragma once
 
 #include "invoices/LineGrid.h"
+#include "invoices/ScanInput.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
 
 #include <functional>
+
+class QLineEdit;
 #include <optional>
 
 namespace bazarnova {
@@ -78,6 +81,8 @@ public:
     void clear(int row, GridField field);
     // Everything may have changed (a line removed, goods picked).
     void refresh();
+    // One empty row more at the end of the grid; false when it has as many as it may.
+    bool addRow();
     // Digits being scanned into a row's empty goods name: shown there, never a goods name
     // of the line until they are looked up. An empty text shows nothing.
     void setScanText(int row, const QString &digits);
@@ -126,6 +131,8 @@ public:
     void commitEdit() { m_model->commitEdit(); }
     // Puts the cursor on a row's cell and the focus in the grid.
     void moveTo(int row, GridField field);
+    // The cursor on a line's number cell, the focus in the grid: where a refused line is put right.
+    void showCell(int row, LineCell cell);
     // Called when Enter leaves a typed goods name: true when the row may go on to the count
     // (the handler filled its price and stock), false to stay.
     void setTypedNameHandler(std::function<bool(int row)> handler) { m_typedName = std::move(handler); }
@@ -187,6 +194,23 @@ private:
     bool m_typing = false;    // the current cell has been typed into since the cursor came
     bool m_nameTyped = false; // the goods name of the current row was typed, not picked
     bool m_ctrlAlone = false; // Ctrl is down and no other key came: its release moves back
+};
+
+// Keeps a scanner's burst (KeyBurst) out of a box that takes digits but is no goods name, the
+// discount: its digits are taken back, its Enter goes nowhere, and refused says so. Made after
+// the box's other key handlers (a FocusChain), so that it sees the keys first.
+class ScanRefusal : public QObject {
+public:
+    ScanRefusal(QLineEdit *box, std::function<void()> refused);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QLineEdit *m_box;
+    std::function<void()> m_refused;
+    KeyBurst m_burst;
+    QString m_before;
 };
 
 } // namespace bazarnova

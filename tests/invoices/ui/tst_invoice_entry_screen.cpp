@@ -74,6 +74,8 @@ private slots:
     void printsOnlyWhatIsStored_data();
     void printsOnlyWhatIsStored();
     void lineRefusedForTheLimitIsCleared();
+    void lineWithoutItsNumbersIsRefusedAtSave_data();
+    void lineWithoutItsNumbersIsRefusedAtSave();
     void anotherKindOpensTheSameScreen();
     void saleToTheMinimumShowsTheStatusLine_data();
     void saleToTheMinimumShowsTheStatusLine();
@@ -581,6 +583,70 @@ void InvoiceEntryScreenTest::lineRefusedForTheLimitIsCleared()
     press(screen, Qt::Key_Return);
     QCOMPARE(grid->lineModel()->text(0, GridField::Total), QStringLiteral("200,000"));
     QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("200,000"));
+}
+
+void InvoiceEntryScreenTest::lineWithoutItsNumbersIsRefusedAtSave_data()
+{
+    // Row 1 is whole; row 2 gets دفتر (20,000 on a sale), then these cells are typed and
+    // each left by Enter ("<" is Backspace). Save by keys follows.
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("message");  // the refusal, or the store's message
+    QTest::addColumn<GridField>("cursor"); // on row 2 when refused
+    const QString salePrice = InvoiceTexts::SalePriceName;
+    QTest::newRow("a sale line left without a count")
+        << InvoiceKind::Sale << QStringList{} << InvoiceTexts::NoCount.arg(2) << GridField::Count;
+    QTest::newRow("a sale price emptied by hand") << InvoiceKind::Sale << QStringList{"2", "<"}
+                                                  << InvoiceTexts::NoPrice.arg("2", salePrice) << GridField::SalePrice;
+    QTest::newRow("a sale price emptied by the limit refusal")
+        << InvoiceKind::Sale << QStringList{"200000", ""} << InvoiceTexts::NoPrice.arg("2", salePrice)
+        << GridField::SalePrice;
+    QTest::newRow("a typed 0 price is a price")
+        << InvoiceKind::Sale << QStringList{"2", "0"} << InvoiceTexts::Stored << GridField::Name;
+    QTest::newRow("a purchase line left without a count")
+        << InvoiceKind::Purchase << QStringList{} << InvoiceTexts::NoCount.arg(2) << GridField::Count;
+    QTest::newRow("a purchase line without a purchase price")
+        << InvoiceKind::Purchase << QStringList{"2", ""}
+        << InvoiceTexts::NoPrice.arg("2", InvoiceTexts::PurchasePriceName) << GridField::PurchasePrice;
+}
+
+void InvoiceEntryScreenTest::lineWithoutItsNumbersIsRefusedAtSave()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, message);
+    QFETCH(GridField, cursor);
+    SaleScene scene;
+    scene.exec("UPDATE Data_Anbar SET NumberK = 1000000, BNumberK = 1000000, PKH = 15000");
+    InvoiceEntryScreen screen(scene.context, kind, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    screen.findChild<QLineEdit *>("name")->setText(QStringLiteral("حسن"));
+    gridOf(screen)->setFocus();
+    typeLine(screen, "2", kind == InvoiceKind::Sale ? QStringList{"1", ""} : QStringList{"1", "7000", "9000"});
+    pickGoodsWhenAsked("1");
+    press(screen, Qt::Key_Return);
+    for (const QString &typed : std::as_const(cells)) {
+        if (typed == QStringLiteral("<"))
+            press(screen, Qt::Key_Backspace);
+        else if (!typed.isEmpty())
+            type(screen, typed);
+        press(screen, Qt::Key_Return);
+    }
+    const QString before =
+        scene.stockOf("دفتر") + '|' + scene.value("SELECT PKH FROM Data_Anbar WHERE Code = 1").toString();
+    QVERIFY(storeByKeys(screen));
+    if (message == InvoiceTexts::Stored) { // a sale then offers to print
+        QVERIFY2(scene.messages.texts().contains(message), qPrintable(scene.messages.texts().join('|')));
+        QCOMPARE(scene.stockOf("دفتر"), QStringLiteral("999998"));
+        return;
+    }
+    QCOMPARE(scene.messages.texts().last(), message);
+    // Nothing stored, no stock moved, no price set; the cursor on the cell to put right.
+    QVERIFY(screen.isVisible());
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
+    QCOMPARE(scene.stockOf("دفتر") + '|' + scene.value("SELECT PKH FROM Data_Anbar WHERE Code = 1").toString(), before);
+    QCOMPARE(focusName(screen), QStringLiteral("grid"));
+    QCOMPARE(bazarnova::test::cursor(screen), std::pair(1, cursor));
 }
 
 void InvoiceEntryScreenTest::anotherKindOpensTheSameScreen()

@@ -35,6 +35,8 @@ private slots:
     // The program's keyboard layout, as the look sets it up at start.
     void initTestCase() { KeyboardLayout::install(*qApp); }
     void wholePurchaseTypedByKeys();
+    void paidStaysAtTheNextDiscountEnter_data();
+    void paidStaysAtTheNextDiscountEnter();
     void enterAndCtrlOnThePurchaseGrid();
     void changeMovesStockByTheDifferenceAndKeepsTheSeller();
     void takingBackGoodsSoldSinceIsRefused();
@@ -103,10 +105,10 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
     QCOMPARE(box(screen, "countTotal"), QStringLiteral("18.5"));
 
     // The discount, then the whole total proposed as paid; Enter there again with nothing
-    // changed proposes 0 (the debtor is then the whole total), and once more the total.
+    // changed proposes the total again, never 0.
     QVERIFY(goToDiscount(screen));
     QCOMPARE(focusName(screen), QStringLiteral("discount"));
-    for (const char *proposed : {"196,502", "0", "196,502"}) {
+    for (const char *proposed : {"196,502", "196,502", "196,502"}) {
         if (focusName(screen) == QStringLiteral("received")) {
             press(screen, Qt::Key_Control);
             QCOMPARE(focusName(screen), QStringLiteral("discount"));
@@ -144,6 +146,48 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
     QCOMPARE(scene.pricesOf("دفتر"), QStringLiteral("17000|22000|22,000"));
     QCOMPARE(scene.pricesOf("قلم"), QStringLiteral("1001|1500|1,500"));
     QCOMPARE(scene.pricesOf("مداد"), QStringLiteral("0|35000|35,000"));
+}
+
+void PurchaseEntryScreenTest::paidStaysAtTheNextDiscountEnter_data()
+{
+    QTest::addColumn<QString>("typed");  // into the paid box before going back to the discount; empty: nothing
+    QTest::addColumn<QString>("paid");   // after Enter in the discount once more
+    QTest::addColumn<QString>("stored"); // PP|Rem
+    QTest::newRow("the whole total, proposed") << ""
+                                               << "2,000"
+                                               << "2000|0";
+    QTest::newRow("an amount typed by hand") << "500"
+                                             << "500"
+                                             << "500|1500";
+    QTest::newRow("0 typed by hand") << "0"
+                                     << "0"
+                                     << "0|2000";
+}
+
+void PurchaseEntryScreenTest::paidStaysAtTheNextDiscountEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, paid);
+    QFETCH(QString, stored);
+    PurchaseScene scene;
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    screen.findChild<QLineEdit *>("name")->setText("حسن");
+    gridOf(screen)->setFocus();
+    typeLine(screen, "2", {"2", "1000", "1500"});
+    QVERIFY(goToDiscount(screen));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(box(screen, "received"), QStringLiteral("2,000"));
+    if (!typed.isEmpty())
+        type(screen, typed);
+    press(screen, Qt::Key_Control);
+    QCOMPARE(focusName(screen), QStringLiteral("discount"));
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("received"));
+    QCOMPARE(box(screen, "received"), paid);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(scene.messages.texts(), QStringList{InvoiceTexts::Stored});
+    QCOMPARE(scene.value("SELECT PP || '|' || Rem FROM Data_FactKh1").toString(), stored);
 }
 
 void PurchaseEntryScreenTest::enterAndCtrlOnThePurchaseGrid()

@@ -9,10 +9,13 @@
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
+#include "values/NumericInput.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/ListGrid.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -54,6 +57,27 @@ void scan(QDialog &screen, const QString &digits)
 {
     type(screen, digits);
     press(screen, Qt::Key_Return);
+}
+
+// Keys as a device sends them, each stamped with the time it came (milliseconds; 0: none),
+// then Enter; digits with the codes of the keyboard's digit row, so that the program's
+// layout sees the keys it would.
+void timedKeys(QWidget *target, const QString &digits, quint64 start, quint64 gap)
+{
+    quint64 at = start;
+    const auto send = [&](Qt::Key key, const QString &text, int evdev) {
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, quint32(evdev + 8), 0, 0, text);
+            event.setTimestamp(at);
+            QApplication::sendEvent(target, &event);
+        }
+        at += start == 0 ? 0 : gap;
+    };
+    for (const QChar digit : digits) {
+        const int value = latinDigit(digit).digitValue();
+        send(Qt::Key(Qt::Key_0 + value), QString(digit), value == 0 ? 11 : value + 1);
+    }
+    send(Qt::Key_Return, QStringLiteral("\r"), 28);
 }
 
 // A line as "goods:count:price:total".
@@ -126,6 +150,10 @@ private slots:
     void everyKindTakesScans_data();
     void everyKindTakesScans();
     void typedNamesStayWhereNamesAreTyped();
+    void scansPastTheLastRowAddRows_data();
+    void scansPastTheLastRowAddRows();
+    void discountRefusesAScannersBurst_data();
+    void discountRefusesAScannersBurst();
     void quickSaleStoresAsTheUsualWay();
     void quickSaleNeedsNoCustomer_data();
     void quickSaleNeedsNoCustomer();
@@ -301,6 +329,85 @@ void ScannedGoodsTest::typedNamesStayWhereNamesAreTyped()
     // Digits then letters are a name as typed.
     type(sale.screen, QStringLiteral("2ب"));
     QCOMPARE(cell(sale.screen, 2, GridField::Name), QStringLiteral("2ب"));
+}
+
+void ScannedGoodsTest::scansPastTheLastRowAddRows_data()
+{
+    QTest::addColumn<int>("rows"); // the row-count setting
+    QTest::addColumn<int>("scans");
+    QTest::addColumn<int>("gridRows"); // afterwards
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("15 rows, 20 scans") << 15 << 20 << 21 << "grid";
+    QTest::newRow("a scan on the last row") << 3 << 3 << 4 << "grid";
+    // As many rows as the setting allows, and no more: then on to the discount.
+    QTest::newRow("up to the largest row count") << 96 << 98 << 98 << "discount";
+}
+
+void ScannedGoodsTest::scansPastTheLastRowAddRows()
+{
+    QFETCH(int, rows);
+    QFETCH(int, scans);
+    QFETCH(int, gridRows);
+    QFETCH(QString, focus);
+    ScanSale sale(withSettings([&](ShopSettings &s) {
+        s.invoiceRows = rows;
+        s.goodsRepetition = 0; // each scan a row of its own
+    }));
+    sale.scene.exec("UPDATE Data_Anbar SET NumberK = 1000, BNumberK = 1000");
+    QVERIFY(showActive(&sale.screen));
+    sale.screen.findChild<QLineEdit *>("name")->setText(QStringLiteral("حسن"));
+    for (int i = 0; i < scans; ++i)
+        scan(sale.screen, i % 2 ? Pen : QStringLiteral("4")); // a short code (goods 4) between the barcodes
+    QCOMPARE(gridOf(sale.screen)->lineModel()->rowCount(), gridRows);
+    QCOMPARE(goodsLines(sale.screen).size(), scans);
+    QCOMPARE(focusName(sale.screen), focus);
+    QCOMPARE(box(sale.screen, "discount"), QStringLiteral("0"));
+    QVERIFY(sale.scene.messages.texts().isEmpty());
+    // Stored whole: every scanned line, no discount.
+    sale.scene.messages.answerNo(); // no print
+    QVERIFY(storeByKeys(sale.screen));
+    QCOMPARE(sale.scene.messages.texts().first(), InvoiceTexts::Stored);
+    QCOMPARE(sale.scene.value("SELECT DT || '|' || count(*) FROM Data_FactKh1").toString(), QStringLiteral("0|1"));
+    QCOMPARE(sale.scene.value("SELECT count(*) FROM Data_FactKh2 WHERE N1 <> ''").toInt(), scans);
+}
+
+void ScannedGoodsTest::discountRefusesAScannersBurst_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("start"); // the first key's time; 0: keys whose time is unknown
+    QTest::addColumn<int>("gap");   // between keys, in milliseconds
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a scanner's barcode") << Notebook << 500000 << 3 << true;
+    QTest::newRow("a short code") << "5" << 500000 << 3 << true;
+    QTest::newRow("a scanner typing Persian digits") << "۶۲۶۰۰۰۰۰۰۰۰۱۱" << 500000 << 3 << true;
+    QTest::newRow("a person's discount") << "5" << 500000 << 150 << false;
+    QTest::newRow("a person's quick fingers") << "10" << 500000 << 60 << false;
+    QTest::newRow("keys whose time is unknown") << "5" << 0 << 0 << false;
+}
+
+void ScannedGoodsTest::discountRefusesAScannersBurst()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, start);
+    QFETCH(int, gap);
+    QFETCH(bool, refused);
+    ScanSale sale;
+    QVERIFY(showActive(&sale.screen));
+    scan(sale.screen, Notebook);
+    QVERIFY(goToDiscount(sale.screen));
+    QCOMPARE(focusName(sale.screen), QStringLiteral("discount"));
+    timedKeys(sale.screen.focusWidget(), digits, quint64(start), quint64(gap));
+    if (refused) {
+        // Taken back whole: no discount, nothing received, the focus stays.
+        QCOMPARE(sale.scene.messages.texts(), QStringList{EntryTexts::ScanInDiscount});
+        QCOMPARE(box(sale.screen, "discount"), QStringLiteral("0"));
+        QCOMPARE(focusName(sale.screen), QStringLiteral("discount"));
+        QCOMPARE(box(sale.screen, "total"), QStringLiteral("20,000"));
+        return;
+    }
+    QVERIFY(sale.scene.messages.texts().isEmpty());
+    QCOMPARE(box(sale.screen, "discount"), latinDigits(digits));
+    QCOMPARE(focusName(sale.screen), QStringLiteral("received"));
 }
 
 void ScannedGoodsTest::quickSaleStoresAsTheUsualWay()
