@@ -102,11 +102,7 @@ int main(int argc, char *argv[])
 
     YearDatabase database;
     const YearFiles files(session.databaseFolder());
-    const auto initialPassword = [&settings] {
-        if (std::optional<QString> configured = InstallSettings::initialPassword(settings))
-            return configured;
-        return InitialPasswordDialog::ask();
-    };
+    const FirstPassword initialPassword(settings, [] { return InitialPasswordDialog::ask(); });
     const std::optional<ServerLocation> server = options.isSet(demo) ? std::nullopt : InstallSettings::server(settings);
     const StartupResult started = server
                                       ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)

@@ -1,5 +1,6 @@
 #include "shell/DatabaseStartup.h"
 
+#include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "shell/Passwords.h"
 
@@ -21,16 +22,17 @@ StartupStatus statusOf(YearDatabase::OpenStatus opened)
 
 // A new installation: the first account's password is asked once and the year made with
 // it. False (the status saying why) when it was not made.
-bool madeFresh(StartupResult &result, const std::function<std::optional<QString>()> &initialPassword,
+bool madeFresh(StartupResult &result, const FirstPassword &initialPassword,
                const std::function<Status(const QString &storedPassword)> &make)
 {
-    const std::optional<QString> password = initialPassword();
+    const std::optional<QString> password = initialPassword.get();
     if (!password) {
         result.status = StartupStatus::Cancelled;
         return false;
     }
     if (!make(Passwords::hash(*password)))
         return false;
+    initialPassword.used();
     result.createdNew = true;
     return true;
 }
@@ -38,8 +40,7 @@ bool madeFresh(StartupResult &result, const std::function<std::optional<QString>
 // The year's file or schema is there, made from the nearest other year's, or (a new
 // installation) made afresh. False (the status saying why) when it is not there.
 template <class Years>
-bool yearIsThere(StartupResult &result, const Years &years, int year,
-                 const std::function<std::optional<QString>()> &initialPassword)
+bool yearIsThere(StartupResult &result, const Years &years, int year, const FirstPassword &initialPassword)
 {
     if (years.exists(year))
         return true;
@@ -56,8 +57,26 @@ bool yearIsThere(StartupResult &result, const Years &years, int year,
 
 } // namespace
 
+std::optional<QString> FirstPassword::get() const
+{
+    if (m_configuration) {
+        if (std::optional<QString> configured = InstallSettings::initialPassword(*m_configuration)) {
+            m_configured = true;
+            return configured;
+        }
+    }
+    m_configured = false;
+    return m_ask();
+}
+
+void FirstPassword::used() const
+{
+    if (m_configured)
+        InstallSettings::forgetInitialPassword(*m_configuration);
+}
+
 StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int year,
-                           const std::function<std::optional<QString>()> &initialPassword)
+                           const FirstPassword &initialPassword)
 {
     StartupResult result;
     files.removeLeftovers(year);
@@ -67,7 +86,7 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
 }
 
 StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation &server, int year,
-                                   const std::function<std::optional<QString>()> &initialPassword)
+                                   const FirstPassword &initialPassword)
 {
     StartupResult result;
     const YearSchemas years(server);

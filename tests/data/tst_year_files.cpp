@@ -1,6 +1,7 @@
 #include "catalogue/Parties.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "money/DueCheques.h"
 #include "shell/DatabaseStartup.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -46,6 +48,8 @@ private slots:
     void startRemovesWhatAKilledRestoreOrRolloverLeft();
     void newInstallationMakesAFileWithOneAccount();
     void newInstallationCancelledMakesNothing();
+    void installersPasswordLeavesTheConfigurationOnceUsed_data();
+    void installersPasswordLeavesTheConfigurationOnceUsed();
     void yearFileIsOwnerOnly();
     void anotherFolderOpensShared();
 };
@@ -316,6 +320,40 @@ void YearFilesTest::newInstallationCancelledMakesNothing()
     const StartupResult result = openDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
     QCOMPARE(result.status, StartupStatus::Cancelled);
     QVERIFY(!QFile::exists(folder.pathFor(1405)));
+}
+
+void YearFilesTest::installersPasswordLeavesTheConfigurationOnceUsed_data()
+{
+    QTest::addColumn<bool>("yearMade");
+    QTest::newRow("the first year made with it") << true;
+    QTest::newRow("the year could not be made: kept for the next start") << false;
+}
+
+void YearFilesTest::installersPasswordLeavesTheConfigurationOnceUsed()
+{
+    QFETCH(bool, yearMade);
+    TempYearFolder folder;
+    const QString configurationFile = QDir(folder.path()).filePath("Bazarnova.conf");
+    // Where the year file should go, a folder already takes its name.
+    if (!yearMade)
+        QVERIFY(QDir().mkpath(QDir(folder.path()).filePath("years/1405.sqlite.part")));
+    const YearFiles files(QDir(folder.path()).filePath("years"));
+    {
+        QSettings configuration(configurationFile, QSettings::IniFormat);
+        configuration.setValue(InstallSettings::InitialPasswordKey, "installer-secret");
+        configuration.setValue(InstallSettings::LegacyPasswordShiftKey, 7);
+    }
+    QSettings configuration(configurationFile, QSettings::IniFormat);
+    YearDatabase database;
+    const StartupResult result = openDatabase(database, files, 1405, FirstPassword(configuration, noPasswordWanted));
+    QCOMPARE(result.createdNew, yearMade);
+    QCOMPARE(configuration.contains(InstallSettings::InitialPasswordKey), !yearMade);
+    QCOMPARE(fileBytes(configurationFile).contains("installer-secret"), !yearMade);
+    QCOMPARE(configuration.value(InstallSettings::LegacyPasswordShiftKey).toInt(), 7); // the rest stays
+    if (yearMade) {
+        const QString stored = scalar(database.connection(), "SELECT PassWord FROM System").toString();
+        QVERIFY(Passwords::matchesHash(stored, QStringLiteral("installer-secret")));
+    }
 }
 
 void YearFilesTest::yearFileIsOwnerOnly()
