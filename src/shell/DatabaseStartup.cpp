@@ -1,5 +1,6 @@
 #include "shell/DatabaseStartup.h"
 
+#include "data/OpenFailure.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "shell/Passwords.h"
@@ -30,8 +31,10 @@ bool madeFresh(StartupResult &result, const FirstPassword &initialPassword,
         result.status = StartupStatus::Cancelled;
         return false;
     }
-    if (!make(Passwords::hash(*password)))
+    if (const Status made = make(Passwords::hash(*password)); !made) {
+        result.cause = made.error();
         return false;
+    }
     initialPassword.used();
     result.createdNew = true;
     return true;
@@ -45,8 +48,10 @@ bool yearIsThere(StartupResult &result, const Years &years, int year, const Firs
     if (years.exists(year))
         return true;
     if (const std::optional<int> source = years.findSourceYear(year)) {
-        if (!years.rollOverYear(year))
+        if (const Status rolled = years.rollOverYear(year); !rolled) {
+            result.cause = rolled.error();
             return false;
+        }
         result.rolledOverFrom = source;
         return true;
     }
@@ -80,9 +85,22 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
 {
     StartupResult result;
     files.removeLeftovers(year);
-    if (yearIsThere(result, files, year, initialPassword))
-        result.status = statusOf(database.open(files.pathFor(year), YearDatabase::Access::Exclusive));
+    if (!yearIsThere(result, files, year, initialPassword))
+        return result;
+    const QString path = files.pathFor(year);
+    result.status = statusOf(database.open(path, YearDatabase::Access::Exclusive));
+    if (result.status == StartupStatus::Failed) {
+        const OpenFailure failure = openFailureOf(path, database.openFailureCode());
+        result.cause = failure.text;
+        if (failure.cause == OpenFailure::Cause::NotAYearFile)
+            result.status = StartupStatus::NotAYearFile;
+    }
     return result;
+}
+
+QString openFailedText(const StartupResult &result)
+{
+    return result.cause.isEmpty() ? StartupTexts::OpenFailed : StartupTexts::OpenFailed + u'\n' + result.cause;
 }
 
 StartupResult openDatabaseOnServer(YearDatabase &database, const ServerLocation &server, int year,

@@ -21,13 +21,21 @@ inline const QString OpenFailed = YearFileTexts::OpenFailed;
 inline const QString ServerUnreachable = QStringLiteral("ارتباط با سرور شبکه برقرار نشد:\n%1");
 } // namespace StartupTexts
 
-enum class StartupStatus { Opened, InUse, Cancelled, Failed, ServerUnreachable };
+// NotAYearFile: a file that is not a year file (damaged, or another program's) lies in
+// the year file's place; the start offers to restore this year's backup over it.
+enum class StartupStatus { Opened, InUse, Cancelled, Failed, NotAYearFile, ServerUnreachable };
 
 struct StartupResult {
     StartupStatus status = StartupStatus::Failed;
     bool createdNew = false;
     std::optional<int> rolledOverFrom;
+    // What stood in the way when the year could not be made or opened (the folder, the
+    // file's permissions, its content, a full disk); empty when nothing could be named.
+    QString cause;
 };
+
+// What the start says when the year did not open: the heading, then the cause.
+QString openFailedText(const StartupResult &result);
 
 // The first account's password of a new installation: the installer's, from the
 // configuration file, or else the person installing is asked. The installer's leaves the

@@ -1,7 +1,9 @@
 // A full disk, a real one: each case mounts a small file system of its own and fills it.
 #include "catalogue/Goods.h"
+#include "data/OpenFailure.h"
 #include "data/WriteFailure.h"
 #include "data/YearDatabase.h"
+#include "shell/DatabaseStartup.h"
 #include "support/YearFileFixtures.h"
 
 #include <QDir>
@@ -110,6 +112,8 @@ class FullDiskTest : public QObject {
     Q_OBJECT
 private slots:
     void storeOnAFullDiskSaysSo();
+    void startOnAFullDiskSaysSo_data();
+    void startOnAFullDiskSaysSo();
 };
 
 // The store's rows fit in memory; the disk refuses them when the commit writes them out.
@@ -129,6 +133,32 @@ void FullDiskTest::storeOnAFullDiskSaysSo()
     QCOMPARE(added.error(), GoodsTexts::Failed + '\n' + WriteFailureTexts::DiskFull);
     QCOMPARE(added.problem(), Problem::Failed);
     QCOMPARE(tableRows(database.connection(), "Data_Anbar"), before);
+}
+
+void FullDiskTest::startOnAFullDiskSaysSo_data()
+{
+    QTest::addColumn<bool>("lastYearThere");
+    QTest::addColumn<QString>("making");
+    QTest::newRow("the new year from the last") << true << YearFileTexts::CopyFailed;
+    QTest::newRow("a new installation") << false << YearFileTexts::CreateFailed;
+}
+
+void FullDiskTest::startOnAFullDiskSaysSo()
+{
+    QFETCH(bool, lastYearThere);
+    QFETCH(QString, making);
+    SmallDisk disk(2048);
+    REQUIRE_DISK(disk);
+    if (lastYearThere)
+        makeYearFileWithBusiness(disk.files(), 1404);
+    disk.fill();
+
+    YearDatabase database;
+    const StartupResult result = openDatabase(database, disk.files(), 1405, [] { return std::optional<QString>("1"); });
+    QCOMPARE(result.status, StartupStatus::Failed);
+    QCOMPARE(openFailedText(result), YearFileTexts::OpenFailed + '\n' + making + '\n'
+                                         + OpenFailureTexts::DiskFull.arg(QDir::toNativeSeparators(disk.path())));
+    QVERIFY(!disk.files().exists(1405));
 }
 
 int main(int argc, char *argv[])
