@@ -25,12 +25,16 @@ constexpr int kNotADatabase = 26;
 // needs a few pages of journal to open a file.
 constexpr qint64 kRoomToOpen = 64 * 1024;
 
+// A missing folder is made in the nearest one that is there.
 bool folderWritable(const QString &folder)
 {
+    QDir made(folder);
+    while (!made.exists() && !made.isRoot())
+        made.setPath(QFileInfo(made.absolutePath()).absolutePath());
     // As the running program: root may write where the permission bits say no, but not
     // on a read-only file system.
-    return QFileInfo(folder).isDir()
-           && faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+    return QFileInfo(made.absolutePath()).isDir()
+           && faccessat(AT_FDCWD, QFile::encodeName(made.absolutePath()).constData(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 // The file cannot be opened for reading and writing because of its permissions: the

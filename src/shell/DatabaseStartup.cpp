@@ -85,6 +85,14 @@ StartupResult openDatabase(YearDatabase &database, const YearFiles &files, int y
 {
     StartupResult result;
     files.removeLeftovers(year);
+    // A new installation whose file could not be made is told so before the password is asked.
+    if (!files.exists(year) && !files.findSourceYear(year)) {
+        const OpenFailure blocked = openFailureOf(files.pathFor(year));
+        if (blocked.cause == OpenFailure::Cause::FolderNotWritable || blocked.cause == OpenFailure::Cause::DiskFull) {
+            result.cause = blocked.text;
+            return result;
+        }
+    }
     if (!yearIsThere(result, files, year, initialPassword))
         return result;
     const QString path = files.pathFor(year);

@@ -140,7 +140,8 @@ void FullDiskTest::startOnAFullDiskSaysSo_data()
     QTest::addColumn<bool>("lastYearThere");
     QTest::addColumn<QString>("making");
     QTest::newRow("the new year from the last") << true << YearFileTexts::CopyFailed;
-    QTest::newRow("a new installation") << false << YearFileTexts::CreateFailed;
+    // Said before the password is asked.
+    QTest::newRow("a new installation") << false << QString();
 }
 
 void FullDiskTest::startOnAFullDiskSaysSo()
@@ -154,10 +155,16 @@ void FullDiskTest::startOnAFullDiskSaysSo()
     disk.fill();
 
     YearDatabase database;
-    const StartupResult result = openDatabase(database, disk.files(), 1405, [] { return std::optional<QString>("1"); });
+    int asked = 0;
+    const StartupResult result = openDatabase(database, disk.files(), 1405, [&asked] {
+        ++asked;
+        return std::optional<QString>("1");
+    });
     QCOMPARE(result.status, StartupStatus::Failed);
-    QCOMPARE(openFailedText(result), YearFileTexts::OpenFailed + '\n' + making + '\n'
-                                         + OpenFailureTexts::DiskFull.arg(QDir::toNativeSeparators(disk.path())));
+    QCOMPARE(asked, 0);
+    const QString full = OpenFailureTexts::DiskFull.arg(QDir::toNativeSeparators(disk.path()));
+    QCOMPARE(openFailedText(result),
+             YearFileTexts::OpenFailed + '\n' + (making.isEmpty() ? full : making + '\n' + full));
     QVERIFY(!disk.files().exists(1405));
 }
 

@@ -36,7 +36,14 @@ const auto noPasswordWanted = []() -> std::optional<QString> {
 };
 
 // What a case does to the folder before the start.
-enum class InTheWay { FolderReadOnly, FileWithoutPermissions, FileOfAnotherUser, ForeignFile, NoYearFolderReadOnly };
+enum class InTheWay {
+    FolderReadOnly,
+    FileWithoutPermissions,
+    FileOfAnotherUser,
+    ForeignFile,
+    NoYearFolderReadOnly,
+    NewInstallationFolderReadOnly
+};
 
 constexpr uid_t kNobody = 65534;
 
@@ -413,6 +420,10 @@ void YearFilesTest::startSaysWhyTheYearDidNotOpen_data()
     QTest::newRow("new year's file in a folder not writable")
         << InTheWay::NoYearFolderReadOnly << StartupStatus::Failed << YearFileTexts::CopyFailed
         << OpenFailureTexts::FolderNotWritable << true;
+    // Said before the first password is asked (noPasswordWanted stops the test if it is).
+    QTest::newRow("new installation in a folder not writable")
+        << InTheWay::NewInstallationFolderReadOnly << StartupStatus::Failed << QString()
+        << OpenFailureTexts::FolderNotWritable << true;
 }
 
 void YearFilesTest::startSaysWhyTheYearDidNotOpen()
@@ -426,7 +437,8 @@ void YearFilesTest::startSaysWhyTheYearDidNotOpen()
         QSKIP("only root can give a file to another user");
     TempYearFolder folder;
     const QString yearFile = folder.pathFor(1405);
-    makeYearFileWithBusiness(folder.files(), inTheWay == InTheWay::NoYearFolderReadOnly ? 1404 : 1405);
+    if (inTheWay != InTheWay::NewInstallationFolderReadOnly)
+        makeYearFileWithBusiness(folder.files(), inTheWay == InTheWay::NoYearFolderReadOnly ? 1404 : 1405);
     const QByteArray path = QFile::encodeName(yearFile);
     const QByteArray folderPath = QFile::encodeName(folder.path());
     const auto restoreRights = qScopeGuard([&] {
@@ -441,7 +453,8 @@ void YearFilesTest::startSaysWhyTheYearDidNotOpen()
     WithoutRootsRights acting(folder.path());
     if (QTest::currentTestFailed())
         return;
-    if (inTheWay == InTheWay::FolderReadOnly || inTheWay == InTheWay::NoYearFolderReadOnly)
+    if (inTheWay == InTheWay::FolderReadOnly || inTheWay == InTheWay::NoYearFolderReadOnly
+        || inTheWay == InTheWay::NewInstallationFolderReadOnly)
         QVERIFY(chmod(folderPath.constData(), 0500) == 0);
     if (inTheWay == InTheWay::FileWithoutPermissions)
         QVERIFY(chmod(path.constData(), 0) == 0);
