@@ -5,14 +5,18 @@
 
 namespace bazarnova {
 
+// Each path stands isolated left to right (U+2066 to U+2069), as a path reads, not as
+// "tmp/DataBase/1405.sqlite/".
 namespace OpenFailureTexts {
-inline const QString FolderNotWritable = QStringLiteral("برنامه اجازه نوشتن در پوشه بانک اطلاعاتي را ندارد:\n%1");
+inline const QString FolderNotWritable =
+    QStringLiteral("برنامه اجازه نوشتن در پوشه بانک اطلاعاتي را ندارد:\n\u2066%1\u2069");
 inline const QString OwnedByAnotherUser =
-    QStringLiteral("فايل بانک اطلاعاتي مال کاربر «%2» است و برنامه اجازه باز کردن آن را ندارد:\n%1");
-inline const QString NotPermitted = QStringLiteral("برنامه اجازه خواندن و نوشتن فايل بانک اطلاعاتي را ندارد:\n%1");
-inline const QString NotAYearFile =
-    QStringLiteral("اين فايل بانک اطلاعاتي برنامه نيست يا آسيب ديده است:\n%1\nآن را از پشتيبان بازيابي کنيد");
-inline const QString DiskFull = QStringLiteral("فضاي ديسک پوشه بانک اطلاعاتي پر است:\n%1");
+    QStringLiteral("فايل بانک اطلاعاتي مال کاربر «%2» است و برنامه اجازه باز کردن آن را ندارد:\n\u2066%1\u2069");
+inline const QString NotPermitted =
+    QStringLiteral("برنامه اجازه خواندن و نوشتن فايل بانک اطلاعاتي را ندارد:\n\u2066%1\u2069");
+inline const QString NotAYearFile = QStringLiteral(
+    "اين فايل بانک اطلاعاتي برنامه نيست يا آسيب ديده است:\n\u2066%1\u2069\nآن را از پشتيبان بازيابي کنيد");
+inline const QString DiskFull = QStringLiteral("فضاي ديسک پوشه بانک اطلاعاتي پر است:\n\u2066%1\u2069");
 } // namespace OpenFailureTexts
 
 struct OpenFailure {
