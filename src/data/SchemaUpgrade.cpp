@@ -170,8 +170,11 @@ bool SchemaUpgrade::apply(const Schema::FillGoodsPriceViews &)
     if (!found.exec(QStringLiteral("SELECT R, Price FROM Data_Anbar WHERE %1").arg(withoutView)))
         return false;
     QList<std::pair<qint64, qint64>> prices;
-    while (found.next())
-        prices.append({found.value(0).toLongLong(), found.value(1).toLongLong()});
+    while (found.next()) {
+        // A price that does not read as an amount gets no copy: it would show a wrong one.
+        if (const Outcome<qint64> price = parseAmount(found.value(1).toString()))
+            prices.append({found.value(0).toLongLong(), price.value()});
+    }
     found.finish();
     if (prices.isEmpty())
         return true;
