@@ -104,7 +104,9 @@ int main(int argc, char *argv[])
     YearDatabase database;
     const MountedDrives drives;
     const YearFiles files(session.databaseFolder());
-    const FirstPassword initialPassword(settings, [] { return InitialPasswordDialog::ask(); });
+    const auto ask = [] { return InitialPasswordDialog::ask(); };
+    // The made-up year leaves the installer's password for the real first year.
+    const FirstPassword initialPassword = options.isSet(demo) ? FirstPassword(ask) : FirstPassword(settings, ask);
     const std::optional<ServerLocation> server = options.isSet(demo) ? std::nullopt : InstallSettings::server(settings);
     const StartupResult started = server
                                       ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)
