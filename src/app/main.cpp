@@ -13,6 +13,7 @@
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/LoginScreen.h"
 #include "shell/ui/MessageBoxes.h"
+#include "shell/ui/StartupRestore.h"
 #include "values/Dates.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/FileDialogChooser.h"
@@ -101,12 +102,11 @@ int main(int argc, char *argv[])
     installProgramLog(QDir(session.databaseFolder()).filePath(QStringLiteral("bazarnova.log")));
 
     YearDatabase database;
+    const MountedDrives drives;
     const YearFiles files(session.databaseFolder());
-    const auto initialPassword = [&settings] {
-        if (std::optional<QString> configured = InstallSettings::initialPassword(settings))
-            return configured;
-        return InitialPasswordDialog::ask();
-    };
+    const auto ask = [] { return InitialPasswordDialog::ask(); };
+    // The made-up year leaves the installer's password for the real first year.
+    const FirstPassword initialPassword = options.isSet(demo) ? FirstPassword(ask) : FirstPassword(settings, ask);
     const std::optional<ServerLocation> server = options.isSet(demo) ? std::nullopt : InstallSettings::server(settings);
     const StartupResult started = server
                                       ? openDatabaseOnServer(database, *server, session.currentYear(), initialPassword)
@@ -124,8 +124,12 @@ int main(int argc, char *argv[])
             StartupTexts::ServerUnreachable.arg(serverText(*server, YearSchemas::schemaFor(session.currentYear()))));
         return OpenFailed;
     case StartupStatus::Failed:
-        messages.showInfo(StartupTexts::OpenFailed);
+        messages.showInfo(openFailedText(started));
         return OpenFailed;
+    case StartupStatus::NotAYearFile:
+        if (!offerRestoreAtStart(started, session, database, messages, drives))
+            return OpenFailed;
+        break;
     }
 
     if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear())) {
@@ -133,7 +137,6 @@ int main(int argc, char *argv[])
         return OpenFailed;
     }
 
-    const MountedDrives drives;
     FileDialogChooser fileChooser;
     ReportPreview reports;
     const Books books(database);

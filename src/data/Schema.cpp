@@ -285,6 +285,8 @@ const QList<UpgradeStep> &upgradeSteps()
         AddColumns{"CheckBank", chequeStateColumns()},
         CreateTable{ChequeSteps},
         AddColumns{"Settings", {{"ChequeDays", Integer}}},
+        FillGoodsPriceViews{},
+        GroupEveryGoods{},
     };
     return steps;
 }

@@ -84,7 +84,16 @@ struct RecordIssuedCodes {
 // Goods names lose the blanks around them, unless the trimmed name is empty or another
 // goods already has it: that one keeps its name and a warning is logged.
 struct TrimGoodsNames {};
-using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable, RecordIssuedCodes, TrimGoodsNames>;
+// Goods of an older file whose sale price has no display copy get it (lists and invoice
+// lines show the copy).
+struct FillGoodsPriceViews {};
+// Goods of no group get the group NoGroup, and every group a goods names is made where it
+// is missing: the goods list shows one group's goods, so goods of a group that is not
+// there could never be picked.
+struct GroupEveryGoods {};
+inline const QString NoGroup = QStringLiteral("بدون گروه");
+using UpgradeStep = std::variant<AddColumns, ChangeColumnType, CreateTable, RecordIssuedCodes, TrimGoodsNames,
+                                 FillGoodsPriceViews, GroupEveryGoods>;
 const QList<UpgradeStep> &upgradeSteps();
 
 } // namespace Schema

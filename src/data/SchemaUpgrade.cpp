@@ -3,6 +3,7 @@
 #include "data/BoundStatement.h"
 #include "data/ProgramLog.h"
 #include "data/Transaction.h"
+#include "values/Amount.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -159,6 +160,65 @@ bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
         if (rename.run(m_db).lastError().isValid())
             return false;
     }
+    return transaction.commit();
+}
+
+bool SchemaUpgrade::apply(const Schema::FillGoodsPriceViews &)
+{
+    const QString withoutView = QStringLiteral("(PriceView IS NULL OR PriceView = '') AND Price IS NOT NULL");
+    QSqlQuery found(m_db);
+    if (!found.exec(QStringLiteral("SELECT R, Price FROM Data_Anbar WHERE %1").arg(withoutView)))
+        return false;
+    QList<std::pair<qint64, qint64>> prices;
+    while (found.next()) {
+        // A price that does not read as an amount gets no copy: it would show a wrong one.
+        if (const Outcome<qint64> price = parseAmount(found.value(1).toString()))
+            prices.append({found.value(0).toLongLong(), price.value()});
+    }
+    found.finish();
+    if (prices.isEmpty())
+        return true;
+
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return false;
+    for (const auto &[r, price] : prices) {
+        BoundStatement fill(QStringLiteral("UPDATE Data_Anbar SET"));
+        fill.append(QStringLiteral("PriceView = %1").arg(fill.bind(amountText(price))));
+        fill.where(QStringLiteral("R = %1").arg(fill.bind(r)));
+        fill.where(withoutView);
+        if (fill.run(m_db).lastError().isValid())
+            return false;
+    }
+    return transaction.commit();
+}
+
+bool SchemaUpgrade::apply(const Schema::GroupEveryGoods &)
+{
+    const QString groupless = QStringLiteral("(GroupK IS NULL OR trim(GroupK) = '')");
+    const QString ungrouped = QStringLiteral("GroupK NOT IN (SELECT Name FROM Group_Anbar WHERE Name IS NOT NULL)");
+    // A file with every goods in a group that is there is left without a write.
+    QSqlQuery check(m_db);
+    if (!check.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Data_Anbar WHERE %1 OR %2)").arg(groupless, ungrouped))
+        || !check.next())
+        return false;
+    const bool needed = check.value(0).toBool();
+    check.finish();
+    if (!needed)
+        return true;
+
+    Transaction transaction(m_db);
+    if (!transaction.isActive())
+        return false;
+    BoundStatement toNoGroup(QStringLiteral("UPDATE Data_Anbar SET"));
+    toNoGroup.append(QStringLiteral("GroupK = %1").arg(toNoGroup.bind(Schema::NoGroup)));
+    toNoGroup.where(groupless);
+    const BoundStatement makeGroups(
+        QStringLiteral("INSERT INTO Group_Anbar (Name) SELECT DISTINCT GroupK FROM Data_Anbar WHERE %1")
+            .arg(ungrouped));
+    for (const BoundStatement *statement : std::initializer_list<const BoundStatement *>{&toNoGroup, &makeGroups})
+        if (statement->run(m_db).lastError().isValid())
+            return false;
     return transaction.commit();
 }
 

@@ -28,6 +28,8 @@ private:
     bool apply(const Schema::CreateTable &step);
     bool apply(const Schema::RecordIssuedCodes &step);
     bool apply(const Schema::TrimGoodsNames &step);
+    bool apply(const Schema::FillGoodsPriceViews &step);
+    bool apply(const Schema::GroupEveryGoods &step);
     bool rebuildWithColumnType(const QString &table, const Column &changed);
 
     QSqlDatabase m_db;

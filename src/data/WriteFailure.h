@@ -17,6 +17,9 @@ inline const QString Damaged = QStringLiteral("فايل بانک اطلاعات�
 // that the message of a failed store can name its cause: a full disk, a read-only or a
 // damaged file. The note belongs to the thread; a new transaction clears it.
 void noteSqlFailure(const QSqlError &error);
+// SQLite's primary result code of a failure (a full disk, a read-only or damaged file),
+// from its code or, where the driver dropped that, its text; 0 when it names none of them.
+int sqliteCodeOf(const QSqlError &error);
 void clearSqlFailure();
 
 // The store's own message, with the cause of the last failed statement on a line of its

@@ -5,6 +5,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/ServerLine.h"
 #include "data/Transaction.h"
+#include "data/WriteFailure.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -115,6 +116,7 @@ YearDatabase::OpenStatus YearDatabase::reopen()
 {
     if (isOpen())
         return OpenStatus::Opened;
+    m_openFailureCode = 0;
     if (isOnServer())
         return reopenOnServer();
     if (!QFileInfo(m_filePath).isFile())
@@ -128,8 +130,10 @@ YearDatabase::OpenStatus YearDatabase::reopen()
     // connection waits a little for the other side's write to finish.
     db.setConnectOptions(m_access == Access::Exclusive ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=0")
                                                        : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open())
+    if (!db.open()) {
+        m_openFailureCode = sqliteCodeOf(db.lastError());
         return isLockError(db.lastError()) ? OpenStatus::InUse : OpenStatus::Failed;
+    }
 
     QSqlQuery query(db);
     const QStringList setup{
@@ -142,6 +146,7 @@ YearDatabase::OpenStatus YearDatabase::reopen()
     for (const QString &statement : setup) {
         if (!query.exec(statement)) {
             const bool locked = isLockError(query.lastError());
+            m_openFailureCode = sqliteCodeOf(query.lastError());
             query.finish();
             db.close();
             return locked ? OpenStatus::InUse : OpenStatus::Failed;
@@ -153,6 +158,7 @@ YearDatabase::OpenStatus YearDatabase::reopen()
         // copy of the program is turned away at start-up.
         if (!query.exec(QStringLiteral("BEGIN EXCLUSIVE")) || !query.exec(QStringLiteral("COMMIT"))) {
             const bool locked = isLockError(query.lastError());
+            m_openFailureCode = sqliteCodeOf(query.lastError());
             query.finish();
             db.close();
             return locked ? OpenStatus::InUse : OpenStatus::Failed;

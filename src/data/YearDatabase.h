@@ -34,6 +34,9 @@ public:
     OpenStatus reopen();
 
     bool isOpen() const;
+    // SQLite's code of a full disk, a damaged file or one that is not a database when the
+    // last opening failed on one of them (see sqliteCodeOf), else 0.
+    int openFailureCode() const { return m_openFailureCode; }
     QString filePath() const { return m_filePath; }
     bool isOnServer() const { return !m_schema.isEmpty(); }
     ServerLocation server() const { return m_server; }
@@ -57,6 +60,7 @@ private:
     QString m_schema;
     QString m_filePath;
     Access m_access = Access::Exclusive;
+    int m_openFailureCode = 0;
 };
 
 } // namespace bazarnova

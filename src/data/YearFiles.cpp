@@ -1,6 +1,7 @@
 #include "data/YearFiles.h"
 
 #include "data/BoundStatement.h"
+#include "data/OpenFailure.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
@@ -47,6 +48,15 @@ bool publish(const QString &working, const QString &target)
     if (QFile::exists(walOf(working)) && !QFile::rename(walOf(working), walOf(target)))
         return false;
     return QFile::rename(working, target);
+}
+
+// What making a new year's file takes on the disk at most (its tables and indexes).
+constexpr qint64 kFreshYearBytes = 1024 * 1024;
+
+// A year's file could not be made: the message, with what stood in the way of the file.
+Status makingFailed(const QString &message, const QString &filePath, int sqliteCode, qint64 bytesNeeded)
+{
+    return failed(withOpenFailure(message, openFailureOf(filePath, sqliteCode, bytesNeeded)));
 }
 
 QString uniqueConnectionName()
@@ -116,26 +126,31 @@ Status YearFiles::rollOverYear(int year) const
     const QString working = workingPath(year);
     removeWithCompanions(working);
     const QString sourcePath = pathFor(*source);
+    // The copy, its journal and room for the new year's first writes.
+    const qint64 needed = QFileInfo(sourcePath).size() + QFileInfo(walOf(sourcePath)).size();
     if (!QFile::copy(sourcePath, working))
-        return failed(YearFileTexts::CopyFailed);
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, needed);
     // Writes of the source that were never checkpointed travel with it.
     if (QFile::exists(walOf(sourcePath)) && !QFile::copy(walOf(sourcePath), walOf(working))) {
         removeWithCompanions(working);
-        return failed(YearFileTexts::CopyFailed);
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, needed);
     }
     restrictToOwner(working);
 
     bool emptied = false;
+    int openFailure = 0;
     {
         YearDatabase copy(uniqueConnectionName());
         if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
             Transaction transaction(copy.connection());
             emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection()) && transaction.commit();
         }
+        openFailure = copy.openFailureCode();
     }
     if (!emptied || !publish(working, pathFor(year))) {
         removeWithCompanions(working);
-        return failed(YearFileTexts::CopyFailed);
+        // A copy that does not open as a year file is the source's fault.
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, openFailure, needed);
     }
     return succeeded();
 }
@@ -154,13 +169,13 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
     const QString working = workingPath(year);
     removeWithCompanions(working);
     if (!QDir().mkpath(m_folder))
-        return failed(YearFileTexts::CreateFailed);
+        return makingFailed(YearFileTexts::CreateFailed, pathFor(year), 0, kFreshYearBytes);
 
     bool made = false;
     {
         QFile file(working);
         if (!file.open(QIODevice::WriteOnly))
-            return failed(YearFileTexts::CreateFailed);
+            return makingFailed(YearFileTexts::CreateFailed, pathFor(year), 0, kFreshYearBytes);
         file.close();
         restrictToOwner(working);
 
@@ -173,7 +188,7 @@ Status YearFiles::createFresh(int year, const QString &userName, const QString &
     }
     if (!made || !publish(working, pathFor(year))) {
         removeWithCompanions(working);
-        return failed(YearFileTexts::CreateFailed);
+        return makingFailed(YearFileTexts::CreateFailed, pathFor(year), 0, kFreshYearBytes);
     }
     return succeeded();
 }

@@ -9,6 +9,12 @@ std::optional<QString> initialPassword(const QSettings &settings)
     return settings.value(InitialPasswordKey).toString();
 }
 
+void forgetInitialPassword(QSettings &settings)
+{
+    settings.remove(InitialPasswordKey);
+    settings.sync();
+}
+
 int legacyPasswordShift(const QSettings &settings)
 {
     bool ok = false;

@@ -14,10 +14,12 @@ namespace bazarnova {
 namespace InstallSettings {
 
 // The password of the first account of a new installation. Read only when a year
-// file is made from nothing; the file keeps it hashed.
+// file is made from nothing; the file keeps it hashed, and the configuration forgets it.
 inline const QString InitialPasswordKey = QStringLiteral("Install/InitialPassword");
 
 std::optional<QString> initialPassword(const QSettings &settings);
+// Removes it from the configuration file at once.
+void forgetInitialPassword(QSettings &settings);
 
 // How far an earlier installation raised each character code of a stored password.
 inline const QString LegacyPasswordShiftKey = QStringLiteral("Install/LegacyPasswordShift");

@@ -1,6 +1,8 @@
+#include "catalogue/Goods.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/YearDatabase.h"
+#include "invoices/InvoiceEntry.h"
 #include "kernel/ShopSettings.h"
 #include "support/YearFileFixtures.h"
 
@@ -48,6 +50,7 @@ class YearDatabaseTest : public QObject {
     Q_OBJECT
 private slots:
     void oldFileGainsEveryColumnAndKeepsItsRows();
+    void oldFilesGoodsCanBePickedAndSold();
     void currentFileIsLeftUnchanged();
     void goodsNamesAreTrimmedOnOpening_data();
     void goodsNamesAreTrimmedOnOpening();
@@ -122,6 +125,35 @@ void YearDatabaseTest::oldFileGainsEveryColumnAndKeepsItsRows()
     // The settings the older file never had read as a new installation's.
     QCOMPARE(SettingsStore(db).loginCache().scanCount, 1);
     QVERIFY(!SettingsStore(db).loginCache().printsQuickSale());
+}
+
+// The older file's goods had no display copy of their price and no group: the goods
+// list (one group's goods) never showed them, and a sale line of them got no price.
+void YearDatabaseTest::oldFilesGoodsCanBePickedAndSold()
+{
+    TempYearFolder folder;
+    const QString path = folder.pathFor(1389);
+    makeLegacyYearFile(path);
+    YearDatabase database;
+    QCOMPARE(database.open(path), YearDatabase::OpenStatus::Opened);
+    QVERIFY(database.upgradeSchema().ok);
+
+    QCOMPARE(GoodsGroups(database.connection()).find(), QStringList{Schema::NoGroup});
+    QSqlQuery listed = GoodsCatalogue(database.connection()).find({Schema::NoGroup, GoodsPicking::InStock});
+    QVERIFY(listed.next());
+    const GoodsItem rice = GoodsCatalogue::itemFromRow(listed);
+    QCOMPARE(rice.name, QStringLiteral("برنج"));
+    QCOMPARE(rice.priceView, QStringLiteral("900,000"));
+    QVERIFY(!listed.next());
+    listed.finish();
+    LineGrid sale(InvoiceKind::Sale, 3);
+    placeGoods(sale, 0, rice);
+    QCOMPARE(sale.row(0).text(LineCell::SalePrice), QStringLiteral("900,000"));
+
+    // Done once: the next opening writes nothing.
+    const int changes = scalar(database.connection(), "SELECT total_changes()").toInt();
+    QVERIFY(database.upgradeSchema().ok);
+    QCOMPARE(scalar(database.connection(), "SELECT total_changes()").toInt(), changes);
 }
 
 void YearDatabaseTest::currentFileIsLeftUnchanged()

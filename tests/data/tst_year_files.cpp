@@ -1,6 +1,8 @@
 #include "catalogue/Parties.h"
+#include "data/OpenFailure.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "money/DueCheques.h"
 #include "shell/DatabaseStartup.h"
@@ -10,8 +12,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -28,7 +35,46 @@ const auto noPasswordWanted = []() -> std::optional<QString> {
     return std::nullopt;
 };
 
+// What a case does to the folder before the start.
+enum class InTheWay {
+    FolderReadOnly,
+    FileWithoutPermissions,
+    FileOfAnotherUser,
+    ForeignFile,
+    NoYearFolderReadOnly,
+    NewInstallationFolderReadOnly
+};
+
+constexpr uid_t kNobody = 65534;
+
+// Root may read and write any file, so a permission is shown by a user who has only the
+// rights the bits give: root acts as nobody (its effective ids only, given back after)
+// on a folder handed to nobody; any other user acts as itself.
+class WithoutRootsRights {
+public:
+    explicit WithoutRootsRights(const QString &folder)
+    {
+        if (geteuid() != 0)
+            return;
+        for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            QVERIFY(chown(QFile::encodeName(QDir(folder).filePath(name)).constData(), kNobody, kNobody) == 0);
+        QVERIFY(chown(QFile::encodeName(folder).constData(), kNobody, kNobody) == 0);
+        m_acting = setegid(kNobody) == 0 && seteuid(kNobody) == 0;
+    }
+    ~WithoutRootsRights()
+    {
+        if (m_acting)
+            QVERIFY(seteuid(0) == 0 && setegid(0) == 0);
+    }
+
+private:
+    bool m_acting = false;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(InTheWay)
+Q_DECLARE_METATYPE(bazarnova::StartupStatus)
 
 class YearFilesTest : public QObject {
     Q_OBJECT
@@ -46,6 +92,10 @@ private slots:
     void startRemovesWhatAKilledRestoreOrRolloverLeft();
     void newInstallationMakesAFileWithOneAccount();
     void newInstallationCancelledMakesNothing();
+    void installersPasswordLeavesTheConfigurationOnceUsed_data();
+    void installersPasswordLeavesTheConfigurationOnceUsed();
+    void startSaysWhyTheYearDidNotOpen_data();
+    void startSaysWhyTheYearDidNotOpen();
     void yearFileIsOwnerOnly();
     void anotherFolderOpensShared();
 };
@@ -316,6 +366,113 @@ void YearFilesTest::newInstallationCancelledMakesNothing()
     const StartupResult result = openDatabase(database, folder.files(), 1405, [] { return std::optional<QString>(); });
     QCOMPARE(result.status, StartupStatus::Cancelled);
     QVERIFY(!QFile::exists(folder.pathFor(1405)));
+}
+
+void YearFilesTest::installersPasswordLeavesTheConfigurationOnceUsed_data()
+{
+    QTest::addColumn<bool>("yearMade");
+    QTest::newRow("the first year made with it") << true;
+    QTest::newRow("the year could not be made: kept for the next start") << false;
+}
+
+void YearFilesTest::installersPasswordLeavesTheConfigurationOnceUsed()
+{
+    QFETCH(bool, yearMade);
+    TempYearFolder folder;
+    const QString configurationFile = QDir(folder.path()).filePath("Bazarnova.conf");
+    // Where the year file should go, a folder already takes its name.
+    if (!yearMade)
+        QVERIFY(QDir().mkpath(QDir(folder.path()).filePath("years/1405.sqlite.part")));
+    const YearFiles files(QDir(folder.path()).filePath("years"));
+    {
+        QSettings configuration(configurationFile, QSettings::IniFormat);
+        configuration.setValue(InstallSettings::InitialPasswordKey, "installer-secret");
+        configuration.setValue(InstallSettings::LegacyPasswordShiftKey, 7);
+    }
+    QSettings configuration(configurationFile, QSettings::IniFormat);
+    YearDatabase database;
+    const StartupResult result = openDatabase(database, files, 1405, FirstPassword(configuration, noPasswordWanted));
+    QCOMPARE(result.createdNew, yearMade);
+    QCOMPARE(configuration.contains(InstallSettings::InitialPasswordKey), !yearMade);
+    QCOMPARE(fileBytes(configurationFile).contains("installer-secret"), !yearMade);
+    QCOMPARE(configuration.value(InstallSettings::LegacyPasswordShiftKey).toInt(), 7); // the rest stays
+    if (yearMade) {
+        const QString stored = scalar(database.connection(), "SELECT PassWord FROM System").toString();
+        QVERIFY(Passwords::matchesHash(stored, QStringLiteral("installer-secret")));
+    }
+}
+
+void YearFilesTest::startSaysWhyTheYearDidNotOpen_data()
+{
+    QTest::addColumn<InTheWay>("inTheWay");
+    QTest::addColumn<StartupStatus>("status");
+    QTest::addColumn<QString>("making"); // the message of the year's making, before the cause
+    QTest::addColumn<QString>("cause");  // %1: the year file or its folder, %2: the file's owner
+    QTest::addColumn<bool>("namesFolder");
+    QTest::newRow("folder not writable") << InTheWay::FolderReadOnly << StartupStatus::Failed << QString()
+                                         << OpenFailureTexts::FolderNotWritable << true;
+    QTest::newRow("file without read and write permission") << InTheWay::FileWithoutPermissions << StartupStatus::Failed
+                                                            << QString() << OpenFailureTexts::NotPermitted << false;
+    QTest::newRow("file of another user") << InTheWay::FileOfAnotherUser << StartupStatus::Failed << QString()
+                                          << OpenFailureTexts::OwnedByAnotherUser << false;
+    QTest::newRow("not a year file: the restore is offered")
+        << InTheWay::ForeignFile << StartupStatus::NotAYearFile << QString() << OpenFailureTexts::NotAYearFile << false;
+    QTest::newRow("new year's file in a folder not writable")
+        << InTheWay::NoYearFolderReadOnly << StartupStatus::Failed << YearFileTexts::CopyFailed
+        << OpenFailureTexts::FolderNotWritable << true;
+    // Said before the first password is asked (noPasswordWanted stops the test if it is).
+    QTest::newRow("new installation in a folder not writable")
+        << InTheWay::NewInstallationFolderReadOnly << StartupStatus::Failed << QString()
+        << OpenFailureTexts::FolderNotWritable << true;
+}
+
+void YearFilesTest::startSaysWhyTheYearDidNotOpen()
+{
+    QFETCH(InTheWay, inTheWay);
+    QFETCH(StartupStatus, status);
+    QFETCH(QString, making);
+    QFETCH(QString, cause);
+    QFETCH(bool, namesFolder);
+    if (inTheWay == InTheWay::FileOfAnotherUser && geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    TempYearFolder folder;
+    const QString yearFile = folder.pathFor(1405);
+    if (inTheWay != InTheWay::NewInstallationFolderReadOnly)
+        makeYearFileWithBusiness(folder.files(), inTheWay == InTheWay::NoYearFolderReadOnly ? 1404 : 1405);
+    const QByteArray path = QFile::encodeName(yearFile);
+    const QByteArray folderPath = QFile::encodeName(folder.path());
+    const auto restoreRights = qScopeGuard([&] {
+        chmod(folderPath.constData(), 0700);
+        chmod(path.constData(), 0600);
+    });
+    if (inTheWay == InTheWay::ForeignFile) {
+        QFile foreign(yearFile);
+        QVERIFY(foreign.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        foreign.write(QByteArray(8192, 'x'));
+    }
+    WithoutRootsRights acting(folder.path());
+    if (QTest::currentTestFailed())
+        return;
+    if (inTheWay == InTheWay::FolderReadOnly || inTheWay == InTheWay::NoYearFolderReadOnly
+        || inTheWay == InTheWay::NewInstallationFolderReadOnly)
+        QVERIFY(chmod(folderPath.constData(), 0500) == 0);
+    if (inTheWay == InTheWay::FileWithoutPermissions)
+        QVERIFY(chmod(path.constData(), 0) == 0);
+    if (inTheWay == InTheWay::FileOfAnotherUser) {
+        // Root takes it back for a moment, as nobody could not give it away.
+        QVERIFY(seteuid(0) == 0);
+        QVERIFY(chown(path.constData(), 0, 0) == 0);
+        QVERIFY(seteuid(kNobody) == 0);
+    }
+
+    YearDatabase database;
+    const StartupResult result = openDatabase(database, folder.files(), 1405, noPasswordWanted);
+    QCOMPARE(result.status, status);
+    QVERIFY(!database.isOpen());
+    const QString named = QDir::toNativeSeparators(namesFolder ? folder.path() : yearFile);
+    const QString expectedCause = inTheWay == InTheWay::FileOfAnotherUser ? cause.arg(named, "root") : cause.arg(named);
+    QCOMPARE(result.cause, making.isEmpty() ? expectedCause : making + '\n' + expectedCause);
+    QCOMPARE(openFailedText(result), YearFileTexts::OpenFailed + '\n' + result.cause);
 }
 
 void YearFilesTest::yearFileIsOwnerOnly()

@@ -1,3 +1,4 @@
+#include "catalogue/Goods.h"
 #include "data/Schema.h"
 #include "data/ServerLocation.h"
 #include "data/SqlDialect.h"
@@ -24,6 +25,8 @@ private slots:
     void valuesKeepTheirMeaning();
     void trimmedTakesTheGivenCharacters();
     void upgradeOfAFreshYearChangesNothing();
+    void upgradeGivesGoodsAPriceCopyAndAGroup_data();
+    void upgradeGivesGoodsAPriceCopyAndAGroup();
     void serverYearsAreFoundByName();
     void oneConnectionMovesBetweenFileAndServer();
     void aLineLostToTheServerIsOpenedAgainOutsideAChange();
@@ -111,6 +114,58 @@ void YearSchemasTest::upgradeOfAFreshYearChangesNothing()
     QVERIFY(app.database.upgradeSchema().ok);
     QCOMPARE(SqlDialect::of(app.db()).columnTypes(app.db(), "Data_FactKh1"), before);
     QCOMPARE(scalar(app.db(), "SELECT COUNT(*) FROM IssuedCodes").toInt(), 2);
+}
+
+void YearSchemasTest::upgradeGivesGoodsAPriceCopyAndAGroup_data()
+{
+    // Goods 5 as written (its group, its price's display copy) and the groups there.
+    QTest::addColumn<QVariant>("group");
+    QTest::addColumn<QVariant>("priceView");
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QString>("groupAfter");
+    QTest::addColumn<QString>("priceViewAfter");
+    QTest::addColumn<QStringList>("groupsAfter");
+    const QString dairy = QStringLiteral("لبنيات");
+    const QString nuts = QStringLiteral("آجيل");
+    const QVariant none = QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("no group, no copy") << none << none << QStringList{dairy} << Schema::NoGroup << "1,250,000"
+                                       << QStringList{Schema::NoGroup, dairy};
+    QTest::newRow("empty group and copy, the group of none there")
+        << QVariant(" ") << QVariant("") << QStringList{dairy, Schema::NoGroup} << Schema::NoGroup << "1,250,000"
+        << QStringList{Schema::NoGroup, dairy};
+    QTest::newRow("a group that is not there is made") << QVariant(nuts) << QVariant("1,250,000") << QStringList{dairy}
+                                                       << nuts << "1,250,000" << QStringList{nuts, dairy};
+    QTest::newRow("as the program writes it: left alone")
+        << QVariant(dairy) << QVariant("1,250,000") << QStringList{dairy} << dairy << "1,250,000" << QStringList{dairy};
+}
+
+void YearSchemasTest::upgradeGivesGoodsAPriceCopyAndAGroup()
+{
+    QFETCH(QVariant, group);
+    QFETCH(QVariant, priceView);
+    QFETCH(QStringList, groups);
+    QFETCH(QString, groupAfter);
+    QFETCH(QString, priceViewAfter);
+    QFETCH(QStringList, groupsAfter);
+    AppFixture app(currentBackend());
+    app.exec("DELETE FROM Group_Anbar");
+    for (const QString &name : groups)
+        app.exec(QStringLiteral("INSERT INTO Group_Anbar (Name) VALUES ('%1')").arg(name));
+    QSqlQuery insert(app.db());
+    insert.prepare("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
+                   "VALUES (5, 5, :P0, :P1, 2, 2, 1250000, :P2, 1000000)");
+    insert.bindValue(":P0", QStringLiteral("پسته"));
+    insert.bindValue(":P1", group);
+    insert.bindValue(":P2", priceView);
+    QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    const QString othersBefore = tableRows(app.db(), "Data_Anbar");
+
+    QVERIFY(app.database.upgradeSchema().ok);
+    QCOMPARE(scalar(app.db(), "SELECT GroupK FROM Data_Anbar WHERE Code = 5").toString(), groupAfter);
+    QCOMPARE(scalar(app.db(), "SELECT PriceView FROM Data_Anbar WHERE Code = 5").toString(), priceViewAfter);
+    QCOMPARE(GoodsGroups(app.db()).find(), groupsAfter);
+    if (group == groupAfter && priceView == priceViewAfter)
+        QCOMPARE(tableRows(app.db(), "Data_Anbar"), othersBefore);
 }
 
 void YearSchemasTest::serverYearsAreFoundByName()
