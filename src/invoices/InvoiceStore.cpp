@@ -4,6 +4,7 @@
 #include "books/InvoiceRows.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
+#include "values/StoredText.h"
 
 #include <QSet>
 #include <QStringList>
@@ -19,11 +20,11 @@ InvoiceHeaderRow headerRow(const InvoiceHeader &header, qint64 remainder, std::o
             header.code,
             header.number,
             header.date,
-            header.name,
-            header.family,
+            storableText(header.name),
+            storableText(header.family),
             header.party,
             header.discount.trimmed(),
-            header.description,
+            storableText(header.description),
             header.paid,
             remainder,
             header.total,

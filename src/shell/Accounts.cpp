@@ -2,6 +2,7 @@
 
 #include "data/WriteFailure.h"
 #include "shell/Passwords.h"
+#include "values/StoredText.h"
 
 namespace bazarnova {
 
@@ -33,7 +34,7 @@ bool Accounts::logIn(const QString &userName, const QString &password)
 
 Status Accounts::create(const QString &userName, const QString &password)
 {
-    const QString name = userName.trimmed();
+    const QString name = storableText(userName).trimmed();
     if (name.isEmpty() || password.isEmpty())
         return failed(AccountTexts::Incomplete);
     if (find(name))

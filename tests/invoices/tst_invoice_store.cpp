@@ -99,6 +99,7 @@ private slots:
     void discountStep_data();
     void discountStep();
     void newSaleStoresEveryRow();
+    void headerTextsLoseStrayCodes();
     void removingALineKeepsTheRowCount();
     void invoiceOfMoreRowsThanOneStatementTakes_data();
     void invoiceOfMoreRowsThanOneStatementTakes();
@@ -205,6 +206,24 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     QCOMPARE(q.value(9).toDouble(), 4.5);
     QCOMPARE(q.value(10).toLongLong(), 2 * 700 + 4500 + 700); // PKH × count, 1.5 × 3,000 = 4,500
     QCOMPARE(q.value(11).toLongLong(), 1);
+}
+
+// A byte-order mark pasted before a header text and a lone surrogate half are not stored.
+void InvoiceStoreTest::headerTextsLoseStrayCodes()
+{
+    Shop shop;
+    const auto typed = [](const char16_t *text) { return QStringView(text).toString(); };
+    InvoiceHeader h = header(InvoiceKind::Sale, 1, 1000, 1000);
+    h.name = typed(u"\xFEFFعلي");
+    h.family = typed(u"رضايي\xD800");
+    h.description = typed(u"\xFEFF\xDC00نقدي");
+    QVERIFY(shop.store.storeNew(h, grid(InvoiceKind::Sale, 15, {{"X", "1", "1000"}})).ok());
+    QSqlQuery q(shop.db());
+    QVERIFY(q.exec("SELECT length(NameF), length(FamilyF), length(ShF) FROM Data_FactKh1"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 3);
+    QCOMPARE(q.value(1).toInt(), 5);
+    QCOMPARE(q.value(2).toInt(), 4);
 }
 
 void InvoiceStoreTest::invoiceOfMoreRowsThanOneStatementTakes_data()

@@ -17,6 +17,7 @@ private slots:
     void logInChecksNameAndPassword();
     void legacyPasswordIsRewrittenHashed();
     void createRefusesDuplicatesAndEmptiness();
+    void pastedUserNamesKeepNoStrayCodes();
     void changedPasswordReplacesTheOld();
     void deletingYourselfIsRefused();
     void loginCacheReadsZeroRowsAsFifteen();
@@ -85,6 +86,19 @@ void AccountsAndSettingsTest::createRefusesDuplicatesAndEmptiness()
     QCOMPARE(all[1].key, 2);
     QVERIFY(accounts.logIn("رضا", "x"));
     QVERIFY(Passwords::isHashed(all[1].storedPassword));
+}
+
+// A name pasted with a byte-order mark before it is the same name: refused as a duplicate,
+// and a new one is stored without the mark (and without a lone surrogate half).
+void AccountsAndSettingsTest::pastedUserNamesKeepNoStrayCodes()
+{
+    AppFixture app;
+    Accounts accounts(app.db(), AppFixture::kLegacyShift);
+    const auto typed = [](const char16_t *text) { return QStringView(text).toString(); };
+    QCOMPARE(accounts.create(QChar(0xFEFF) + AppFixture::Admin, "x").error(), AccountTexts::DuplicateName);
+    QVERIFY(accounts.create(typed(u"\xFEFFرضا\xDC00"), "x").ok());
+    QCOMPARE(accounts.list().last().userName, QStringLiteral("رضا"));
+    QVERIFY(accounts.logIn("رضا", "x"));
 }
 
 void AccountsAndSettingsTest::changedPasswordReplacesTheOld()
