@@ -5,7 +5,6 @@
 
 #include "data/YearDatabase.h"
 
-
 #include <benchmark/benchmark.h>
 
 using namespace bazarnova;
@@ -30,9 +29,9 @@ static void UpgradeOnOpenFile(benchmark::State &state)
     const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 1'000'000);
     const QString path = bench::bulkYearFile(bench::benchDataFolder(), invoices);
     YearDatabase database(QStringLiteral("bench-open"));
-    database.open(path);
+    const bool opened = database.open(path) == YearDatabase::OpenStatus::Opened;
     for (auto _ : state) {
-        if (!database.upgradeSchema().ok) {
+        if (!opened || !database.upgradeSchema().ok) {
             state.SkipWithError("the upgrade failed");
             break;
         }
