@@ -26,7 +26,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <utility>
 
 using namespace bazarnova;
 
@@ -199,25 +201,34 @@ private:
         }
     }
 
-    void pay()
+    // A random stored invoice of the kind as its settlement shows it, when there is one.
+    std::optional<std::pair<SettledInvoice, SettlementFigures>> storedSettlement(InvoiceKind kind)
     {
-        const InvoiceKind kind = randomKind();
         const std::optional<qint64> code = storedCode(kind);
         if (!code)
-            return;
+            return std::nullopt;
         const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, *code);
         if (!invoice)
-            return;
+            return std::nullopt;
         const Outcome<SettlementFigures> figures = m_settlements.figures(invoice.value());
         if (!figures)
+            return std::nullopt;
+        return std::pair(invoice.value(), figures.value());
+    }
+
+    void pay()
+    {
+        const auto settled = storedSettlement(randomKind());
+        if (!settled)
             return;
-        if (figures.value().rows > 0 && m_dice.oneIn(3)) {
-            m_settlements.deletePayment(invoice.value(), m_dice.between(1, figures.value().rows));
+        const auto &[invoice, figures] = *settled;
+        if (figures.rows > 0 && m_dice.oneIn(3)) {
+            m_settlements.deletePayment(invoice, m_dice.between(1, figures.rows));
             return;
         }
-        if (figures.value().remainder > 0)
-            m_settlements.payCash(invoice.value(), invoice.value().date,
-                                  std::max<qint64>(1, figures.value().remainder / m_dice.between(1, 3)), QString());
+        if (figures.remainder > 0)
+            m_settlements.payCash(invoice, invoice.date, std::max<qint64>(1, figures.remainder / m_dice.between(1, 3)),
+                                  QString());
     }
 
     // A cheque of the book taken into a settlement (received for a sale, issued for a
@@ -253,22 +264,17 @@ private:
     void takeCheque()
     {
         const InvoiceKind kind = m_dice.oneIn(2) ? InvoiceKind::Sale : InvoiceKind::Purchase;
-        const std::optional<qint64> code = storedCode(kind);
-        if (!code)
+        const auto settled = storedSettlement(kind);
+        if (!settled || settled->second.remainder <= 0)
             return;
-        const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, *code);
-        if (!invoice)
-            return;
-        const Outcome<SettlementFigures> figures = m_settlements.figures(invoice.value());
-        if (!figures || figures.value().remainder <= 0)
-            return;
-        const qint64 amount = std::max<qint64>(1, figures.value().remainder / m_dice.between(1, 3));
+        const auto &[invoice, figures] = *settled;
+        const qint64 amount = std::max<qint64>(1, figures.remainder / m_dice.between(1, 3));
         const Outcome<qint64> cheque = m_settlements.cheques().add(
             {kind == InvoiceKind::Sale ? ChequeTexts::Received : ChequeTexts::Issued, QStringLiteral("صاحب چک"),
              QStringLiteral("1405/11/1%1").arg(m_dice.between(0, 9)), QString::number(m_dice.between(100, 999)),
              QString::number(amount), QString()});
         if (cheque)
-            m_settlements.payByCheque(invoice.value(), cheque.value());
+            m_settlements.payByCheque(invoice, cheque.value());
     }
 
     QSqlDatabase m_db;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <random>
@@ -165,26 +166,23 @@ int cutRead(sqlite3_file *file, void *buffer, int amount, sqlite3_int64 offset)
     return realOf(file)->pMethods->xRead(realOf(file), buffer, amount, offset);
 }
 
-int cutWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+// A write or truncation of a tracked file made, remembered with what it replaces (a
+// write's overwritten bytes, a truncation's cut-off end); the power goes if it is the one.
+int changeRemembered(CutFile *cut, Change change, const std::function<int()> &make)
 {
-    const std::lock_guard<std::mutex> held(state().lock);
-    CutFile *cut = cutOf(file);
     sqlite3_file *real = cut->real;
-    if (!cut->tracked)
-        return real->pMethods->xWrite(real, buffer, amount, offset);
-    Change change;
-    change.offset = offset;
-    change.bytes.assign(static_cast<const char *>(buffer), size_t(amount));
     if (const int rc = real->pMethods->xFileSize(real, &change.sizeBefore); rc != SQLITE_OK)
         return rc;
-    if (const sqlite3_int64 overwritten = std::min<sqlite3_int64>(amount, change.sizeBefore - offset);
-        overwritten > 0) {
-        change.replaced.resize(size_t(overwritten));
-        if (const int rc = real->pMethods->xRead(real, change.replaced.data(), int(overwritten), offset);
+    sqlite3_int64 replaced = change.sizeBefore - change.offset;
+    if (!change.truncation)
+        replaced = std::min<sqlite3_int64>(replaced, sqlite3_int64(change.bytes.size()));
+    if (replaced > 0) {
+        change.replaced.resize(size_t(replaced));
+        if (const int rc = real->pMethods->xRead(real, change.replaced.data(), int(replaced), change.offset);
             rc != SQLITE_OK)
             return rc;
     }
-    const int rc = real->pMethods->xWrite(real, buffer, amount, offset);
+    const int rc = make();
     if (rc == SQLITE_OK)
         cut->tracked->unsynced.push_back(std::move(change));
     if (isTheCut())
@@ -192,30 +190,32 @@ int cutWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 o
     return rc;
 }
 
+int cutWrite(sqlite3_file *file, const void *buffer, int amount, sqlite3_int64 offset)
+{
+    const std::lock_guard<std::mutex> held(state().lock);
+    CutFile *cut = cutOf(file);
+    sqlite3_file *real = cut->real;
+    const auto write = [&] { return real->pMethods->xWrite(real, buffer, amount, offset); };
+    if (!cut->tracked)
+        return write();
+    Change change;
+    change.offset = offset;
+    change.bytes.assign(static_cast<const char *>(buffer), size_t(amount));
+    return changeRemembered(cut, std::move(change), write);
+}
+
 int cutTruncate(sqlite3_file *file, sqlite3_int64 size)
 {
     const std::lock_guard<std::mutex> held(state().lock);
     CutFile *cut = cutOf(file);
     sqlite3_file *real = cut->real;
+    const auto truncate = [&] { return real->pMethods->xTruncate(real, size); };
     if (!cut->tracked)
-        return real->pMethods->xTruncate(real, size);
+        return truncate();
     Change change;
     change.truncation = true;
     change.offset = size;
-    if (const int rc = real->pMethods->xFileSize(real, &change.sizeBefore); rc != SQLITE_OK)
-        return rc;
-    if (change.sizeBefore > size) {
-        change.replaced.resize(size_t(change.sizeBefore - size));
-        if (const int rc = real->pMethods->xRead(real, change.replaced.data(), int(change.replaced.size()), size);
-            rc != SQLITE_OK)
-            return rc;
-    }
-    const int rc = real->pMethods->xTruncate(real, size);
-    if (rc == SQLITE_OK)
-        cut->tracked->unsynced.push_back(std::move(change));
-    if (isTheCut())
-        powerGoes();
-    return rc;
+    return changeRemembered(cut, std::move(change), truncate);
 }
 
 int cutSync(sqlite3_file *file, int flags)

@@ -11,6 +11,8 @@ constexpr int kCutExitCode = 86;
 // (from 1) the power goes: every file is put back to what it held at its last sync with a
 // random part of its later writes (the choice made from the seed), and the process ends.
 // SQLite's random numbers come from the seed too, so that a seed gives the same run again.
+// What the program writes without SQLite (a restore's unpacked file, the rollover's copy of
+// the last year) is out of its reach and survives whole, as do renames and deletes.
 bool install(long long cutAt, unsigned seed);
 
 // The writes, syncs and truncations counted so far.
