@@ -1,5 +1,4 @@
-// What the crash tests (kills and power cuts) share: the shop they work on and the checks
-// of the files a crash left.
+// The crash tests' shop and their checks of the files a crash left (kills and power cuts).
 #pragma once
 
 #include "data/YearDatabase.h"

@@ -1,5 +1,6 @@
-// The power-cut file layer: SQLite's unix layer underneath, every write and truncation of a
-// file remembered with what it replaced until the file's next sync, so that a cut can undo it.
+// The power-cut file layer over SQLite's unix layer.
+// Every write and truncation of a file is remembered with what it replaced until the file's
+// next sync, so that a cut can undo it.
 #include "reliability/PowerCutVfs.h"
 
 #include <sqlite3.h>
@@ -222,12 +223,14 @@ int cutSync(sqlite3_file *file, int flags)
 {
     const std::lock_guard<std::mutex> held(state().lock);
     CutFile *cut = cutOf(file);
-    if (cut->tracked && isTheCut())
+    if (!cut->tracked)
+        return cut->real->pMethods->xSync(cut->real, flags);
+    if (isTheCut())
         powerGoes(); // the power goes while the sync waits for the disk
-    const int rc = cut->real->pMethods->xSync(cut->real, flags);
-    if (rc == SQLITE_OK && cut->tracked)
-        cut->tracked->unsynced.clear();
-    return rc;
+    // The disk itself is not asked: the power cut is this layer's and the system stays up,
+    // so the next process reads what the system holds; without the wait the cuts come fast.
+    cut->tracked->unsynced.clear();
+    return SQLITE_OK;
 }
 
 int cutFileSize(sqlite3_file *file, sqlite3_int64 *size)
