@@ -6,6 +6,8 @@
 //   bazarnova_crash_worker books-and-backups <year file> <working folder> <drive> <seed>
 //       a few invoices, the year file closed, a backup or a restore, and again
 //   bazarnova_crash_worker rollover <database folder> <year>   the year's file made once
+//   bazarnova_crash_worker durability <file> <synchronous>   51 rows stored one a commit in a
+//       plain SQLite file under the synchronous setting; "committed <events>" after the 50th
 // It prints "ready" once the work is about to start. Before the mode, "cut <n> <seed>"
 // makes it the power-cut tests' worker: its SQLite files go through PowerCutVfs, and the
 // power goes at their n-th write, sync or truncation; a rollover that ends first prints
@@ -339,6 +341,28 @@ int workOnRollover(const QString &folder, int year)
     return files.rollOverYear(year) ? 0 : 1;
 }
 
+// The power-cut layer's own test: what a cut keeps of commits that were, or were not, synced.
+int workOnDurability(const QString &file, const QString &synchronous)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("durability"));
+    db.setDatabaseName(file);
+    QSqlQuery query(db);
+    if (!db.open() || !query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !query.exec(QStringLiteral("PRAGMA synchronous=") + synchronous)
+        || !query.exec(QStringLiteral("CREATE TABLE Stored (N INTEGER)")))
+        return 2;
+    ready();
+    for (int n = 1; n <= 51; ++n) {
+        if (!query.exec(QStringLiteral("INSERT INTO Stored VALUES (%1)").arg(n)))
+            return 1;
+        if (n == 50) {
+            std::printf("committed %lld\n", test::PowerCut::eventCount());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
 int work(const QStringList &arguments)
 {
     const QString mode = arguments.value(0);
@@ -350,9 +374,11 @@ int work(const QStringList &arguments)
         return workOnBooksAndBackups(arguments[1], arguments[2], arguments[3], arguments[4].toUInt());
     if (mode == QLatin1String("rollover") && arguments.size() == 3)
         return workOnRollover(arguments[1], arguments[2].toInt());
-    std::fputs(
-        "usage: bazarnova_crash_worker [cut <n> <seed>] invoices|cheques|backup|books-and-backups|rollover ...\n",
-        stderr);
+    if (mode == QLatin1String("durability") && arguments.size() == 3)
+        return workOnDurability(arguments[1], arguments[2]);
+    std::fputs("usage: bazarnova_crash_worker [cut <n> <seed>] "
+               "invoices|cheques|backup|books-and-backups|rollover|durability ...\n",
+               stderr);
     return 2;
 }
 

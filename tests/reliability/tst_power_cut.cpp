@@ -3,6 +3,7 @@
 // lose what was not synced when the power goes (PowerCutVfs), and the power goes at a write or
 // sync the test picks. After every cut the year file must open as the next start opens it,
 // pass SQLite's integrity check and the program's own, and hold whole invoices and exact stock.
+// First the layer itself: synced commits survive its cuts, unsynced ones need not.
 // BAZARNOVA_POWER_CUTS sets the number of cuts of the whole test (default 50), shared out
 // among the operations; BAZARNOVA_POWER_CUT_SEED runs again the cuts of a seed printed before.
 #include "data/Backup.h"
@@ -46,7 +47,17 @@ enum class Ending { Cut, Finished, Failed };
 struct Run {
     Ending ending = Ending::Failed;
     qint64 events = 0; // how many writes, syncs and truncations a finished run made
+    QByteArray output;
 };
+
+// The number after a word the worker printed ("events 45"), or -1.
+qint64 printed(const QByteArray &output, const QByteArray &word)
+{
+    for (const QByteArray &line : output.split('\n'))
+        if (line.startsWith(word + ' '))
+            return line.mid(word.size() + 1).toLongLong();
+    return -1;
+}
 
 // The worker on its work until the power goes at its cutAt-th write, sync or truncation.
 Run runUntilCut(const QStringList &work, qint64 cutAt, quint32 seed)
@@ -60,17 +71,14 @@ Run runUntilCut(const QStringList &work, qint64 cutAt, quint32 seed)
         worker.waitForFinished();
         return {};
     }
+    const QByteArray output = worker.readAllStandardOutput();
     if (worker.exitStatus() != QProcess::NormalExit)
         return {};
     if (worker.exitCode() == PowerCut::kCutExitCode)
-        return {Ending::Cut, cutAt};
-    if (worker.exitCode() != 0)
+        return {Ending::Cut, cutAt, output};
+    if (worker.exitCode() != 0 || printed(output, "events") < 0)
         return {};
-    const QList<QByteArray> lines = worker.readAllStandardOutput().split('\n');
-    for (const QByteArray &line : lines)
-        if (line.startsWith("events "))
-            return {Ending::Finished, line.mid(7).toLongLong()};
-    return {};
+    return {Ending::Finished, printed(output, "events"), output};
 }
 
 // The year file opened as the next start opens it (what a cut left beside it cleared, a
@@ -101,11 +109,46 @@ QString where(quint32 seed, int cut, const Run &run)
 class PowerCutTest : public QObject {
     Q_OBJECT
 private slots:
+    void theLayerLosesOnlyWhatWasNotSynced_data();
+    void theLayerLosesOnlyWhatWasNotSynced();
     void invoicesStayWholeThroughCuts_data();
     void invoicesStayWholeThroughCuts();
     void backupsAndRestoresSurviveCuts();
     void rolloverSurvivesCuts();
 };
+
+void PowerCutTest::theLayerLosesOnlyWhatWasNotSynced_data()
+{
+    QTest::addColumn<QString>("synchronous");
+    QTest::addColumn<bool>("synced");
+    QTest::newRow("commits synced") << "FULL" << true;
+    QTest::newRow("commits left to the system") << "OFF" << false;
+}
+
+// The power goes at the first write after the 50th commit: synced commits all survive every
+// cut, and unsynced ones do not (the seeds are fixed: the same cuts every run).
+void PowerCutTest::theLayerLosesOnlyWhatWasNotSynced()
+{
+    QFETCH(QString, synchronous);
+    QFETCH(bool, synced);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("durability.db");
+    const QStringList work{"durability", file, synchronous};
+    const Run whole = runUntilCut(work, std::numeric_limits<qint64>::max(), 1);
+    QCOMPARE(whole.ending, Ending::Finished);
+    const qint64 committed = printed(whole.output, "committed");
+    QVERIFY(committed > 0);
+    int lost = 0;
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        removeWithCompanions(file);
+        QCOMPARE(runUntilCut(work, committed + 1, seed).ending, Ending::Cut);
+        const QVariant stored = scalar(file, QStringLiteral("SELECT COUNT(*) FROM Stored"));
+        if (synced)
+            QCOMPARE(stored.toInt(), 50);
+        lost += !stored.isValid() || stored.toInt() < 50;
+    }
+    QCOMPARE(lost > 0, !synced);
+}
 
 void PowerCutTest::invoicesStayWholeThroughCuts_data()
 {
