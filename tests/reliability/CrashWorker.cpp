@@ -1,14 +1,25 @@
 // The process the kill tests kill: it works on a year file through the program's own
 // stores, as fast as it can and for ever, until it is killed with SIGKILL.
 //   bazarnova_crash_worker invoices <year file> <seed>   new invoices, changes, deletions, payments
+//   bazarnova_crash_worker cheques <year file> <seed>   the same, and cheques taken and moved on
 //   bazarnova_crash_worker backup <year file> <working folder> <drive> <seed>   backups and restores
+//   bazarnova_crash_worker books-and-backups <year file> <working folder> <drive> <seed>
+//       a few invoices, the year file closed, a backup or a restore, and again
 //   bazarnova_crash_worker rollover <database folder> <year>   the year's file made once
-// It prints "ready" once the work is about to start.
+//   bazarnova_crash_worker durability <file> <synchronous>   51 rows stored one a commit in a
+//       plain SQLite file under the synchronous setting; "committed <events>" after the 50th
+// It prints "ready" once the work is about to start. Before the mode, "cut <n> <seed>"
+// makes it the power-cut tests' worker: its SQLite files go through PowerCutVfs, and the
+// power goes at their n-th write, sync or truncation; a rollover that ends first prints
+// "events <how many it made>".
 #include "data/Backup.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "invoices/InvoiceStore.h"
+#include "money/ChequeStates.h"
+#include "money/Cheques.h"
 #include "money/Settlements.h"
+#include "reliability/PowerCutVfs.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 
@@ -17,7 +28,9 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <utility>
 
 using namespace bazarnova;
 
@@ -43,7 +56,8 @@ void ready()
 // deleted and settled, each through the store the entry screens use.
 class InvoiceWork {
 public:
-    InvoiceWork(const QSqlDatabase &db, unsigned seed) : m_db(db), m_dice(seed), m_store(db), m_settlements(db)
+    InvoiceWork(const QSqlDatabase &db, unsigned seed, bool withCheques)
+        : m_db(db), m_dice(seed), m_store(db), m_settlements(db), m_states(db), m_withCheques(withCheques)
     {
         QSqlQuery query(db);
         query.exec(QStringLiteral("SELECT Name, PKH, Price FROM Data_Anbar ORDER BY R"));
@@ -53,6 +67,10 @@ public:
 
     void step()
     {
+        if (m_withCheques && m_dice.oneIn(3)) {
+            chequeStep();
+            return;
+        }
         const int roll = m_dice.between(1, 100);
         if (roll <= 45)
             storeNew();
@@ -185,40 +203,97 @@ private:
         }
     }
 
-    void pay()
+    // A random stored invoice of the kind as its settlement shows it, when there is one.
+    std::optional<std::pair<SettledInvoice, SettlementFigures>> storedSettlement(InvoiceKind kind)
     {
-        const InvoiceKind kind = randomKind();
         const std::optional<qint64> code = storedCode(kind);
         if (!code)
-            return;
+            return std::nullopt;
         const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, *code);
         if (!invoice)
-            return;
+            return std::nullopt;
         const Outcome<SettlementFigures> figures = m_settlements.figures(invoice.value());
         if (!figures)
+            return std::nullopt;
+        return std::pair(invoice.value(), figures.value());
+    }
+
+    void pay()
+    {
+        const auto settled = storedSettlement(randomKind());
+        if (!settled)
             return;
-        if (figures.value().rows > 0 && m_dice.oneIn(3)) {
-            m_settlements.deletePayment(invoice.value(), m_dice.between(1, figures.value().rows));
+        const auto &[invoice, figures] = *settled;
+        if (figures.rows > 0 && m_dice.oneIn(3)) {
+            m_settlements.deletePayment(invoice, m_dice.between(1, figures.rows));
             return;
         }
-        if (figures.value().remainder > 0)
-            m_settlements.payCash(invoice.value(), invoice.value().date,
-                                  std::max<qint64>(1, figures.value().remainder / m_dice.between(1, 3)), QString());
+        if (figures.remainder > 0)
+            m_settlements.payCash(invoice, invoice.date, std::max<qint64>(1, figures.remainder / m_dice.between(1, 3)),
+                                  QString());
+    }
+
+    // A cheque of the book taken into a settlement (received for a sale, issued for a
+    // purchase), or a cheque's state moved on: deposited, cleared, bounced, passed on.
+    void chequeStep()
+    {
+        if (m_dice.oneIn(3)) {
+            takeCheque();
+            return;
+        }
+        QSqlQuery query(m_db);
+        if (!query.exec(QStringLiteral("SELECT R FROM CheckBank ORDER BY random() LIMIT 1")) || !query.next())
+            return;
+        const qint64 key = query.value(0).toLongLong();
+        const QString date = QStringLiteral("1405/12/2%1").arg(m_dice.between(0, 9));
+        const QString note = QStringLiteral("گام %1").arg(m_dice.between(1, 99));
+        switch (m_dice.between(1, 4)) { // a refused change (the state does not allow it) is fine
+        case 1:
+            m_states.deposit(key, date, note);
+            break;
+        case 2:
+            m_states.clear(key, date, note);
+            break;
+        case 3:
+            m_states.bounce(key, date, note);
+            break;
+        default:
+            if (const std::optional<qint64> purchase = storedCode(InvoiceKind::Purchase))
+                m_states.passOn(key, *purchase, date, note);
+        }
+    }
+
+    void takeCheque()
+    {
+        const InvoiceKind kind = m_dice.oneIn(2) ? InvoiceKind::Sale : InvoiceKind::Purchase;
+        const auto settled = storedSettlement(kind);
+        if (!settled || settled->second.remainder <= 0)
+            return;
+        const auto &[invoice, figures] = *settled;
+        const qint64 amount = std::max<qint64>(1, figures.remainder / m_dice.between(1, 3));
+        const Outcome<qint64> cheque = m_settlements.cheques().add(
+            {kind == InvoiceKind::Sale ? ChequeTexts::Received : ChequeTexts::Issued, QStringLiteral("صاحب چک"),
+             QStringLiteral("1405/11/1%1").arg(m_dice.between(0, 9)), QString::number(m_dice.between(100, 999)),
+             QString::number(amount), QString()});
+        if (cheque)
+            m_settlements.payByCheque(invoice, cheque.value());
     }
 
     QSqlDatabase m_db;
     Dice m_dice;
     InvoiceStore m_store;
     Settlements m_settlements;
+    ChequeStates m_states;
+    bool m_withCheques;
     QList<Goods> m_goods;
 };
 
-int workOnInvoices(const QString &yearFile, unsigned seed)
+int workOnInvoices(const QString &yearFile, unsigned seed, bool withCheques)
 {
     YearDatabase database(QStringLiteral("crash-worker"));
     if (database.open(yearFile) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
         return 2;
-    InvoiceWork work(database.connection(), seed);
+    InvoiceWork work(database.connection(), seed, withCheques);
     ready();
     while (true)
         work.step();
@@ -237,6 +312,27 @@ int workOnBackups(const QString &yearFile, const QString &workingFolder, const Q
     }
 }
 
+int workOnBooksAndBackups(const QString &yearFile, const QString &workingFolder, const QString &drive, unsigned seed)
+{
+    Dice dice(seed);
+    const int year = 1405;
+    ready();
+    while (true) {
+        {
+            YearDatabase database(QStringLiteral("crash-worker"));
+            if (database.open(yearFile) != YearDatabase::OpenStatus::Opened)
+                return 2;
+            InvoiceWork work(database.connection(), dice.between(0, 1 << 30), true);
+            for (int steps = dice.between(1, 8); steps > 0; --steps)
+                work.step();
+        }
+        if (dice.oneIn(2))
+            Backup::backUp({yearFile, year, workingFolder, drive, {}});
+        else
+            Backup::restore({yearFile, year, drive});
+    }
+}
+
 int workOnRollover(const QString &folder, int year)
 {
     const YearFiles files(folder);
@@ -245,19 +341,58 @@ int workOnRollover(const QString &folder, int year)
     return files.rollOverYear(year) ? 0 : 1;
 }
 
+// The power-cut layer's own test: what a cut keeps of commits that were, or were not, synced.
+int workOnDurability(const QString &file, const QString &synchronous)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("durability"));
+    db.setDatabaseName(file);
+    QSqlQuery query(db);
+    if (!db.open() || !query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+        || !query.exec(QStringLiteral("PRAGMA synchronous=") + synchronous)
+        || !query.exec(QStringLiteral("CREATE TABLE Stored (N INTEGER)")))
+        return 2;
+    ready();
+    for (int n = 1; n <= 51; ++n) {
+        if (!query.exec(QStringLiteral("INSERT INTO Stored VALUES (%1)").arg(n)))
+            return 1;
+        if (n == 50) {
+            std::printf("committed %lld\n", test::PowerCut::eventCount());
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}
+
+int work(const QStringList &arguments)
+{
+    const QString mode = arguments.value(0);
+    if ((mode == QLatin1String("invoices") || mode == QLatin1String("cheques")) && arguments.size() == 3)
+        return workOnInvoices(arguments[1], arguments[2].toUInt(), mode == QLatin1String("cheques"));
+    if (mode == QLatin1String("backup") && arguments.size() == 5)
+        return workOnBackups(arguments[1], arguments[2], arguments[3], arguments[4].toUInt());
+    if (mode == QLatin1String("books-and-backups") && arguments.size() == 5)
+        return workOnBooksAndBackups(arguments[1], arguments[2], arguments[3], arguments[4].toUInt());
+    if (mode == QLatin1String("rollover") && arguments.size() == 3)
+        return workOnRollover(arguments[1], arguments[2].toInt());
+    if (mode == QLatin1String("durability") && arguments.size() == 3)
+        return workOnDurability(arguments[1], arguments[2]);
+    std::fputs("usage: bazarnova_crash_worker [cut <n> <seed>] "
+               "invoices|cheques|backup|books-and-backups|rollover|durability ...\n",
+               stderr);
+    return 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments();
-    const QString mode = arguments.value(1);
-    if (mode == QLatin1String("invoices") && arguments.size() == 4)
-        return workOnInvoices(arguments[2], arguments[3].toUInt());
-    if (mode == QLatin1String("backup") && arguments.size() == 6)
-        return workOnBackups(arguments[2], arguments[3], arguments[4], arguments[5].toUInt());
-    if (mode == QLatin1String("rollover") && arguments.size() == 4)
-        return workOnRollover(arguments[2], arguments[3].toInt());
-    std::fputs("usage: bazarnova_crash_worker invoices|backup|rollover ...\n", stderr);
-    return 2;
+    QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) != QLatin1String("cut"))
+        return work(arguments);
+    if (arguments.size() < 3 || !test::PowerCut::install(arguments[1].toLongLong(), arguments[2].toUInt()))
+        return 2;
+    const int status = work(arguments.mid(3));
+    std::printf("events %lld\n", test::PowerCut::eventCount());
+    return status;
 }

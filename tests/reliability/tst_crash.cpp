@@ -5,6 +5,7 @@
 #include "data/Backup.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "reliability/CrashChecks.h"
 #include "support/YearFileFixtures.h"
 #include "values/Quantity.h"
 
@@ -22,13 +23,11 @@ using namespace bazarnova::test;
 
 namespace {
 
-constexpr int kYear = 1405;
+constexpr int kYear = kCrashYear;
 
 int killCount()
 {
-    bool ok = false;
-    const int kills = qEnvironmentVariableIntValue("BAZARNOVA_CRASH_KILLS", &ok);
-    return ok && kills > 0 ? kills : 20;
+    return countFromEnvironment("BAZARNOVA_CRASH_KILLS", 20);
 }
 
 // Starts the worker, lets it work for a random moment once it is ready, and kills it.
@@ -66,159 +65,6 @@ int workingMilliseconds(const QStringList &arguments)
         return 600000;
     return int(timer.elapsed());
 }
-
-QString integrityOf(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("PRAGMA integrity_check")) || !query.next())
-        return QStringLiteral("integrity check did not run");
-    return query.value(0).toString();
-}
-
-// The goods with their stock before any invoice.
-QHash<QString, Quantity> openingStock(const QSqlDatabase &db)
-{
-    QHash<QString, Quantity> stock;
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("SELECT Name, NumberK FROM Data_Anbar"));
-    while (query.next())
-        stock.insert(query.value(0).toString(), Quantity::fromStored(query.value(1).toDouble()));
-    return stock;
-}
-
-// A year file made by the program's own code, with goods in stock and their prices.
-QHash<QString, Quantity> makeShop(const YearFiles &files)
-{
-    if (!files.createFresh(kYear, QStringLiteral("مدير"), QStringLiteral("not-a-real-hash")))
-        return {};
-    YearDatabase database(QStringLiteral("crash-setup"));
-    if (database.open(files.pathFor(kYear)) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
-        return {};
-    const QSqlDatabase db = database.connection();
-    QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
-                       "VALUES (?, ?, ?, '', ?, ?, ?, ?, ?)"));
-    for (int code = 1; code <= 12; ++code) {
-        const double stock = code * 7.5;
-        const qint64 price = 1000 * code + 500;
-        query.addBindValue(code);
-        query.addBindValue(code);
-        query.addBindValue(QStringLiteral("کالا %1").arg(code));
-        query.addBindValue(stock);
-        query.addBindValue(stock);
-        query.addBindValue(price);
-        query.addBindValue(QString::number(price));
-        query.addBindValue(price - 300);
-        if (!query.exec())
-            return {};
-    }
-    return openingStock(db);
-}
-
-// Every invoice whole or absent, every goods' stock its opening stock moved by the counts
-// of the stored lines, every remainder its total less what was paid on it.
-QStringList faultsOfInvoices(const QSqlDatabase &db, const QHash<QString, Quantity> &opening)
-{
-    QStringList faults;
-    if (const QString integrity = integrityOf(db); integrity != QLatin1String("ok"))
-        return {QStringLiteral("integrity: ") + integrity};
-    QSqlQuery query(db);
-
-    struct Lines {
-        int rows = 0;
-        int highestRow = 0;
-        Quantity count;
-    };
-    QHash<QPair<int, qint64>, Lines> lines;
-    QHash<QString, Quantity> expected = opening;
-    query.exec(QStringLiteral("SELECT Type, Code, R, N1, N4 FROM Data_FactKh2"));
-    while (query.next()) {
-        const int kind = query.value(0).toInt();
-        Lines &invoice = lines[{kind, query.value(1).toLongLong()}];
-        ++invoice.rows;
-        invoice.highestRow = std::max(invoice.highestRow, query.value(2).toInt());
-        const QString goods = query.value(3).toString();
-        const std::optional<Quantity> count = Quantity::parse(query.value(4).toString());
-        if (goods.isEmpty() || !count)
-            continue;
-        invoice.count += *count;
-        if (kind == 1 || kind == 4)
-            expected[goods] += *count;
-        else
-            expected[goods] -= *count;
-    }
-    query.exec(QStringLiteral("SELECT Type, Code, SumT, SumP, PP, Rem, DateS FROM Data_FactKh1"));
-    QSqlQuery paid(db);
-    paid.prepare(
-        QStringLiteral("SELECT COALESCE(SUM(Priced), 0) FROM Tasvehesab WHERE Type = ? AND Code = ? AND DateChD >= ?"));
-    while (query.next()) {
-        const QPair<int, qint64> key{query.value(0).toInt(), query.value(1).toLongLong()};
-        const QString name = QStringLiteral("invoice %1/%2").arg(key.first).arg(key.second);
-        const Lines invoice = lines.take(key);
-        if (invoice.rows == 0 || invoice.rows != invoice.highestRow)
-            faults << name + QStringLiteral(": %1 lines, last row %2").arg(invoice.rows).arg(invoice.highestRow);
-        if (Quantity::fromStored(query.value(2).toDouble()) != invoice.count)
-            faults
-                << name + QStringLiteral(": SumT %1, lines %2").arg(query.value(2).toString(), invoice.count.toText());
-        paid.addBindValue(key.first);
-        paid.addBindValue(key.second);
-        paid.addBindValue(query.value(6));
-        paid.exec();
-        paid.next();
-        const qint64 remainder = query.value(3).toLongLong() - query.value(4).toLongLong() - paid.value(0).toLongLong();
-        if (query.value(5).toLongLong() != remainder)
-            faults << name + QStringLiteral(": Rem %1, expected %2").arg(query.value(5).toLongLong()).arg(remainder);
-    }
-    for (auto it = lines.cbegin(); it != lines.cend(); ++it)
-        faults << QStringLiteral("lines without a header: %1/%2").arg(it.key().first).arg(it.key().second);
-    query.exec(QStringLiteral("SELECT Name, NumberK FROM Data_Anbar"));
-    while (query.next()) {
-        const QString goods = query.value(0).toString();
-        const Quantity stock = Quantity::fromStored(query.value(1).toDouble());
-        if (stock != expected.value(goods))
-            faults
-                << goods
-                       + QStringLiteral(": stock %1, lines say %2").arg(stock.toText(), expected.value(goods).toText());
-    }
-    return faults;
-}
-
-qint64 rowsOf(const QSqlDatabase &db, const QString &table)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    return query.next() ? query.value(0).toLongLong() : -1;
-}
-
-// What the kill tests compare a year file by.
-struct Content {
-    qint64 goods = -1;
-    qint64 invoices = -1;
-    qint64 lines = -1;
-    bool operator==(const Content &) const = default;
-};
-
-Content contentOf(const QSqlDatabase &db)
-{
-    return {rowsOf(db, QStringLiteral("Data_Anbar")), rowsOf(db, QStringLiteral("Data_FactKh1")),
-            rowsOf(db, QStringLiteral("Data_FactKh2"))};
-}
-
-// A file opened as the program opens its year file: exclusively, its journal applied.
-class Opened {
-public:
-    explicit Opened(const QString &path) : m_database(QStringLiteral("crash-check"))
-    {
-        m_ok = m_database.open(path) == YearDatabase::OpenStatus::Opened;
-    }
-    bool ok() const { return m_ok; }
-    QSqlDatabase db() const { return m_database.connection(); }
-
-private:
-    YearDatabase m_database;
-    bool m_ok = false;
-};
 
 } // namespace
 
