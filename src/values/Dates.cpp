@@ -2,6 +2,7 @@
 #include "values/Dates.h"
 
 #include <QCalendar>
+#include <QRegularExpression>
 
 namespace bazarnova {
 
@@ -61,6 +62,20 @@ std::optional<QDate> parseDate(const QString &text)
 bool isValidDate(const QString &text)
 {
     return parseDate(text).has_value();
+}
+
+QString spelledDate(const QString &typed)
+{
+    static const QRegularExpression slashed(QStringLiteral("^([0-9]{4})/([0-9]{1,2})/([0-9]{1,2})$"));
+    static const QRegularExpression digits(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
+    QRegularExpressionMatch parts = slashed.match(typed);
+    if (!parts.hasMatch())
+        parts = digits.match(typed);
+    if (!parts.hasMatch())
+        return typed;
+    return QStringLiteral("%1/%2/%3")
+        .arg(parts.captured(1), parts.captured(2).rightJustified(2, QLatin1Char('0')),
+             parts.captured(3).rightJustified(2, QLatin1Char('0')));
 }
 
 QString TodayDate(const Clock &clock)

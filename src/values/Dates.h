@@ -29,12 +29,24 @@ private:
     QDate m_day;
 };
 
+namespace DateTexts {
+// A typed date that is not a real Solar Hijri date, named as the user wrote it.
+inline QString doesNotExist(const QString &date)
+{
+    return QStringLiteral("تاريخ %1 وجود ندارد").arg(date);
+}
+} // namespace DateTexts
+
 // Solar Hijri dates are texts yyyy/mm/dd with Latin digits, zero-padded.
 QString formatDate(QDate date);
 // The calendar day of a date text, or nothing when the text is not a real
 // Solar Hijri date (1405/13/40, Esfand 30 of a common year, an incomplete text).
 std::optional<QDate> parseDate(const QString &text);
 bool isValidDate(const QString &text);
+// A date as it is typed whole: yyyy/mm/dd (month and day of one or two digits) or
+// yyyymmdd. Gives it written yyyy/mm/dd, whether that date exists or not, or the text
+// itself when it has neither shape.
+QString spelledDate(const QString &typed);
 // The Solar Hijri date for year, month, day, if it exists.
 std::optional<QDate> solarHijriDate(int year, int month, int day);
 

@@ -1,5 +1,7 @@
 #include "widgets/FocusChain.h"
 
+#include "widgets/JalaliDateEdit.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +99,9 @@ bool FocusChain::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter:
         if (key->modifiers() & ~Qt::KeypadModifier)
             break;
+        // A date typed into the box is taken (or refused, and the focus stays) first.
+        if (auto *date = qobject_cast<JalaliDateEdit *>(field); date && !date->takeTyped())
+            return true;
         if (const auto handler = m_enterHandlers.constFind(field); handler != m_enterHandlers.constEnd()) {
             if ((*handler)())
                 return true;

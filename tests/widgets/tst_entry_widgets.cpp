@@ -1,4 +1,5 @@
 #include "support/KeyTyping.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/FocusChain.h"
@@ -11,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -59,6 +61,11 @@ private slots:
     void invoiceDateBoxFixesTheCentury();
     void jalaliDateBox();
     void jalaliDateBoxCalendarOnAClick();
+    void jalaliDateBoxTakesTheDateTyped_data();
+    void jalaliDateBoxTakesTheDateTyped();
+    void jalaliDateBoxTakesTheDateWhenLeft();
+    void jalaliDateBoxCalendarFromTheKeyboard_data();
+    void jalaliDateBoxCalendarFromTheKeyboard();
 };
 
 void EntryWidgetsTest::initTestCase()
@@ -377,6 +384,145 @@ void EntryWidgetsTest::jalaliDateBoxCalendarOnAClick()
     QCOMPARE(calendar->selectedDate(), date->date());
     QCOMPARE(date->calendarWidget(), calendar);
     QApplication::activePopupWidget()->close();
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped_data()
+{
+    // Typed over the box's 1405/09/24, then Enter. 1403 is a leap year, 1405 a common one.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");    // what the box holds afterwards
+    QTest::addColumn<QString>("refused"); // the date the refusal names, or none
+    const QString kept = QStringLiteral("1405/09/24");
+    QTest::newRow("last day of Azar") << "1405/09/30"
+                                      << "1405/09/30"
+                                      << "";
+    QTest::newRow("a day of Bahman") << "1405/11/05"
+                                     << "1405/11/05"
+                                     << "";
+    QTest::newRow("without slashes") << "14051105"
+                                     << "1405/11/05"
+                                     << "";
+    QTest::newRow("Esfand 30 of a leap year") << "14031230"
+                                              << "1403/12/30"
+                                              << "";
+    QTest::newRow("one-digit month and day") << "1405/1/5"
+                                             << "1405/01/05"
+                                             << "";
+    QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵/۰۹/۳۰") << "1405/09/30"
+                                    << "";
+    QTest::newRow("letters have no effect") << "1405a/09/3x0"
+                                            << "1405/09/30"
+                                            << "";
+    QTest::newRow("Esfand 30 of a common year") << "14051230" << kept << "1405/12/30";
+    QTest::newRow("same, with slashes") << "1405/12/30" << kept << "1405/12/30";
+    QTest::newRow("31 Mehr") << "1405/07/31" << kept << "1405/07/31";
+    QTest::newRow("month 13") << "1405/13/01" << kept << "1405/13/01";
+    QTest::newRow("day 0") << "1405/09/00" << kept << "1405/09/00";
+    QTest::newRow("incomplete") << "1405/09" << kept << "1405/09";
+    QTest::newRow("too few digits") << "140511" << kept << "140511";
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    QFETCH(QString, refused);
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    auto *after = form.add<QLineEdit>();
+    FocusChain chain;
+    chain.setOrder({box, after});
+    QVERIFY(box->setDateText(QStringLiteral("1405/09/24")));
+    QSignalSpy refusals(box, &JalaliDateEdit::refused);
+    QSignalSpy changes(box, &QDateEdit::dateChanged);
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    typeText(box, typed); // key clicks, Persian digits included
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->dateText(), date);
+    QCOMPARE(box->text(), date);
+    if (refused.isEmpty()) {
+        QVERIFY(refusals.isEmpty());
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(after->hasFocus()); // the entry screen moves on
+    } else {
+        QCOMPARE(refusals.size(), 1);
+        QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(refused));
+        QVERIFY(changes.isEmpty());
+        QVERIFY(box->hasFocus()); // to be typed again
+        QCOMPARE(box->findChild<QLineEdit *>()->selectedText(), date);
+    }
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateWhenLeft()
+{
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    auto *after = form.add<QLineEdit>();
+    QVERIFY(box->setDateText(QStringLiteral("1405/09/24")));
+    QSignalSpy refusals(box, &JalaliDateEdit::refused);
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+
+    QTest::keyClicks(box, "14051105");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "1405/07/31");
+    after->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(refusals.size(), 1);
+    QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(QStringLiteral("1405/07/31")));
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+    QTRY_VERIFY(box->hasFocus()); // back in the box to be corrected
+}
+
+void EntryWidgetsTest::jalaliDateBoxCalendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void EntryWidgetsTest::jalaliDateBoxCalendarFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form form;
+    auto *date = form.add<JalaliDateEdit>();
+    QVERIFY(date->setDateText(QStringLiteral("1405/09/24")));
+    QVERIFY(form.showActive());
+    date->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Saturday);
+    QCOMPARE(calendar->selectedDate(), date->date());
+
+    // Esc closes it, back to the box, its date unchanged.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(date->dateText(), QStringLiteral("1405/09/24"));
+
+    // A day picked in it with the keyboard is the box's date.
+    QTest::keyClick(date, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *inCalendar = QApplication::focusWidget();
+    QVERIFY(inCalendar);
+    QTest::keyClick(inCalendar, Qt::Key_Down); // a week on
+    QTest::keyClick(inCalendar, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(date->dateText(), QStringLiteral("1405/10/01"));
+    QTRY_VERIFY(date->hasFocus());
 }
 
 QTEST_MAIN(EntryWidgetsTest)
