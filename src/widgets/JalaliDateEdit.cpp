@@ -283,7 +283,9 @@ void InvoiceDateEdit::setToday(const QString &today)
 
 QString InvoiceDateEdit::dateText() const
 {
-    return latinDigits(displayText());
+    const QString shown = latinDigits(displayText());
+    // Typed whole, the date may come without its "/" or with one-digit month and day.
+    return m_entry == Entry::Plain ? spelledDate(shown.trimmed()) : shown;
 }
 
 void InvoiceDateEdit::setDateText(const QString &text)

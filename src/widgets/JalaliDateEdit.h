@@ -79,7 +79,8 @@ public:
 
     void setToday(const QString &today);
     // What the box shows, blanks included, with Latin digits: a complete date is ten
-    // characters yyyy/mm/dd.
+    // characters yyyy/mm/dd. A plain box's date typed without "/" (or with one-digit
+    // month and day) is given written so.
     QString dateText() const;
     void setDateText(const QString &text);
 

@@ -64,6 +64,8 @@ private slots:
     void jalaliDateBoxTakesTheDateTyped_data();
     void jalaliDateBoxTakesTheDateTyped();
     void jalaliDateBoxTakesTheDateWhenLeft();
+    void invoiceDateBoxTakesTheDateTyped_data();
+    void invoiceDateBoxTakesTheDateTyped();
     void jalaliDateBoxCalendarFromTheKeyboard_data();
     void jalaliDateBoxCalendarFromTheKeyboard();
 };
@@ -479,6 +481,44 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateWhenLeft()
     QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(QStringLiteral("1405/07/31")));
     QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
     QTRY_VERIFY(box->hasFocus()); // back in the box to be corrected
+}
+
+void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
+{
+    // Typed into an empty box; the masked box has the century 14 fixed.
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("masked, with slashes") << false << "05/09/30"
+                                          << "1405/09/30";
+    QTest::newRow("masked, without slashes") << false << "051105"
+                                             << "1405/11/05";
+    QTest::newRow("plain, with slashes") << true << "1405/09/30"
+                                         << "1405/09/30";
+    QTest::newRow("plain, without slashes") << true << "14051105"
+                                            << "1405/11/05";
+    QTest::newRow("plain, one-digit month and day") << true << "1405/1/5"
+                                                    << "1405/01/05";
+    // Written whole so that the check names it; it is no date of 1405.
+    QTest::newRow("plain, Esfand 30 of a common year") << true << "14051230"
+                                                       << "1405/12/30";
+}
+
+void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped()
+{
+    QFETCH(bool, plain);
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    Form form;
+    auto *box = new InvoiceDateEdit(QStringLiteral("1405/09/24"), &form,
+                                    plain ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
+    form.layout()->addWidget(box);
+    QVERIFY(form.showActive());
+    box->setFocus();
+    box->clear();
+    box->setCursorPosition(plain ? 0 : 2);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->dateText(), date);
 }
 
 void EntryWidgetsTest::jalaliDateBoxCalendarFromTheKeyboard_data()
