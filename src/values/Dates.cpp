@@ -64,18 +64,32 @@ bool isValidDate(const QString &text)
     return parseDate(text).has_value();
 }
 
-QString spelledDate(const QString &typed)
+namespace {
+
+// yyyy/mm/dd or yyyymmdd written yyyy/mm/dd, or nothing for a text of neither shape.
+std::optional<QString> wholeDate(const QString &typed)
 {
-    static const QRegularExpression slashed(QStringLiteral("^([0-9]{4})/([0-9]{1,2})/([0-9]{1,2})$"));
+    static const QRegularExpression slashed(QStringLiteral("^([0-9]{4})/([0-9]{2})/([0-9]{2})$"));
     static const QRegularExpression digits(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
     QRegularExpressionMatch parts = slashed.match(typed);
     if (!parts.hasMatch())
         parts = digits.match(typed);
     if (!parts.hasMatch())
-        return typed;
-    return QStringLiteral("%1/%2/%3")
-        .arg(parts.captured(1), parts.captured(2).rightJustified(2, QLatin1Char('0')),
-             parts.captured(3).rightJustified(2, QLatin1Char('0')));
+        return std::nullopt;
+    return QStringLiteral("%1/%2/%3").arg(parts.captured(1), parts.captured(2), parts.captured(3));
+}
+
+} // namespace
+
+QString spelledDate(const QString &typed)
+{
+    return wholeDate(typed).value_or(typed);
+}
+
+QString DateTexts::refusalOf(const QString &typed)
+{
+    const std::optional<QString> whole = wholeDate(typed);
+    return whole ? doesNotExist(*whole) : notWhole(typed);
 }
 
 QString TodayDate(const Clock &clock)

@@ -152,7 +152,7 @@ void JalaliDateEdit::focusOutEvent(QFocusEvent *event)
         } else if (!typed.isEmpty()) {
             // Told once the focus has settled, and the box takes it back to be corrected.
             QTimer::singleShot(0, this, [this, typed] {
-                emit refused(DateTexts::doesNotExist(typed));
+                emit refused(DateTexts::refusalOf(typed));
                 if (isVisible())
                     setFocus(Qt::OtherFocusReason);
             });
@@ -178,7 +178,7 @@ bool JalaliDateEdit::takeTyped()
     showDate();
     if (day || typed.isEmpty())
         return true;
-    emit refused(DateTexts::doesNotExist(typed));
+    emit refused(DateTexts::refusalOf(typed));
     return false;
 }
 

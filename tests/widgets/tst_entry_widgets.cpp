@@ -393,7 +393,7 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped_data()
     // Typed over the box's 1405/09/24, then Enter. 1403 is a leap year, 1405 a common one.
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("date");    // what the box holds afterwards
-    QTest::addColumn<QString>("refused"); // the date the refusal names, or none
+    QTest::addColumn<QString>("refusal"); // the message, or none
     const QString kept = QStringLiteral("1405/09/24");
     QTest::newRow("last day of Azar") << "1405/09/30"
                                       << "1405/09/30"
@@ -407,28 +407,26 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped_data()
     QTest::newRow("Esfand 30 of a leap year") << "14031230"
                                               << "1403/12/30"
                                               << "";
-    QTest::newRow("one-digit month and day") << "1405/1/5"
-                                             << "1405/01/05"
-                                             << "";
     QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵/۰۹/۳۰") << "1405/09/30"
                                     << "";
     QTest::newRow("letters have no effect") << "1405a/09/3x0"
                                             << "1405/09/30"
                                             << "";
-    QTest::newRow("Esfand 30 of a common year") << "14051230" << kept << "1405/12/30";
-    QTest::newRow("same, with slashes") << "1405/12/30" << kept << "1405/12/30";
-    QTest::newRow("31 Mehr") << "1405/07/31" << kept << "1405/07/31";
-    QTest::newRow("month 13") << "1405/13/01" << kept << "1405/13/01";
-    QTest::newRow("day 0") << "1405/09/00" << kept << "1405/09/00";
-    QTest::newRow("incomplete") << "1405/09" << kept << "1405/09";
-    QTest::newRow("too few digits") << "140511" << kept << "140511";
+    QTest::newRow("Esfand 30 of a common year") << "14051230" << kept << DateTexts::doesNotExist("1405/12/30");
+    QTest::newRow("same, with slashes") << "1405/12/30" << kept << DateTexts::doesNotExist("1405/12/30");
+    QTest::newRow("31 Mehr") << "1405/07/31" << kept << DateTexts::doesNotExist("1405/07/31");
+    QTest::newRow("month 13") << "1405/13/01" << kept << DateTexts::doesNotExist("1405/13/01");
+    QTest::newRow("day 0") << "1405/09/00" << kept << DateTexts::doesNotExist("1405/09/00");
+    QTest::newRow("one-digit month and day") << "1405/1/5" << kept << DateTexts::notWhole("1405/1/5");
+    QTest::newRow("incomplete") << "1405/09" << kept << DateTexts::notWhole("1405/09");
+    QTest::newRow("too few digits") << "140511" << kept << DateTexts::notWhole("140511");
 }
 
 void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped()
 {
     QFETCH(QString, typed);
     QFETCH(QString, date);
-    QFETCH(QString, refused);
+    QFETCH(QString, refusal);
     Form form;
     auto *box = form.add<JalaliDateEdit>();
     auto *after = form.add<QLineEdit>();
@@ -444,13 +442,13 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped()
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->dateText(), date);
     QCOMPARE(box->text(), date);
-    if (refused.isEmpty()) {
+    if (refusal.isEmpty()) {
         QVERIFY(refusals.isEmpty());
         QCOMPARE(changes.size(), 1);
         QVERIFY(after->hasFocus()); // the entry screen moves on
     } else {
         QCOMPARE(refusals.size(), 1);
-        QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(refused));
+        QCOMPARE(refusals.first().first().toString(), refusal);
         QVERIFY(changes.isEmpty());
         QVERIFY(box->hasFocus()); // to be typed again
         QCOMPARE(box->findChild<QLineEdit *>()->selectedText(), date);
@@ -497,8 +495,8 @@ void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
                                          << "1405/09/30";
     QTest::newRow("plain, without slashes") << true << "14051105"
                                             << "1405/11/05";
-    QTest::newRow("plain, one-digit month and day") << true << "1405/1/5"
-                                                    << "1405/01/05";
+    QTest::newRow("plain, one-digit month left as typed") << true << "1405/1/5"
+                                                          << "1405/1/5";
     // Written whole so that the check names it; it is no date of 1405.
     QTest::newRow("plain, Esfand 30 of a common year") << true << "14051230"
                                                        << "1405/12/30";

@@ -205,7 +205,7 @@ void InvoiceEntryScreenTest::impossibleDateIsNamed()
     screen.findChild<InvoiceDateEdit *>("date")->setCursorPosition(0);
     type(screen, typed);
     press(screen, Qt::Key_Return);
-    QCOMPARE(scene.messages.texts(), QStringList{DateTexts::doesNotExist(date)});
+    QCOMPARE(screen.findChild<QLabel *>("statusLine")->text(), DateTexts::doesNotExist(date));
     QCOMPARE(focusName(screen), QStringLiteral("date"));
 }
 

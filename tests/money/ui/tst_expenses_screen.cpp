@@ -340,9 +340,6 @@ void ExpensesScreenTest::typedDateIsStoredAsTyped_data()
     QTest::newRow("without slashes") << "14050912"
                                      << ""
                                      << "1405/09/12";
-    QTest::newRow("one-digit day") << "1405/9/3"
-                                   << ""
-                                   << "1405/09/03";
     QTest::newRow("after a day that does not exist") << "1405/09/21"
                                                      << "1405/07/31"
                                                      << "1405/09/21";
