@@ -72,12 +72,16 @@ void BoundedSpinBox::keyPressEvent(QKeyEvent *event)
 
 void BoundedSpinBox::focusOutEvent(QFocusEvent *event)
 {
-    if (const std::optional<QString> typed = beyondLimits(); typed && event->reason() != Qt::PopupFocusReason) {
-        // Told once the focus has settled, and the box takes it back to be corrected.
+    // Another window coming up (a message, another program) is no leaving.
+    const bool left = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
+    if (const std::optional<QString> typed = beyondLimits(); typed && left) {
+        // Told once the focus has settled (not when the screen closed), and the box takes
+        // it back to be corrected.
         QTimer::singleShot(0, this, [this, typed] {
+            if (!isVisible())
+                return;
             emit refused(*typed);
-            if (isVisible())
-                setFocus(Qt::OtherFocusReason);
+            setFocus(Qt::OtherFocusReason);
         });
     }
     QSpinBox::focusOutEvent(event); // goes back to the value

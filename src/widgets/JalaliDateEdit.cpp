@@ -145,16 +145,20 @@ void JalaliDateEdit::focusInEvent(QFocusEvent *event)
 
 void JalaliDateEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (m_typing && event->reason() != Qt::PopupFocusReason) {
+    if (m_typing) {
         const QString typed = spelledDate(latinDigits(lineEdit()->text()).trimmed());
+        // Another window coming up (a message, the calendar, another program) is no leaving.
+        const bool left = event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason;
         if (const std::optional<QDate> day = parseDate(typed)) {
             setDate(*day);
-        } else if (!typed.isEmpty()) {
-            // Told once the focus has settled, and the box takes it back to be corrected.
+        } else if (!typed.isEmpty() && left) {
+            // Told once the focus has settled (not when the screen closed), and the box
+            // takes it back to be corrected.
             QTimer::singleShot(0, this, [this, typed] {
+                if (!isVisible())
+                    return;
                 emit refused(DateTexts::refusalOf(typed));
-                if (isVisible())
-                    setFocus(Qt::OtherFocusReason);
+                setFocus(Qt::OtherFocusReason);
             });
         }
         showDate();

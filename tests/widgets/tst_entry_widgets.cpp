@@ -479,6 +479,13 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateWhenLeft()
     QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(QStringLiteral("1405/07/31")));
     QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
     QTRY_VERIFY(box->hasFocus()); // back in the box to be corrected
+
+    // A screen closed while a date is half typed says nothing of it.
+    QTest::keyClicks(box, "1405/0");
+    form.hide();
+    QTest::qWait(20);
+    QCOMPARE(refusals.size(), 1);
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
 }
 
 void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
