@@ -111,9 +111,15 @@ void JalaliDateEdit::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Down:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
-        if (m_typing)
-            return; // stepping goes by the sections of a shown date
-        break;
+        // A day (a month with the page keys) on or back, from the date shown; Qt's own
+        // stepping goes by the section under the caret, which typing leaves behind.
+        if (modifiers == Qt::NoModifier && takeTyped()) {
+            const int step = key == Qt::Key_Up || key == Qt::Key_PageUp ? 1 : -1;
+            const bool byMonth = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+            setDate(byMonth ? date().addMonths(step, calendar()) : date().addDays(step));
+            showDate();
+        }
+        return;
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
     case Qt::Key_Left:

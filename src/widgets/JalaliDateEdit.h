@@ -19,7 +19,8 @@ void setUpSolarHijriCalendar(QCalendarWidget *calendar);
 // exist is refused (refused() names it) and the box goes back to its last date. Qt's
 // own section-by-section editing is switched off: it carried a day past the month's end
 // into the next month and read a date typed without "/" section by section.
-// Alt+Down and F4 open the calendar, Esc closes it. The calendar is made when it is first
+// Up and Down step a day, Page Up and Page Down a month. Alt+Down and F4 open the
+// calendar, Esc closes it. The calendar is made when it is first
 // asked for: a screen with date boxes opens without building calendars seldom shown.
 class JalaliDateEdit : public QDateEdit {
     Q_OBJECT

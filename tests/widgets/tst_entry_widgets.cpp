@@ -64,6 +64,8 @@ private slots:
     void jalaliDateBoxTakesTheDateTyped_data();
     void jalaliDateBoxTakesTheDateTyped();
     void jalaliDateBoxTakesTheDateWhenLeft();
+    void jalaliDateBoxStepsByKeys_data();
+    void jalaliDateBoxStepsByKeys();
     void invoiceDateBoxTakesTheDateTyped_data();
     void invoiceDateBoxTakesTheDateTyped();
     void jalaliDateBoxCalendarFromTheKeyboard_data();
@@ -486,6 +488,37 @@ void EntryWidgetsTest::jalaliDateBoxTakesTheDateWhenLeft()
     QTest::qWait(20);
     QCOMPARE(refusals.size(), 1);
     QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+}
+
+void EntryWidgetsTest::jalaliDateBoxStepsByKeys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("Up, into the next month") << "1405/09/30" << int(Qt::Key_Up) << "1405/10/01";
+    QTest::newRow("Down, into the last year") << "1405/01/01" << int(Qt::Key_Down) << "1404/12/29";
+    QTest::newRow("Page Up, to a month of 30 days") << "1405/06/31" << int(Qt::Key_PageUp) << "1405/07/30";
+    QTest::newRow("Page Down, to Esfand of a leap year") << "1404/01/30" << int(Qt::Key_PageDown) << "1403/12/30";
+}
+
+void EntryWidgetsTest::jalaliDateBoxStepsByKeys()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, date);
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    QVERIFY(box->setDateText(from));
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->dateText(), date);
+    QCOMPARE(box->text(), date);
+    // Typed and then stepped: from the typed date.
+    QTest::keyClicks(box, from.left(4) + from.mid(5, 2) + from.right(2));
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->dateText(), date);
 }
 
 void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
