@@ -284,11 +284,43 @@ void InvoiceDateEdit::setToday(const QString &today)
 {
     if (m_entry == Entry::Plain)
         return;
+    m_century = latinDigits(today.left(2));
     // The century digits are literal text of the mask (escaped: they could be mask characters).
     QString mask;
     for (const QChar c : today.left(2))
         mask += QLatin1Char('\\') + c;
     setInputMask(mask + QLatin1String("00/99/99; "));
+}
+
+void InvoiceDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Qt puts a digit typed over the fixed century in the first blank after it: 1405 typed
+    // would read 1440. The century typed from the box's start is stepped over instead.
+    const QString typed = latinDigits(event->text());
+    const bool plainKey = typed.size() == 1 && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const int at = hasSelectedText() ? selectionStart() : cursorPosition();
+    if (m_entry == Entry::Masked && plainKey) {
+        if (at == 0 && !m_century.isEmpty() && typed[0] == m_century[0]) {
+            if (hasSelectedText())
+                del();
+            m_centuryTyped = 1;
+            setCursorPosition(int(m_century.size()));
+            return;
+        }
+        if (m_centuryTyped > 0 && m_centuryTyped < m_century.size() && typed[0] == m_century[m_centuryTyped]
+            && at == m_century.size()) {
+            ++m_centuryTyped;
+            return;
+        }
+        // Not the century after all (10/01/01 for 1410, 14/01/01 for 1414): what was
+        // stepped over was the year's own digits.
+        const bool yearAfterAll = m_centuryTyped > 0 && at == m_century.size()
+                                  && (m_centuryTyped < m_century.size() || typed[0] == QLatin1Char('/'));
+        if (yearAfterAll)
+            insert(m_century.left(m_centuryTyped));
+    }
+    m_centuryTyped = 0;
+    QLineEdit::keyPressEvent(event);
 }
 
 QString InvoiceDateEdit::dateText() const

@@ -85,8 +85,15 @@ public:
     QString dateText() const;
     void setDateText(const QString &text);
 
+protected:
+    // The fixed century typed as well (the year typed whole) is stepped over, not taken
+    // as the year's other digits.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     Entry m_entry;
+    QString m_century;
+    qsizetype m_centuryTyped = 0; // how much of the century was typed from the start
 };
 
 } // namespace bazarnova

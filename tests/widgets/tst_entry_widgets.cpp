@@ -531,6 +531,14 @@ void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
                                           << "1405/09/30";
     QTest::newRow("masked, without slashes") << false << "051105"
                                              << "1405/11/05";
+    QTest::newRow("masked, the year typed whole") << false << "1405/09/30"
+                                                  << "1405/09/30";
+    QTest::newRow("masked, the year typed whole without slashes") << false << "14051105"
+                                                                  << "1405/11/05";
+    QTest::newRow("masked, a year of the 1410s") << false << "10/01/01"
+                                                 << "1410/01/01";
+    QTest::newRow("masked, the year 1414") << false << "14/01/01"
+                                           << "1414/01/01";
     QTest::newRow("plain, with slashes") << true << "1405/09/30"
                                          << "1405/09/30";
     QTest::newRow("plain, without slashes") << true << "14051105"
@@ -554,7 +562,7 @@ void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped()
     QVERIFY(form.showActive());
     box->setFocus();
     box->clear();
-    box->setCursorPosition(plain ? 0 : 2);
+    box->setCursorPosition(0);
     QTest::keyClicks(box, typed);
     QCOMPARE(box->dateText(), date);
 }
