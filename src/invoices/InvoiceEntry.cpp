@@ -13,6 +13,14 @@ bool isDateOfYear(const QString &date, int year)
     return trimmed.size() == 10 && parseDate(trimmed) && DateYear(trimmed) == year;
 }
 
+std::optional<QString> impossibleDateText(const QString &date)
+{
+    const QString trimmed = date.trimmed();
+    if (trimmed.size() != 10 || trimmed.contains(QLatin1Char(' ')) || isValidDate(trimmed))
+        return std::nullopt;
+    return DateTexts::doesNotExist(trimmed);
+}
+
 void placeGoods(LineGrid &grid, int row, const GoodsItem &goods)
 {
     GridLine &line = grid.row(row);

@@ -38,6 +38,9 @@ inline const QString ScanInDiscount =
 // A real Solar Hijri date, written in full (yyyy/mm/dd), of this year: what the date box
 // and Save accept. 1405/12/30 (a common year), 1405/07/31 and 1405/13/45 are refused.
 bool isDateOfYear(const QString &date, int year);
+// The refusal of a date written in full (no blanks left) that the calendar does not have,
+// naming it: 1405/12/30 of a common year, 1405/07/31. Nothing for any other date.
+std::optional<QString> impossibleDateText(const QString &date);
 
 // The picked goods on a grid row: its name and the kind's price as the catalogue shows
 // them, and its stock on hand for the count check. A purchase takes only the name

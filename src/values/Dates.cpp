@@ -2,6 +2,7 @@
 #include "values/Dates.h"
 
 #include <QCalendar>
+#include <QRegularExpression>
 
 namespace bazarnova {
 
@@ -61,6 +62,34 @@ std::optional<QDate> parseDate(const QString &text)
 bool isValidDate(const QString &text)
 {
     return parseDate(text).has_value();
+}
+
+namespace {
+
+// yyyy/mm/dd or yyyymmdd written yyyy/mm/dd, or nothing for a text of neither shape.
+std::optional<QString> wholeDate(const QString &typed)
+{
+    static const QRegularExpression slashed(QStringLiteral("^([0-9]{4})/([0-9]{2})/([0-9]{2})$"));
+    static const QRegularExpression digits(QStringLiteral("^([0-9]{4})([0-9]{2})([0-9]{2})$"));
+    QRegularExpressionMatch parts = slashed.match(typed);
+    if (!parts.hasMatch())
+        parts = digits.match(typed);
+    if (!parts.hasMatch())
+        return std::nullopt;
+    return QStringLiteral("%1/%2/%3").arg(parts.captured(1), parts.captured(2), parts.captured(3));
+}
+
+} // namespace
+
+QString spelledDate(const QString &typed)
+{
+    return wholeDate(typed).value_or(typed);
+}
+
+QString DateTexts::refusalOf(const QString &typed)
+{
+    const std::optional<QString> whole = wholeDate(typed);
+    return whole ? doesNotExist(*whole) : notWhole(typed);
 }
 
 QString TodayDate(const Clock &clock)

@@ -1,5 +1,9 @@
 #include "widgets/FocusChain.h"
 
+#include "widgets/BoundedSpinBox.h"
+#include "widgets/JalaliDateEdit.h"
+
+#include <QAbstractSpinBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +40,8 @@ void FocusChain::focus(QWidget *field)
     field->setFocus(Qt::OtherFocusReason);
     if (auto *edit = qobject_cast<QLineEdit *>(field))
         edit->selectAll();
+    else if (auto *spin = qobject_cast<QAbstractSpinBox *>(field))
+        spin->selectAll(); // typed over, as a line edit is
 }
 
 QWidget *FocusChain::step(QWidget *from, int direction) const
@@ -97,6 +103,11 @@ bool FocusChain::eventFilter(QObject *watched, QEvent *event)
     case Qt::Key_Enter:
         if (key->modifiers() & ~Qt::KeypadModifier)
             break;
+        // A date or number typed into the box is taken (or refused, and the focus stays) first.
+        if (auto *date = qobject_cast<JalaliDateEdit *>(field); date && !date->takeTyped())
+            return true;
+        if (auto *spin = qobject_cast<BoundedSpinBox *>(field); spin && !spin->takeTyped())
+            return true;
         if (const auto handler = m_enterHandlers.constFind(field); handler != m_enterHandlers.constEnd()) {
             if ((*handler)())
                 return true;

@@ -143,6 +143,17 @@ bool KeyboardLayout::isTextBox(const QObject *object)
     return false;
 }
 
+bool KeyboardLayout::typesLatinOnly(const QWidget *box)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(box);
+    return edit && edit->echoMode() != QLineEdit::Normal;
+}
+
+InputLanguage KeyboardLayout::languageIn(const QWidget *box) const
+{
+    return typesLatinOnly(box) ? InputLanguage::English : m_current;
+}
+
 void KeyboardLayout::switchTo(InputLanguage language)
 {
     if (m_current == language)
@@ -197,7 +208,7 @@ void KeyboardLayout::entered(QWidget *field)
 
 bool KeyboardLayout::rewriteKey(QWidget *box, QKeyEvent *event)
 {
-    const std::optional<QChar> typed = typedCharacter(*event, m_current);
+    const std::optional<QChar> typed = typedCharacter(*event, languageIn(box));
     if (!typed)
         return false;
     const QChar wanted = isNumberBox(box) ? latinDigit(*typed) : *typed;

@@ -33,7 +33,8 @@ std::optional<QChar> latinOf(QChar persian);
 // system's own layout does not matter. Fields that hold Persian or Latin text switch the
 // layout when the user enters them; every other box types in the layout as it stands.
 // Alt+Shift (either key first) toggles it from any text box. Number boxes keep Latin
-// digits whatever the layout. Shortcuts with Ctrl, Alt or Meta pass unchanged.
+// digits whatever the layout, password boxes Latin letters and digits. Shortcuts with
+// Ctrl, Alt or Meta pass unchanged.
 class KeyboardLayout : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +54,11 @@ public:
     static bool isTextBox(const QObject *object);
 
     InputLanguage current() const { return m_current; }
+    // What this box types: a password box Latin whatever the layout (a password typed
+    // after Alt+Shift in Persian letters would be stored so, and the Latin one refused at
+    // the next login); every other box the current layout.
+    InputLanguage languageIn(const QWidget *box) const;
+    static bool typesLatinOnly(const QWidget *box);
     void switchToFarsi() { switchTo(InputLanguage::Farsi); }
     void switchToEnglish() { switchTo(InputLanguage::English); }
     void toggle();

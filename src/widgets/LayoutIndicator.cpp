@@ -181,7 +181,7 @@ void LayoutIndicator::showOn(QWidget *box)
             connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, &LayoutIndicator::place);
     }
     QLabel *badge = badgeFor(box->window());
-    const InputLanguage language = m_layout.current();
+    const InputLanguage language = m_layout.languageIn(box);
     badge->setText(textOf(language));
     // Blue for Persian, brown for Latin: a change of layout shows at a glance.
     badge->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 3px; }")

@@ -10,11 +10,11 @@ class QWidget;
 
 namespace bazarnova {
 
-// Shows the current keyboard layout while a text box has the focus: a small badge,
-// "فا" or "EN", inside the box at the end where its text does not start (the cell under
-// the cursor, in a grid). Every line edit, a spin or date box's own included, keeps room
-// for it there from the start, so that its text never runs under the badge and nothing
-// moves when it shows.
+// Shows the keyboard layout a text box types in while it has the focus (the current
+// one, Latin in a password box): a small badge, "فا" or "EN", inside the box at the end
+// where its text does not start (the cell under the cursor, in a grid). Every line edit,
+// a spin or date box's own included, keeps room for it there from the start, so that its
+// text never runs under the badge and nothing moves when it shows.
 class LayoutIndicator : public QObject {
     Q_OBJECT
 public:

@@ -1,5 +1,6 @@
 #include "invoices/InvoiceEntry.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 
 #include <QTest>
 
@@ -10,6 +11,8 @@ class InvoiceEntryTest : public QObject {
 private slots:
     void saveChecksInOrder_data();
     void saveChecksInOrder();
+    void impossibleDateIsNamed_data();
+    void impossibleDateIsNamed();
     void remainderKeepsItsTextWhenPaidIsMore_data();
     void remainderKeepsItsTextWhenPaidIsMore();
     void pickedGoodsBringTheKindsPrice();
@@ -111,6 +114,34 @@ void InvoiceEntryTest::saveChecksInOrder()
     const SaveFields fields{name, QString(), date, paid, discount};
     const std::optional<SaveProblem> problem = checkSave(fields, parseAmount(total).value(), 1405);
     QCOMPARE(problem ? saveProblemText(InvoiceKind::Sale, *problem, fields) : QString(), message);
+}
+
+void InvoiceEntryTest::impossibleDateIsNamed_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("named"); // none for a date the calendar has or one not written in full
+    QTest::newRow("Esfand 30 of a common year") << "1405/12/30"
+                                                << "1405/12/30";
+    QTest::newRow("Mehr 31") << "1405/07/31"
+                             << "1405/07/31";
+    QTest::newRow("month 13") << "1405/13/45"
+                              << "1405/13/45";
+    QTest::newRow("month and day 0") << " 1405/00/00 "
+                                     << "1405/00/00";
+    QTest::newRow("Shahrivar 31 exists") << "1405/06/31"
+                                         << "";
+    QTest::newRow("Esfand 30 of a leap year") << "1403/12/30"
+                                              << "";
+    QTest::newRow("not filled in") << "1405/1 /  "
+                                   << "";
+}
+
+void InvoiceEntryTest::impossibleDateIsNamed()
+{
+    QFETCH(QString, date);
+    QFETCH(QString, named);
+    QCOMPARE(impossibleDateText(date).value_or(QString()),
+             named.isEmpty() ? QString() : DateTexts::doesNotExist(named));
 }
 
 void InvoiceEntryTest::remainderKeepsItsTextWhenPaidIsMore_data()

@@ -1,4 +1,5 @@
 #include "support/KeyTyping.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/FocusChain.h"
@@ -11,6 +12,7 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QTest>
@@ -59,6 +61,15 @@ private slots:
     void invoiceDateBoxFixesTheCentury();
     void jalaliDateBox();
     void jalaliDateBoxCalendarOnAClick();
+    void jalaliDateBoxTakesTheDateTyped_data();
+    void jalaliDateBoxTakesTheDateTyped();
+    void jalaliDateBoxTakesTheDateWhenLeft();
+    void jalaliDateBoxStepsByKeys_data();
+    void jalaliDateBoxStepsByKeys();
+    void invoiceDateBoxTakesTheDateTyped_data();
+    void invoiceDateBoxTakesTheDateTyped();
+    void jalaliDateBoxCalendarFromTheKeyboard_data();
+    void jalaliDateBoxCalendarFromTheKeyboard();
 };
 
 void EntryWidgetsTest::initTestCase()
@@ -377,6 +388,227 @@ void EntryWidgetsTest::jalaliDateBoxCalendarOnAClick()
     QCOMPARE(calendar->selectedDate(), date->date());
     QCOMPARE(date->calendarWidget(), calendar);
     QApplication::activePopupWidget()->close();
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped_data()
+{
+    // Typed over the box's 1405/09/24, then Enter. 1403 is a leap year, 1405 a common one.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");    // what the box holds afterwards
+    QTest::addColumn<QString>("refusal"); // the message, or none
+    const QString kept = QStringLiteral("1405/09/24");
+    QTest::newRow("last day of Azar") << "1405/09/30"
+                                      << "1405/09/30"
+                                      << "";
+    QTest::newRow("a day of Bahman") << "1405/11/05"
+                                     << "1405/11/05"
+                                     << "";
+    QTest::newRow("without slashes") << "14051105"
+                                     << "1405/11/05"
+                                     << "";
+    QTest::newRow("Esfand 30 of a leap year") << "14031230"
+                                              << "1403/12/30"
+                                              << "";
+    QTest::newRow("Persian digits") << QStringLiteral("۱۴۰۵/۰۹/۳۰") << "1405/09/30"
+                                    << "";
+    QTest::newRow("letters have no effect") << "1405a/09/3x0"
+                                            << "1405/09/30"
+                                            << "";
+    QTest::newRow("Esfand 30 of a common year") << "14051230" << kept << DateTexts::doesNotExist("1405/12/30");
+    QTest::newRow("same, with slashes") << "1405/12/30" << kept << DateTexts::doesNotExist("1405/12/30");
+    QTest::newRow("31 Mehr") << "1405/07/31" << kept << DateTexts::doesNotExist("1405/07/31");
+    QTest::newRow("month 13") << "1405/13/01" << kept << DateTexts::doesNotExist("1405/13/01");
+    QTest::newRow("day 0") << "1405/09/00" << kept << DateTexts::doesNotExist("1405/09/00");
+    QTest::newRow("one-digit month and day") << "1405/1/5" << kept << DateTexts::notWhole("1405/1/5");
+    QTest::newRow("incomplete") << "1405/09" << kept << DateTexts::notWhole("1405/09");
+    QTest::newRow("too few digits") << "140511" << kept << DateTexts::notWhole("140511");
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    QFETCH(QString, refusal);
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    auto *after = form.add<QLineEdit>();
+    FocusChain chain;
+    chain.setOrder({box, after});
+    QVERIFY(box->setDateText(QStringLiteral("1405/09/24")));
+    QSignalSpy refusals(box, &JalaliDateEdit::refused);
+    QSignalSpy changes(box, &QDateEdit::dateChanged);
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    typeText(box, typed); // key clicks, Persian digits included
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->dateText(), date);
+    QCOMPARE(box->text(), date);
+    if (refusal.isEmpty()) {
+        QVERIFY(refusals.isEmpty());
+        QCOMPARE(changes.size(), 1);
+        QVERIFY(after->hasFocus()); // the entry screen moves on
+    } else {
+        QCOMPARE(refusals.size(), 1);
+        QCOMPARE(refusals.first().first().toString(), refusal);
+        QVERIFY(changes.isEmpty());
+        QVERIFY(box->hasFocus()); // to be typed again
+        QCOMPARE(box->findChild<QLineEdit *>()->selectedText(), date);
+    }
+}
+
+void EntryWidgetsTest::jalaliDateBoxTakesTheDateWhenLeft()
+{
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    auto *after = form.add<QLineEdit>();
+    QVERIFY(box->setDateText(QStringLiteral("1405/09/24")));
+    QSignalSpy refusals(box, &JalaliDateEdit::refused);
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+
+    QTest::keyClicks(box, "14051105");
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTRY_VERIFY(after->hasFocus());
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClicks(box, "1405/07/31");
+    after->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(refusals.size(), 1);
+    QCOMPARE(refusals.first().first().toString(), DateTexts::doesNotExist(QStringLiteral("1405/07/31")));
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+    QTRY_VERIFY(box->hasFocus()); // back in the box to be corrected
+
+    // A screen closed while a date is half typed says nothing of it.
+    QTest::keyClicks(box, "1405/0");
+    form.hide();
+    QTest::qWait(20);
+    QCOMPARE(refusals.size(), 1);
+    QCOMPARE(box->dateText(), QStringLiteral("1405/11/05"));
+}
+
+void EntryWidgetsTest::jalaliDateBoxStepsByKeys_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("Up, into the next month") << "1405/09/30" << int(Qt::Key_Up) << "1405/10/01";
+    QTest::newRow("Down, into the last year") << "1405/01/01" << int(Qt::Key_Down) << "1404/12/29";
+    QTest::newRow("Page Up, to a month of 30 days") << "1405/06/31" << int(Qt::Key_PageUp) << "1405/07/30";
+    QTest::newRow("Page Down, to Esfand of a leap year") << "1404/01/30" << int(Qt::Key_PageDown) << "1403/12/30";
+}
+
+void EntryWidgetsTest::jalaliDateBoxStepsByKeys()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, date);
+    Form form;
+    auto *box = form.add<JalaliDateEdit>();
+    QVERIFY(box->setDateText(from));
+    QVERIFY(form.showActive());
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->dateText(), date);
+    QCOMPARE(box->text(), date);
+    // Typed and then stepped: from the typed date.
+    QTest::keyClicks(box, from.left(4) + from.mid(5, 2) + from.right(2));
+    QTest::keyClick(box, Qt::Key(key));
+    QCOMPARE(box->dateText(), date);
+}
+
+void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped_data()
+{
+    // Typed into an empty box; the masked box has the century 14 fixed.
+    QTest::addColumn<bool>("plain");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("date");
+    QTest::newRow("masked, with slashes") << false << "05/09/30"
+                                          << "1405/09/30";
+    QTest::newRow("masked, without slashes") << false << "051105"
+                                             << "1405/11/05";
+    QTest::newRow("masked, the year typed whole") << false << "1405/09/30"
+                                                  << "1405/09/30";
+    QTest::newRow("masked, the year typed whole without slashes") << false << "14051105"
+                                                                  << "1405/11/05";
+    QTest::newRow("masked, a year of the 1410s") << false << "10/01/01"
+                                                 << "1410/01/01";
+    QTest::newRow("masked, the year 1414") << false << "14/01/01"
+                                           << "1414/01/01";
+    QTest::newRow("plain, with slashes") << true << "1405/09/30"
+                                         << "1405/09/30";
+    QTest::newRow("plain, without slashes") << true << "14051105"
+                                            << "1405/11/05";
+    QTest::newRow("plain, one-digit month left as typed") << true << "1405/1/5"
+                                                          << "1405/1/5";
+    // Written whole so that the check names it; it is no date of 1405.
+    QTest::newRow("plain, Esfand 30 of a common year") << true << "14051230"
+                                                       << "1405/12/30";
+}
+
+void EntryWidgetsTest::invoiceDateBoxTakesTheDateTyped()
+{
+    QFETCH(bool, plain);
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    Form form;
+    auto *box = new InvoiceDateEdit(QStringLiteral("1405/09/24"), &form,
+                                    plain ? InvoiceDateEdit::Entry::Plain : InvoiceDateEdit::Entry::Masked);
+    form.layout()->addWidget(box);
+    QVERIFY(form.showActive());
+    box->setFocus();
+    box->clear();
+    box->setCursorPosition(0);
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->dateText(), date);
+}
+
+void EntryWidgetsTest::jalaliDateBoxCalendarFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+    QTest::newRow("Alt+Down") << int(Qt::Key_Down) << int(Qt::AltModifier);
+}
+
+void EntryWidgetsTest::jalaliDateBoxCalendarFromTheKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form form;
+    auto *date = form.add<JalaliDateEdit>();
+    QVERIFY(date->setDateText(QStringLiteral("1405/09/24")));
+    QVERIFY(form.showActive());
+    date->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(date->hasFocus());
+    QTest::keyClick(date, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    auto *calendar = QApplication::activePopupWidget()->findChild<QCalendarWidget *>();
+    QVERIFY(calendar);
+    QCOMPARE(calendar->calendar().name(), QCalendar(QCalendar::System::Jalali).name());
+    QCOMPARE(calendar->firstDayOfWeek(), Qt::Saturday);
+    QCOMPARE(calendar->selectedDate(), date->date());
+
+    // Esc closes it, back to the box, its date unchanged.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_VERIFY(date->hasFocus());
+    QCOMPARE(date->dateText(), QStringLiteral("1405/09/24"));
+
+    // A day picked in it with the keyboard is the box's date.
+    QTest::keyClick(date, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QWidget *inCalendar = QApplication::focusWidget();
+    QVERIFY(inCalendar);
+    QTest::keyClick(inCalendar, Qt::Key_Down); // a week on
+    QTest::keyClick(inCalendar, Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(date->dateText(), QStringLiteral("1405/10/01"));
+    QTRY_VERIFY(date->hasFocus());
 }
 
 QTEST_MAIN(EntryWidgetsTest)

@@ -134,6 +134,8 @@ private slots:
     void textBoxMenuHasEditEntriesAndCommands();
     void ctrlCommandKeyWinsInATextBox_data();
     void ctrlCommandKeyWinsInATextBox();
+    void passwordBoxTypesLatin_data();
+    void passwordBoxTypesLatin();
 };
 
 void KeyboardLayoutTest::initTestCase()
@@ -678,6 +680,50 @@ void KeyboardLayoutTest::ctrlCommandKeyWinsInATextBox()
     QApplication::clipboard()->clear();
     QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("2"));
+}
+
+void KeyboardLayoutTest::passwordBoxTypesLatin_data()
+{
+    // The keys a, b, 1 typed into the password box after Alt+Shift there (or not), on a US
+    // system (scan codes and Latin text) and as a Persian system sends them.
+    QTest::addColumn<bool>("toggled");
+    QTest::addColumn<bool>("persianSystem");
+    QTest::addColumn<QString>("echo");
+    for (const bool persianSystem : {false, true}) {
+        const char *system = persianSystem ? "Persian system" : "US system";
+        QTest::addRow("after Alt+Shift, %s", system) << true << persianSystem << "password";
+        QTest::addRow("without a toggle, %s", system) << false << persianSystem << "password";
+        QTest::addRow("shown while typed, after Alt+Shift, %s", system) << true << persianSystem << "onEdit";
+    }
+}
+
+void KeyboardLayoutTest::passwordBoxTypesLatin()
+{
+    QFETCH(bool, toggled);
+    QFETCH(bool, persianSystem);
+    QFETCH(QString, echo);
+    Form form;
+    if (echo == QLatin1String("onEdit"))
+        form.password->setEchoMode(QLineEdit::PasswordEchoOnEdit);
+    QVERIFY(form.showActive());
+    form.password->setFocus();
+    if (toggled)
+        QTest::keyClick(form.password, Qt::Key_Shift, Qt::AltModifier);
+    QCOMPARE(layout().current(), toggled ? InputLanguage::Farsi : InputLanguage::English);
+    QLabel *badge = LayoutIndicator::shownIn(&form);
+    QVERIFY(badge);
+    QCOMPARE(badge->text(), QStringLiteral("EN")); // what the box types
+    if (persianSystem) {
+        for (const QString &persian : {QStringLiteral("ش"), QStringLiteral("ذ"), QStringLiteral("۱")})
+            pressKey(form.password, persian);
+    } else {
+        typeKeys(form.password, {{30, "a", false}, {48, "b", false}, {2, "1", false}});
+    }
+    QCOMPARE(form.password->text(), QStringLiteral("ab1"));
+    // The other boxes type in the layout as the toggle left it.
+    form.other->setFocus();
+    pressKey(form.other, QStringLiteral("d"), Qt::NoModifier, 32);
+    QCOMPARE(form.other->text(), toggled ? QStringLiteral("ی") : QStringLiteral("d"));
 }
 
 QTEST_MAIN(KeyboardLayoutTest)

@@ -311,8 +311,13 @@ bool InvoiceEntryScreen::lookUpOriginal()
 
 bool InvoiceEntryScreen::enterInDate()
 {
-    // Only a full date of this year moves on.
-    return !isDateOfYear(m_date->dateText(), m_context.session.currentYear());
+    // Only a full date of this year moves on; a full one the calendar does not have is
+    // named on the status line (Save still says what is missing in its box).
+    if (isDateOfYear(m_date->dateText(), m_context.session.currentYear()))
+        return false;
+    if (const std::optional<QString> refusal = impossibleDateText(m_date->dateText()))
+        m_statusLine->setText(*refusal);
+    return true;
 }
 
 bool InvoiceEntryScreen::enterInName()

@@ -89,6 +89,7 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
                              QStringLiteral("تاتاريخ:"), context.session.today(), 2);
     m_from = dates.from;
     m_to = dates.to;
+    tellRefusedDates({m_from, m_to}, context.messages);
     m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد:"),
                                       QStringLiteral("codeSearch"), NumericEdit::Kind::Decimal);
     QGroupBox *byName = m_list->addGroup(look.nameGroup, 2);

@@ -65,6 +65,7 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
                                QStringLiteral("تاريخ صدور:"), QStringLiteral("day"));
     m_day->setDateText(context.session.today());
+    tellRefusedDates({m_day}, context.messages);
     QStringList states;
     for (const ChequeStateFilter &filter : chequeStateFilters())
         states << filter.caption;

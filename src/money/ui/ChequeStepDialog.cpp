@@ -27,6 +27,7 @@ ChequeStepDialog::ChequeStepDialog(AppContext &context, const QString &caption, 
     m_date = new JalaliDateEdit(this);
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDateText(context.session.today());
+    tellRefusedDates({m_date}, context.messages);
     form->addRow(QStringLiteral("تاريخ:"), m_date);
     if (asksPurchase) {
         m_purchase = new NumericEdit(NumericEdit::Kind::WholeNumber, this);

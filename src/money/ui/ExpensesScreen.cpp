@@ -42,6 +42,7 @@ ExpenseDialog::ExpenseDialog(AppContext &context, ExpenseStore &store, QWidget *
     m_date = new JalaliDateEdit(this);
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDateText(context.session.today());
+    tellRefusedDates({m_date}, context.messages);
     m_amount = new AmountEdit(this);
     m_amount->setObjectName(QStringLiteral("amount"));
     m_description = new QLineEdit(this);
@@ -136,6 +137,7 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
                              QStringLiteral("تا تاريخ صدور:"), context.session.today(), 2);
     m_from = dates.from;
     m_to = dates.to;
+    tellRefusedDates({m_from, m_to}, context.messages);
     m_search = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجو براساس")), QStringLiteral("شرح:"),
                                   QStringLiteral("descriptionSearch"));
     m_list->searchOn(m_search, [this] { return listedRows(); });

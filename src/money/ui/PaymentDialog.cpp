@@ -50,6 +50,7 @@ PaymentDialog::PaymentDialog(AppContext &context, bool cheque, QWidget *parent) 
     m_date = new JalaliDateEdit(group);
     m_date->setObjectName(QStringLiteral("date"));
     m_date->setDateText(context.session.today());
+    tellRefusedDates({m_date}, context.messages);
     form->addRow(cheque ? QStringLiteral("تاريخ چك:") : QStringLiteral("تاريخ:"), m_date);
     if (cheque) {
         m_number = new NumericEdit(NumericEdit::Kind::WholeNumber, group);

@@ -36,6 +36,7 @@ InvoiceListFilterScreen::InvoiceListFilterScreen(AppContext &context, QWidget *p
     m_to = new JalaliDateEdit(this);
     m_to->setObjectName(QStringLiteral("toDate"));
     m_to->setDateText(context.session.today());
+    tellRefusedDates({m_from, m_to}, context.messages);
 
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("فاكتور:"), m_kind);

@@ -4,12 +4,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bazarnova {
 
@@ -19,6 +23,7 @@ const QString kYesNoCaption = QStringLiteral("اخطار");
 const QString kYes = QStringLiteral("بله");
 const QString kNo = QStringLiteral("خير");
 const QString kConfirm = QStringLiteral("تاييد");
+constexpr int kTextMinimumWidth = 320;
 
 QPixmap pictureOf(Messages::Variant variant)
 {
@@ -50,13 +55,14 @@ MessageBox::MessageBox(Kind kind, QWidget *parent)
     paintScreenColour(this);
 
     auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // each text sizes the reused box anew
     auto *message = new QHBoxLayout;
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("picture"));
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("text"));
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setMinimumWidth(320);
+    m_text->setWordWrap(true); // a text wider than the box goes on over more lines
     QFont font = m_text->font();
     font.setPointSize(font.pointSize() + 1);
     m_text->setFont(font);
@@ -90,9 +96,23 @@ bool MessageBox::run(const QString &text, Messages::Variant variant)
     m_closePermitted = false;
     m_text->setText(text.trimmed());
     m_picture->setPixmap(pictureOf(m_kind == Kind::Information ? Messages::Variant::Question : variant));
-    adjustSize();
+    fitText();
     exec();
     return m_lastAnswerYes;
+}
+
+void MessageBox::fitText()
+{
+    // As wide as its longest line, within limits: a long text wraps rather than running
+    // past the box's edges (Qt caps a window at two thirds of the screen and cuts the rest).
+    const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int widest = std::max(kTextMinimumWidth, shownOn ? shownOn->availableGeometry().width() / 2 : 480);
+    const QRect lines = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, QWIDGETSIZE_MAX),
+                                                           Qt::AlignCenter | Qt::TextWordWrap, m_text->text());
+    const int width = std::clamp(lines.width() + 2 * m_text->margin() + 2, kTextMinimumWidth, widest);
+    m_text->setFixedWidth(width);
+    m_text->setFixedHeight(m_text->heightForWidth(width));
+    adjustSize();
 }
 
 void MessageBox::answer(bool yes)

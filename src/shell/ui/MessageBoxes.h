@@ -28,6 +28,7 @@ protected:
 
 private:
     void answer(bool yes);
+    void fitText();
 
     Kind m_kind;
     QLabel *m_picture;

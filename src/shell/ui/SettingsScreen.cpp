@@ -4,6 +4,7 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "widgets/BoundedSpinBox.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -34,11 +34,16 @@ SelectOnlyComboBox *list(const QString &name, const QStringList &entries, QWidge
     return box;
 }
 
-QSpinBox *numberSpinner(const QString &name, int minimum, int maximum, QWidget *parent)
+// "what" names the number in the refusal of one typed beyond the limits.
+BoundedSpinBox *numberSpinner(const QString &name, const QString &what, int minimum, int maximum, Messages &messages,
+                              QWidget *parent)
 {
-    auto *box = new QSpinBox(parent);
+    auto *box = new BoundedSpinBox(parent);
     box->setObjectName(name);
     box->setRange(minimum, maximum);
+    QObject::connect(box, &BoundedSpinBox::refused, box, [&messages, what, minimum, maximum](const QString &typed) {
+        messages.showInfo(SettingsTexts::outOfRange(what, typed, minimum, maximum));
+    });
     box->setLocale(QLocale::c()); // Latin digits, like every other number box
     alignAsNumber(box);
     return box;
@@ -63,7 +68,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     paintScreenColour(this);
 
     m_companyName = textBox(QStringLiteral("companyName"), this);
-    m_rows = numberSpinner(QStringLiteral("rows"), SettingsLimits::MinRows, SettingsLimits::MaxRows, this);
+    m_rows = numberSpinner(QStringLiteral("rows"), QStringLiteral("تعداد رديف"), SettingsLimits::MinRows,
+                           SettingsLimits::MaxRows, context.messages, this);
     m_paper = list(QStringLiteral("paper"), {QStringLiteral("بزرگ"), QStringLiteral("کوچک")}, this);
     m_printStatus = list(QStringLiteral("printStatus"), {QStringLiteral("پيش نمايش"), QStringLiteral("چاپ")}, this);
     m_heading = textBox(QStringLiteral("heading"), this);
@@ -72,10 +78,11 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_webSite = textBox(QStringLiteral("webSite"), this, 50);
     m_goodsInsertion = list(QStringLiteral("goodsInsertion"), {QStringLiteral("دستي"), QStringLiteral("خودکار")}, this);
     m_goodsRepetition = list(QStringLiteral("goodsRepetition"), {QStringLiteral("بله"), QStringLiteral("خير")}, this);
-    m_scanCount =
-        numberSpinner(QStringLiteral("scanCount"), SettingsLimits::MinScanCount, SettingsLimits::MaxScanCount, this);
+    m_scanCount = numberSpinner(QStringLiteral("scanCount"), QStringLiteral("تعداد هر اسکن"),
+                                SettingsLimits::MinScanCount, SettingsLimits::MaxScanCount, context.messages, this);
     m_quickPrint = list(QStringLiteral("quickPrint"), {QStringLiteral("خير"), QStringLiteral("بله")}, this);
-    m_chequeDays = numberSpinner(QStringLiteral("chequeDays"), 0, SettingsLimits::MaxChequeDays, this);
+    m_chequeDays = numberSpinner(QStringLiteral("chequeDays"), QStringLiteral("يادآوري چك صادره (روز)"), 0,
+                                 SettingsLimits::MaxChequeDays, context.messages, this);
     m_sms = new NumericEdit(NumericEdit::Kind::Decimal, this);
     m_sms->setObjectName(QStringLiteral("sms"));
     m_sms->setMaxLength(20);
@@ -217,6 +224,12 @@ void SettingsScreen::removeSignature()
 
 void SettingsScreen::save()
 {
+    for (BoundedSpinBox *box : {m_rows, m_scanCount, m_chequeDays}) {
+        if (!box->takeTyped()) {
+            box->setFocus();
+            return;
+        }
+    }
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();

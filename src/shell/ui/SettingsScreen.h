@@ -10,10 +10,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
+
 
 namespace bazarnova {
 
+class BoundedSpinBox;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
@@ -22,6 +23,15 @@ namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
 inline const QString SignatureFilter = QStringLiteral("Bitmaps (*.bmp)");
 inline const QString UnreadablePicture = QStringLiteral("اين فايل تصوير قابل خواندن نيست");
+// A number typed into a spinner beyond its limits, named with them.
+inline QString outOfRange(const QString &what, const QString &typed, int minimum, int maximum)
+{
+    return QStringLiteral("%1 بايد از %2 تا %3 باشد؛ %4 پذيرفته نمي شود")
+        .arg(what)
+        .arg(minimum)
+        .arg(maximum)
+        .arg(typed);
+}
 } // namespace SettingsTexts
 
 // The shop's details and the options of invoice entry and printing.
@@ -43,7 +53,7 @@ private:
 
     AppContext &m_context;
     QLineEdit *m_companyName;
-    QSpinBox *m_rows;
+    BoundedSpinBox *m_rows;
     SelectOnlyComboBox *m_paper;
     SelectOnlyComboBox *m_printStatus;
     QLineEdit *m_heading;
@@ -52,8 +62,8 @@ private:
     QLineEdit *m_webSite;
     SelectOnlyComboBox *m_goodsInsertion;
     SelectOnlyComboBox *m_goodsRepetition;
-    QSpinBox *m_scanCount;
-    QSpinBox *m_chequeDays;
+    BoundedSpinBox *m_scanCount;
+    BoundedSpinBox *m_chequeDays;
     SelectOnlyComboBox *m_quickPrint;
     NumericEdit *m_sms;
     QLineEdit *m_email;

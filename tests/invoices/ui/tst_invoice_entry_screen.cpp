@@ -9,6 +9,7 @@
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
@@ -58,6 +59,8 @@ private slots:
     void wholeSaleTypedByKeys();
     void overReceiptIsRefused();
     void dateOfLastYearIsRefused();
+    void impossibleDateIsNamed_data();
+    void impossibleDateIsNamed();
     void handTypedCustomerHasNoCode();
     void changeKeepsCustomerCodeAndMovesStock();
     void countAboveStockIsSetBack();
@@ -182,6 +185,33 @@ void InvoiceEntryScreenTest::dateOfLastYearIsRefused()
     screen.findChild<QPushButton *>("save")->click();
     QCOMPARE(scene.messages.texts(), QStringList{EntryTexts::Incomplete});
     QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh1").toInt(), 0);
+}
+
+void InvoiceEntryScreenTest::impossibleDateIsNamed_data()
+{
+    QTest::addColumn<QString>("typed"); // after the fixed century
+    QTest::addColumn<QString>("date");
+    QTest::newRow("Esfand 30 of a common year") << "05/12/30"
+                                                << "1405/12/30";
+    QTest::newRow("Mehr 31") << "05/07/31"
+                             << "1405/07/31";
+    QTest::newRow("month 13") << "05/13/01"
+                              << "1405/13/01";
+}
+
+void InvoiceEntryScreenTest::impossibleDateIsNamed()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, date);
+    SaleScene scene;
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    press(screen, Qt::Key_Return);
+    screen.findChild<InvoiceDateEdit *>("date")->setCursorPosition(0);
+    type(screen, typed);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(screen.findChild<QLabel *>("statusLine")->text(), DateTexts::doesNotExist(date));
+    QCOMPARE(focusName(screen), QStringLiteral("date"));
 }
 
 void InvoiceEntryScreenTest::handTypedCustomerHasNoCode()

@@ -5,6 +5,7 @@
 #include "support/ModalDriver.h"
 #include "support/ReportFiles.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/JalaliDateEdit.h"
@@ -72,6 +73,8 @@ private slots:
     void deleteAsksAndKeepsThePlace();
     void printsTheListedMonthWithTotals();
     void datesByKeysAndAfterAVisit();
+    void typedDateIsStoredAsTyped_data();
+    void typedDateIsStoredAsTyped();
 };
 
 void ExpensesScreenTest::listsTheMonthWithBothEnds()
@@ -324,6 +327,59 @@ void ExpensesScreenTest::datesByKeysAndAfterAVisit()
     QCOMPARE(from->dateText(), QStringLiteral("1405/09/01"));
     QCOMPARE(to->dateText(), QStringLiteral("1405/09/05"));
     QCOMPARE(descriptions(screen), (QStringList{"قبض برق", "كرايه مغازه"}));
+}
+
+void ExpensesScreenTest::typedDateIsStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refused"); // typed first and refused, or none
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("with slashes") << "1405/09/20"
+                                  << ""
+                                  << "1405/09/20";
+    QTest::newRow("without slashes") << "14050912"
+                                     << ""
+                                     << "1405/09/12";
+    QTest::newRow("after a day that does not exist") << "1405/09/21"
+                                                     << "1405/07/31"
+                                                     << "1405/09/21";
+}
+
+void ExpensesScreenTest::typedDateIsStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, refused);
+    QFETCH(QString, stored);
+    ExpensesScene scene;
+    ExpensesScreen screen(scene.context);
+    QVERIFY(showActive(&screen));
+    bool saved = false;
+    whenModalShown([&](QWidget *dialog) {
+        auto *date = dialog->findChild<JalaliDateEdit *>("date");
+        auto *amount = dialog->findChild<AmountEdit *>("amount");
+        QVERIFY(date->hasFocus());
+        if (!refused.isEmpty()) {
+            QTest::keyClicks(date, refused);
+            QTest::keyClick(date, Qt::Key_Return);
+            QCOMPARE(scene.messages.lastText(), DateTexts::doesNotExist(refused));
+            QVERIFY(date->hasFocus());
+        }
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Return);
+        QVERIFY(amount->hasFocus());
+        QTest::keyClicks(amount, "75000");
+        QTest::keyClick(amount, Qt::Key_Return);
+        auto *description = dialog->findChild<QLineEdit *>("description");
+        typeText(description, "پيك");
+        QTest::keyClick(description, Qt::Key_Return);
+        saved = !dialog->isVisible();
+    });
+    QTest::keyClick(screen.findChild<ListGrid *>("grid"), Qt::Key_Insert);
+    QVERIFY(saved);
+    QCOMPARE(scene.messages.shown().size(), refused.isEmpty() ? 0 : 1);
+    selectRow(screen, "پيك");
+    QCOMPARE(currentDescription(screen), QStringLiteral("پيك"));
+    QCOMPARE(screen.findChild<ListGrid *>("grid")->currentText(0), stored);
 }
 
 QTEST_MAIN(ExpensesScreenTest)

@@ -1,5 +1,7 @@
 #include "data/Backup.h"
 #include "data/WriteFailure.h"
+#include "invoices/InvoiceStore.h"
+#include "invoices/LineGrid.h"
 #include "kernel/Messages.h"
 #include "shell/ui/MessageBoxes.h"
 #include "support/ModalDriver.h"
@@ -26,6 +28,8 @@ private slots:
     void boxesAreReused();
     void longMessagesStayOnTheScreen_data();
     void longMessagesStayOnTheScreen();
+    void textFitsInsideTheBox_data();
+    void textFitsInsideTheBox();
 };
 
 void MessageBoxesTest::keysAnswerTheQuestion_data()
@@ -151,6 +155,54 @@ void MessageBoxesTest::longMessagesStayOnTheScreen()
     QVERIFY(box.isValid());
     QVERIFY2(screen.contains(box), qPrintable(QStringLiteral("%1 x %2").arg(box.width()).arg(box.height())));
     QVERIFY(!clipped);
+}
+
+void MessageBoxesTest::textFitsInsideTheBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("question");
+    QTest::addColumn<QString>("picture");
+    QTest::newRow("changed on another computer")
+        << InvoiceTexts::ChangedElsewhere << false << "message-changed-elsewhere.png";
+    QTest::newRow("empty invoice") << InvoiceTexts::EmptyInvoice << true << "message-empty-invoice.png";
+    QTest::newRow("a long paragraph") << QStringList(6, InvoiceTexts::ChangedElsewhere).join(' ') << false
+                                      << "message-long-paragraph.png";
+    QTest::newRow("a short notice") << QStringLiteral("تاييد شد") << false << "message-short.png";
+}
+
+void MessageBoxesTest::textFitsInsideTheBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, question);
+    QFETCH(QString, picture);
+    MessageBoxes boxes;
+    QRect box;
+    QRect screen;
+    QRect label;
+    QRect lines;
+    whenModalShown([&](QWidget *modal) {
+        QVERIFY(modal->grab().save(test::outputPath(picture)));
+        box = modal->rect();
+        screen = modal->screen()->availableGeometry();
+        const auto *shown = modal->findChild<QLabel *>("text");
+        label = QRect(shown->mapTo(modal, QPoint()), shown->size());
+        // Where the label's lines go, as it lays them out in its own width.
+        const QRect room = shown->contentsRect();
+        lines = shown->fontMetrics()
+                    .boundingRect(room, int(shown->alignment()) | (shown->wordWrap() ? Qt::TextWordWrap : 0), text)
+                    .translated(label.topLeft());
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    question ? void(boxes.askYesNo(text, Messages::Variant::Deletion)) : boxes.showInfo(text);
+    QVERIFY(box.isValid());
+    QVERIFY2(box.contains(label),
+             qPrintable(QStringLiteral("label %1 wide in a box %2 wide").arg(label.width()).arg(box.width())));
+    QVERIFY2(label.contains(lines), qPrintable(QStringLiteral("lines %1 x %2 in a label %3 x %4")
+                                                   .arg(lines.width())
+                                                   .arg(lines.height())
+                                                   .arg(label.width())
+                                                   .arg(label.height())));
+    QVERIFY(box.width() <= screen.width() * 3 / 4); // a long text takes more lines, not the whole screen
 }
 
 QTEST_MAIN(MessageBoxesTest)

@@ -9,6 +9,7 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/JalaliDateEdit.h"
 #include "widgets/MenuBar.h"
 
 #include <QAbstractItemView>
@@ -171,6 +172,13 @@ private:
         stops.append({path, screen->windowTitle(), false});
         if (screen->windowTitle().trimmed().isEmpty())
             faults << path + QStringLiteral(": no caption");
+        // Every date box tells its refusals in the program's message box.
+        for (JalaliDateEdit *date : screen->findChildren<JalaliDateEdit *>()) {
+            const QString probe = QStringLiteral("refused in ") + date->objectName();
+            emit date->refused(probe);
+            if (m_app.messages.lastText() != probe)
+                faults << path + QStringLiteral(": the date box %1 refuses in silence").arg(date->objectName());
+        }
         // Centred over the menu it was opened from, except where that would put it off the
         // screen: then it lies against the screen's edge (the offscreen screen is small).
         const QRect area = screen->screen()->availableGeometry();

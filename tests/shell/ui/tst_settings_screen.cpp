@@ -48,6 +48,8 @@ private slots:
     void signatureFilesByExtension_data();
     void signatureFilesByExtension();
     void removedSignatureIsNoLongerPrinted();
+    void typedRowCountBeyondTheLimitsIsRefused_data();
+    void typedRowCountBeyondTheLimitsIsRefused();
 };
 
 void SettingsScreenTest::emptyRowOpensWithFirstEntriesAndOneRow()
@@ -168,6 +170,57 @@ void SettingsScreenTest::removedSignatureIsNoLongerPrinted()
     QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), 0);
     QCOMPARE(app.session.settings().signaturePrinted, 0);
     QVERIFY(!SettingsStore(app.db()).signature().isEmpty()); // kept, just not printed
+}
+
+void SettingsScreenTest::typedRowCountBeyondTheLimitsIsRefused_data()
+{
+    // Typed over the stored count, then Enter there or the save button straight away.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<bool>("refused");
+    for (const bool byEnter : {true, false}) {
+        const char *how = byEnter ? "Enter" : "save";
+        QTest::addRow("200, %s", how) << "200" << byEnter << true;
+        QTest::addRow("99, %s", how) << "99" << byEnter << true;
+        QTest::addRow("0, %s", how) << "0" << byEnter << true;
+        QTest::addRow("the largest, %s", how) << QString::number(SettingsLimits::MaxRows) << byEnter << false;
+        QTest::addRow("45, %s", how) << "45" << byEnter << false;
+    }
+}
+
+void SettingsScreenTest::typedRowCountBeyondTheLimitsIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(bool, refused);
+    AppFixture app;
+    app.exec("UPDATE Settings SET RowF = 12");
+    SettingsScreen screen(app.context);
+    QVERIFY(showActive(&screen));
+    auto *rows = screen.findChild<QSpinBox *>("rows");
+    QTest::keyClick(screen.findChild<QLineEdit *>("companyName"), Qt::Key_Return);
+    QVERIFY(rows->hasFocus());
+    QTest::keyClicks(rows, typed);
+    if (byEnter)
+        QTest::keyClick(rows, Qt::Key_Return);
+    else
+        screen.findChild<QPushButton *>("save")->click();
+    if (refused) {
+        QCOMPARE(app.messages.texts(),
+                 QStringList{SettingsTexts::outOfRange(QStringLiteral("تعداد رديف"), typed, SettingsLimits::MinRows,
+                                                       SettingsLimits::MaxRows)});
+        QVERIFY(rows->hasFocus());
+        QCOMPARE(rows->text(), QStringLiteral("12"));
+        QVERIFY(screen.isVisible());
+        QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), 12);
+        return;
+    }
+    QVERIFY(app.messages.texts().isEmpty());
+    if (byEnter) {
+        QVERIFY(!rows->hasFocus()); // on to the next field
+        screen.findChild<QPushButton *>("save")->click();
+    }
+    QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), typed.toInt());
 }
 
 QTEST_MAIN(SettingsScreenTest)

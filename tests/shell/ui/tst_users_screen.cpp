@@ -48,6 +48,7 @@ private slots:
     void duplicateTrimmedNameIsRefused();
     void changeNeedsThatAccountsPassword();
     void wrongPresentPasswordClearsTheBox();
+    void passwordsTypeLatinAfterAltShift();
 };
 
 void UsersScreenTest::deletingYourselfIsRefused()
@@ -165,6 +166,31 @@ void UsersScreenTest::wrongPresentPasswordClearsTheBox()
     QVERIFY(!dialog.findChild<QPushButton *>("save")->isEnabled()); // verified again only by a match
     QTest::keyClick(box(&dialog, "presentPassword"), Qt::Key_Escape);
     QVERIFY(!dialog.isVisible());
+}
+
+void UsersScreenTest::passwordsTypeLatinAfterAltShift()
+{
+    UsersScene scene;
+    UsersScreen screen(scene.context);
+    QVERIFY(showActive(&screen));
+    // Alt+Shift in each password box before typing: the passwords are still Latin.
+    const auto enterToggled = [](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Shift, Qt::AltModifier);
+        typeText(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+    whenModalShown([&](QWidget *dialog) {
+        enterToggled(box(dialog, "presentPassword"), AppFixture::AdminPassword);
+        QVERIFY(box(dialog, "userName")->hasFocus()); // the present password was the Latin one
+        typeText(box(dialog, "userName"), "سارا");
+        QTest::keyClick(box(dialog, "userName"), Qt::Key_Return);
+        enterToggled(box(dialog, "newPassword"), "pass1");
+        enterToggled(box(dialog, "repeatPassword"), "pass1");
+    });
+    QTest::keyClick(screen.findChild<QTableWidget *>("users"), Qt::Key_Insert);
+    QCOMPARE(scene.messages.texts(), QStringList{});
+    QVERIFY(scene.logIn("سارا", "pass1"));
 }
 
 QTEST_MAIN(UsersScreenTest)
