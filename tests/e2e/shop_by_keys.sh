@@ -72,11 +72,12 @@ to_sales_register() {
   window "فاكتورهاي فروش"
 }
 
-# From the main menu to the invoice menu: a purchase of 10 دفتر at 15,000 to sell at
-# 20,000 and 5 سیب 100% at 7,500 to sell at 10,000, from the seller "علی رضایی" typed by
-# hand (u g d, v q h d d), paid in full.
+# From the main menu to the invoice menu: a purchase of 10 دفتر (or as many as given) at
+# 15,000 to sell at 20,000 and 5 سیب 100% at 7,500 to sell at 10,000, from the seller
+# "علی رضایی" typed by hand (u g d, v q h d d), paid in full.
+# Usage: buy_in <screenshot prefix> [count of دفتر]
 buy_in() {
-  local prefix=$1
+  local prefix=$1 notebooks=${2:-10}
   key Home Return                 # فاکتور
   window invoiceMenu
   key Home Return                 # خريد
@@ -91,7 +92,7 @@ buy_in() {
   key Return                      # an empty goods name: the picker
   pick_goods 1
   window "افزودن فاكتور خريد"
-  typed "10"; key Return; typed "15000"; key Return; typed "20000"; key Return
+  typed "$notebooks"; key Return; typed "15000"; key Return; typed "20000"; key Return
   key Return
   pick_goods 2
   window "افزودن فاكتور خريد"

@@ -19,8 +19,11 @@ if [ "${1:-}" != "--inside" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/config/Bazarnova" "$shots"
-  # The installer's setting: the first account's password.
-  printf '[Install]\nInitialPassword=secret\n' > "$work/config/Bazarnova/Bazarnova.conf"
+  # The installer's setting: the first account's password. A script that sets
+  # initial_password= empty leaves it out, and the program asks for it at its first start.
+  if [ -n "${initial_password-secret}" ]; then
+    printf '[Install]\nInitialPassword=%s\n' "${initial_password-secret}" > "$work/config/Bazarnova/Bazarnova.conf"
+  fi
   export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
   unset QT_QPA_PLATFORM
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$program" "$shots" "$work"
@@ -103,13 +106,14 @@ start_program() {
   pid=$!
 }
 
-# Logs in as "مدير": the user name box types Persian whatever the keyboard (l n D v are م د ي ر).
+# Logs in as "مدير" (with the password secret unless another is given): the user name
+# box types Persian whatever the keyboard (l n D v are م د ي ر).
 log_in() {
   window "ورود به برنامه"
   shot "$1"
   typed "lnDv"
   key Return
-  typed "secret"
+  typed "${2:-secret}"
   key Return
   window mainMenu
 }
