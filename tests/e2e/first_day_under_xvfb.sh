@@ -134,7 +134,7 @@ expect "the expense" "SELECT DDate || ':' || Price || ':' || Sharh FROM Hazeneh"
 expect "the sale" "SELECT NameF || ' ' || FamilyF || ':' || SumP || ':' || MainSum FROM Data_FactKh1 WHERE Type = 3 ORDER BY Code LIMIT 1" \
   "O'Brien Smith:80000:60000"
 expect "the scanned sale: every scan a line of one دفتر, no discount" \
-  "SELECT H.SumP || ':' || H.PP || ':' || H.Sh_F || ':' || count(*) || ':' || sum(L.N1 = 'دفتر' AND L.N4 + 0 = 1) FROM Data_FactKh1 H JOIN Data_FactKh2 L ON L.Type = H.Type AND L.Code = H.Code WHERE L.N1 <> '' AND H.Type = 3 AND H.Code = (SELECT max(Code) FROM Data_FactKh1 WHERE Type = 3)" \
+  "SELECT H.SumP || ':' || H.PP || ':' || (H.DT + 0) || ':' || count(*) || ':' || sum(L.N1 = 'دفتر' AND L.N4 + 0 = 1) FROM Data_FactKh1 H JOIN Data_FactKh2 L ON L.Type = H.Type AND L.Code = H.Code WHERE L.N1 <> '' AND H.Type = 3 AND H.Code = (SELECT max(Code) FROM Data_FactKh1 WHERE Type = 3)" \
   "400000:400000:0:20:20"
 # The saved invoice, as pdftotext reads it back: the letters' shaped forms normalised
 # (NFKC) and its direction marks dropped. Runs of one direction read back exactly; a
