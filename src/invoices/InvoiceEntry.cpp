@@ -137,7 +137,8 @@ QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields 
     case SaveProblem::NoParty:
         return EntryTexts::NoParty;
     case SaveProblem::Incomplete:
-        return EntryTexts::Incomplete;
+        // A date the calendar does not have is named, not left to "fill in everything".
+        return impossibleDateText(fields.date).value_or(EntryTexts::Incomplete);
     case SaveProblem::BadAmount:
         return parseAmount(fields.paid.trimmed()).error();
     case SaveProblem::OverPayment:

@@ -26,7 +26,7 @@ void InvoiceEntryTest::saveChecksInOrder_data()
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QString>("total");
-    QTest::addColumn<QString>("message"); // empty: may be stored
+    QTest::addColumn<QString>("message"); // empty: may be stored; an impossible date is named
     QTest::newRow("fine") << "علي"
                           << "1405/09/24"
                           << "50,000"
@@ -79,22 +79,22 @@ void InvoiceEntryTest::saveChecksInOrder_data()
                                                 << "1405/12/30"
                                                 << "0"
                                                 << "0"
-                                                << "0" << EntryTexts::Incomplete;
+                                                << "0" << DateTexts::doesNotExist("1405/12/30");
     QTest::newRow("Mehr 31") << "علي"
                              << "1405/07/31"
                              << "0"
                              << "0"
-                             << "0" << EntryTexts::Incomplete;
+                             << "0" << DateTexts::doesNotExist("1405/07/31");
     QTest::newRow("month 13") << "علي"
                               << "1405/13/45"
                               << "0"
                               << "0"
-                              << "0" << EntryTexts::Incomplete;
+                              << "0" << DateTexts::doesNotExist("1405/13/45");
     QTest::newRow("month and day 0") << "علي"
                                      << "1405/00/00"
                                      << "0"
                                      << "0"
-                                     << "0" << EntryTexts::Incomplete;
+                                     << "0" << DateTexts::doesNotExist("1405/00/00");
     QTest::newRow("Shahrivar 31 exists") << "علي"
                                          << "1405/06/31"
                                          << "0"

@@ -6,6 +6,7 @@
 #include "support/ModalDriver.h"
 #include "support/PurchaseScene.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/JalaliDateEdit.h"
 
@@ -403,20 +404,22 @@ void PurchaseEntryScreenTest::dateEnterAndSave_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("a day of this year") << "1405/09/20" << true;
-    QTest::newRow("in Persian digits") << "۱۴۰۵/۰۹/۲۰" << true;
-    QTest::newRow("Esfand 30 of a common year") << "1405/12/30" << false;
-    QTest::newRow("Mehr 31") << "1405/07/31" << false;
-    QTest::newRow("month 13") << "1405/13/45" << false;
-    QTest::newRow("month and day 0") << "1405/00/00" << false;
-    QTest::newRow("last year") << "1404/09/24" << false;
-    QTest::newRow("incomplete") << "1405/9/24" << false;
+    QTest::addColumn<QString>("refusal"); // what Save says when the date is not accepted
+    QTest::newRow("a day of this year") << "1405/09/20" << true << QString();
+    QTest::newRow("in Persian digits") << "۱۴۰۵/۰۹/۲۰" << true << QString();
+    QTest::newRow("Esfand 30 of a common year") << "1405/12/30" << false << DateTexts::doesNotExist("1405/12/30");
+    QTest::newRow("Mehr 31") << "1405/07/31" << false << DateTexts::doesNotExist("1405/07/31");
+    QTest::newRow("month 13") << "1405/13/45" << false << DateTexts::doesNotExist("1405/13/45");
+    QTest::newRow("month and day 0") << "1405/00/00" << false << DateTexts::doesNotExist("1405/00/00");
+    QTest::newRow("last year") << "1404/09/24" << false << EntryTexts::Incomplete;
+    QTest::newRow("incomplete") << "1405/9/24" << false << EntryTexts::Incomplete;
 }
 
 void PurchaseEntryScreenTest::dateEnterAndSave()
 {
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
     PurchaseScene scene;
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Purchase, EntryMode::Add);
     QVERIFY(showActive(&screen));
@@ -430,7 +433,7 @@ void PurchaseEntryScreenTest::dateEnterAndSave()
     QVERIFY(goToDiscount(screen));
     QCOMPARE(focusName(screen), accepted ? QStringLiteral("discount") : QStringLiteral("grid"));
     screen.save();
-    QCOMPARE(scene.messages.texts(), QStringList{accepted ? InvoiceTexts::Stored : EntryTexts::Incomplete});
+    QCOMPARE(scene.messages.texts(), QStringList{accepted ? InvoiceTexts::Stored : refusal});
     QCOMPARE(scene
                  .value("SELECT ifnull(group_concat(DateS || '|' || DS || '|' || Mah || '|' || Roz), '') "
                         "FROM Data_FactKh1")
