@@ -74,6 +74,7 @@ private slots:
     void commandsOpenTheEntryScreenOfTheKind_data();
     void commandsOpenTheEntryScreenOfTheKind();
     void listsAgainAfterTheServerLineDropped();
+    void showsItsRowsAgainOnceTheServerIsBack();
 };
 
 void InvoiceRegisterTest::opensOnThisMonthWithTheLastRowCurrent()
@@ -342,6 +343,26 @@ void InvoiceRegisterTest::listsAgainAfterTheServerLineDropped()
         screen.findChild<JalaliDateEdit *>("fromDate")->setDateText(drop == 0 ? "1405/08/01" : "1405/09/01");
         QCOMPARE(codesShown(screen).size(), drop == 0 ? 13 : 12);
     }
+}
+
+// On a server that stays away a while (here: the year's schema cannot be found, so the
+// line cannot be opened again): the register shows nothing, then its rows on its own
+// once the line is back, without a key pressed.
+void InvoiceRegisterTest::showsItsRowsAgainOnceTheServerIsBack()
+{
+    RegisterScene scene(Backend::Server);
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(codesShown(screen), kThisMonth);
+    const QString schema = scene.serverYear->schema();
+    const int pid = scalar(scene.db(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    const ServerConnection cluster(testServer());
+    execOrFail(cluster.db(), QStringLiteral("ALTER SCHEMA %1 RENAME TO %1_away").arg(schema));
+    QCOMPARE(scalar(cluster.db(), QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)).toBool(), true);
+    screen.refresh();
+    QCOMPARE(codesShown(screen), QStringList());
+    execOrFail(cluster.db(), QStringLiteral("ALTER SCHEMA %1_away RENAME TO %1").arg(schema));
+    QTRY_COMPARE_WITH_TIMEOUT(codesShown(screen), kThisMonth, 10000);
 }
 
 QTEST_MAIN(InvoiceRegisterTest)
