@@ -2,10 +2,15 @@
 
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
+#include "data/ServerLine.h"
+#include "data/Transaction.h"
 #include "data/WriteFailure.h"
 #include "values/TextSearch.h"
 
 #include <QSqlError>
+
+#include <tuple>
+#include <utility>
 
 namespace bazarnova {
 
@@ -33,11 +38,20 @@ BoundStatement &BoundStatement::append(const QString &sql)
 
 QSqlQuery BoundStatement::run(const QSqlDatabase &db) const
 {
-    QSqlQuery query(db);
-    query.prepare(m_sql);
-    for (int i = 0; i < m_values.size(); ++i)
-        query.bindValue(QStringLiteral(":P%1").arg(i), m_values[i]);
-    if (!query.exec()) {
+    const auto runOnce = [&] {
+        ServerLine::restore(db);
+        QSqlQuery query(db);
+        query.prepare(m_sql);
+        for (int i = 0; i < m_values.size(); ++i)
+            query.bindValue(QStringLiteral(":P%1").arg(i), m_values[i]);
+        const bool ran = query.exec();
+        return std::pair{std::move(query), ran};
+    };
+    auto [query, ran] = runOnce();
+    // A read that met a line broken since the last step runs again on a new one.
+    if (!ran && ServerLine::isDown(db) && !transactionHeld(db) && ServerLine::isRead(m_sql) && ServerLine::restore(db))
+        std::tie(query, ran) = runOnce();
+    if (!ran) {
         noteSqlFailure(query.lastError());
         qCWarning(sqlLog).noquote() << "statement failed:" << m_sql << "|" << query.lastError().text();
     }

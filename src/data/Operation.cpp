@@ -1,6 +1,7 @@
 // One write of the books: transaction, lock, counted writes, commit and the failure report.
 #include "data/Operation.h"
 
+#include "data/ServerLine.h"
 #include "data/WriteFailure.h"
 
 #include <QSqlError>
@@ -8,11 +9,13 @@
 namespace bazarnova {
 
 Operation::Operation(const QSqlDatabase &db, WriteCounter &counter, QString failureMessage)
-    : m_db(db), m_counter(counter), m_failureMessage(std::move(failureMessage)), m_transaction(db)
+    : m_db(db), m_counter(counter), m_failureMessage(std::move(failureMessage))
 {
     // The outermost operation counts from 0; one started inside it goes on counting.
     if (m_counter.m_depth++ == 0)
         m_counter.m_written = 0;
+    ServerLine::restore(m_db);
+    m_transaction.emplace(m_db);
 }
 
 Operation::~Operation()
@@ -24,7 +27,13 @@ Operation::~Operation()
 
 bool Operation::begin()
 {
-    return m_transaction.isActive() && lockBookWrites(m_db);
+    // A line that broke since the last step shows itself at the transaction's first
+    // statement; nothing is written yet, so the operation begins again on a new line.
+    if (!m_transaction->isActive() && ServerLine::isDown(m_db) && ServerLine::restore(m_db)) {
+        m_transaction.reset();
+        m_transaction.emplace(m_db);
+    }
+    return m_transaction->isActive() && lockBookWrites(m_db);
 }
 
 bool Operation::counted()
@@ -44,7 +53,11 @@ bool Operation::write(PreparedStatement &statement, const QVariantList &values)
 
 bool Operation::write(const BoundStatement &statement)
 {
-    return counted() && !statement.run(m_db).lastError().isValid();
+    if (!counted())
+        return false;
+    // A closed line gives a query that did not run and holds no error.
+    const QSqlQuery ran = statement.run(m_db);
+    return ran.isActive() && !ran.lastError().isValid();
 }
 
 bool Operation::writeRows(RowStatement &statement, const QList<QVariantList> &rows)
@@ -56,12 +69,12 @@ bool Operation::writeRows(RowStatement &statement, const QList<QVariantList> &ro
 
 Status Operation::failure() const
 {
-    return writeFailed(m_failureMessage);
+    return writeFailed(m_failureMessage, m_db);
 }
 
 Status Operation::commit()
 {
-    return m_transaction.commit() ? succeeded() : failure();
+    return m_transaction->commit() ? succeeded() : failure();
 }
 
 Status writeWhole(const QSqlDatabase &db, WriteCounter &counter, const QString &failureMessage,

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace bazarnova {
 
@@ -33,6 +34,9 @@ private:
 // holds), the books' write lock where several tills share them, every write counted for
 // the tests' failures, the commit, and the failed-write report that names a full or
 // damaged disk. An operation left without commit() rolls back (or dooms the caller's).
+// Where the books are on a server, a line that broke since the last step is opened again
+// first; one that stays down fails the operation with a message naming the server, and
+// nothing of it is written, so that the same step can be made again once it is back.
 //
 //     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
 //     if (!operation.begin())
@@ -71,7 +75,7 @@ private:
     QSqlDatabase m_db;
     WriteCounter &m_counter;
     QString m_failureMessage;
-    Transaction m_transaction;
+    std::optional<Transaction> m_transaction;
 };
 
 // An operation of the writes that write runs in it: begun, run and committed, or its failure.

@@ -1,5 +1,7 @@
 #include "data/WriteFailure.h"
 
+#include "data/ServerLine.h"
+
 #include <QList>
 
 #include <utility>
@@ -74,6 +76,14 @@ QString withFailureCause(const QString &message)
         return message;
     }
     return message + QLatin1Char('\n') + cause;
+}
+
+Status writeFailed(const QString &message, const QSqlDatabase &db)
+{
+    if (!ServerLine::isDown(db))
+        return writeFailed(message);
+    clearSqlFailure();
+    return failed(WriteFailureTexts::ServerAway.arg(ServerLine::serverOf(db)), Problem::Failed);
 }
 
 } // namespace bazarnova

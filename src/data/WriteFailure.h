@@ -2,6 +2,7 @@
 
 #include "values/Outcome.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -11,6 +12,9 @@ namespace WriteFailureTexts {
 inline const QString DiskFull = QStringLiteral("فضاي ديسک پر است");
 inline const QString ReadOnly = QStringLiteral("فايل بانک اطلاعاتي فقط خواندني است");
 inline const QString Damaged = QStringLiteral("فايل بانک اطلاعاتي آسيب ديده است");
+// Network mode: the line to the server (%1, host:port) is down and could not be opened again.
+inline const QString ServerAway =
+    QStringLiteral("ارتباط با سرور شبکه برقرار نشد: %1\nچيزي ثبت نشد؛ وقتي ارتباط برقرار شد دوباره انجام دهيد");
 } // namespace WriteFailureTexts
 
 // Every failed statement and commit is noted here (the log gets its SQL and error), so
@@ -30,5 +34,7 @@ inline Status writeFailed(const QString &message)
 {
     return failed(withFailureCause(message), Problem::Failed);
 }
+// The same, on this connection: where its line to the server is down, that is the cause.
+Status writeFailed(const QString &message, const QSqlDatabase &db);
 
 } // namespace bazarnova

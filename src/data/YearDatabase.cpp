@@ -57,6 +57,7 @@ YearDatabase::YearDatabase(QString connectionName) : m_connectionName(std::move(
 YearDatabase::~YearDatabase()
 {
     closeDatabase();
+    ServerLine::release(m_connectionName);
     if (QSqlDatabase::contains(m_connectionName))
         QSqlDatabase::removeDatabase(m_connectionName);
 }
@@ -65,13 +66,9 @@ QSqlDatabase YearDatabase::connection() const
 {
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // The server restarted or the network dropped: the statement that met the break has
-    // failed and said so; the next one gets a new line instead of failing all day. Not
-    // inside a change: its remaining writes would go in one by one on the new line.
-    if (isOnServer() && !transactionHeld(db) && serverLineLost(db)) {
-        qCWarning(sqlLog).noquote() << "the line to the server was lost; opening it again";
-        db.close();
-        openYearSchema(db, m_schema);
-    }
+    // failed and said so; the next one gets a new line instead of failing all day.
+    if (isOnServer())
+        ServerLine::restore(db);
     return db;
 }
 
@@ -109,7 +106,12 @@ YearDatabase::OpenStatus YearDatabase::reopenOnServer()
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
     setServer(db, m_server);
-    return openYearSchema(db, m_schema);
+    const OpenStatus status = openYearSchema(db, m_schema);
+    if (status == OpenStatus::Opened)
+        ServerLine::keep(m_connectionName, [schema = m_schema](QSqlDatabase &line) {
+            return openYearSchema(line, schema) == OpenStatus::Opened;
+        });
+    return status;
 }
 
 YearDatabase::OpenStatus YearDatabase::reopen()
@@ -170,9 +172,10 @@ YearDatabase::OpenStatus YearDatabase::reopen()
 void YearDatabase::closeDatabase()
 {
     if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase db = connection();
-        if (db.isOpen())
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (db.isOpen() || serverLineLost(db))
             db.close();
+        ServerLine::release(m_connectionName);
     }
 }
 

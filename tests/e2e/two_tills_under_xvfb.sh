@@ -19,39 +19,15 @@ source "$(dirname "$0")/shop_by_keys.sh"
 source "$(dirname "$0")/on_test_server.sh"
 database=two_tills_$$
 
-declare -A pids
+source "$(dirname "$0")/two_tills_on_server.sh"
 end_run() {
   local status=$?
-  for copy in "${!pids[@]}"; do
-    if [ "$status" -ne 0 ]; then
-      echo "--- till $copy's output and log:"
-      cat "$work/till-$copy/program.log" "$work/till-$copy/db/bazarnova.log" 2>/dev/null
-    fi
-    kill -0 "${pids[$copy]}" 2>/dev/null && kill "${pids[$copy]}"
-  done
+  stop_tills "$status"
   on_server bazarnova "DROP DATABASE IF EXISTS $database WITH (FORCE)" || true
 }
 trap end_run EXIT
 on_server bazarnova "CREATE DATABASE $database"
 
-# A till: its own home, configuration and database folder (where only its log may go);
-# the configuration names the server and no first password.
-start_till() {
-  local home=$work/till-$1
-  mkdir -p "$home/config/Bazarnova"
-  printf '[Network]\nHost=%s\nPort=5432\nDatabase=%s\nUser=bazarnova\n' "$socket" "$database" \
-    > "$home/config/Bazarnova/Bazarnova.conf"
-  HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
-    "$program" --database-folder "$home/db" > "$home/program.log" 2>&1 &
-  pids[$1]=$!
-  till "$1"
-}
-# The helpers' keys and windows go to this till from here on.
-till() {
-  pid=${pids[$1]}
-  window_pid=$pid
-  program_log=$work/till-$1/program.log
-}
 # From the main menu: the stock list ("موجودي انبار"), left open.
 open_stock() {
   key Home Down Return
@@ -60,14 +36,7 @@ open_stock() {
 }
 
 # Till A: a new installation on the server.
-start_till a
-window "نصب برنامه"
-typed "secret"
-key Return
-typed "secret"
-shot two-tills-a-0a-first-password
-key Return
-log_in two-tills-a-0b-login
+start_first_till two-tills-a
 make_catalogue two-tills-a
 buy_in two-tills-a
 key End Return

@@ -4,6 +4,8 @@
 # the superuser "bazarnova", the database "bazarnova" and trust on the socket, which only its owner may open.
 #   cluster.sh start <state-folder>   writes the socket folder into <state-folder>/socket
 #   cluster.sh stop <state-folder>    stops it and removes its folder
+#   cluster.sh down <state-folder>    stops the server alone, keeping its folder (as a shop's
+#                                     server that is away); cluster.sh up starts it again
 # Its log (server.log beside the socket folder) names the database on each line, so a test
 # can find the statements the server refused in its own database.
 # initdb refuses to run as root, so under root (CI) the server runs as "nobody".
@@ -38,6 +40,17 @@ stop_cluster() {
   rm -f "$state/cluster" "$state/socket"
 }
 
+server_folder() {
+  [ -f "$state/cluster" ] || fail "no cluster in $state"
+  cat "$state/cluster"
+}
+start_server() {
+  local folder=$1
+  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -k $folder/socket -c fsync=$fsync -c max_connections=60 -c log_line_prefix='%d '" start >/dev/null \
+    || fail "the server did not start: $(tail -n 5 "$folder/server.log" 2>/dev/null)"
+}
+
 case "$action" in
 start)
   case "$fsync" in on | off) ;; *) fail "BAZARNOVA_PG_FSYNC is on or off, not $fsync" ;; esac
@@ -53,9 +66,7 @@ start)
   fi
   "${as_server[@]}" "$bin/initdb" -D "$folder/data" -U bazarnova --auth=trust -E UTF8 --locale=C \
     >"$folder/initdb.log" 2>&1 || fail "initdb failed: $(tail -n 5 "$folder/initdb.log")"
-  "${as_server[@]}" "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-    -o "-c listen_addresses='' -k $folder/socket -c fsync=$fsync -c max_connections=60 -c log_line_prefix='%d '" start >/dev/null \
-    || fail "the server did not start: $(tail -n 5 "$folder/server.log" 2>/dev/null)"
+  start_server "$folder"
   "${as_server[@]}" "$bin/createdb" -h "$folder/socket" -U bazarnova bazarnova \
     || fail "the database bazarnova was not made"
   echo "$folder/socket" >"$state/socket"
@@ -63,6 +74,13 @@ start)
   ;;
 stop)
   stop_cluster
+  ;;
+down)
+  # A fast stop, as a restart makes one: the tills' lines are cut.
+  "${as_server[@]}" "$bin/pg_ctl" -D "$(server_folder)/data" -m fast -w stop >/dev/null || fail "the server did not stop"
+  ;;
+up)
+  start_server "$(server_folder)"
   ;;
 *)
   fail "unknown action $action"

@@ -13,6 +13,7 @@
 #include "widgets/SearchableList.h"
 
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -150,6 +151,14 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     chain->setNext(m_familySearch, m_grid);
     connect(m_from, &QDateEdit::dateChanged, this, &InvoiceRegister::refresh);
     connect(m_to, &QDateEdit::dateChanged, this, &InvoiceRegister::refresh);
+    m_readAgain = new QTimer(this);
+    m_readAgain->setSingleShot(true);
+    m_readAgain->setInterval(2000);
+    // Behind an entry or settlement screen it waits: coming to the front reads it anyway.
+    connect(m_readAgain, &QTimer::timeout, this, [this] {
+        if (isActiveWindow())
+            refresh();
+    });
     resize(900, 560);
 }
 
@@ -180,7 +189,13 @@ void InvoiceRegister::refresh()
 {
     // After an add (or on opening) the last row is current: every row is read at once.
     const bool lastRow = m_mode == EntryMode::None || m_mode == EntryMode::Add;
-    m_list->show(m_invoices.inRange(fromKey(), toKey()), lastRow ? ListGrid::Fetch::All : ListGrid::Fetch::AsShown);
+    QSqlQuery rows = m_invoices.inRange(fromKey(), toKey());
+    // Not read, as while the server is away: the rows come back on their own once it is back.
+    if (rows.isActive())
+        m_readAgain->stop();
+    else
+        m_readAgain->start();
+    m_list->show(std::move(rows), lastRow ? ListGrid::Fetch::All : ListGrid::Fetch::AsShown);
     if (lastRow)
         m_grid->selectLastRow();
     else

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QLineEdit;
+class QTimer;
 
 namespace bazarnova {
 
@@ -61,6 +62,8 @@ private:
     QLineEdit *m_nameSearch;
     QLineEdit *m_familySearch;
     ListGrid *m_grid;
+    // A list that could not be read (the server away) is read again a moment later.
+    QTimer *m_readAgain;
 };
 
 } // namespace bazarnova

@@ -24,7 +24,7 @@ const QDate kSeventeenth(2026, 12, 8);
 // sale 14 after today. Buyers: 1 "علي رضايي", 2 "O'Neil Smith", 3 "علی رضوي" (Persian
 // yeh), the others "مريم احمدي".
 struct RegisterScene : SaleScene {
-    RegisterScene() : SaleScene(kSeventeenth)
+    explicit RegisterScene(Backend backend = Backend::YearFile) : SaleScene(backend, kSeventeenth)
     {
         exec("UPDATE Data_Anbar SET NumberK = 100, BNumberK = 100 WHERE Name = 'دفتر'"); // 14 are sold
         for (int day = 1; day <= 12; ++day) {
@@ -73,6 +73,8 @@ private slots:
     void eachKindHasItsOwnLook();
     void commandsOpenTheEntryScreenOfTheKind_data();
     void commandsOpenTheEntryScreenOfTheKind();
+    void listsAgainAfterTheServerLineDropped();
+    void showsItsRowsAgainOnceTheServerIsBack();
 };
 
 void InvoiceRegisterTest::opensOnThisMonthWithTheLastRowCurrent()
@@ -323,6 +325,44 @@ void InvoiceRegisterTest::commandsOpenTheEntryScreenOfTheKind()
         QCOMPARE(shownTitle, title);
         QCOMPARE(shownCode, title == entry.addTitle ? QStringLiteral("2") : QStringLiteral("1"));
     }
+}
+
+// On a server: the line cut under the open register (the server restarted, or the network
+// dropped); its next search reads on a new line, without the register being opened again.
+void InvoiceRegisterTest::listsAgainAfterTheServerLineDropped()
+{
+    RegisterScene scene(Backend::Server);
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(codesShown(screen), kThisMonth);
+    for (int drop = 0; drop < 2; ++drop) {
+        const int pid = scalar(scene.db(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        const ServerConnection cluster(testServer());
+        QCOMPARE(scalar(cluster.db(), QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)).toBool(),
+                 true);
+        screen.findChild<JalaliDateEdit *>("fromDate")->setDateText(drop == 0 ? "1405/08/01" : "1405/09/01");
+        QCOMPARE(codesShown(screen).size(), drop == 0 ? 13 : 12);
+    }
+}
+
+// On a server that stays away a while (here: the year's schema cannot be found, so the
+// line cannot be opened again): the register shows nothing, then its rows on its own
+// once the line is back, without a key pressed.
+void InvoiceRegisterTest::showsItsRowsAgainOnceTheServerIsBack()
+{
+    RegisterScene scene(Backend::Server);
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    QCOMPARE(codesShown(screen), kThisMonth);
+    const QString schema = scene.serverYear->schema();
+    const int pid = scalar(scene.db(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+    const ServerConnection cluster(testServer());
+    execOrFail(cluster.db(), QStringLiteral("ALTER SCHEMA %1 RENAME TO %1_away").arg(schema));
+    QCOMPARE(scalar(cluster.db(), QStringLiteral("SELECT pg_terminate_backend(%1, 10000)").arg(pid)).toBool(), true);
+    screen.refresh();
+    QCOMPARE(codesShown(screen), QStringList());
+    execOrFail(cluster.db(), QStringLiteral("ALTER SCHEMA %1_away RENAME TO %1").arg(schema));
+    QTRY_COMPARE_WITH_TIMEOUT(codesShown(screen), kThisMonth, 10000);
 }
 
 QTEST_MAIN(InvoiceRegisterTest)
