@@ -143,11 +143,11 @@ const QList<CarriedRowsStep> &carriedRowsSteps()
     return steps;
 }
 
-bool makeCarriedYear(const CarryingYear &year)
+bool makeCarriedYear(const CarryingYear &year, const QList<CarriedRowsStep> &steps)
 {
     if (!YearTables::make(year.newYear()))
         return false;
-    for (const CarriedRowsStep &step : carriedRowsSteps())
+    for (const CarriedRowsStep &step : steps)
         if (!step(year))
             return false;
     SchemaUpgrade(year.newYear()).run();

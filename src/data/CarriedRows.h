@@ -50,6 +50,6 @@ const QList<CarriedRowsStep> &carriedRowsSteps();
 // The new year's tables made on its empty year file or schema, its carried rows written
 // by every step, then the upgrade's rows (party codes given out, goods' groups) for a
 // last year of an older installation.
-bool makeCarriedYear(const CarryingYear &year);
+bool makeCarriedYear(const CarryingYear &year, const QList<CarriedRowsStep> &steps = carriedRowsSteps());
 
 } // namespace bazarnova

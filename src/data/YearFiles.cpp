@@ -1,7 +1,6 @@
 #include "data/YearFiles.h"
 
 #include "data/BoundStatement.h"
-#include "data/CarriedRows.h"
 #include "data/OpenFailure.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
@@ -144,7 +143,7 @@ struct Making {
 
 // The new year made in the (empty) working file: its tables, with the rows carried from
 // last year's file read through the same connection, in one transaction.
-Making makeFromLastYear(const QString &working, const QString &lastYear)
+Making makeFromLastYear(const QString &working, const QString &lastYear, const QList<CarriedRowsStep> &steps)
 {
     Making making;
     const QString name = uniqueConnectionName();
@@ -173,8 +172,8 @@ Making makeFromLastYear(const QString &working, const QString &lastYear)
                 failedOn(query.lastError());
             } else {
                 Transaction transaction(db);
-                making.made =
-                    transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear)) && transaction.commit();
+                making.made = transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear), steps)
+                              && transaction.commit();
                 if (!making.made)
                     failedOn(db.lastError());
             }
@@ -184,6 +183,24 @@ Making makeFromLastYear(const QString &working, const QString &lastYear)
     }
     QSqlDatabase::removeDatabase(name);
     return making;
+}
+
+// Reading a year file read-only leaves its journal files behind (empty, as SQLite makes
+// them for any reader). Where last year had none, a plain connection's close removes
+// them as SQLite does when the last connection to a file closes; while another program
+// has the file open they stay, as that program uses them.
+void tidyAfterReading(const QString &lastYear)
+{
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(lastYear);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open() && QFileInfo(walOf(lastYear)).size() == 0)
+            QSqlQuery(db).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // Whether a made file may take the year's name: it passes the check of a year file's
@@ -198,7 +215,7 @@ bool isSoundYearFile(const QString &path)
 
 } // namespace
 
-Status YearFiles::rollOverYear(int year) const
+Status YearFiles::rollOverYear(int year, const QList<CarriedRowsStep> &steps) const
 {
     const std::optional<int> source = findSourceYear(year);
     if (!source)
@@ -214,7 +231,10 @@ Status YearFiles::rollOverYear(int year) const
     }
     restrictToOwner(working);
 
-    const Making making = makeFromLastYear(working, sourcePath);
+    const bool lastYearHadJournal = QFile::exists(walOf(sourcePath));
+    const Making making = makeFromLastYear(working, sourcePath, steps);
+    if (!lastYearHadJournal)
+        tidyAfterReading(sourcePath);
     if (making.lastYearInUse) {
         removeWithCompanions(working);
         return failed(YearFileTexts::LastYearInUse.arg(*source));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CarriedRows.h"
 #include "values/Outcome.h"
 
 #include <QSqlDatabase>
@@ -43,7 +44,9 @@ public:
     // The other year's file is only read, in one read transaction, so a program writing it
     // meanwhile does not matter; one holding it exclusively makes the rollover refused. The
     // new file is checked before it takes the year's name: it appears sound or not at all.
-    Status rollOverYear(int year) const;
+    Status rollOverYear(int year) const { return rollOverYear(year, carriedRowsSteps()); }
+    // The same with the given steps carrying last year's rows (see makeCarriedYear).
+    Status rollOverYear(int year, const QList<CarriedRowsStep> &steps) const;
 
     // What a killed restore or rollover leaves beside the year's file (the half-written
     // file with its journal files) is removed; the start does it before it opens the year.

@@ -73,15 +73,18 @@ Status makeSchema(const ServerLocation &location, const QString &schema, bool ac
 
 // Last year's carried tables locked against writes until the new year's commit, so that
 // what is carried is one state of last year while other tills still work in it (a
-// rollover takes a moment; their writes wait for it).
+// rollover takes a moment; their writes wait for it). A change that holds them longer
+// than a till's store does makes the rollover fail rather than wait on it.
 bool lockLastYear(const QSqlDatabase &db, const CarryingYear &year)
 {
     QStringList tables;
     for (const QString &table : Schema::carriedTables())
         if (year.lastYearHas(table))
             tables << year.lastYears(table);
+    QSqlQuery query(db);
     return tables.isEmpty()
-           || QSqlQuery(db).exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(tables.join(QLatin1Char(','))));
+           || (query.exec(QStringLiteral("SET LOCAL lock_timeout = '3s'"))
+               && query.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(tables.join(QLatin1Char(',')))));
 }
 
 } // namespace
