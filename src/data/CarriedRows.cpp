@@ -128,12 +128,21 @@ bool CarryingYear::copyTable(const QString &table) const
 {
     if (!lastYearHas(table))
         return true;
-    const QString columns = sharedColumns(table).join(QLatin1Char(','));
-    if (columns.isEmpty())
-        return true;
+    const QStringList last = columnsOf(m_newYear, m_lastYearSchema, table);
+    const QStringList next = columnsOf(m_newYear, QString(), table);
     QSqlQuery query(m_newYear);
-    query.prepare(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(Schema::quoted(table), columns, lastYears(table)));
+    if (last.join(QLatin1Char(',')).compare(next.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0) {
+        // The same columns in the same order (last year made by this program): SQLite then
+        // copies the rows and their index entries as they are stored, without working out
+        // each index entry again (its transfer of a table into an empty one).
+        query.prepare(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(Schema::quoted(table), lastYears(table)));
+    } else {
+        const QString columns = sharedColumns(table).join(QLatin1Char(','));
+        if (columns.isEmpty())
+            return true;
+        query.prepare(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                          .arg(Schema::quoted(table), columns, lastYears(table)));
+    }
     return ranOrLogged(query, "carried rows not copied:");
 }
 

@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <unistd.h>
+
 namespace bazarnova {
 
 namespace {
@@ -161,7 +163,9 @@ Making makeFromLastYear(const QString &working, const QString &lastYear, const Q
         if (!db.open()) {
             failedOn(db.lastError());
         } else if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-                   || !query.exec(QStringLiteral("PRAGMA synchronous=FULL"))) {
+                   // Nothing of the new year counts until it takes its name, and the whole
+                   // file is flushed to the disk once before that (stands for every sync).
+                   || !query.exec(QStringLiteral("PRAGMA synchronous=OFF"))) {
             failedOn(query.lastError());
         } else {
             // Attaching reads last year's schema: a program holding the file exclusively
@@ -203,14 +207,21 @@ void tidyAfterReading(const QString &lastYear)
     QSqlDatabase::removeDatabase(name);
 }
 
-// Whether a made file may take the year's name: it passes the check of a year file's
-// structure and opens as a year file with every table readable.
+bool flushedToDisk(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+}
+
+// Whether a made file may take the year's name: it opens as a year file, every table
+// reads, and it passes the check of a year file's structure (on that one connection: the
+// file is small, a second one would cost more than it saves).
 bool isSoundYearFile(const QString &path)
 {
-    if (!YearFileCheck::fileIsSound(path))
-        return false;
     YearDatabase made(uniqueConnectionName());
-    return made.open(path) == YearDatabase::OpenStatus::Opened && made.upgradeSchema().ok;
+    return made.open(path) == YearDatabase::OpenStatus::Opened
+           && SchemaUpgrade(made.connection()).firstUnreadableTable().isEmpty()
+           && YearFileCheck::passes(made.connection());
 }
 
 } // namespace
@@ -239,7 +250,7 @@ Status YearFiles::rollOverYear(int year, const QList<CarriedRowsStep> &steps) co
         removeWithCompanions(working);
         return failed(YearFileTexts::LastYearInUse.arg(*source));
     }
-    if (!making.made || !isSoundYearFile(working) || !publish(working, pathFor(year))) {
+    if (!making.made || !isSoundYearFile(working) || !flushedToDisk(working) || !publish(working, pathFor(year))) {
         removeWithCompanions(working);
         // A last year that does not read as a year file is named as the cause.
         return makingFailed(YearFileTexts::CopyFailed, sourcePath, making.sqliteCode, kFreshYearBytes);
