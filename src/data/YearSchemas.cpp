@@ -75,16 +75,20 @@ Status makeSchema(const ServerLocation &location, const QString &schema, bool ac
 // what is carried is one state of last year while other tills still work in it (a
 // rollover takes a moment; their writes wait for it). A change that holds them longer
 // than a till's store does makes the rollover fail rather than wait on it.
-bool lockLastYear(const QSqlDatabase &db, const CarryingYear &year)
+bool lockLastYear(const QSqlDatabase &db, const CarryingYear &year, bool *held)
 {
     QStringList tables;
     for (const QString &table : Schema::carriedTables())
         if (year.lastYearHas(table))
             tables << year.lastYears(table);
     QSqlQuery query(db);
-    return tables.isEmpty()
-           || (query.exec(QStringLiteral("SET LOCAL lock_timeout = '3s'"))
-               && query.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(tables.join(QLatin1Char(',')))));
+    if (tables.isEmpty()
+        || (query.exec(QStringLiteral("SET LOCAL lock_timeout = '3s'"))
+            && query.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(tables.join(QLatin1Char(','))))))
+        return true;
+    // lock_not_available: the wait ran out.
+    *held = query.lastError().nativeErrorCode() == QLatin1String("55P03");
+    return false;
 }
 
 } // namespace
@@ -114,13 +118,15 @@ Status YearSchemas::rollOverYear(int year) const
     if (!source)
         return failed(YearFileTexts::NoSourceYear);
     const QString from = schemaFor(*source);
-    return makeSchema(
+    bool lastYearHeld = false;
+    const Status made = makeSchema(
         m_server, schemaFor(year), true,
         [&](const QSqlDatabase &db) {
             const CarryingYear carrying(db, from);
-            return lockLastYear(db, carrying) && makeCarriedYear(carrying);
+            return lockLastYear(db, carrying, &lastYearHeld) && makeCarriedYear(carrying);
         },
         YearFileTexts::CopyFailed);
+    return lastYearHeld ? failed(YearFileTexts::LastYearInUse.arg(*source)) : made;
 }
 
 } // namespace bazarnova

@@ -112,6 +112,7 @@ class YearFilesTest : public QObject {
 private slots:
     void rollOverCopiesTheNearestEarlierYear();
     void rollOverLooksForwardWhenNothingEarlier();
+    void rollOverInAFolderOfAnyName();
     void rollOverCarriesOpenCheques_data();
     void rollOverCarriesOpenCheques();
     void rollOverKeepsPartyCodesGivenOut();
@@ -165,6 +166,17 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "Tasvehesab"), 1);
+}
+
+// Last year's file is read through a URI: a folder named with any letters still works.
+void YearFilesTest::rollOverInAFolderOfAnyName()
+{
+    TempYearFolder base;
+    const YearFiles files(QDir(base.path()).filePath("دفتر #1 ?a=b %20&"));
+    QVERIFY(QDir().mkpath(files.folder()));
+    makeYearFileWithBusiness(files, 1389);
+    QVERIFY(files.rollOverYear(1390).ok());
+    QCOMPARE(scalar(files.pathFor(1390), "SELECT Name FROM Data_Anbar").toString(), QStringLiteral("شير"));
 }
 
 void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()

@@ -193,7 +193,8 @@ void ServerStartupTest::aNewServerYearKeepsWhatANewYearFileKeeps()
 
 // A till's change in last year that is not committed holds the rollover back (last year's
 // tables are locked for the moment of the rollover), never half into the new year; for
-// longer than a store takes, the rollover fails and makes nothing. Committed, it carries.
+// longer than a store takes, the rollover is refused, saying so, and makes nothing.
+// Committed, the change carries.
 void ServerStartupTest::aChangeOpenInLastYearHoldsTheNewYearBack()
 {
     const ShopServer shop;
@@ -209,7 +210,7 @@ void ServerStartupTest::aChangeOpenInLastYearHoldsTheNewYearBack()
     const YearSchemas years(shop.location());
     const Status held = years.rollOverYear(1405);
     QVERIFY(!held.ok());
-    QCOMPARE(held.error(), YearFileTexts::CopyFailed);
+    QCOMPARE(held.error(), YearFileTexts::LastYearInUse.arg(1404));
     QVERIFY(!years.exists(1405));
 
     QVERIFY(change.exec("COMMIT"));
