@@ -87,8 +87,8 @@ bool keepWhatTheNewYearKeeps(const CarryingYear &year)
 
 } // namespace
 
-CarryingYear::CarryingYear(QSqlDatabase newYear, QString lastYearSchema)
-    : m_newYear(std::move(newYear)), m_lastYearSchema(std::move(lastYearSchema))
+CarryingYear::CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy)
+    : m_newYear(std::move(newYear)), m_lastYearSchema(std::move(lastYearSchema)), m_copy(copy)
 {
 }
 
@@ -131,7 +131,8 @@ bool CarryingYear::copyTable(const QString &table) const
     const QStringList last = columnsOf(m_newYear, m_lastYearSchema, table);
     const QStringList next = columnsOf(m_newYear, QString(), table);
     QSqlQuery query(m_newYear);
-    if (last.join(QLatin1Char(',')).compare(next.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0) {
+    if (m_copy == Copy::Stored
+        && last.join(QLatin1Char(',')).compare(next.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0) {
         // The same columns in the same order (last year made by this program): SQLite then
         // copies the rows and their index entries as they are stored, without working out
         // each index entry again (its transfer of a table into an empty one).

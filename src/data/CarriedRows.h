@@ -17,7 +17,14 @@ namespace bazarnova {
 // year is the schema beside the new one, its tables locked against writes until the commit.
 class CarryingYear {
 public:
-    CarryingYear(QSqlDatabase newYear, QString lastYearSchema);
+    // How copyTable() copies a table whose columns are last year's own.
+    enum class Copy {
+        Stored,   // as SQLite stores its rows and index entries, not worked out again
+        RowByRow, // each row inserted and indexed anew (index entries of last year's that
+                  // disagree with their rows then stay behind)
+    };
+
+    CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy = Copy::Stored);
 
     // Inside the new year's transaction; bare table names are the new year's tables.
     const QSqlDatabase &newYear() const { return m_newYear; }
@@ -34,6 +41,7 @@ public:
 private:
     QSqlDatabase m_newYear;
     QString m_lastYearSchema;
+    Copy m_copy;
 };
 
 // One step of the carrying: it reads last year and writes the new year, inside the new

@@ -145,7 +145,8 @@ struct Making {
 
 // The new year made in the (empty) working file: its tables, with the rows carried from
 // last year's file read through the same connection, in one transaction.
-Making makeFromLastYear(const QString &working, const QString &lastYear, const QList<CarriedRowsStep> &steps)
+Making makeFromLastYear(const QString &working, const QString &lastYear, const QList<CarriedRowsStep> &steps,
+                        CarryingYear::Copy copy)
 {
     Making making;
     const QString name = uniqueConnectionName();
@@ -176,7 +177,7 @@ Making makeFromLastYear(const QString &working, const QString &lastYear, const Q
                 failedOn(query.lastError());
             } else {
                 Transaction transaction(db);
-                making.made = transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear), steps)
+                making.made = transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear, copy), steps)
                               && transaction.commit();
                 if (!making.made)
                     failedOn(db.lastError());
@@ -207,6 +208,18 @@ void tidyAfterReading(const QString &lastYear)
     QSqlDatabase::removeDatabase(name);
 }
 
+// An empty working file, readable and writable by its owner only, in place of any other.
+bool emptyWorkingFile(const QString &working)
+{
+    removeWithCompanions(working);
+    QFile file(working);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    restrictToOwner(working);
+    return true;
+}
+
 bool flushedToDisk(const QString &path)
 {
     QFile file(path);
@@ -233,24 +246,26 @@ Status YearFiles::rollOverYear(int year, const QList<CarriedRowsStep> &steps) co
         return failed(YearFileTexts::NoSourceYear);
 
     const QString working = workingPath(year);
-    removeWithCompanions(working);
     const QString sourcePath = pathFor(*source);
-    {
-        QFile file(working);
-        if (!file.open(QIODevice::WriteOnly))
-            return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, kFreshYearBytes);
-    }
-    restrictToOwner(working);
+    if (!emptyWorkingFile(working))
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, kFreshYearBytes);
 
     const bool lastYearHadJournal = QFile::exists(walOf(sourcePath));
-    const Making making = makeFromLastYear(working, sourcePath, steps);
+    Making making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::Stored);
+    bool sound = making.made && isSoundYearFile(working);
+    // Last year's index entries may disagree with its rows (a damaged file that still
+    // reads): made again with every row indexed anew.
+    if (making.made && !sound && emptyWorkingFile(working)) {
+        making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::RowByRow);
+        sound = making.made && isSoundYearFile(working);
+    }
     if (!lastYearHadJournal)
         tidyAfterReading(sourcePath);
     if (making.lastYearInUse) {
         removeWithCompanions(working);
         return failed(YearFileTexts::LastYearInUse.arg(*source));
     }
-    if (!making.made || !isSoundYearFile(working) || !flushedToDisk(working) || !publish(working, pathFor(year))) {
+    if (!sound || !flushedToDisk(working) || !publish(working, pathFor(year))) {
         removeWithCompanions(working);
         // A last year that does not read as a year file is named as the cause.
         return makingFailed(YearFileTexts::CopyFailed, sourcePath, making.sqliteCode, kFreshYearBytes);

@@ -121,6 +121,7 @@ private slots:
     void rollOverWhileLastYearIsOpen_data();
     void rollOverWhileLastYearIsOpen();
     void rollOverWhileAnotherProgramWritesLastYear();
+    void lastYearsDamagedIndexIsNotCarried();
     void newYearFailingTheCheckIsNotPublished();
     void searchStopsAtTwoHundredYears_data();
     void searchStopsAtTwoHundredYears();
@@ -419,6 +420,33 @@ void YearFilesTest::rollOverWhileAnotherProgramWritesLastYear()
         removeWithCompanions(folder.pathFor(1390));
     }
     QCOMPARE(worker.state(), QProcess::Running); // it wrote all along
+}
+
+// Last year's goods name index holds entries of the goods' codes under its right
+// definition (damage only a check sees): copied as stored, they would fail the new year's
+// check, so the new year is made again with its index entries worked out from the rows.
+void YearFilesTest::lastYearsDamagedIndexIsNotCarried()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    const QString lastYear = folder.pathFor(1389);
+    const auto defineNameIndex = [&](const char *columns) {
+        ScratchConnection file(lastYear);
+        execOrFail(file.db(), "PRAGMA writable_schema = ON");
+        execOrFail(file.db(), QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON "
+                                             "Data_Anbar (%1)' WHERE name = 'Data_Anbar_Name'")
+                                  .arg(columns));
+    };
+    defineNameIndex("Code");
+    execOrFail(ScratchConnection(lastYear).db(), "REINDEX Data_Anbar_Name");
+    defineNameIndex("Name");
+    QVERIFY(!YearFileCheck::fileIsSound(lastYear));
+
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+    QVERIFY(YearFileCheck::fileIsSound(folder.pathFor(1390)));
+    QCOMPARE(scalar(folder.pathFor(1390), "SELECT Code FROM Data_Anbar INDEXED BY Data_Anbar_Name WHERE Name = 'شير'")
+                 .toInt(),
+             1);
 }
 
 // A made file that fails the check (here its goods name index says it indexes codes, so
