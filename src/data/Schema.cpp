@@ -57,22 +57,30 @@ QList<BoundStatement> freshYearRows(const QString &userName, const QString &stor
     return {settings, account};
 }
 
-QList<BoundStatement> newYearClearing()
+QStringList carriedTables()
 {
     // Settlement rows name invoices by kind and code, and this year's invoices take the
-    // same codes again; the invoice and settlement row a cheque belonged to stay behind,
-    // so it stays as a cheque of the register (origin 2).
-    QList<BoundStatement> statements;
-    for (const char *table : {"Data_FactKh1", "Data_FactKh2", "Tasvehesab"})
-        statements << BoundStatement(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    // same codes again: they stay behind with the invoices.
+    static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
+                                        QStringLiteral("Tasvehesab")};
+    QStringList carried;
+    for (const QList<TableDefinition> &group : {tables(), ownTables()})
+        for (const TableDefinition &table : group)
+            if (!leftBehind.contains(table.name))
+                carried << table.name;
+    return carried;
+}
+
+QList<BoundStatement> carriedRowsKept()
+{
+    // The invoice and settlement row a cheque belonged to stay behind, so it stays as a
+    // cheque of the register (origin 2).
     constexpr int kCleared = 2; // CheckBank.State of a cheque cleared (received) or paid (issued)
     BoundStatement done(QStringLiteral("DELETE FROM CheckBank"));
     done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
-    statements
-        << done
-        << BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)"))
-        << BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"));
-    return statements;
+    return {done,
+            BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)")),
+            BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"))};
 }
 
 QString folded(const QString &identifier)

@@ -46,9 +46,12 @@ const QStringList &indexStatements();
 
 // The rows a new installation's year starts with: the default settings and one account.
 QList<BoundStatement> freshYearRows(const QString &userName, const QString &storedPassword);
-// What a new year keeps of the year it is made from: last year's invoices and payments
-// go; every cheque not yet cleared or paid stays, tied to no invoice.
-QList<BoundStatement> newYearClearing();
+// The tables whose rows a new year carries from the year it is made from (see
+// CarriedRows.h): all but last year's invoices and their settlement rows.
+QStringList carriedTables();
+// Run on the new year once the carried tables are in: of last year's cheques, every one
+// not yet cleared or paid stays, with its steps, tied to no invoice.
+QList<BoundStatement> carriedRowsKept();
 
 // An identifier as SQL refers to it: in lower case, as PostgreSQL folds a bare name, so
 // that a quoted and a bare reference name the same table or column on both engines

@@ -5,7 +5,9 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/Transaction.h"
+#include "data/WriteFailure.h"
 #include "data/YearDatabase.h"
+#include "data/YearFileCheck.h"
 #include "data/YearTables.h"
 
 #include <QDir>
@@ -13,7 +15,10 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
+
+#include <unistd.h>
 
 namespace bazarnova {
 
@@ -26,11 +31,6 @@ bool runAll(const QSqlDatabase &db, const QList<BoundStatement> &statements)
 }
 
 } // namespace
-
-bool emptyLastYearsBusiness(const QSqlDatabase &db)
-{
-    return runAll(db, Schema::newYearClearing());
-}
 
 namespace {
 
@@ -117,40 +117,158 @@ std::optional<int> YearFiles::findSourceYear(int year) const
     return nearestHeldYear(year, [this](int other) { return exists(other); });
 }
 
-Status YearFiles::rollOverYear(int year) const
+namespace {
+
+// The schema name under which the new year's connection reads last year's file.
+const QString kLastYear = QStringLiteral("lastyear");
+
+// Last year's file opened so that SQLite never writes it: not even its journal is
+// checkpointed into it when the connection closes.
+QString readOnly(const QString &path)
+{
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QLatin1String("?mode=ro");
+}
+
+// SQLITE_BUSY and SQLITE_LOCKED: another program holds the file.
+bool isLockError(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6")
+           || error.text().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
+struct Making {
+    bool made = false;
+    bool lastYearInUse = false;
+    int sqliteCode = 0; // of the failure, for its cause
+};
+
+// The new year made in the (empty) working file: its tables, with the rows carried from
+// last year's file read through the same connection, in one transaction.
+Making makeFromLastYear(const QString &working, const QString &lastYear, const QList<CarriedRowsStep> &steps,
+                        CarryingYear::Copy copy)
+{
+    Making making;
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(working);
+        // URIs, so that last year's file can be attached read-only. A program that holds
+        // it exclusively keeps it for its whole run: waiting longer would not help.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=2000"));
+        QSqlQuery query(db);
+        const auto failedOn = [&](const QSqlError &error) {
+            making.lastYearInUse = isLockError(error);
+            making.sqliteCode = sqliteCodeOf(error);
+        };
+        if (!db.open()) {
+            failedOn(db.lastError());
+        } else if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
+                   // Nothing of the new year counts until it takes its name, and the whole
+                   // file is flushed to the disk once before that (stands for every sync).
+                   || !query.exec(QStringLiteral("PRAGMA synchronous=OFF"))) {
+            failedOn(query.lastError());
+        } else {
+            // Attaching reads last year's schema: a program holding the file exclusively
+            // turns it away here, and a damaged or foreign file fails here.
+            query.prepare(QStringLiteral("ATTACH DATABASE :P0 AS %1").arg(kLastYear));
+            query.bindValue(QStringLiteral(":P0"), readOnly(lastYear));
+            if (!query.exec()) {
+                failedOn(query.lastError());
+            } else {
+                Transaction transaction(db);
+                making.made = transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear, copy), steps)
+                              && transaction.commit();
+                if (!making.made)
+                    failedOn(db.lastError());
+            }
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return making;
+}
+
+// Reading a year file read-only leaves its journal files behind (empty, as SQLite makes
+// them for any reader). Where last year had none, a plain connection's close removes
+// them as SQLite does when the last connection to a file closes; while another program
+// has the file open they stay, as that program uses them.
+void tidyAfterReading(const QString &lastYear)
+{
+    const QString name = uniqueConnectionName();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(lastYear);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (db.open() && QFileInfo(walOf(lastYear)).size() == 0)
+            QSqlQuery(db).exec(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// An empty working file, readable and writable by its owner only, in place of any other.
+bool emptyWorkingFile(const QString &working)
+{
+    removeWithCompanions(working);
+    QFile file(working);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    restrictToOwner(working);
+    return true;
+}
+
+bool flushedToDisk(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+}
+
+// Whether a made file may take the year's name: it opens as a year file, every table
+// reads, and it passes the check of a year file's structure (on that one connection: the
+// file is small, a second one would cost more than it saves).
+bool isSoundYearFile(const QString &path)
+{
+    YearDatabase made(uniqueConnectionName());
+    return made.open(path) == YearDatabase::OpenStatus::Opened
+           && SchemaUpgrade(made.connection()).firstUnreadableTable().isEmpty()
+           && YearFileCheck::passes(made.connection());
+}
+
+} // namespace
+
+Status YearFiles::rollOverYear(int year, const QList<CarriedRowsStep> &steps) const
 {
     const std::optional<int> source = findSourceYear(year);
     if (!source)
         return failed(YearFileTexts::NoSourceYear);
 
     const QString working = workingPath(year);
-    removeWithCompanions(working);
     const QString sourcePath = pathFor(*source);
-    // The copy, its journal and room for the new year's first writes.
-    const qint64 needed = QFileInfo(sourcePath).size() + QFileInfo(walOf(sourcePath)).size();
-    if (!QFile::copy(sourcePath, working))
-        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, needed);
-    // Writes of the source that were never checkpointed travel with it.
-    if (QFile::exists(walOf(sourcePath)) && !QFile::copy(walOf(sourcePath), walOf(working))) {
-        removeWithCompanions(working);
-        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, needed);
-    }
-    restrictToOwner(working);
+    if (!emptyWorkingFile(working))
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, kFreshYearBytes);
 
-    bool emptied = false;
-    int openFailure = 0;
-    {
-        YearDatabase copy(uniqueConnectionName());
-        if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
-            Transaction transaction(copy.connection());
-            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection()) && transaction.commit();
-        }
-        openFailure = copy.openFailureCode();
+    const bool lastYearHadJournal = QFile::exists(walOf(sourcePath));
+    Making making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::Stored);
+    bool sound = making.made && isSoundYearFile(working);
+    // Last year's index entries may disagree with its rows (a damaged file that still
+    // reads): made again with every row indexed anew.
+    if (making.made && !sound && emptyWorkingFile(working)) {
+        making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::RowByRow);
+        sound = making.made && isSoundYearFile(working);
     }
-    if (!emptied || !publish(working, pathFor(year))) {
+    if (!lastYearHadJournal)
+        tidyAfterReading(sourcePath);
+    if (making.lastYearInUse) {
         removeWithCompanions(working);
-        // A copy that does not open as a year file is the source's fault.
-        return makingFailed(YearFileTexts::CopyFailed, sourcePath, openFailure, needed);
+        return failed(YearFileTexts::LastYearInUse.arg(*source));
+    }
+    if (!sound || !flushedToDisk(working) || !publish(working, pathFor(year))) {
+        removeWithCompanions(working);
+        // A last year that does not read as a year file is named as the cause.
+        return makingFailed(YearFileTexts::CopyFailed, sourcePath, making.sqliteCode, kFreshYearBytes);
     }
     return succeeded();
 }

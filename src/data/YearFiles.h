@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CarriedRows.h"
 #include "values/Outcome.h"
 
 #include <QSqlDatabase>
@@ -15,6 +16,9 @@ inline const QString NoSourceYear = QStringLiteral("فايل هيچ سالي د�
 inline const QString CopyFailed = QStringLiteral("ساختن بانک اطلاعاتي سال جديد ممکن نشد");
 inline const QString OpenFailed = QStringLiteral("بانک اطلاعاتي باز نشد");
 inline const QString CreateFailed = QStringLiteral("ساختن بانک اطلاعاتي ممکن نشد");
+inline const QString LastYearInUse = QStringLiteral(
+    "بانک اطلاعاتي سال %1 در برنامه ديگري باز است و سال جديد از روي آن ساخته نشد. ابتدا آن برنامه را ببنديد و "
+    "دوباره امتحان کنيد");
 inline const QString InUse =
     QStringLiteral("بانک اطلاعاتي اين سال در برنامه ديگري باز است. ابتدا آن برنامه را ببنديد و دوباره امتحان کنيد");
 } // namespace YearFileTexts
@@ -33,11 +37,16 @@ public:
     // The nearest other year with a file: back up to 200 years first, then forward up to 200.
     std::optional<int> findSourceYear(int year) const;
 
-    // RollOverYear: the year's file made from the nearest other year's file. Its invoices
-    // and their settlement rows are emptied; every cheque not yet cleared or paid comes
-    // along with its state and steps as a cheque of the register, tied to no invoice,
-    // and the others stay behind. It appears complete or not at all.
-    Status rollOverYear(int year) const;
+    // RollOverYear: the year's file made afresh from the schema with the rows carried from
+    // the nearest other year's file (see CarriedRows.h): all but its invoices and their
+    // settlement rows; every cheque not yet cleared or paid comes along with its state and
+    // steps as a cheque of the register, tied to no invoice, and the others stay behind.
+    // The other year's file is only read, in one read transaction, so a program writing it
+    // meanwhile does not matter; one holding it exclusively makes the rollover refused. The
+    // new file is checked before it takes the year's name: it appears sound or not at all.
+    Status rollOverYear(int year) const { return rollOverYear(year, carriedRowsSteps()); }
+    // The same with the given steps carrying last year's rows (see makeCarriedYear).
+    Status rollOverYear(int year, const QList<CarriedRowsStep> &steps) const;
 
     // What a killed restore or rollover leaves beside the year's file (the half-written
     // file with its journal files) is removed; the start does it before it opens the year.
@@ -68,10 +77,6 @@ class YearDatabase;
 // A new installation's tables, indexes, default settings and one account, made on the
 // connection inside the caller's transaction (a year file's, or a year schema's).
 bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QString &storedPassword);
-
-// What a new year keeps of the year it is made from (see YearFiles::rollOverYear), done
-// on the new year's connection inside the caller's transaction.
-bool emptyLastYearsBusiness(const QSqlDatabase &db);
 
 // OpenYearFileShared: the folder's year file (made from the nearest other year's file
 // when missing) is opened shared, so that other programs may open it too. The caller

@@ -1,10 +1,10 @@
 #include "data/YearSchemas.h"
 
+#include "data/CarriedRows.h"
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
 #include "data/YearFiles.h"
-#include "data/YearTables.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -71,22 +71,24 @@ Status makeSchema(const ServerLocation &location, const QString &schema, bool ac
     return succeeded();
 }
 
-// The columns of a table of another schema that the current schema's table has too.
-QStringList sharedColumns(const QSqlDatabase &db, const QString &otherSchema, const QString &table)
+// Last year's carried tables locked against writes until the new year's commit, so that
+// what is carried is one state of last year while other tills still work in it (a
+// rollover takes a moment; their writes wait for it). A change that holds them longer
+// than a till's store does makes the rollover fail rather than wait on it.
+bool lockLastYear(const QSqlDatabase &db, const CarryingYear &year, bool *held)
 {
+    QStringList tables;
+    for (const QString &table : Schema::carriedTables())
+        if (year.lastYearHas(table))
+            tables << year.lastYears(table);
     QSqlQuery query(db);
-    query.prepare(
-        QStringLiteral("SELECT column_name FROM information_schema.columns "
-                       "WHERE table_schema = :P0 AND table_name = :P1 AND column_name IN "
-                       "(SELECT column_name FROM information_schema.columns "
-                       "WHERE table_schema = current_schema() AND table_name = :P1) ORDER BY ordinal_position"));
-    query.bindValue(QStringLiteral(":P0"), otherSchema);
-    query.bindValue(QStringLiteral(":P1"), Schema::folded(table));
-    QStringList columns;
-    if (query.exec())
-        while (query.next())
-            columns << Schema::quoted(query.value(0).toString());
-    return columns;
+    if (tables.isEmpty()
+        || (query.exec(QStringLiteral("SET LOCAL lock_timeout = '3s'"))
+            && query.exec(QStringLiteral("LOCK TABLE %1 IN SHARE MODE").arg(tables.join(QLatin1Char(','))))))
+        return true;
+    // lock_not_available: the wait ran out.
+    *held = query.lastError().nativeErrorCode() == QLatin1String("55P03");
+    return false;
 }
 
 } // namespace
@@ -116,22 +118,15 @@ Status YearSchemas::rollOverYear(int year) const
     if (!source)
         return failed(YearFileTexts::NoSourceYear);
     const QString from = schemaFor(*source);
-    return makeSchema(
+    bool lastYearHeld = false;
+    const Status made = makeSchema(
         m_server, schemaFor(year), true,
         [&](const QSqlDatabase &db) {
-            if (!YearTables::make(db))
-                return false;
-            QSqlQuery query(db);
-            for (const TableDefinition &table : YearTables::all()) {
-                const QString columns = sharedColumns(db, from, table.name).join(QLatin1Char(','));
-                if (!columns.isEmpty()
-                    && !query.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3.%1")
-                                       .arg(Schema::quoted(table.name), columns, Schema::declared(from))))
-                    return false;
-            }
-            return YearTables::restartKeyCounters(db) && emptyLastYearsBusiness(db);
+            const CarryingYear carrying(db, from);
+            return lockLastYear(db, carrying, &lastYearHeld) && makeCarriedYear(carrying);
         },
         YearFileTexts::CopyFailed);
+    return lastYearHeld ? failed(YearFileTexts::LastYearInUse.arg(*source)) : made;
 }
 
 } // namespace bazarnova

@@ -34,8 +34,10 @@ public:
     // The nearest other year the server holds: back up to 200 years first, then forward.
     std::optional<int> findSourceYear(int year) const;
     // The year's schema made from the nearest other year's, as a year file is made from
-    // the nearest year file (see YearFiles::rollOverYear), in one transaction. Tills that
-    // start the new year at once make it once: the others find it made.
+    // the nearest year file (see YearFiles::rollOverYear), in one transaction, with the
+    // other year's tables locked against writes meanwhile; a till's change that holds
+    // them for more than a moment makes it refused. Tills that start the new year at once
+    // make it once: the others find it made.
     Status rollOverYear(int year) const;
 
 private:

@@ -1,6 +1,9 @@
 #include "catalogue/Parties.h"
+#include "data/CarriedRows.h"
 #include "data/OpenFailure.h"
+#include "data/Schema.h"
 #include "data/YearDatabase.h"
+#include "data/YearFileCheck.h"
 #include "data/YearFiles.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
@@ -12,8 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -28,6 +33,31 @@ namespace {
 qint64 rowCount(const QString &file, const QString &table)
 {
     return scalar(file, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toLongLong();
+}
+
+// A year file as it lies on the disk: the file and its journal.
+QByteArray fileAndJournal(const QString &path)
+{
+    return fileBytes(path) + "\n-wal:\n" + fileBytes(path + "-wal");
+}
+
+// What the rollover kept when it copied the whole of last year's file, upgraded the copy
+// and emptied what a new year does not keep: the new year must hold exactly these rows.
+QMap<QString, QString> keptByCopying(const QString &lastYear, const QString &scratch)
+{
+    if (!QFile::copy(lastYear, scratch))
+        return {};
+    {
+        YearDatabase copy(QStringLiteral("kept-by-copying"));
+        if (copy.open(scratch) != YearDatabase::OpenStatus::Opened || !copy.upgradeSchema().ok)
+            return {};
+        for (const char *statement : {"DELETE FROM Data_FactKh1", "DELETE FROM Data_FactKh2", "DELETE FROM Tasvehesab",
+                                      "DELETE FROM CheckBank WHERE State = 2",
+                                      "DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)",
+                                      "UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"})
+            execOrFail(copy.connection(), statement);
+    }
+    return everyRow(scratch);
 }
 
 const auto noPasswordWanted = []() -> std::optional<QString> {
@@ -74,6 +104,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(InTheWay)
+Q_DECLARE_METATYPE(bazarnova::YearDatabase::Access)
 Q_DECLARE_METATYPE(bazarnova::StartupStatus)
 
 class YearFilesTest : public QObject {
@@ -81,9 +112,17 @@ class YearFilesTest : public QObject {
 private slots:
     void rollOverCopiesTheNearestEarlierYear();
     void rollOverLooksForwardWhenNothingEarlier();
+    void rollOverInAFolderOfAnyName();
     void rollOverCarriesOpenCheques_data();
     void rollOverCarriesOpenCheques();
     void rollOverKeepsPartyCodesGivenOut();
+    void rollOverKeepsExactlyWhatLastYearKept_data();
+    void rollOverKeepsExactlyWhatLastYearKept();
+    void rollOverWhileLastYearIsOpen_data();
+    void rollOverWhileLastYearIsOpen();
+    void rollOverWhileAnotherProgramWritesLastYear();
+    void lastYearsDamagedIndexIsNotCarried();
+    void newYearFailingTheCheckIsNotPublished();
     void searchStopsAtTwoHundredYears_data();
     void searchStopsAtTwoHundredYears();
     void secondStartUsesTheYearFileAsItIs();
@@ -128,6 +167,17 @@ void YearFilesTest::rollOverCopiesTheNearestEarlierYear()
     QCOMPARE(rowCount(folder.pathFor(1389), "Data_FactKh1"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "CheckBank"), 1);
     QCOMPARE(rowCount(folder.pathFor(1389), "Tasvehesab"), 1);
+}
+
+// Last year's file is read through a URI: a folder named with any letters still works.
+void YearFilesTest::rollOverInAFolderOfAnyName()
+{
+    TempYearFolder base;
+    const YearFiles files(QDir(base.path()).filePath("دفتر #1 ?a=b %20&"));
+    QVERIFY(QDir().mkpath(files.folder()));
+    makeYearFileWithBusiness(files, 1389);
+    QVERIFY(files.rollOverYear(1390).ok());
+    QCOMPARE(scalar(files.pathFor(1390), "SELECT Name FROM Data_Anbar").toString(), QStringLiteral("شير"));
 }
 
 void YearFilesTest::rollOverLooksForwardWhenNothingEarlier()
@@ -252,6 +302,171 @@ void YearFilesTest::rollOverKeepsPartyCodesGivenOut()
     QCOMPARE(made.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
     QCOMPARE(Parties(made.connection(), PartyKind::Customer).add({0, 0, "سارا", "اميني", {}, {}, {}, {}}).value(), 4);
     QCOMPARE(Parties(made.connection(), PartyKind::Seller).nextCode(), 2);
+}
+
+void YearFilesTest::rollOverKeepsExactlyWhatLastYearKept_data()
+{
+    QTest::addColumn<bool>("legacy");
+    QTest::newRow("last year of this program") << false;
+    QTest::newRow("last year of an older installation") << true;
+}
+
+// The new year is made afresh, not copied: it holds the same rows, down to the key
+// counters, as the whole of last year copied and emptied of what does not carry over.
+// Last year's file is only read: it stays as it was, byte for byte.
+void YearFilesTest::rollOverKeepsExactlyWhatLastYearKept()
+{
+    QFETCH(bool, legacy);
+    TempYearFolder folder;
+    const QString lastYear = folder.pathFor(1389);
+    if (legacy) {
+        makeLegacyYearFile(lastYear);
+    } else {
+        makeYearFileWithBusiness(folder.files(), 1389);
+        addMoreBusiness(lastYear);
+    }
+    const QByteArray before = fileAndJournal(lastYear);
+    const QMap<QString, QString> expected = keptByCopying(lastYear, QDir(folder.path()).filePath("copied"));
+    QVERIFY(!expected.isEmpty());
+
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+    QVERIFY(fileAndJournal(lastYear) == before);
+    QCOMPARE(QDir(folder.path()).entryList({"1389*"}, QDir::Files), QStringList{"1389.sqlite"});
+    QVERIFY(YearFileCheck::fileIsSound(folder.pathFor(1390)));
+    const QMap<QString, QString> made = everyRow(folder.pathFor(1390));
+    for (auto table = expected.cbegin(); table != expected.cend(); ++table) {
+        // The upgraded copy of an older installation's file drops the key counter of a
+        // table that never gave a key (0); the new year carries it as it stands.
+        if (legacy && table.key() == "sqlite_sequence")
+            continue;
+        QCOMPARE(made.value(table.key()), table.value());
+    }
+    if (!legacy)
+        QVERIFY(made.value("ChequeSteps").contains("برگشتي")); // the case is not empty
+}
+
+void YearFilesTest::rollOverWhileLastYearIsOpen_data()
+{
+    QTest::addColumn<YearDatabase::Access>("access");
+    QTest::addColumn<bool>("committed"); // whether the other program's change is committed
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<double>("stock"); // of the new year's goods
+    QTest::newRow("held by another copy of the program") << YearDatabase::Access::Exclusive << true << true << 0.0;
+    QTest::newRow("shared, a change half done") << YearDatabase::Access::Shared << false << false << 12.5;
+    QTest::newRow("shared, a change only in the journal") << YearDatabase::Access::Shared << true << false << 99.0;
+}
+
+// A new year made while another program has last year's file open: refused while a copy
+// of the program holds it, else made from one state of it (what was committed), and
+// never a damaged file. Last year's file and journal are not touched either way.
+void YearFilesTest::rollOverWhileLastYearIsOpen()
+{
+    QFETCH(YearDatabase::Access, access);
+    QFETCH(bool, committed);
+    QFETCH(bool, refused);
+    QFETCH(double, stock);
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    YearDatabase other(QStringLiteral("other"));
+    QCOMPARE(other.open(folder.pathFor(1389), access), YearDatabase::OpenStatus::Opened);
+    QSqlQuery change(other.connection());
+    if (!committed)
+        QVERIFY(change.exec("BEGIN"));
+    QVERIFY(change.exec("UPDATE Data_Anbar SET NumberK = 99, BNumberK = 99"));
+    QVERIFY(change.exec("INSERT INTO Data_cust (R, Code, Name, Family) VALUES (2, 2, 'مريم', 'احمدي')"));
+    const QByteArray before = fileAndJournal(folder.pathFor(1389));
+
+    const Status rolled = folder.files().rollOverYear(1390);
+    QVERIFY(fileAndJournal(folder.pathFor(1389)) == before);
+    if (refused) {
+        QVERIFY(!rolled.ok());
+        QCOMPARE(rolled.error(), YearFileTexts::LastYearInUse.arg(1389));
+        QCOMPARE(QDir(folder.path()).entryList({"1390*"}, QDir::Files), QStringList());
+        return;
+    }
+    QVERIFY2(rolled.ok(), qPrintable(rolled.error()));
+    QVERIFY(YearFileCheck::fileIsSound(folder.pathFor(1390)));
+    QCOMPARE(scalar(folder.pathFor(1390), "SELECT NumberK FROM Data_Anbar").toDouble(), stock);
+    QCOMPARE(scalar(folder.pathFor(1390), "SELECT COUNT(*) FROM Data_cust").toInt(), committed ? 2 : 1);
+    if (!committed)
+        QVERIFY(change.exec("ROLLBACK"));
+}
+
+// Another program stores, changes and settles invoices in last year's file, shared, while
+// new years are made from it: each is made from one state of it and passes the check
+// (a copy of the file and its journal taken meanwhile failed it now and then).
+void YearFilesTest::rollOverWhileAnotherProgramWritesLastYear()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    QProcess worker;
+    worker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    worker.start(QStringLiteral(CRASH_WORKER), {"invoices", folder.pathFor(1389), "7", "shared"});
+    const auto stop = qScopeGuard([&] {
+        worker.kill();
+        worker.waitForFinished(10000);
+    });
+    QVERIFY(worker.waitForReadyRead(30000) && worker.readAllStandardOutput().startsWith("ready"));
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const Status rolled = folder.files().rollOverYear(1390);
+        QVERIFY2(rolled.ok(), qPrintable(rolled.error()));
+        QVERIFY(YearFileCheck::fileIsSound(folder.pathFor(1390)));
+        YearDatabase made(QStringLiteral("made"));
+        QCOMPARE(made.open(folder.pathFor(1390)), YearDatabase::OpenStatus::Opened);
+        QVERIFY(made.upgradeSchema().ok);
+        QCOMPARE(scalar(made.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 0);
+        QCOMPARE(scalar(made.connection(), "SELECT COUNT(*) FROM Data_Anbar").toInt(), 1);
+        made.closeDatabase();
+        removeWithCompanions(folder.pathFor(1390));
+    }
+    QCOMPARE(worker.state(), QProcess::Running); // it wrote all along
+}
+
+// Last year's goods name index holds entries of the goods' codes under its right
+// definition (damage only a check sees): copied as stored, they would fail the new year's
+// check, so the new year is made again with its index entries worked out from the rows.
+void YearFilesTest::lastYearsDamagedIndexIsNotCarried()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    const QString lastYear = folder.pathFor(1389);
+    const auto defineNameIndex = [&](const char *columns) {
+        ScratchConnection file(lastYear);
+        execOrFail(file.db(), "PRAGMA writable_schema = ON");
+        execOrFail(file.db(), QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON "
+                                             "Data_Anbar (%1)' WHERE name = 'Data_Anbar_Name'")
+                                  .arg(columns));
+    };
+    defineNameIndex("Code");
+    execOrFail(ScratchConnection(lastYear).db(), "REINDEX Data_Anbar_Name");
+    defineNameIndex("Name");
+    QVERIFY(!YearFileCheck::fileIsSound(lastYear));
+
+    QVERIFY(folder.files().rollOverYear(1390).ok());
+    QVERIFY(YearFileCheck::fileIsSound(folder.pathFor(1390)));
+    QCOMPARE(scalar(folder.pathFor(1390), "SELECT Code FROM Data_Anbar INDEXED BY Data_Anbar_Name WHERE Name = 'شير'")
+                 .toInt(),
+             1);
+}
+
+// A made file that fails the check (here its goods name index says it indexes codes, so
+// its entries disagree with the rows) never takes the year's name, and nothing is left.
+void YearFilesTest::newYearFailingTheCheckIsNotPublished()
+{
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1389);
+    const CarriedRowsStep damage = [](const CarryingYear &year) {
+        QSqlQuery query(year.newYear());
+        return query.exec("PRAGMA writable_schema = ON")
+               && query.exec("UPDATE sqlite_master SET sql = 'CREATE INDEX Data_Anbar_Name ON Data_Anbar (Code)' "
+                             "WHERE name = 'Data_Anbar_Name'");
+    };
+    const Status rolled = folder.files().rollOverYear(1390, carriedRowsSteps() + QList<CarriedRowsStep>{damage});
+    QVERIFY(!rolled.ok());
+    QVERIFY(rolled.error().startsWith(YearFileTexts::CopyFailed));
+    QCOMPARE(QDir(folder.path()).entryList({"1390*"}, QDir::Files), QStringList());
+    // Without the damage the same year is made.
+    QVERIFY(folder.files().rollOverYear(1390).ok());
 }
 
 void YearFilesTest::searchStopsAtTwoHundredYears_data()

@@ -1,6 +1,7 @@
 // The process the kill tests kill: it works on a year file through the program's own
 // stores, as fast as it can and for ever, until it is killed with SIGKILL.
-//   bazarnova_crash_worker invoices <year file> <seed>   new invoices, changes, deletions, payments
+//   bazarnova_crash_worker invoices <year file> <seed> [shared]   new invoices, changes, deletions,
+//       payments ("shared": the file held as a second program holds it, not exclusively)
 //   bazarnova_crash_worker cheques <year file> <seed>   the same, and cheques taken and moved on
 //   bazarnova_crash_worker backup <year file> <working folder> <drive> <seed>   backups and restores
 //   bazarnova_crash_worker books-and-backups <year file> <working folder> <drive> <seed>
@@ -288,10 +289,11 @@ private:
     QList<Goods> m_goods;
 };
 
-int workOnInvoices(const QString &yearFile, unsigned seed, bool withCheques)
+int workOnInvoices(const QString &yearFile, unsigned seed, bool withCheques,
+                   YearDatabase::Access access = YearDatabase::Access::Exclusive)
 {
     YearDatabase database(QStringLiteral("crash-worker"));
-    if (database.open(yearFile) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
+    if (database.open(yearFile, access) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
         return 2;
     InvoiceWork work(database.connection(), seed, withCheques);
     ready();
@@ -368,6 +370,8 @@ int work(const QStringList &arguments)
     const QString mode = arguments.value(0);
     if ((mode == QLatin1String("invoices") || mode == QLatin1String("cheques")) && arguments.size() == 3)
         return workOnInvoices(arguments[1], arguments[2].toUInt(), mode == QLatin1String("cheques"));
+    if (mode == QLatin1String("invoices") && arguments.size() == 4 && arguments[3] == QLatin1String("shared"))
+        return workOnInvoices(arguments[1], arguments[2].toUInt(), false, YearDatabase::Access::Shared);
     if (mode == QLatin1String("backup") && arguments.size() == 5)
         return workOnBackups(arguments[1], arguments[2], arguments[3], arguments[4].toUInt());
     if (mode == QLatin1String("books-and-backups") && arguments.size() == 5)

@@ -1,4 +1,6 @@
 #include "catalogue/Goods.h"
+#include "data/YearFiles.h"
+#include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
 #include "kernel/InstallSettings.h"
 #include "money/ChequeStates.h"
@@ -25,6 +27,8 @@ private slots:
     void cancelledPasswordMakesNothing();
     void anUnreachableServerIsNoNewInstallation();
     void aNewYearIsMadeFromTheNearestServerYear();
+    void aNewServerYearKeepsWhatANewYearFileKeeps();
+    void aChangeOpenInLastYearHoldsTheNewYearBack();
 };
 
 void ServerStartupTest::configurationNamesTheServer_data()
@@ -162,6 +166,58 @@ void ServerStartupTest::aNewYearIsMadeFromTheNearestServerYear()
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 4);
     YearDatabase secondTill(QStringLiteral("second"));
     QCOMPARE(openDatabaseOnServer(secondTill, shop.location(), 1405, password).rolledOverFrom, std::nullopt);
+}
+
+// Made on the server, a new year carries the same rows as a new year file made from the
+// same last year.
+void ServerStartupTest::aNewServerYearKeepsWhatANewYearFileKeeps()
+{
+    const ShopServer shop;
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1404);
+    addMoreBusiness(folder.pathFor(1404));
+    QVERIFY(YearTransfer::fileToServer(folder.pathFor(1404), shop.location(), 1404, YearTransfer::Replace::No));
+    QVERIFY(folder.files().rollOverYear(1405));
+    QVERIFY(YearSchemas(shop.location()).rollOverYear(1405));
+
+    TempYearFolder fromServer;
+    QVERIFY(YearTransfer::serverToFile(shop.location(), 1405, fromServer.pathFor(1405), YearTransfer::Replace::No));
+    QMap<QString, QString> onServer = everyRow(fromServer.pathFor(1405));
+    QMap<QString, QString> inFile = everyRow(folder.pathFor(1405));
+    // Key counters are each engine's own; the next keys given are compared in the test above.
+    onServer.remove("sqlite_sequence");
+    inFile.remove("sqlite_sequence");
+    QCOMPARE(onServer, inFile);
+    QVERIFY(inFile.value("CheckBank").contains("علي رضايي")); // the case is not empty
+}
+
+// A till's change in last year that is not committed holds the rollover back (last year's
+// tables are locked for the moment of the rollover), never half into the new year; for
+// longer than a store takes, the rollover is refused, saying so, and makes nothing.
+// Committed, the change carries.
+void ServerStartupTest::aChangeOpenInLastYearHoldsTheNewYearBack()
+{
+    const ShopServer shop;
+    TempYearFolder folder;
+    makeYearFileWithBusiness(folder.files(), 1404);
+    QVERIFY(YearTransfer::fileToServer(folder.pathFor(1404), shop.location(), 1404, YearTransfer::Replace::No));
+    YearDatabase till(QStringLiteral("till"));
+    QCOMPARE(till.openOnServer(shop.location(), QStringLiteral("y1404")), YearDatabase::OpenStatus::Opened);
+    QSqlQuery change(till.connection());
+    QVERIFY(change.exec("BEGIN"));
+    QVERIFY(change.exec("UPDATE Data_Anbar SET NumberK = 99"));
+
+    const YearSchemas years(shop.location());
+    const Status held = years.rollOverYear(1405);
+    QVERIFY(!held.ok());
+    QCOMPARE(held.error(), YearFileTexts::LastYearInUse.arg(1404));
+    QVERIFY(!years.exists(1405));
+
+    QVERIFY(change.exec("COMMIT"));
+    QVERIFY(years.rollOverYear(1405));
+    YearDatabase made(QStringLiteral("made"));
+    QCOMPARE(made.openOnServer(shop.location(), QStringLiteral("y1405")), YearDatabase::OpenStatus::Opened);
+    QCOMPARE(scalar(made.connection(), "SELECT NumberK FROM Data_Anbar").toDouble(), 99.0);
 }
 
 QTEST_GUILESS_MAIN(ServerStartupTest)

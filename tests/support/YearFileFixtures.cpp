@@ -1,5 +1,6 @@
 #include "support/YearFileFixtures.h"
 
+#include "data/Schema.h"
 #include "data/Transaction.h"
 
 #include <QDir>
@@ -154,6 +155,60 @@ void makeLegacyYearFile(const QString &path)
     };
     for (const QString &statement : statements)
         execOrFail(db, statement);
+}
+
+void addMoreBusiness(const QString &yearFile)
+{
+    ScratchConnection file(yearFile);
+    for (const char *statement :
+         {"INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, PricedView, "
+          "State, StateDate) VALUES (7, 1, 1, 'فروش', 'وارده', 'علي رضايي', '11', '1390/02/01', 13900201, 5000, "
+          "'5,000', 1, '1389/12/01'), (8, 2, NULL, '', 'صادره', 'حسن کريمي', '12', '1389/12/10', 13891210, 7000, "
+          "'7,000', 2, '1389/12/11'), (9, 2, NULL, '', 'وارده', 'علي رضايي', '13', '1389/11/10', 13891110, 9000, "
+          "'9,000', 3, '1389/11/12')",
+          "INSERT INTO ChequeSteps (Cheque, State, StateDate, Note) VALUES (7, 1, '1389/12/01', 'سپرده'), "
+          "(8, 2, '1389/12/11', 'پرداخت'), (9, 1, '1389/11/11', ''), (9, 3, '1389/11/12', 'برگشتي')",
+          "INSERT INTO Hazeneh (DDate, DD, DM, Price, PriceView, Sharh) VALUES ('1389/12/20', 13891220, 'اسفند', "
+          "120000, '120,000', 'برق')",
+          "INSERT INTO Tel (R, Name, Family, Tel1, Address) VALUES (1, 'رضا', 'موسوي', '021-555', 'تهران')",
+          "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (2, 5, 'سارا', 'اميني')",
+          "DELETE FROM Data_cust WHERE Code = 5",
+          "INSERT INTO Sorathesab (Code, Name, Family, Rem, RemView) VALUES (1, 'علي', 'رضايي', 10, '10')",
+          "INSERT INTO Nemodar (R, Mah, Sod) VALUES (1, 'فروردين', 300)"})
+        execOrFail(file.db(), statement);
+}
+
+namespace {
+
+QString rowsInSchemaOrder(const QSqlDatabase &db, const TableDefinition &table)
+{
+    QStringList columns;
+    for (const Column &column : table.columns)
+        columns << Schema::quoted(column.name);
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2").arg(columns.join(','), table.name)))
+        return query.lastError().text();
+    QStringList lines;
+    while (query.next()) {
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i)
+            values << (query.value(i).isNull() ? QStringLiteral("~") : query.value(i).toString());
+        lines << values.join('|');
+    }
+    lines.sort();
+    return lines.join('\n');
+}
+
+} // namespace
+
+QMap<QString, QString> everyRow(const QString &yearFile)
+{
+    ScratchConnection file(yearFile);
+    QMap<QString, QString> rows;
+    for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
+        rows.insert(table.name, rowsInSchemaOrder(file.db(), table));
+    rows.insert("sqlite_sequence", tableRows(file.db(), "sqlite_sequence"));
+    return rows;
 }
 
 QByteArray fileBytes(const QString &path)

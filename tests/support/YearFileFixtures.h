@@ -3,6 +3,7 @@
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +39,15 @@ private:
 // A year file as the current program makes it, holding one goods item, one customer,
 // one sale with two lines, one cheque, one settlement row and one expense.
 void makeYearFileWithBusiness(const YearFiles &files, int year);
+
+// Last year's business beyond makeYearFileWithBusiness's: cheques in every state with
+// their steps, expenses, a phone-book entry, a deleted customer's code, work table rows.
+void addMoreBusiness(const QString &yearFile);
+
+// Every table of a year file, its columns in the schema's order (a file of an older
+// installation has them in another), its rows sorted, and its key counters, one text
+// each, by table.
+QMap<QString, QString> everyRow(const QString &yearFile);
 
 // A year file as an installation from before the upgrade statements wrote it: no
 // display columns, no goods groups, older column types, and some rows in it.
