@@ -1,5 +1,6 @@
 #include "data/YearFiles.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/BoundStatement.h"
 #include "data/OpenFailure.h"
 #include "data/Schema.h"
@@ -143,7 +144,11 @@ Status YearFiles::rollOverYear(int year) const
         YearDatabase copy(uniqueConnectionName());
         if (copy.open(working) == YearDatabase::OpenStatus::Opened && copy.upgradeSchema().ok) {
             Transaction transaction(copy.connection());
-            emptied = transaction.isActive() && emptyLastYearsBusiness(copy.connection()) && transaction.commit();
+            // The copy is last year's until it is emptied: what was left open is carried first.
+            const QSqlDatabase db = copy.connection();
+            emptied = transaction.isActive() && carryOpeningBalances(db, db, year)
+                      && recordCarriedFrom(db, *source, sourcePath) && emptyLastYearsBusiness(db)
+                      && transaction.commit();
         }
         openFailure = copy.openFailureCode();
     }

@@ -1,5 +1,6 @@
 #include "data/YearSchemas.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
 #include "data/Transaction.h"
@@ -129,7 +130,9 @@ Status YearSchemas::rollOverYear(int year) const
                                        .arg(Schema::quoted(table.name), columns, Schema::declared(from))))
                     return false;
             }
-            return YearTables::restartKeyCounters(db) && emptyLastYearsBusiness(db);
+            // The copied rows are last year's until they are emptied: what was left open is carried first.
+            return YearTables::restartKeyCounters(db) && carryOpeningBalances(db, db, year)
+                   && recordCarriedFrom(db, *source, from) && emptyLastYearsBusiness(db);
         },
         YearFileTexts::CopyFailed);
 }

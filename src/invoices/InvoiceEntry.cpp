@@ -7,6 +7,13 @@
 
 namespace bazarnova {
 
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from)
+{
+    if (!from)
+        return EntryTexts::NoSuchInvoice;
+    return EntryTexts::NotOfThisYear.arg(rulesOf(returned).name, code).arg(from->year).arg(from->source);
+}
+
 bool isDateOfYear(const QString &date, int year)
 {
     const QString trimmed = date.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/OpeningBalanceRows.h"
 #include "catalogue/Goods.h"
 #include "invoices/InvoiceStore.h"
 
@@ -25,6 +26,11 @@ inline const QString AskDropPayments =
     QStringLiteral("پرداختهاي ثبت شده اين فاكتور با ثبت اين تغيير حذف ميشوند. آيا ادامه ميدهيد؟");
 // A return's invoice code that names no invoice of the kind it returns.
 inline const QString NoSuchInvoice = QStringLiteral("اين شماره فاكتور معتبر نميباشد");
+// The same in a year carried from another: an invoice of that year is returned in its
+// own year file (%1 the kind, %2 the code, %3 that year, %4 its file).
+inline const QString NotOfThisYear = QStringLiteral(
+    "فاكتور %1 با كد %2 در اين سال ثبت نشده است. اگر فاكتور سال %3 است، برگشت آن را در بانک اطلاعاتي همان سال "
+    "(%4) ثبت نماييد؛ آن را از صفحه «مسير بانک اطلاعاتي برنامه» ميتوان باز كرد");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
 // Digits scanned or typed into an empty goods name that are no goods' barcode or code.
@@ -38,6 +44,10 @@ inline const QString ScanInDiscount =
 // A real Solar Hijri date, written in full (yyyy/mm/dd), of this year: what the date box
 // and Save accept. 1405/12/30 (a common year), 1405/07/31 and 1405/13/45 are refused.
 bool isDateOfYear(const QString &date, int year);
+
+// What a return says when the code it was given names no invoice of the kind it returns
+// (returned) in this year; from: the year this one was carried from, if any.
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from);
 
 // The picked goods on a grid row: its name and the kind's price as the catalogue shows
 // them, and its stock on hand for the count check. A purchase takes only the name
