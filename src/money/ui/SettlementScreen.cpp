@@ -61,11 +61,30 @@ NumericEdit *amountBox(const QString &name, QWidget *parent)
 } // namespace
 
 SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent)
+    : SettlementScreen(
+        context, kind, [kind, code](Settlements &settlements) { return settlements.invoice(kind, code); }, parent)
+{
+}
+
+SettlementScreen::SettlementScreen(AppContext &context, int openingBalanceType, qint64 code, QWidget *parent)
+    : SettlementScreen(
+        context, InvoiceKind(openingBalanceType - kOpeningBalanceTypes),
+        [openingBalanceType, code](Settlements &settlements) {
+            return isOpeningBalanceType(openingBalanceType)
+                       ? settlements.settled(openingBalanceType, code)
+                       : Outcome<SettledInvoice>::failure(MessageTexts::OperationFailed, Problem::Failed);
+        },
+        parent)
+{
+}
+
+SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
+                                   const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent)
     : QDialog(parent), m_context(context), m_settlements(context.books.make<Settlements>())
 {
     setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, code);
+    const Outcome<SettledInvoice> invoice = read(m_settlements);
     m_ready = invoice.ok();
     if (m_ready)
         m_invoice = invoice.value();

@@ -26,6 +26,9 @@ class SettlementScreen : public QDialog {
     Q_OBJECT
 public:
     SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent = nullptr);
+    // A party's opening balance carried from last year, by the Type and code it is stored
+    // under (see OpeningBalanceRows), settled the same way.
+    SettlementScreen(AppContext &context, int openingBalanceType, qint64 code, QWidget *parent = nullptr);
 
     // False when the invoice could not be read (the register says so).
     bool isReady() const { return m_ready; }
@@ -40,6 +43,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SettlementScreen(AppContext &context, InvoiceKind kind,
+                     const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent);
     void recompute();
     void payInCash(QWidget *over);
     void payByCheque(QWidget *over);
