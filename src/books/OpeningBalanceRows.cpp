@@ -191,13 +191,15 @@ std::optional<QHash<std::pair<bool, qint64>, std::pair<QString, QString>>> party
 
 OpeningBalanceRows::OpeningBalanceRows(QSqlDatabase db) : m_db(std::move(db)) {}
 
-QList<OpeningBalanceRow> OpeningBalanceRows::ofParty(bool customers, qint64 party) const
+namespace {
+
+QList<OpeningBalanceRow> openingBalances(const QSqlDatabase &db, const QString &condition, const QVariantList &values)
 {
-    QSqlQuery query(m_db);
+    QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT Type, Code, CodeF, NameF, FamilyF, DateS, SumP, Rem, Invoices "
-                                 "FROM OpeningBalances WHERE Type IN (?, ?) AND CodeF = ? ORDER BY Code"));
-    for (const QVariant &value : {QVariant(openingBalanceType(kindOfSide(customers, true))),
-                                  QVariant(openingBalanceType(kindOfSide(customers, false))), QVariant(party)})
+                                 "FROM OpeningBalances WHERE %1 ORDER BY Code")
+                      .arg(condition));
+    for (const QVariant &value : values)
         query.addBindValue(value);
     QList<OpeningBalanceRow> rows;
     if (!query.exec())
@@ -207,6 +209,21 @@ QList<OpeningBalanceRow> OpeningBalanceRows::ofParty(bool customers, qint64 part
                      query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
                      query.value(6).toLongLong(), query.value(7).toLongLong(), invoicesOf(query.value(8).toString())});
     return rows;
+}
+
+} // namespace
+
+std::optional<OpeningBalanceRow> OpeningBalanceRows::find(int type, qint64 code) const
+{
+    const QList<OpeningBalanceRow> rows = openingBalances(m_db, QStringLiteral("Type = ? AND Code = ?"), {type, code});
+    return rows.isEmpty() ? std::nullopt : std::optional(rows.first());
+}
+
+QList<OpeningBalanceRow> OpeningBalanceRows::ofParty(bool customers, qint64 party) const
+{
+    return openingBalances(m_db, QStringLiteral("Type IN (?, ?) AND CodeF = ?"),
+                           {openingBalanceType(kindOfSide(customers, true)),
+                            openingBalanceType(kindOfSide(customers, false)), party});
 }
 
 QList<std::pair<int, qint64>> OpeningBalanceRows::tiedTo(qint64 chequeKey) const

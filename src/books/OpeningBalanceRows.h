@@ -49,6 +49,7 @@ class OpeningBalanceRows {
 public:
     explicit OpeningBalanceRows(QSqlDatabase db);
 
+    std::optional<OpeningBalanceRow> find(int type, qint64 code) const;
     // The opening balances of a customer (customers) or a seller, in code order.
     QList<OpeningBalanceRow> ofParty(bool customers, qint64 party) const;
     // The opening balances a carried cheque paid towards (Type, Code).

@@ -32,6 +32,21 @@ int storedTypeOf(const SettledInvoice &invoice)
     return invoice.opening ? openingBalanceType(int(invoice.kind)) : int(invoice.kind);
 }
 
+QString carriedFromText(const QList<std::pair<int, qint64>> &invoices)
+{
+    QStringList named;
+    for (const auto &[type, code] : invoices) {
+        const bool opening = isOpeningBalanceType(type);
+        const int kind = opening ? type - kOpeningBalanceTypes : type;
+        if (kind < int(InvoiceKind::Purchase) || kind > int(InvoiceKind::SaleReturn))
+            continue;
+        named << QStringLiteral("%1 %2")
+                     .arg(opening ? SettlementTexts::OpeningBalance : rulesOf(InvoiceKind(kind)).name)
+                     .arg(code);
+    }
+    return SettlementTexts::CarriedFrom + named.join(QStringLiteral("، "));
+}
+
 namespace {
 
 // As the cheque that settles it names it.

@@ -28,6 +28,7 @@ inline const QString CashBeforeYear = QStringLiteral("تاريخ پرداخت (%
 inline const QString ChequeBeforeYear = QStringLiteral("تاريخ چك (%1) نميتواند قبل از اول سال (%2) باشد");
 // What a cheque settling an opening balance names as its invoice.
 inline const QString OpeningBalance = QStringLiteral("مانده سال قبل");
+inline const QString CarriedFrom = QStringLiteral("مانده سال قبل از فاكتورهاي: ");
 } // namespace SettlementTexts
 
 // The invoice being settled, as its header gives it; or a party's opening balance carried
@@ -119,6 +120,9 @@ private:
 
 // The Type the payments of what is settled are stored under.
 int storedTypeOf(const SettledInvoice &invoice);
+// Where an opening balance comes from, as its settlement shows it: "مانده سال قبل از
+// فاكتورهاي: فروش 1، برگشت از فروش 3" (last year's own opening balances by their name).
+QString carriedFromText(const QList<std::pair<int, qint64>> &invoices);
 
 // The wording of the settlement screen, which follows the way the money goes: the shop
 // receives on a purchase return and a sale, and pays on a purchase and a sale return.

@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -114,6 +115,14 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
+    if (m_invoice.opening) {
+        const std::optional<OpeningBalanceRow> balance =
+            context.books.make<OpeningBalanceRows>().find(storedTypeOf(m_invoice), m_invoice.code);
+        auto *from = new QLabel(carriedFromText(balance ? balance->invoices : QList<std::pair<int, qint64>>{}), this);
+        from->setObjectName(QStringLiteral("carriedFrom"));
+        from->setWordWrap(true);
+        layout->addWidget(from);
+    }
     layout->addLayout(amounts);
     const QList<ScreenCommand> commands{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }, "add"},
                                         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }, "delete"},

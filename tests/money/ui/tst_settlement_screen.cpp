@@ -410,6 +410,8 @@ void SettlementScreenTest::anOpeningBalanceSettledFromTheStatement()
             QCOMPARE(boxText(settlement, "total"), QStringLiteral("70,000"));
             QCOMPARE(boxText(settlement, "remainder"), QStringLiteral("70,000"));
             QVERIFY(labelsOf(settlement).contains(remainderCaption(InvoiceKind::Sale)));
+            QCOMPARE(child<QLabel>(settlement, "carriedFrom")->text(),
+                     QStringLiteral("مانده سال قبل از فاكتورهاي: فروش 1"));
             addPayment(settlement, "cash", [](QWidget *dialog) { payCashByKeys(dialog, "30000"); });
             QCOMPARE(boxText(settlement, "remainder"), QStringLiteral("40,000"));
             press(settlement, Qt::Key_Escape);
