@@ -44,7 +44,7 @@ QString carriedFromText(const QList<std::pair<int, qint64>> &invoices)
                      .arg(opening ? SettlementTexts::OpeningBalance : rulesOf(InvoiceKind(kind)).name)
                      .arg(code);
     }
-    return SettlementTexts::CarriedFrom + named.join(QStringLiteral("، "));
+    return SettlementTexts::ComesFrom + named.join(QStringLiteral("، "));
 }
 
 namespace {

@@ -28,7 +28,7 @@ inline const QString CashBeforeYear = QStringLiteral("تاريخ پرداخت (%
 inline const QString ChequeBeforeYear = QStringLiteral("تاريخ چك (%1) نميتواند قبل از اول سال (%2) باشد");
 // What a cheque settling an opening balance names as its invoice.
 inline const QString OpeningBalance = QStringLiteral("مانده سال قبل");
-inline const QString CarriedFrom = QStringLiteral("مانده سال قبل از فاكتورهاي: ");
+inline const QString ComesFrom = QStringLiteral("مانده سال قبل از فاكتورهاي: ");
 } // namespace SettlementTexts
 
 // The invoice being settled, as its header gives it; or a party's opening balance carried
