@@ -1,6 +1,7 @@
 // What a year leaves open carried into the next at the rollover: the parties' opening balances and the cheques still
 // out.
 #include "books/OpeningBalanceRows.h"
+#include "catalogue/Parties.h"
 #include "data/YearSchemas.h"
 #include "money/ChequeStates.h"
 #include "money/Cheques.h"
@@ -238,6 +239,8 @@ void OpeningBalancesTest::anOpeningBalanceIsSettledInCashAndByCheque()
     QCOMPARE(balance.party, QStringLiteral("علي رضايي"));
     QCOMPARE(balance.total, qint64(70000));
     QCOMPARE(remainderOf(db, balance), qint64(70000));
+    // What the customer still owes keeps it in the books.
+    QCOMPARE(Parties(db, PartyKind::Customer).remove(1).error(), PartyTexts::NotSettled);
 
     Settlements settlements(db);
     QCOMPARE(settlements.payCash(balance, QStringLiteral("1404/12/29"), 1000, QString()).error(),
