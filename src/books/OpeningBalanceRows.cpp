@@ -226,6 +226,14 @@ QList<OpeningBalanceRow> OpeningBalanceRows::ofParty(bool customers, qint64 part
                             openingBalanceType(kindOfSide(customers, false)), party});
 }
 
+qint64 OpeningBalanceRows::owedToShop(bool customers, qint64 party) const
+{
+    qint64 owed = 0;
+    for (const OpeningBalanceRow &balance : ofParty(customers, party))
+        owed += owedSign(kindOf(balance.type)) * balance.remainder;
+    return owed;
+}
+
 QList<std::pair<int, qint64>> OpeningBalanceRows::tiedTo(qint64 chequeKey) const
 {
     QSqlQuery query(m_db);

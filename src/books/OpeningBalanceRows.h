@@ -52,6 +52,8 @@ public:
     std::optional<OpeningBalanceRow> find(int type, qint64 code) const;
     // The opening balances of a customer (customers) or a seller, in code order.
     QList<OpeningBalanceRow> ofParty(bool customers, qint64 party) const;
+    // What the party's opening balances leave it owing the shop (below 0: what the shop owes it).
+    qint64 owedToShop(bool customers, qint64 party) const;
     // The opening balances a carried cheque paid towards (Type, Code).
     QList<std::pair<int, qint64>> tiedTo(qint64 chequeKey) const;
     std::optional<CarriedFromRow> carriedFrom() const;

@@ -26,17 +26,21 @@ std::optional<SettledInvoiceRow> SettledInvoiceRows::find(int type, qint64 code)
         isOpeningBalanceType(type)
             ? QStringLiteral("SELECT DateS, PP, SumP + COALESCE((SELECT SUM(k.Sign * c.Priced) FROM CarriedCheques k "
                              "JOIN CheckBank c ON c.R = k.Cheque WHERE k.Type = o.Type AND k.Code = o.Code "
-                             "AND %1 = %2), 0), NameF, FamilyF FROM OpeningBalances o")
+                             "AND %1 = %2), 0), NameF, FamilyF, CodeF FROM OpeningBalances o")
                   .arg(ChequeStateSql::state(QStringLiteral("c")))
                   .arg(int(ChequeState::Bounced))
-            : QStringLiteral("SELECT DateS, PP, SumP, NameF, FamilyF FROM Data_FactKh1"));
+            : QStringLiteral("SELECT DateS, PP, SumP, NameF, FamilyF, CodeF FROM Data_FactKh1"));
     statement.where(QStringLiteral("Type = %1").arg(statement.bind(type)));
     statement.where(QStringLiteral("Code = %1").arg(statement.bind(code)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
         return std::nullopt;
-    return SettledInvoiceRow{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toLongLong(),
-                             query.value(3).toString(), query.value(4).toString()};
+    return SettledInvoiceRow{query.value(0).toString(),
+                             query.value(1).toLongLong(),
+                             query.value(2).toLongLong(),
+                             query.value(3).toString(),
+                             query.value(4).toString(),
+                             query.value(5).isNull() ? std::nullopt : std::optional(query.value(5).toLongLong())};
 }
 
 bool SettledInvoiceRows::writeRemainder(Operation &operation, int type, qint64 code, qint64 remainder)

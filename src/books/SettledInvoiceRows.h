@@ -13,11 +13,12 @@ namespace bazarnova {
 
 // The figures of an invoice's header a settlement starts from.
 struct SettledInvoiceRow {
-    QString date;     // DateS
-    qint64 paid = 0;  // PP, paid or received when it was entered
-    qint64 total = 0; // SumP
-    QString name;     // NameF
-    QString family;   // FamilyF
+    QString date;                // DateS
+    qint64 paid = 0;             // PP, paid or received when it was entered
+    qint64 total = 0;            // SumP
+    QString name;                // NameF
+    QString family;              // FamilyF
+    std::optional<qint64> party; // CodeF
 };
 
 class SettledInvoiceRows {

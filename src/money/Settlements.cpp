@@ -88,6 +88,7 @@ Outcome<SettledInvoice> Settlements::invoice(const SettledInvoice &named) const
     invoice.paid = row->paid;
     invoice.total = row->total;
     invoice.party = (row->name + QLatin1Char(' ') + row->family).trimmed();
+    invoice.partyCode = row->party;
     return Outcome<SettledInvoice>::success(invoice);
 }
 

@@ -37,10 +37,11 @@ struct SettledInvoice {
     InvoiceKind kind = InvoiceKind::Sale;
     qint64 code = 0;
     bool opening = false;
-    QString date;     // DateS
-    qint64 paid = 0;  // PP, paid or received when it was entered
-    qint64 total = 0; // SumP
-    QString party;    // NameF and FamilyF, trimmed
+    QString date;                    // DateS
+    qint64 paid = 0;                 // PP, paid or received when it was entered
+    qint64 total = 0;                // SumP
+    QString party;                   // NameF and FamilyF, trimmed
+    std::optional<qint64> partyCode; // CodeF
 };
 
 // What the settlement screen's boxes show.

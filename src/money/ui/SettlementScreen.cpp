@@ -115,6 +115,18 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
+    if (m_ready && !m_invoice.opening && m_invoice.partyCode) {
+        const bool customers = m_invoice.kind == InvoiceKind::Sale || m_invoice.kind == InvoiceKind::SaleReturn;
+        if (const qint64 owed = context.books.make<OpeningBalanceRows>().owedToShop(customers, *m_invoice.partyCode);
+            owed != 0) {
+            auto *opening = new QLabel(SettlementScreenTexts::PartyOpening.arg(amountText(std::abs(owed)),
+                                                                               owed > 0 ? QStringLiteral("بدهكار")
+                                                                                        : QStringLiteral("بستانكار")),
+                                       this);
+            opening->setObjectName(QStringLiteral("partyOpening"));
+            layout->addWidget(opening);
+        }
+    }
     if (m_invoice.opening) {
         const std::optional<OpeningBalanceRow> balance =
             context.books.make<OpeningBalanceRows>().find(storedTypeOf(m_invoice), m_invoice.code);

@@ -15,6 +15,9 @@ inline const QString Caption = QStringLiteral("تسويه حساب");
 inline const QString ChooserCaption = QStringLiteral("دريافت براي تسويه حساب");
 inline const QString AskPrint = QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟");
 inline const QString AskPreview = QStringLiteral("آيا ميخواهيد اين اطلاعات را مشاهده نماييد؟");
+// Beside an invoice, what its party's opening balance from last year still leaves: %1
+// the amount, %2 "بدهكار" (the party owes the shop) or "بستانكار".
+inline const QString PartyOpening = QStringLiteral("مانده سال قبل اين شخص: %1 %2 (از صورتحساب با F5 تسويه ميشود)");
 } // namespace SettlementScreenTexts
 
 // The settlement of one invoice ("تسويه حساب"), opened by its register: the payments

@@ -114,6 +114,20 @@ void enterChequeByKeys(QWidget *chequeRegister, const QString &owner, const QStr
     press(chequeRegister, Qt::Key_Insert);
 }
 
+// Customer 1 "علي رضايي" owed 70,000 on sale 1 of last year's file, 1404, carried into the
+// scene's year as its opening balance by the rollover's step.
+void carryLastYearsSale(MoneyScene &scene)
+{
+    QVERIFY(scene.folder.files().createFresh(1404, AppFixture::Admin, QStringLiteral("not-a-real-hash")));
+    YearDatabase lastYear(QStringLiteral("lastYear"));
+    QCOMPARE(lastYear.open(scene.folder.pathFor(1404)), YearDatabase::OpenStatus::Opened);
+    execOrFail(lastYear.connection(), "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')");
+    execOrFail(lastYear.connection(),
+               "INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, SumP, PP, Rem) VALUES "
+               "(1, 1, 3, 1, 'علي', 'رضايي', '1404/11/02', 70000, 0, 70000)");
+    QVERIFY(carryOpeningBalances(lastYear.connection(), scene.db(), 1405));
+}
+
 } // namespace
 
 class SettlementScreenTest : public QObject {
@@ -127,6 +141,7 @@ private slots:
     void eachKindHasItsWording();
     void printingTheStatement();
     void anOpeningBalanceSettledFromTheStatement();
+    void anInvoiceShowsItsPartysOpeningBalance();
 };
 
 void SettlementScreenTest::aSaleSettledWithCashAndACheque()
@@ -389,17 +404,7 @@ void SettlementScreenTest::printingTheStatement()
 void SettlementScreenTest::anOpeningBalanceSettledFromTheStatement()
 {
     MoneyScene scene;
-    QVERIFY(scene.folder.files().createFresh(1404, AppFixture::Admin, QStringLiteral("not-a-real-hash")));
-    {
-        YearDatabase lastYear(QStringLiteral("lastYear"));
-        QCOMPARE(lastYear.open(scene.folder.pathFor(1404)), YearDatabase::OpenStatus::Opened);
-        execOrFail(lastYear.connection(),
-                   "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')");
-        execOrFail(lastYear.connection(),
-                   "INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, SumP, PP, Rem) VALUES "
-                   "(1, 1, 3, 1, 'علي', 'رضايي', '1404/11/02', 70000, 0, 70000)");
-        QVERIFY(carryOpeningBalances(lastYear.connection(), scene.db(), 1405));
-    }
+    carryLastYearsSale(scene);
     StatementFilterScreen filter(scene.context, StatementKind::Customers);
     QVERIFY(showActive(&filter));
     QStringList owed;
@@ -434,6 +439,32 @@ void SettlementScreenTest::anOpeningBalanceSettledFromTheStatement()
     QCOMPARE(owed, (QStringList{"70,000", "40,000", "0"}));
     QCOMPARE(scene.messages.shown().size(), 0);
     QCOMPARE(scene.value("SELECT Type_Fact FROM CheckBank").toString(), SettlementTexts::OpeningBalance);
+}
+
+// This year's sales of customer 1 show what its opening balance leaves; customer 2, who
+// has only this year's sale, is sent from the statement to the sales register.
+void SettlementScreenTest::anInvoiceShowsItsPartysOpeningBalance()
+{
+    SettleScene scene;
+    carryLastYearsSale(scene);
+    const qint64 second = scene.storeSale("1405/09/21", "مريم", "احمدي", 2, {{"دفتر", "1", "9,000"}});
+    SettlementScreen sale(scene.context, InvoiceKind::Sale, scene.sale);
+    QCOMPARE(child<QLabel>(&sale, "partyOpening")->text(),
+             SettlementScreenTexts::PartyOpening.arg(QStringLiteral("70,000"), QStringLiteral("بدهكار")));
+    SettlementScreen other(scene.context, InvoiceKind::Sale, second);
+    QVERIFY(!other.findChild<QLabel *>("partyOpening"));
+
+    StatementFilterScreen filter(scene.context, StatementKind::Customers);
+    QVERIFY(showActive(&filter));
+    whenModalShown([&](QWidget *list) {
+        auto *grid = child<ListGrid>(list, "grid");
+        QCOMPARE(gridColumn(list, 0), (QStringList{"1", "2"}));
+        QVERIFY(grid->selectRow(1));
+        press(grid, Qt::Key_F5);
+        QCOMPARE(scene.messages.texts(), QStringList{StatementTexts::NoOpeningBalance});
+        press(grid, Qt::Key_Escape);
+    });
+    QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
 }
 
 QTEST_MAIN(SettlementScreenTest)
