@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <map>
 
 namespace bazarnova {
@@ -110,61 +111,68 @@ QList<std::pair<int, qint64>> invoicesOf(const QString &text)
     return invoices;
 }
 
-// Last year's open accounts by party, read whole before anything is written.
+// Last year's open accounts by party, read whole before anything is written. Each
+// reading gives a Type, Code and CodeF first; what it adds to the party's account is
+// its own, and false leaves the row out.
 std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &lastYear)
 {
+    struct Reading {
+        const char *failure;
+        QString sql;
+        std::function<bool(const QSqlQuery &, int kind, OpenAccount &)> add;
+    };
+    const QList<Reading> readings{
+        // The headers with something left on them, last year's own opening balances among them.
+        {"open invoices not read:",
+         QStringLiteral("SELECT Type, Code, CodeF, Rem FROM Data_FactKh1 WHERE Type IN (1, 2, 3, 4) "
+                        "AND CodeF IS NOT NULL AND Rem <> 0 UNION ALL "
+                        "SELECT Type, Code, CodeF, Rem FROM OpeningBalances WHERE CodeF IS NOT NULL "
+                        "AND Rem <> 0 ORDER BY 1, 2"),
+         [](const QSqlQuery &row, int kind, OpenAccount &account) {
+             account.owed += WideInt(owedSign(kind)) * row.value(3).toLongLong();
+             return true;
+         }},
+        // The cheques still out that paid them: counted as the settlement counts its payments.
+        {"cheque payments not read:",
+         QStringLiteral("SELECT t.Type, t.Code, h.CodeF, h.DateS, t.DateChD, t.R_ChB FROM Tasvehesab t "
+                        "JOIN (SELECT Type, Code, CodeF, DateS FROM Data_FactKh1 UNION ALL "
+                        "SELECT Type, Code, CodeF, DateS FROM OpeningBalances) h "
+                        "ON h.Type = t.Type AND h.Code = t.Code "
+                        "JOIN CheckBank c ON c.R = t.R_ChB WHERE h.CodeF IS NOT NULL AND %1 "
+                        "ORDER BY t.Type, t.Code, t.R")
+             .arg(stillCounting(QStringLiteral("c"))),
+         [](const QSqlQuery &row, int kind, OpenAccount &account) {
+             if (row.value(4).toString() < PaymentRows::countedFrom(row.value(3).toString()))
+                 return false;
+             account.addCheque(row.value(5).toLongLong(), owedSign(kind));
+             return true;
+         }},
+        // The cheques carried into last year that may still bounce.
+        {"carried cheques not read:",
+         QStringLiteral("SELECT k.Type, k.Code, o.CodeF, k.Cheque, k.Sign FROM CarriedCheques k "
+                        "JOIN OpeningBalances o ON o.Type = k.Type AND o.Code = k.Code "
+                        "JOIN CheckBank c ON c.R = k.Cheque WHERE o.CodeF IS NOT NULL AND %1 "
+                        "ORDER BY k.Type, k.Code, k.Cheque")
+             .arg(stillCounting(QStringLiteral("c"))),
+         [](const QSqlQuery &row, int kind, OpenAccount &account) {
+             account.addCheque(row.value(3).toLongLong(), owedSign(kind) * row.value(4).toInt());
+             return true;
+         }},
+    };
     std::map<PartyKey, OpenAccount> accounts;
     QSqlQuery query(lastYear);
-    // The headers with something left on them, last year's own opening balances among them.
-    if (!query.exec(QStringLiteral("SELECT Type, Code, CodeF, Rem FROM Data_FactKh1 WHERE Type IN (1, 2, 3, 4) "
-                                   "AND CodeF IS NOT NULL AND Rem <> 0 UNION ALL "
-                                   "SELECT Type, Code, CodeF, Rem FROM OpeningBalances WHERE CodeF IS NOT NULL "
-                                   "AND Rem <> 0 ORDER BY 1, 2"))) {
-        failedWith("open invoices not read:", query);
-        return std::nullopt;
-    }
-    while (query.next()) {
-        const int type = query.value(0).toInt();
-        const int kind = kindOf(type);
-        OpenAccount &account = accounts[{ofCustomers(kind), query.value(2).toLongLong()}];
-        account.owed += WideInt(owedSign(kind)) * query.value(3).toLongLong();
-        account.addInvoice(type, query.value(1).toLongLong());
-    }
-    // The cheques still out that paid them: counted as the settlement counts its payments.
-    if (!query.exec(QStringLiteral("SELECT t.Type, t.Code, h.CodeF, h.DateS, t.DateChD, t.R_ChB FROM Tasvehesab t "
-                                   "JOIN (SELECT Type, Code, CodeF, DateS FROM Data_FactKh1 UNION ALL "
-                                   "SELECT Type, Code, CodeF, DateS FROM OpeningBalances) h "
-                                   "ON h.Type = t.Type AND h.Code = t.Code "
-                                   "JOIN CheckBank c ON c.R = t.R_ChB WHERE h.CodeF IS NOT NULL AND %1 "
-                                   "ORDER BY t.Type, t.Code, t.R")
-                        .arg(stillCounting(QStringLiteral("c"))))) {
-        failedWith("cheque payments not read:", query);
-        return std::nullopt;
-    }
-    while (query.next()) {
-        if (query.value(4).toString() < PaymentRows::countedFrom(query.value(3).toString()))
-            continue;
-        const int type = query.value(0).toInt();
-        const int kind = kindOf(type);
-        OpenAccount &account = accounts[{ofCustomers(kind), query.value(2).toLongLong()}];
-        account.addInvoice(type, query.value(1).toLongLong());
-        account.addCheque(query.value(5).toLongLong(), owedSign(kind));
-    }
-    // The cheques carried into last year that may still bounce.
-    if (!query.exec(QStringLiteral("SELECT k.Type, k.Code, o.CodeF, k.Cheque, k.Sign FROM CarriedCheques k "
-                                   "JOIN OpeningBalances o ON o.Type = k.Type AND o.Code = k.Code "
-                                   "JOIN CheckBank c ON c.R = k.Cheque WHERE o.CodeF IS NOT NULL AND %1 "
-                                   "ORDER BY k.Type, k.Code, k.Cheque")
-                        .arg(stillCounting(QStringLiteral("c"))))) {
-        failedWith("carried cheques not read:", query);
-        return std::nullopt;
-    }
-    while (query.next()) {
-        const int type = query.value(0).toInt();
-        const int kind = kindOf(type);
-        OpenAccount &account = accounts[{ofCustomers(kind), query.value(2).toLongLong()}];
-        account.addInvoice(type, query.value(1).toLongLong());
-        account.addCheque(query.value(3).toLongLong(), owedSign(kind) * query.value(4).toInt());
+    for (const Reading &reading : readings) {
+        if (!query.exec(reading.sql)) {
+            failedWith(reading.failure, query);
+            return std::nullopt;
+        }
+        while (query.next()) {
+            const int type = query.value(0).toInt();
+            const int kind = kindOf(type);
+            OpenAccount &account = accounts[{ofCustomers(kind), query.value(2).toLongLong()}];
+            if (reading.add(query, kind, account))
+                account.addInvoice(type, query.value(1).toLongLong());
+        }
     }
     return accounts;
 }
