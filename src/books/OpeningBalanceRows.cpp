@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -287,25 +288,30 @@ bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newY
         const bool owesTheShop = account.owed != 0 ? account.owed > 0 : account.cheques.first().second > 0;
         const int kind = kindOfSide(party.customers, owesTheShop);
         const int type = openingBalanceType(kind);
-        const Outcome<qint64> left = checkedAmount(account.owed * owedSign(kind));
-        if (!left)
-            return false;
         const auto [name, family] = names->value({party.customers, party.code});
-        ++code;
-        for (const QVariant &value :
-             {QVariant(type), QVariant(code), QVariant(party.code), QVariant(name), QVariant(family),
-              QVariant(firstDay), QVariant(left.value()), QVariant(left.value()), QVariant(amountText(left.value())),
-              QVariant(invoicesText(account.invoices))})
-            balance.addBindValue(value);
-        if (!balance.exec())
-            return failedWith("opening balance not written:", balance);
-        for (const auto &[key, sign] : account.cheques) {
-            for (const QVariant &value :
-                 {QVariant(key), QVariant(type), QVariant(code), QVariant(sign * owedSign(kind))})
-                cheque.addBindValue(value);
-            if (!cheque.exec())
-                return failedWith("carried cheque not written:", cheque);
-        }
+        // More than one amount may hold is carried as several balances of the party, the
+        // cheques tied to the first.
+        WideInt left = account.owed * owedSign(kind);
+        bool first = true;
+        do {
+            const qint64 part = qint64(std::min<WideInt>(left, kAmountLimit));
+            left -= part;
+            ++code;
+            for (const QVariant &value : {QVariant(type), QVariant(code), QVariant(party.code), QVariant(name),
+                                          QVariant(family), QVariant(firstDay), QVariant(part), QVariant(part),
+                                          QVariant(amountText(part)), QVariant(invoicesText(account.invoices))})
+                balance.addBindValue(value);
+            if (!balance.exec())
+                return failedWith("opening balance not written:", balance);
+            for (const auto &[key, sign] : first ? account.cheques : QList<std::pair<qint64, int>>{}) {
+                for (const QVariant &value :
+                     {QVariant(key), QVariant(type), QVariant(code), QVariant(sign * owedSign(kind))})
+                    cheque.addBindValue(value);
+                if (!cheque.exec())
+                    return failedWith("carried cheque not written:", cheque);
+            }
+            first = false;
+        } while (left > 0);
     }
     return true;
 }

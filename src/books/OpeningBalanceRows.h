@@ -65,8 +65,9 @@ private:
 // At the rollover, inside the caller's transaction on newYear: each customer's and each
 // seller's open balance in lastYear, as the account statements net it (sales less sale
 // returns; purchase returns less purchases; an opening balance of lastYear still open
-// counting as its side's invoice), written into newYear as that party's opening balance,
-// dated the first day of `year`, with the invoices it comes from. Every cheque that paid
+// counting as its side's invoice), written into newYear as that party's opening balance
+// (as several, when it is beyond what one amount holds), dated the first day of `year`,
+// with the invoices it comes from. Every cheque that paid
 // one of lastYear's invoices (or opening balances) and is neither cleared nor bounced is
 // tied to the party's opening balance (one is made for it if none is owed), so that its
 // bounce in the new year raises that balance again. newYear's own opening rows are

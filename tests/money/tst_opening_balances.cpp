@@ -195,6 +195,9 @@ void OpeningBalancesTest::openBalancesAreCarried_data()
                                         << QStringList{"", "", "", "1:30,000"} << "1:1";
     QTest::newRow("a purchase return the seller owes")
         << QList<QList<qint64>>{{1, 1, 10000, 10000}, {2, 3, 8000, 0}} << QStringList{"", "", "1:8,000", ""} << "2:3";
+    QTest::newRow("beyond what one amount holds: two balances")
+        << QList<QList<qint64>>{{3, 1, 2147483647, 0}, {3, 2, 1000, 0}} << QStringList{"1:2,147,484,647", "", "", ""}
+        << "3:1 3:2 3:1 3:2";
     QTest::newRow("everything settled") << QList<QList<qint64>>{{3, 1, 70000, 70000}, {1, 1, 9000, 9000}}
                                         << QStringList{"", "", "", ""} << QString();
 }
