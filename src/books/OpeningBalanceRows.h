@@ -24,6 +24,11 @@ inline constexpr bool isOpeningBalanceType(int type)
     return type > kOpeningBalanceTypes && type <= kOpeningBalanceTypes + 4;
 }
 
+namespace OpeningBalanceTexts {
+// How a cheque names the opening balance it settles, or was carried with, as its invoice.
+inline const QString Name = QStringLiteral("مانده سال قبل");
+} // namespace OpeningBalanceTexts
+
 // One party's opening balance: its side, its party, what it started at and what is left.
 struct OpeningBalanceRow {
     int type = 0; // 10 + the kind of its side

@@ -27,7 +27,7 @@ inline const QString NotValid = QStringLiteral("عدد معتبر نميباشد
 inline const QString CashBeforeYear = QStringLiteral("تاريخ پرداخت (%1) نميتواند قبل از اول سال (%2) باشد");
 inline const QString ChequeBeforeYear = QStringLiteral("تاريخ چك (%1) نميتواند قبل از اول سال (%2) باشد");
 // What a cheque settling an opening balance names as its invoice.
-inline const QString OpeningBalance = QStringLiteral("مانده سال قبل");
+inline const QString OpeningBalance = OpeningBalanceTexts::Name;
 inline const QString ComesFrom = QStringLiteral("مانده سال قبل از فاكتورهاي: ");
 } // namespace SettlementTexts
 

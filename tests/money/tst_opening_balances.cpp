@@ -318,6 +318,13 @@ void OpeningBalancesTest::aCarriedChequeBouncedIsOwedAgain()
     // It paid last year's invoice: it pays nothing else, and stays in the book.
     ChequeBook book(db);
     QVERIFY(book.find(key));
+    // The register names the opening balance it was carried with as its invoice.
+    QSqlQuery listed = book.listed(ChequeView::All, 0, 0);
+    QVERIFY(listed.next());
+    QCOMPARE(listed.value(ChequeListColumns::Key).toLongLong(), key);
+    QCOMPARE(listed.value(ChequeListColumns::InvoiceKindName).toString(), SettlementTexts::OpeningBalance);
+    QCOMPARE(listed.value(ChequeListColumns::InvoiceCode).toLongLong(),
+             OpeningBalanceRows(db).ofParty(kind >= 3, 1).first().code);
     QCOMPARE(Settlements(db).payByCheque(openingBalanceOf(db, kind >= 3), key).error(), ChequeTexts::AlreadySettles);
     QCOMPARE(book.remove(key).error(), ChequeTexts::AlreadySettles);
 
