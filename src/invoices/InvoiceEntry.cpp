@@ -7,13 +7,6 @@
 
 namespace bazarnova {
 
-QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from)
-{
-    if (!from)
-        return EntryTexts::NoSuchInvoice;
-    return EntryTexts::NotOfThisYear.arg(rulesOf(returned).name, code).arg(from->year).arg(from->source);
-}
-
 bool isDateOfYear(const QString &date, int year)
 {
     const QString trimmed = date.trimmed();
@@ -143,6 +136,13 @@ QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields 
         return rulesOf(kind).overPayment;
     }
     return {};
+}
+
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from)
+{
+    if (!from)
+        return EntryTexts::NoSuchInvoice;
+    return EntryTexts::NotOfThisYear.arg(rulesOf(returned).name, code).arg(from->year).arg(from->source);
 }
 
 } // namespace bazarnova

@@ -45,10 +45,6 @@ inline const QString ScanInDiscount =
 // and Save accept. 1405/12/30 (a common year), 1405/07/31 and 1405/13/45 are refused.
 bool isDateOfYear(const QString &date, int year);
 
-// What a return says when the code it was given names no invoice of the kind it returns
-// (returned) in this year; from: the year this one was carried from, if any.
-QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from);
-
 // The picked goods on a grid row: its name and the kind's price as the catalogue shows
 // them, and its stock on hand for the count check. A purchase takes only the name
 // (its prices are typed).
@@ -118,5 +114,9 @@ enum class SaveProblem { NoParty, Incomplete, BadAmount, OverPayment };
 std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled = 0,
                                      bool partyRequired = true);
 QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields);
+
+// What a return says when the code it was given names no invoice of the kind it returns
+// (returned) in this year; from: the year this one was carried from, if any.
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from);
 
 } // namespace bazarnova
