@@ -112,10 +112,24 @@ QList<std::pair<int, qint64>> invoicesOf(const QString &text)
     return invoices;
 }
 
+// How SQL on last year's connection names last year's tables.
+using LastYears = std::function<QString(const QString &table)>;
+
+// The statement with each of its "%Table%" named as last year's table.
+QString inLastYear(QString sql, const LastYears &named)
+{
+    for (const char *table :
+         {"Data_FactKh1", "OpeningBalances", "Tasvehesab", "CheckBank", "CarriedCheques", "Data_cust", "Data_Person"}) {
+        const QString name = QLatin1String(table);
+        sql.replace(QLatin1Char('%') + name + QLatin1Char('%'), named ? named(name) : name);
+    }
+    return sql;
+}
+
 // Last year's open accounts by party, read whole before anything is written. Each
 // reading gives a Type, Code and CodeF first; what it adds to the party's account is
 // its own, and false leaves the row out.
-std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &lastYear)
+std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &lastYear, const LastYears &named)
 {
     struct Reading {
         const char *failure;
@@ -125,9 +139,9 @@ std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &
     const QList<Reading> readings{
         // The headers with something left on them, last year's own opening balances among them.
         {"open invoices not read:",
-         QStringLiteral("SELECT Type, Code, CodeF, Rem FROM Data_FactKh1 WHERE Type IN (1, 2, 3, 4) "
+         QStringLiteral("SELECT Type, Code, CodeF, Rem FROM %Data_FactKh1% WHERE Type IN (1, 2, 3, 4) "
                         "AND CodeF IS NOT NULL AND Rem <> 0 UNION ALL "
-                        "SELECT Type, Code, CodeF, Rem FROM OpeningBalances WHERE CodeF IS NOT NULL "
+                        "SELECT Type, Code, CodeF, Rem FROM %OpeningBalances% WHERE CodeF IS NOT NULL "
                         "AND Rem <> 0 ORDER BY 1, 2"),
          [](const QSqlQuery &row, int kind, OpenAccount &account) {
              account.owed += WideInt(owedSign(kind)) * row.value(3).toLongLong();
@@ -135,11 +149,11 @@ std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &
          }},
         // The cheques still out that paid them: counted as the settlement counts its payments.
         {"cheque payments not read:",
-         QStringLiteral("SELECT t.Type, t.Code, h.CodeF, h.DateS, t.DateChD, t.R_ChB FROM Tasvehesab t "
-                        "JOIN (SELECT Type, Code, CodeF, DateS FROM Data_FactKh1 UNION ALL "
-                        "SELECT Type, Code, CodeF, DateS FROM OpeningBalances) h "
+         QStringLiteral("SELECT t.Type, t.Code, h.CodeF, h.DateS, t.DateChD, t.R_ChB FROM %Tasvehesab% t "
+                        "JOIN (SELECT Type, Code, CodeF, DateS FROM %Data_FactKh1% UNION ALL "
+                        "SELECT Type, Code, CodeF, DateS FROM %OpeningBalances%) h "
                         "ON h.Type = t.Type AND h.Code = t.Code "
-                        "JOIN CheckBank c ON c.R = t.R_ChB WHERE h.CodeF IS NOT NULL AND %1 "
+                        "JOIN %CheckBank% c ON c.R = t.R_ChB WHERE h.CodeF IS NOT NULL AND %1 "
                         "ORDER BY t.Type, t.Code, t.R")
              .arg(stillCounting(QStringLiteral("c"))),
          [](const QSqlQuery &row, int kind, OpenAccount &account) {
@@ -150,9 +164,9 @@ std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &
          }},
         // The cheques carried into last year that may still bounce.
         {"carried cheques not read:",
-         QStringLiteral("SELECT k.Type, k.Code, o.CodeF, k.Cheque, k.Sign FROM CarriedCheques k "
-                        "JOIN OpeningBalances o ON o.Type = k.Type AND o.Code = k.Code "
-                        "JOIN CheckBank c ON c.R = k.Cheque WHERE o.CodeF IS NOT NULL AND %1 "
+         QStringLiteral("SELECT k.Type, k.Code, o.CodeF, k.Cheque, k.Sign FROM %CarriedCheques% k "
+                        "JOIN %OpeningBalances% o ON o.Type = k.Type AND o.Code = k.Code "
+                        "JOIN %CheckBank% c ON c.R = k.Cheque WHERE o.CodeF IS NOT NULL AND %1 "
                         "ORDER BY k.Type, k.Code, k.Cheque")
              .arg(stillCounting(QStringLiteral("c"))),
          [](const QSqlQuery &row, int kind, OpenAccount &account) {
@@ -163,7 +177,7 @@ std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &
     std::map<PartyKey, OpenAccount> accounts;
     QSqlQuery query(lastYear);
     for (const Reading &reading : readings) {
-        if (!query.exec(reading.sql)) {
+        if (!query.exec(inLastYear(reading.sql, named))) {
             failedWith(reading.failure, query);
             return std::nullopt;
         }
@@ -179,13 +193,15 @@ std::optional<std::map<PartyKey, OpenAccount>> openAccounts(const QSqlDatabase &
 }
 
 // The parties' names by code, customers and sellers.
-std::optional<QHash<std::pair<bool, qint64>, std::pair<QString, QString>>> partyNames(const QSqlDatabase &db)
+std::optional<QHash<std::pair<bool, qint64>, std::pair<QString, QString>>> partyNames(const QSqlDatabase &db,
+                                                                                      const LastYears &named)
 {
     QHash<std::pair<bool, qint64>, std::pair<QString, QString>> names;
     QSqlQuery query(db);
     for (const bool customers : {true, false}) {
-        if (!query.exec(QStringLiteral("SELECT Code, Name, Family FROM %1")
-                            .arg(customers ? QStringLiteral("Data_cust") : QStringLiteral("Data_Person")))) {
+        if (!query.exec(inLastYear(customers ? QStringLiteral("SELECT Code, Name, Family FROM %Data_cust%")
+                                             : QStringLiteral("SELECT Code, Name, Family FROM %Data_Person%"),
+                                   named))) {
             failedWith("parties not read:", query);
             return std::nullopt;
         }
@@ -263,10 +279,11 @@ std::optional<CarriedFromRow> OpeningBalanceRows::carriedFrom() const
     return CarriedFromRow{query.value(0).toInt(), query.value(1).toString()};
 }
 
-bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newYear, int year)
+bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newYear, int year,
+                          const std::function<QString(const QString &table)> &lastYears)
 {
-    const auto accounts = openAccounts(lastYear);
-    const auto names = partyNames(lastYear);
+    const auto accounts = openAccounts(lastYear, lastYears);
+    const auto names = partyNames(lastYear, lastYears);
     if (!accounts || !names)
         return false;
 

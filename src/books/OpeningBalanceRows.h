@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -77,7 +78,11 @@ private:
 // tied to the party's opening balance (one is made for it if none is owed), so that its
 // bounce in the new year raises that balance again. newYear's own opening rows are
 // replaced; lastYear is only read, and it may be newYear itself, read before it is written.
-bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newYear, int year);
+// lastYears says how SQL on lastYear names last year's table (its bare name when not
+// given), for a last year read through the new year's own connection (attached, or a
+// schema beside the new one).
+bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newYear, int year,
+                          const std::function<QString(const QString &table)> &lastYears = {});
 
 // The new year records the year and the file (or schema) it was made from.
 bool recordCarriedFrom(const QSqlDatabase &newYear, int fromYear, const QString &source);

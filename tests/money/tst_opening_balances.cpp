@@ -96,6 +96,20 @@ public:
             qFatal("the rollover wrote last year's books");
     }
 
+    // The new year made fresh, as a new installation's, with last year closed: what a
+    // carrying step then reads of last year it reads through next().
+    void makeFreshNewYear()
+    {
+        m_last.closeDatabase();
+        const QString stored = QStringLiteral("not-a-real-hash");
+        if (!(m_backend == Backend::Server
+                  ? YearSchemas(m_shop->location()).createFresh(kNewYear, AppFixture::Admin, stored)
+                  : m_folder.files().createFresh(kNewYear, AppFixture::Admin, stored)))
+            qFatal("the new year not made");
+        open(m_next, kNewYear);
+    }
+    QString lastYearsFile() const { return m_folder.pathFor(kLastYear); }
+
     // The new year rolled over in its turn into the year after it, which next() then is.
     void rollOverAgain()
     {
@@ -173,6 +187,7 @@ private slots:
     void aCarriedChequeBouncedIsOwedAgain_data();
     void aCarriedChequeBouncedIsOwedAgain();
     void aBalanceStillOpenIsCarriedOn();
+    void lastYearReadThroughTheNewYearsConnection();
     void theNewYearSaysWhereItCameFrom();
 };
 
@@ -354,6 +369,33 @@ void OpeningBalancesTest::aBalanceStillOpenIsCarriedOn()
     QCOMPARE(statement(db, StatementKind::Customers, BalanceSide::Debtors), QStringList{"1:50,000"});
     QVERIFY(ChequeStates(db).bounce(key, QStringLiteral("1406/01/20"), QString()).ok());
     QCOMPARE(statement(db, StatementKind::Customers, BalanceSide::Debtors), QStringList{"1:80,000"});
+}
+
+// Last year attached to the new year's connection (a year file), or its schema beside the
+// new one (a server), its tables named as that connection names them.
+void OpeningBalancesTest::lastYearReadThroughTheNewYearsConnection()
+{
+    TwoYears years(currentBackend());
+    years.addInvoice(InvoiceKind::Sale, 1, 70000);
+    years.addInvoice(InvoiceKind::Purchase, 1, 40000);
+    years.makeFreshNewYear();
+    const QSqlDatabase db = years.next();
+    // The parties are carried by the rollover's own steps.
+    execOrFail(db, "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')");
+    execOrFail(db, "INSERT INTO Data_Person (R, Code, Name, Family) VALUES (1, 1, 'حسن', 'کريمي')");
+    QString prefix = YearSchemas::schemaFor(kLastYear);
+    if (years.backend() == Backend::YearFile) {
+        prefix = QStringLiteral("lastyear");
+        QSqlQuery attach(db);
+        attach.prepare(QStringLiteral("ATTACH DATABASE ? AS lastyear"));
+        attach.addBindValue(years.lastYearsFile());
+        QVERIFY(attach.exec());
+    }
+    QVERIFY(carryOpeningBalances(db, db, kNewYear, [&](const QString &table) { return prefix + '.' + table; }));
+    if (years.backend() == Backend::YearFile)
+        execOrFail(db, "DETACH DATABASE lastyear");
+    QCOMPARE(statement(db, StatementKind::Customers, BalanceSide::Debtors), QStringList{"1:70,000"});
+    QCOMPARE(statement(db, StatementKind::Purchases, BalanceSide::Creditors), QStringList{"1:40,000"});
 }
 
 void OpeningBalancesTest::theNewYearSaysWhereItCameFrom()
