@@ -1,6 +1,7 @@
 // The cheque book's rows and state steps: its statements and the SQL of the cheques' states.
 #include "books/ChequeRows.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/BoundStatement.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
@@ -34,12 +35,22 @@ QString paymentsOf(bool oneRow)
 }
 
 // The book's columns, the state's name among them (its texts bound to the statement).
-BoundStatement selectCheques()
+// As listed, a cheque carried from last year names the opening balance it was carried
+// with as its invoice, though the book ties it to none.
+BoundStatement selectCheques(bool listed = false)
 {
     BoundStatement statement{QString()};
-    statement.append(QStringLiteral("SELECT R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact, Type_Fact, "
+    QString invoice = QStringLiteral("Code_Fact, Type_Fact");
+    if (listed) {
+        const QString carried =
+            QStringLiteral("(SELECT MIN(k.Code) FROM CarriedCheques k WHERE k.Cheque = CheckBank.R)");
+        invoice = QStringLiteral("COALESCE(Code_Fact, %1) AS Code_Fact, CASE WHEN Code_Fact IS NULL AND %1 IS NOT NULL "
+                                 "THEN %2 ELSE Type_Fact END AS Type_Fact")
+                      .arg(carried, statement.bind(OpeningBalanceTexts::Name));
+    }
+    statement.append(QStringLiteral("SELECT R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, %3, "
                                     "\"Desc\", Priced, Dc, %1 AS StateName, StateDate, %2 AS State FROM CheckBank")
-                         .arg(ChequeStateSql::name(statement), ChequeStateSql::state()));
+                         .arg(ChequeStateSql::name(statement), ChequeStateSql::state(), invoice));
     return statement;
 }
 
@@ -157,7 +168,7 @@ ChequeRows::ChequeRows(const QSqlDatabase &db)
 QSqlQuery ChequeRows::listed(ChequeView view, int dayKey, int todayKey, const QString &searched, const QString &typed,
                              const ChequeStateFilter &filter, bool byState) const
 {
-    BoundStatement statement = selectCheques();
+    BoundStatement statement = selectCheques(true);
     switch (view) {
     case ChequeView::OfDay:
         statement.where(QStringLiteral("Dc = %1").arg(statement.bind(dayKey)));

@@ -1,6 +1,7 @@
 // The statements over the customers, the sellers and the codes given out to them.
 #include "books/PartyRows.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/BoundStatement.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
@@ -106,14 +107,20 @@ qint64 PartyRows::highestPresent() const
 
 bool PartyRows::hasOpenInvoices(qint64 code, const QList<int> &invoiceTypes) const
 {
-    BoundStatement statement(QStringLiteral("SELECT 1 FROM Data_FactKh1"));
-    QStringList types;
-    for (int type : invoiceTypes)
-        types << statement.bind(type);
-    statement.where(QStringLiteral("Type IN (%1)").arg(types.join(QLatin1String(", "))));
-    statement.where(QStringLiteral("CodeF = %1").arg(statement.bind(code)));
-    statement.where(QStringLiteral("Rem <> 0"));
-    return statement.run(m_db).next();
+    // An opening balance carried from last year that is still open counts as its side's invoice.
+    for (const bool opening : {false, true}) {
+        BoundStatement statement(opening ? QStringLiteral("SELECT 1 FROM OpeningBalances")
+                                         : QStringLiteral("SELECT 1 FROM Data_FactKh1"));
+        QStringList types;
+        for (int type : invoiceTypes)
+            types << statement.bind(opening ? openingBalanceType(type) : type);
+        statement.where(QStringLiteral("Type IN (%1)").arg(types.join(QLatin1String(", "))));
+        statement.where(QStringLiteral("CodeF = %1").arg(statement.bind(code)));
+        statement.where(QStringLiteral("Rem <> 0"));
+        if (statement.run(m_db).next())
+            return true;
+    }
+    return false;
 }
 
 bool PartyRows::insert(Operation &operation, qint64 code, const Party &party)

@@ -55,7 +55,8 @@ public:
     qint64 highestIssued() const;
     // The highest code in the table itself (a code that is not a number counts as 0); 0 when empty.
     qint64 highestPresent() const;
-    // Whether an invoice of these types names the party with this code and still has a remainder.
+    // Whether an invoice of these types (or an opening balance on their side) names the
+    // party with this code and still has a remainder.
     bool hasOpenInvoices(qint64 code, const QList<int> &invoiceTypes) const;
 
     // The party with this code as its R and code.

@@ -1,6 +1,7 @@
 // The statement of open balances: its grouped query, the work table's rebuild and its searches.
 #include "books/StatementRows.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/BoundStatement.h"
 #include "data/SqlDialect.h"
 
@@ -14,13 +15,20 @@ namespace {
 // "+Type" keeps the kind out of the index choice, so that the pass runs over the
 // party-ordered balance index alone rather than over the kinds' ranges with a sort
 // after them.
+// The parties' opening balances carried from last year count as their sides' invoices
+// (their Type is 10 + that kind); they are few, one or two a party, and summed apart.
 QString groupedBalances(bool customers, const QString &owed, const QString &base, const QString &returns)
 {
     return QStringLiteral("SELECT p.Code AS Code, p.Name AS Name, p.Family AS Family, b.Owed AS Owed FROM "
+                          "(SELECT CodeF, SUM(Owed) AS Owed FROM "
                           "(SELECT CodeF, SUM(CASE WHEN Type = %1 THEN Rem ELSE -Rem END) AS Owed "
-                          "FROM Data_FactKh1 WHERE +Type IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF) b "
+                          "FROM Data_FactKh1 WHERE +Type IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF "
+                          "UNION ALL SELECT CodeF, SUM(CASE WHEN Type - %5 = %1 THEN Rem ELSE -Rem END) "
+                          "FROM OpeningBalances WHERE Type - %5 IN (%2, %3) AND CodeF IS NOT NULL GROUP BY CodeF) "
+                          "AS parts GROUP BY CodeF) b "
                           "JOIN %4 p ON p.Code = b.CodeF")
-        .arg(owed, base, returns, customers ? QStringLiteral("Data_cust") : QStringLiteral("Data_Person"));
+        .arg(owed, base, returns, customers ? QStringLiteral("Data_cust") : QStringLiteral("Data_Person"),
+             QString::number(kOpeningBalanceTypes));
 }
 
 QSqlQuery statementRows(const QSqlDatabase &db, const std::function<void(BoundStatement &)> &condition)
@@ -57,7 +65,8 @@ std::optional<int> StatementRows::rebuild(Operation &operation, const StatementI
                                           SqlDialect::of(m_db).groupedThousands(QStringLiteral("Balance"))));
     // A sum beyond 64 bits stops the statement here, as does a file that cannot be written.
     if (!operation.write(m_clear, {})
-        || !operation.write(fill, {sign, invoices.owedToShop, invoices.base, invoices.returns}))
+        || !operation.write(fill, {sign, invoices.owedToShop, invoices.base, invoices.returns, invoices.owedToShop,
+                                   invoices.base, invoices.returns}))
         return std::nullopt;
     return fill.query().numRowsAffected();
 }

@@ -87,8 +87,11 @@ bool keepWhatTheNewYearKeeps(const CarryingYear &year)
 
 } // namespace
 
-CarryingYear::CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy)
-    : m_newYear(std::move(newYear)), m_lastYearSchema(std::move(lastYearSchema)), m_copy(copy)
+CarryingYear::CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy, Origin origin)
+    : m_newYear(std::move(newYear))
+    , m_lastYearSchema(std::move(lastYearSchema))
+    , m_copy(copy)
+    , m_origin(std::move(origin))
 {
 }
 

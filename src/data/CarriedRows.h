@@ -10,6 +10,14 @@
 
 namespace bazarnova {
 
+// Which year is made, from which year, and where that year is kept (its file, or its
+// schema on the server): what the new year records of where it came from.
+struct CarriedYearOrigin {
+    int year = 0;
+    int lastYear = 0;
+    QString lastYearSource;
+};
+
 // Last year as the new year's connection reads it while the new year is made. Last year is
 // read through that one connection, inside the new year's transaction, so that every row
 // carried comes from one state of last year although another program may be writing it: a
@@ -24,10 +32,14 @@ public:
                   // disagree with their rows then stay behind)
     };
 
-    CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy = Copy::Stored);
+    using Origin = CarriedYearOrigin;
+
+
+    CarryingYear(QSqlDatabase newYear, QString lastYearSchema, Copy copy = Copy::Stored, Origin origin = {});
 
     // Inside the new year's transaction; bare table names are the new year's tables.
     const QSqlDatabase &newYear() const { return m_newYear; }
+    const Origin &origin() const { return m_origin; }
     // Last year's table as SQL on the new year's connection names it.
     QString lastYears(const QString &table) const;
     bool lastYearHas(const QString &table) const;
@@ -42,6 +54,7 @@ private:
     QSqlDatabase m_newYear;
     QString m_lastYearSchema;
     Copy m_copy;
+    Origin m_origin;
 };
 
 // One step of the carrying: it reads last year and writes the new year, inside the new

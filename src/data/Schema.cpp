@@ -193,6 +193,25 @@ const QList<TableDefinition> &ownTables()
         {ChequeSteps,
          {{"R", Integer}, {"Cheque", Integer}, {"State", Integer}, {"StateDate", Text}, {"Note", Text}},
          QStringLiteral("R")},
+        // Type is 10 + the kind whose side the balance is on (its payments are stored
+        // under it); Invoices lists last year's invoices it comes from ("3:12 13:2").
+        {OpeningBalances,
+         {{"Type", Integer},
+          {"Code", Integer},
+          {"CodeF", Integer},
+          {"NameF", Text},
+          {"FamilyF", Text},
+          {"DateS", Text},
+          {"SumP", Integer},
+          {"PP", Integer},
+          {"Rem", Integer},
+          {"RemView", Text},
+          {"Invoices", Text}},
+         {}},
+        // Sign: 1 when the cheque's bounce raises what the balance's side is owed, -1
+        // when it lowers it (a cheque of the other side of the party's account).
+        {CarriedCheques, {{"Cheque", Integer}, {"Type", Integer}, {"Code", Integer}, {"Sign", Integer}}, {}},
+        {CarriedFrom, {{"FromYear", Integer}, {"Source", Text}}, {}},
     };
     return own;
 }
@@ -253,6 +272,8 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Hazeneh_Date ON Hazeneh (DD)",
         "CREATE INDEX IF NOT EXISTS Data_cust_Code ON Data_cust (Code)",
         "CREATE INDEX IF NOT EXISTS Data_Person_Code ON Data_Person (Code)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS OpeningBalances_Key ON OpeningBalances (Type, Code)",
+        "CREATE INDEX IF NOT EXISTS CarriedCheques_Cheque ON CarriedCheques (Cheque)",
     };
     return statements;
 }
@@ -295,6 +316,10 @@ const QList<UpgradeStep> &upgradeSteps()
         AddColumns{"Settings", {{"ChequeDays", Integer}}},
         FillGoodsPriceViews{},
         GroupEveryGoods{},
+        // What last year left open, carried into a year at its rollover.
+        CreateTable{OpeningBalances},
+        CreateTable{CarriedCheques},
+        CreateTable{CarriedFrom},
     };
     return steps;
 }

@@ -35,6 +35,12 @@ QStringList tableNames();
 inline const QString IssuedCodes = QStringLiteral("IssuedCodes");
 // The changes of state of the cheques (deposited, cleared, bounced, passed on).
 inline const QString ChequeSteps = QStringLiteral("ChequeSteps");
+// What each party owed or was owed when last year closed, settled like an invoice.
+inline const QString OpeningBalances = QStringLiteral("OpeningBalances");
+// The cheques carried in that paid last year's invoices: bounced, the balance rises.
+inline const QString CarriedCheques = QStringLiteral("CarriedCheques");
+// The year (and its file or schema) a year was made from at the rollover.
+inline const QString CarriedFrom = QStringLiteral("CarriedFrom");
 
 // Tables of the program's own that older installations did not have: a new year file
 // is made with them, an older one gets them from the upgrade. They are not among

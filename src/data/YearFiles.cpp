@@ -146,7 +146,7 @@ struct Making {
 // The new year made in the (empty) working file: its tables, with the rows carried from
 // last year's file read through the same connection, in one transaction.
 Making makeFromLastYear(const QString &working, const QString &lastYear, const QList<CarriedRowsStep> &steps,
-                        CarryingYear::Copy copy)
+                        CarryingYear::Copy copy, const CarryingYear::Origin &origin)
 {
     Making making;
     const QString name = uniqueConnectionName();
@@ -177,7 +177,8 @@ Making makeFromLastYear(const QString &working, const QString &lastYear, const Q
                 failedOn(query.lastError());
             } else {
                 Transaction transaction(db);
-                making.made = transaction.isActive() && makeCarriedYear(CarryingYear(db, kLastYear, copy), steps)
+                making.made = transaction.isActive()
+                              && makeCarriedYear(CarryingYear(db, kLastYear, copy, origin), steps)
                               && transaction.commit();
                 if (!making.made)
                     failedOn(db.lastError());
@@ -251,12 +252,13 @@ Status YearFiles::rollOverYear(int year, const QList<CarriedRowsStep> &steps) co
         return makingFailed(YearFileTexts::CopyFailed, sourcePath, 0, kFreshYearBytes);
 
     const bool lastYearHadJournal = QFile::exists(walOf(sourcePath));
-    Making making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::Stored);
+    const CarryingYear::Origin origin{year, *source, sourcePath};
+    Making making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::Stored, origin);
     bool sound = making.made && isSoundYearFile(working);
     // Last year's index entries may disagree with its rows (a damaged file that still
     // reads): made again with every row indexed anew.
     if (making.made && !sound && emptyWorkingFile(working)) {
-        making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::RowByRow);
+        making = makeFromLastYear(working, sourcePath, steps, CarryingYear::Copy::RowByRow, origin);
         sound = making.made && isSoundYearFile(working);
     }
     if (!lastYearHadJournal)
@@ -321,11 +323,11 @@ bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QStrin
     return runAll(db, Schema::freshYearRows(userName, storedPassword));
 }
 
-bool openYearFileShared(YearDatabase &database, const QString &folder, int year)
+bool openYearFileShared(YearDatabase &database, const QString &folder, int year, const QList<CarriedRowsStep> &steps)
 {
     database.closeDatabase();
     const YearFiles files(folder);
-    if (!files.exists(year) && !files.rollOverYear(year))
+    if (!files.exists(year) && !files.rollOverYear(year, steps))
         return false;
     return database.open(files.pathFor(year), YearDatabase::Access::Shared) == YearDatabase::OpenStatus::Opened;
 }

@@ -81,6 +81,7 @@ bool makeFreshYear(const QSqlDatabase &db, const QString &userName, const QStrin
 // OpenYearFileShared: the folder's year file (made from the nearest other year's file
 // when missing) is opened shared, so that other programs may open it too. The caller
 // makes the folder the database folder for the rest of the run.
-bool openYearFileShared(YearDatabase &database, const QString &folder, int year);
+bool openYearFileShared(YearDatabase &database, const QString &folder, int year,
+                        const QList<CarriedRowsStep> &steps = carriedRowsSteps());
 
 } // namespace bazarnova

@@ -112,7 +112,7 @@ std::optional<int> YearSchemas::findSourceYear(int year) const
     return nearestHeldYear(year, [&held](int other) { return held.contains(other); });
 }
 
-Status YearSchemas::rollOverYear(int year) const
+Status YearSchemas::rollOverYear(int year, const QList<CarriedRowsStep> &steps) const
 {
     const std::optional<int> source = findSourceYear(year);
     if (!source)
@@ -122,8 +122,8 @@ Status YearSchemas::rollOverYear(int year) const
     const Status made = makeSchema(
         m_server, schemaFor(year), true,
         [&](const QSqlDatabase &db) {
-            const CarryingYear carrying(db, from);
-            return lockLastYear(db, carrying, &lastYearHeld) && makeCarriedYear(carrying);
+            const CarryingYear carrying(db, from, CarryingYear::Copy::Stored, {year, *source, from});
+            return lockLastYear(db, carrying, &lastYearHeld) && makeCarriedYear(carrying, steps);
         },
         YearFileTexts::CopyFailed);
     return lastYearHeld ? failed(YearFileTexts::LastYearInUse.arg(*source)) : made;

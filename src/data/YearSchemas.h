@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CarriedRows.h"
 #include "data/ServerLocation.h"
 #include "values/Outcome.h"
 
@@ -38,7 +39,8 @@ public:
     // other year's tables locked against writes meanwhile; a till's change that holds
     // them for more than a moment makes it refused. Tills that start the new year at once
     // make it once: the others find it made.
-    Status rollOverYear(int year) const;
+    Status rollOverYear(int year) const { return rollOverYear(year, carriedRowsSteps()); }
+    Status rollOverYear(int year, const QList<CarriedRowsStep> &steps) const;
 
 private:
     ServerLocation m_server;

@@ -147,4 +147,11 @@ QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields 
     return {};
 }
 
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from)
+{
+    if (!from)
+        return EntryTexts::NoSuchInvoice;
+    return EntryTexts::NotOfThisYear.arg(rulesOf(returned).name, code).arg(from->year).arg(from->source);
+}
+
 } // namespace bazarnova

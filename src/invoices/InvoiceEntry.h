@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/OpeningBalanceRows.h"
 #include "catalogue/Goods.h"
 #include "invoices/InvoiceStore.h"
 
@@ -25,6 +26,11 @@ inline const QString AskDropPayments =
     QStringLiteral("پرداختهاي ثبت شده اين فاكتور با ثبت اين تغيير حذف ميشوند. آيا ادامه ميدهيد؟");
 // A return's invoice code that names no invoice of the kind it returns.
 inline const QString NoSuchInvoice = QStringLiteral("اين شماره فاكتور معتبر نميباشد");
+// The same in a year carried from another: an invoice of that year is returned in its
+// own year file (%1 the kind, %2 the code, %3 that year, %4 its file).
+inline const QString NotOfThisYear = QStringLiteral(
+    "فاكتور %1 با كد %2 در اين سال ثبت نشده است. اگر فاكتور سال %3 است، برگشت آن را در بانک اطلاعاتي همان سال "
+    "(%4) ثبت نماييد؛ آن را از صفحه «مسير بانک اطلاعاتي برنامه» ميتوان باز كرد");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
 // Digits scanned or typed into an empty goods name that are no goods' barcode or code.
@@ -111,5 +117,9 @@ enum class SaveProblem { NoParty, Incomplete, BadAmount, OverPayment };
 std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled = 0,
                                      bool partyRequired = true);
 QString saveProblemText(InvoiceKind kind, SaveProblem problem, const SaveFields &fields);
+
+// What a return says when the code it was given names no invoice of the kind it returns
+// (returned) in this year; from: the year this one was carried from, if any.
+QString noSuchOriginalText(InvoiceKind returned, const QString &code, const std::optional<CarriedFromRow> &from);
 
 } // namespace bazarnova

@@ -1,5 +1,6 @@
 #include "money/ChequeStates.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "data/WriteFailure.h"
 #include "kernel/Messages.h"
@@ -54,9 +55,10 @@ const QList<ChequeStateFilter> &chequeStateFilters()
 }
 
 struct ChequeStates::Statements {
-    explicit Statements(const QSqlDatabase &db) : cheques(db), payments(db), settlements(db) {}
+    explicit Statements(const QSqlDatabase &db) : cheques(db), payments(db), openingBalances(db), settlements(db) {}
     ChequeRows cheques;
     PaymentRows payments;
+    OpeningBalanceRows openingBalances;
     Settlements settlements;
 };
 
@@ -103,11 +105,12 @@ Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, con
 
 bool ChequeStates::refreshRemainders(qint64 key)
 {
+    // The invoices and opening balances it paid this year, and the opening balances of
+    // the parties whose last year's invoices it paid.
     Settlements &settlements = m_statements->settlements;
-    for (const auto &[type, code] : m_statements->payments.invoicesPaidWith(key)) {
-        if (type < int(InvoiceKind::Purchase) || type > int(InvoiceKind::SaleReturn))
-            continue;
-        const Outcome<SettledInvoice> invoice = settlements.invoice(InvoiceKind(type), code);
+    for (const auto &[type, code] :
+         m_statements->payments.invoicesPaidWith(key) + m_statements->openingBalances.tiedTo(key)) {
+        const Outcome<SettledInvoice> invoice = settlements.settled(type, code);
         if (invoice && !settlements.writeRemainder(invoice.value()))
             return false;
     }

@@ -34,7 +34,8 @@ const QList<ChequeStateFilter> &chequeStateFilters();
 // seller (the cheque becomes a payment of the purchase); a cheque in hand, deposited or
 // passed on may clear or bounce. Issued cheques: issued → paid or bounced. A bounced
 // cheque stops counting as a payment of every invoice it settled, so their remainders
-// rise again by its amount; its settlement rows stay, marked by the cheque's state.
+// rise again by its amount; its settlement rows stay, marked by the cheque's state. A
+// cheque carried from last year raises so the opening balance it was carried with.
 class ChequeStates {
 public:
     explicit ChequeStates(QSqlDatabase db);

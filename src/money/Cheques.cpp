@@ -32,7 +32,11 @@ Cheque withTextsTrimmed(Cheque cheque)
 }
 
 ChequeBook::ChequeBook(QSqlDatabase db, WriteCounter *writes)
-    : m_db(std::move(db)), m_rows(m_db), m_payments(m_db), m_writes(writes ? writes : &m_ownWrites)
+    : m_db(std::move(db))
+    , m_rows(m_db)
+    , m_payments(m_db)
+    , m_openingBalances(m_db)
+    , m_writes(writes ? writes : &m_ownWrites)
 {
 }
 
@@ -99,23 +103,30 @@ Status ChequeBook::remove(qint64 key)
     // it to no invoice.
     if (cheque->settles || m_payments.anyWithCheque(key))
         return failed(ChequeTexts::DeleteThroughSettlement, Problem::InUse);
+    if (isCarriedPayment(key))
+        return failed(ChequeTexts::AlreadySettles, Problem::InUse);
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
     if (!operation.begin() || !m_rows.removeSteps(operation, key) || !m_rows.remove(operation, key))
         return operation.failure();
     return operation.commit();
 }
 
-Outcome<Cheque> ChequeBook::takeInto(qint64 key, InvoiceKind kind, qint64 code)
+bool ChequeBook::isCarriedPayment(qint64 key) const
+{
+    return !m_openingBalances.tiedTo(key).isEmpty();
+}
+
+Outcome<Cheque> ChequeBook::takeInto(qint64 key, const QString &invoiceName, qint64 code)
 {
     std::optional<Cheque> cheque = find(key);
     if (!cheque)
         return Outcome<Cheque>::failure(MessageTexts::OperationFailed, Problem::Failed);
-    if (cheque->settles)
+    if (cheque->settles || isCarriedPayment(key))
         return Outcome<Cheque>::failure(ChequeTexts::AlreadySettles, Problem::InUse);
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
     cheque->key = m_rows.nextKey();
     cheque->settles = true;
-    cheque->invoiceKind = rulesOf(kind).name;
+    cheque->invoiceKind = invoiceName;
     cheque->invoiceCode = code;
     cheque = withTextsTrimmed(*cheque);
     if (!operation.begin() || !m_rows.remove(operation, key) || !m_rows.insert(operation, *cheque)
@@ -126,10 +137,10 @@ Outcome<Cheque> ChequeBook::takeInto(qint64 key, InvoiceKind kind, qint64 code)
     return Outcome<Cheque>::success(*cheque);
 }
 
-bool ChequeBook::release(qint64 key, InvoiceKind kind, qint64 code)
+bool ChequeBook::release(qint64 key, const QString &invoiceName, qint64 code)
 {
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
-    return operation.begin() && m_rows.release(operation, key, rulesOf(kind).name, code) && operation.commit();
+    return operation.begin() && m_rows.release(operation, key, invoiceName, code) && operation.commit();
 }
 
 bool ChequeBook::backFromPurchase(qint64 purchaseCode, qint64 key)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/ChequeRows.h"
+#include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "data/Operation.h"
 #include "invoices/InvoiceKind.h"
@@ -60,6 +61,9 @@ public:
                       const ChequeStateFilter &filter = {}, bool byState = false) const;
 
     std::optional<Cheque> find(qint64 key) const;
+    // A cheque carried from last year that paid last year's invoices: it pays nothing
+    // again and is not deleted, since its bounce raises its party's opening balance.
+    bool isCarriedPayment(qint64 key) const;
 
     // A cheque on its own (AD 2), after its checks: a type of the two, a number and an
     // amount above 0 (the amount within the limit), a real date. Returns its key, one
@@ -73,10 +77,11 @@ public:
     // invoice, stored again under a key above every other (AD 1, the invoice named),
     // its texts trimmed, its state and steps kept. Refused for a cheque that already
     // settles an invoice.
-    Outcome<Cheque> takeInto(qint64 key, InvoiceKind kind, qint64 code);
+    // invoiceName: as a cheque names the invoice it settles (its kind's name).
+    Outcome<Cheque> takeInto(qint64 key, const QString &invoiceName, qint64 code);
     // Within a settlement's transaction: a cheque of the invoice back on its own (AD 2,
     // no invoice). A cheque that the book does not tie to the invoice is left alone.
-    bool release(qint64 key, InvoiceKind kind, qint64 code);
+    bool release(qint64 key, const QString &invoiceName, qint64 code);
     // Within a settlement's transaction, before the purchase's payment row key goes: the
     // cheque it passed on back in the shop's hands, its passing on forgotten.
     bool backFromPurchase(qint64 purchaseCode, qint64 key);
@@ -88,6 +93,7 @@ private:
     QSqlDatabase m_db;
     ChequeRows m_rows;
     PaymentRows m_payments;
+    OpeningBalanceRows m_openingBalances;
     WriteCounter m_ownWrites;
     WriteCounter *m_writes;
 };

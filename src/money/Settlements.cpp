@@ -27,29 +27,79 @@ Settlements::Settlements(QSqlDatabase db)
 
 Settlements::~Settlements() = default;
 
+int storedTypeOf(const SettledInvoice &invoice)
+{
+    return invoice.opening ? openingBalanceType(int(invoice.kind)) : int(invoice.kind);
+}
+
+QString carriedFromText(const QList<std::pair<int, qint64>> &invoices)
+{
+    QStringList named;
+    for (const auto &[type, code] : invoices) {
+        const bool opening = isOpeningBalanceType(type);
+        const int kind = opening ? type - kOpeningBalanceTypes : type;
+        if (kind < int(InvoiceKind::Purchase) || kind > int(InvoiceKind::SaleReturn))
+            continue;
+        named << QStringLiteral("%1 %2")
+                     .arg(opening ? SettlementTexts::OpeningBalance : rulesOf(InvoiceKind(kind)).name)
+                     .arg(code);
+    }
+    return SettlementTexts::ComesFrom + named.join(QStringLiteral("، "));
+}
+
+namespace {
+
+// As the cheque that settles it names it.
+QString chequeNameOf(const SettledInvoice &invoice)
+{
+    return invoice.opening ? SettlementTexts::OpeningBalance : rulesOf(invoice.kind).name;
+}
+
+} // namespace
+
+Outcome<SettledInvoice> Settlements::openingBalance(InvoiceKind kind, qint64 code) const
+{
+    return invoice(SettledInvoice{kind, code, true});
+}
+
+Outcome<SettledInvoice> Settlements::settled(int storedType, qint64 code) const
+{
+    if (isOpeningBalanceType(storedType))
+        return openingBalance(InvoiceKind(storedType - kOpeningBalanceTypes), code);
+    if (storedType < int(InvoiceKind::Purchase) || storedType > int(InvoiceKind::SaleReturn))
+        return Outcome<SettledInvoice>::failure(MessageTexts::OperationFailed, Problem::Failed);
+    return invoice(InvoiceKind(storedType), code);
+}
+
 Outcome<SettledInvoice> Settlements::invoice(InvoiceKind kind, qint64 code) const
 {
-    const std::optional<SettledInvoiceRow> row = m_invoices.find(int(kind), code);
+    return invoice(SettledInvoice{kind, code, false});
+}
+
+Outcome<SettledInvoice> Settlements::invoice(const SettledInvoice &named) const
+{
+    const InvoiceKind kind = named.kind;
+    const qint64 code = named.code;
+    const std::optional<SettledInvoiceRow> row = m_invoices.find(storedTypeOf(named), code);
     if (!row)
         return Outcome<SettledInvoice>::failure(MessageTexts::OperationFailed, Problem::Failed);
-    SettledInvoice invoice;
-    invoice.kind = kind;
-    invoice.code = code;
+    SettledInvoice invoice = named;
     invoice.date = row->date;
     invoice.paid = row->paid;
     invoice.total = row->total;
     invoice.party = (row->name + QLatin1Char(' ') + row->family).trimmed();
+    invoice.partyCode = row->party;
     return Outcome<SettledInvoice>::success(invoice);
 }
 
 QSqlQuery Settlements::payments(const SettledInvoice &invoice) const
 {
-    return m_payments.listed(int(invoice.kind), invoice.code, invoice.date);
+    return m_payments.listed(storedTypeOf(invoice), invoice.code, invoice.date);
 }
 
 Outcome<SettlementFigures> Settlements::figures(const SettledInvoice &invoice) const
 {
-    const std::optional<PaymentSum> counted = m_payments.counted(int(invoice.kind), invoice.code, invoice.date);
+    const std::optional<PaymentSum> counted = m_payments.counted(storedTypeOf(invoice), invoice.code, invoice.date);
     if (!counted)
         return Outcome<SettlementFigures>::failure(MessageTexts::OperationFailed, Problem::Failed);
     SettlementFigures figures;
@@ -90,14 +140,14 @@ bool Settlements::insertPayment(Operation &operation, const SettledInvoice &invo
                                 const Cheque &details)
 {
     // Numbered over every row of the invoice's kind and code, so that no two rows share a number.
-    const qint64 key = m_payments.nextKey(int(invoice.kind), invoice.code);
-    return key > 0 && m_payments.insert(operation, int(invoice.kind), invoice.code, key, type, details);
+    const qint64 key = m_payments.nextKey(storedTypeOf(invoice), invoice.code);
+    return key > 0 && m_payments.insert(operation, storedTypeOf(invoice), invoice.code, key, type, details);
 }
 
 bool Settlements::storeRemainder(Operation &operation, const SettledInvoice &invoice)
 {
     const Outcome<SettlementFigures> now = figures(invoice);
-    return now && m_invoices.writeRemainder(operation, int(invoice.kind), invoice.code, now.value().remainder);
+    return now && m_invoices.writeRemainder(operation, storedTypeOf(invoice), invoice.code, now.value().remainder);
 }
 
 Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, qint64 amount,
@@ -138,7 +188,7 @@ Status Settlements::payWithCheque(const SettledInvoice &invoice, qint64 chequeKe
 Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
 {
     return payWithCheque(invoice, chequeKey, [&](const Cheque &cheque) {
-        if (cheque.settles)
+        if (cheque.settles || m_cheques.isCarriedPayment(chequeKey))
             return Outcome<Cheque>::failure(ChequeTexts::AlreadySettles, Problem::InUse);
         if (cheque.state == ChequeState::Bounced || cheque.state == ChequeState::PassedOn)
             return Outcome<Cheque>::failure(ChequeStateTexts::NotAllowed);
@@ -146,7 +196,7 @@ Status Settlements::payByCheque(const SettledInvoice &invoice, qint64 chequeKey)
                 checkPayment(invoice, cheque.date.trimmed(), cheque.amount, SettlementTexts::ChequeBeforeYear);
             !allowed)
             return Outcome<Cheque>::failure(allowed);
-        return m_cheques.takeInto(chequeKey, invoice.kind, invoice.code);
+        return m_cheques.takeInto(chequeKey, chequeNameOf(invoice), invoice.code);
     });
 }
 
@@ -165,16 +215,17 @@ Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 key)
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
         return operation.failure();
-    const std::optional<PaymentRow> payment = m_payments.find(int(invoice.kind), invoice.code, invoice.date, key);
+    const std::optional<PaymentRow> payment = m_payments.find(storedTypeOf(invoice), invoice.code, invoice.date, key);
     if (!payment)
         return operation.failure();
-    if (payment->cheque && !m_cheques.release(*payment->cheque, invoice.kind, invoice.code))
+    if (payment->cheque && !m_cheques.release(*payment->cheque, chequeNameOf(invoice), invoice.code))
         return operation.failure();
     // A cheque passed on to this purchase comes back into the shop's hands.
-    if (payment->cheque && invoice.kind == InvoiceKind::Purchase && !m_cheques.backFromPurchase(invoice.code, key))
+    if (payment->cheque && invoice.kind == InvoiceKind::Purchase && !invoice.opening
+        && !m_cheques.backFromPurchase(invoice.code, key))
         return operation.failure();
     // Exactly this one row: an older file with two rows of one number keeps both.
-    if (!m_payments.remove(operation, int(invoice.kind), invoice.code, key, invoice.date)
+    if (!m_payments.remove(operation, storedTypeOf(invoice), invoice.code, key, invoice.date)
         || !storeRemainder(operation, invoice))
         return operation.failure();
     return operation.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "books/SettledInvoiceRows.h"
 #include "data/Operation.h"
@@ -25,16 +26,22 @@ inline const QString NotValid = QStringLiteral("عدد معتبر نميباشد
 // row of last year's books and not counted: %1 is its date.
 inline const QString CashBeforeYear = QStringLiteral("تاريخ پرداخت (%1) نميتواند قبل از اول سال (%2) باشد");
 inline const QString ChequeBeforeYear = QStringLiteral("تاريخ چك (%1) نميتواند قبل از اول سال (%2) باشد");
+// What a cheque settling an opening balance names as its invoice.
+inline const QString OpeningBalance = OpeningBalanceTexts::Name;
+inline const QString ComesFrom = QStringLiteral("مانده سال قبل از فاكتورهاي: ");
 } // namespace SettlementTexts
 
-// The invoice being settled, as its header gives it.
+// The invoice being settled, as its header gives it; or a party's opening balance carried
+// from last year, settled as an invoice of its side's kind is.
 struct SettledInvoice {
     InvoiceKind kind = InvoiceKind::Sale;
     qint64 code = 0;
-    QString date;     // DateS
-    qint64 paid = 0;  // PP, paid or received when it was entered
-    qint64 total = 0; // SumP
-    QString party;    // NameF and FamilyF, trimmed
+    bool opening = false;
+    QString date;                    // DateS
+    qint64 paid = 0;                 // PP, paid or received when it was entered
+    qint64 total = 0;                // SumP
+    QString party;                   // NameF and FamilyF, trimmed
+    std::optional<qint64> partyCode; // CodeF
 };
 
 // What the settlement screen's boxes show.
@@ -61,6 +68,10 @@ public:
     ~Settlements();
 
     Outcome<SettledInvoice> invoice(InvoiceKind kind, qint64 code) const;
+    // An opening balance on the side of this kind (see OpeningBalanceRows).
+    Outcome<SettledInvoice> openingBalance(InvoiceKind kind, qint64 code) const;
+    // Whichever of the two the Type its payments are stored under names.
+    Outcome<SettledInvoice> settled(int storedType, qint64 code) const;
 
     // The invoice's payments in row order. Columns: R, TypeDP, DateChD, PricedView,
     // TypeCh, NF_Ch, Desc, Priced, R_ChB, NumCh, ChequeState (the cheque's state name).
@@ -89,6 +100,7 @@ public:
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
+    Outcome<SettledInvoice> invoice(const SettledInvoice &named) const;
     // Checks the amount against the remainder; the insert, the remainder's write and
     // the commit follow in one transaction the caller holds.
     Status checkPayment(const SettledInvoice &invoice, const QString &date, qint64 amount,
@@ -106,6 +118,12 @@ private:
     SettledInvoiceRows m_invoices;
     ChequeBook m_cheques;
 };
+
+// The Type the payments of what is settled are stored under.
+int storedTypeOf(const SettledInvoice &invoice);
+// Where an opening balance comes from, as its settlement shows it: "مانده سال قبل از
+// فاكتورهاي: فروش 1، برگشت از فروش 3" (last year's own opening balances by their name).
+QString carriedFromText(const QList<std::pair<int, qint64>> &invoices);
 
 // The wording of the settlement screen, which follows the way the money goes: the shop
 // receives on a purchase return and a sale, and pays on a purchase and a sale return.

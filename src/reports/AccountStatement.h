@@ -27,6 +27,10 @@ inline const QString Debtors = QStringLiteral("بدهكارند");
 inline const QString Creditors = QStringLiteral("بستانكارند");
 inline const QString ChooseFromList = QStringLiteral("لطفا از ليست انتخاب نماييد");
 inline const QString NothingFound = QStringLiteral("اطلاعاتي وجود ندارد");
+// The statement's settlement reaches a party's opening balance carried from last year;
+// this year's invoices are settled from their registers.
+inline const QString NoOpeningBalance =
+    QStringLiteral("اين شخص مانده سال قبل ندارد؛ فاكتورهاي امسال او را از ليست همان فاكتورها تسويه نماييد");
 QString filterCaption(StatementKind kind);
 // "بدهكارند" or "بستانكارند".
 QString sideName(BalanceSide side);

@@ -1,5 +1,6 @@
 #include "shell/DatabaseStartup.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/OpenFailure.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
@@ -48,7 +49,7 @@ bool yearIsThere(StartupResult &result, const Years &years, int year, const Firs
     if (years.exists(year))
         return true;
     if (const std::optional<int> source = years.findSourceYear(year)) {
-        if (const Status rolled = years.rollOverYear(year); !rolled) {
+        if (const Status rolled = years.rollOverYear(year, yearEndSteps()); !rolled) {
             result.cause = rolled.error();
             return false;
         }

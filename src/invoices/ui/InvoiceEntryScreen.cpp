@@ -290,7 +290,9 @@ bool InvoiceEntryScreen::lookUpOriginal()
     const Outcome<InvoiceHeader> original =
         isCode ? m_store.header(*returnOf(), code) : Outcome<InvoiceHeader>::failure(QString());
     if (!original) {
-        m_context.messages.showInfo(EntryTexts::NoSuchInvoice);
+        // In a year carried from another, the invoice may be of that year: say where it is returned.
+        m_context.messages.showInfo(noSuchOriginalText(*returnOf(), m_number->text().trimmed(),
+                                                       m_context.books.make<OpeningBalanceRows>().carriedFrom()));
         m_number->setFocus();
         m_number->selectAll();
         return true;

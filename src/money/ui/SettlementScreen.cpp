@@ -14,6 +14,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -61,11 +62,30 @@ NumericEdit *amountBox(const QString &name, QWidget *parent)
 } // namespace
 
 SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent)
+    : SettlementScreen(
+        context, kind, [kind, code](Settlements &settlements) { return settlements.invoice(kind, code); }, parent)
+{
+}
+
+SettlementScreen::SettlementScreen(AppContext &context, int openingBalanceType, qint64 code, QWidget *parent)
+    : SettlementScreen(
+        context, InvoiceKind(openingBalanceType - kOpeningBalanceTypes),
+        [openingBalanceType, code](Settlements &settlements) {
+            return isOpeningBalanceType(openingBalanceType)
+                       ? settlements.settled(openingBalanceType, code)
+                       : Outcome<SettledInvoice>::failure(MessageTexts::OperationFailed, Problem::Failed);
+        },
+        parent)
+{
+}
+
+SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
+                                   const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent)
     : QDialog(parent), m_context(context), m_settlements(context.books.make<Settlements>())
 {
     setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    const Outcome<SettledInvoice> invoice = m_settlements.invoice(kind, code);
+    const Outcome<SettledInvoice> invoice = read(m_settlements);
     m_ready = invoice.ok();
     if (m_ready)
         m_invoice = invoice.value();
@@ -95,6 +115,26 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind, qint64
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
+    if (m_ready && !m_invoice.opening && m_invoice.partyCode) {
+        const bool customers = m_invoice.kind == InvoiceKind::Sale || m_invoice.kind == InvoiceKind::SaleReturn;
+        if (const qint64 owed = context.books.make<OpeningBalanceRows>().owedToShop(customers, *m_invoice.partyCode);
+            owed != 0) {
+            auto *opening = new QLabel(SettlementScreenTexts::PartyOpening.arg(amountText(std::abs(owed)),
+                                                                               owed > 0 ? QStringLiteral("بدهكار")
+                                                                                        : QStringLiteral("بستانكار")),
+                                       this);
+            opening->setObjectName(QStringLiteral("partyOpening"));
+            layout->addWidget(opening);
+        }
+    }
+    if (m_invoice.opening) {
+        const std::optional<OpeningBalanceRow> balance =
+            context.books.make<OpeningBalanceRows>().find(storedTypeOf(m_invoice), m_invoice.code);
+        auto *from = new QLabel(carriedFromText(balance ? balance->invoices : QList<std::pair<int, qint64>>{}), this);
+        from->setObjectName(QStringLiteral("carriedFrom"));
+        from->setWordWrap(true);
+        layout->addWidget(from);
+    }
     layout->addLayout(amounts);
     const QList<ScreenCommand> commands{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addPayment(); }, "add"},
                                         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deletePayment(); }, "delete"},

@@ -15,6 +15,9 @@ inline const QString Caption = QStringLiteral("تسويه حساب");
 inline const QString ChooserCaption = QStringLiteral("دريافت براي تسويه حساب");
 inline const QString AskPrint = QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟");
 inline const QString AskPreview = QStringLiteral("آيا ميخواهيد اين اطلاعات را مشاهده نماييد؟");
+// Beside an invoice, what its party's opening balance from last year still leaves: %1
+// the amount, %2 "بدهكار" (the party owes the shop) or "بستانكار".
+inline const QString PartyOpening = QStringLiteral("مانده سال قبل اين شخص: %1 %2 (از صورتحساب با F5 تسويه ميشود)");
 } // namespace SettlementScreenTexts
 
 // The settlement of one invoice ("تسويه حساب"), opened by its register: the payments
@@ -26,6 +29,9 @@ class SettlementScreen : public QDialog {
     Q_OBJECT
 public:
     SettlementScreen(AppContext &context, InvoiceKind kind, qint64 code, QWidget *parent = nullptr);
+    // A party's opening balance carried from last year, by the Type and code it is stored
+    // under (see OpeningBalanceRows), settled the same way.
+    SettlementScreen(AppContext &context, int openingBalanceType, qint64 code, QWidget *parent = nullptr);
 
     // False when the invoice could not be read (the register says so).
     bool isReady() const { return m_ready; }
@@ -40,6 +46,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    SettlementScreen(AppContext &context, InvoiceKind kind,
+                     const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent);
     void recompute();
     void payInCash(QWidget *over);
     void payByCheque(QWidget *over);

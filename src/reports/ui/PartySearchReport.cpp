@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bazarnova {
 
 namespace {
@@ -44,11 +46,13 @@ PartySearchReport::PartySearchReport(AppContext &context, const QString &objectN
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    const QList<ScreenCommand> commands{
+    QList<ScreenCommand> commands{
         {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, m_list->searchAnewIn(m_code)},
         {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, m_list->searchAnewIn(m_name)},
         {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    if (m_source.settle)
+        commands.insert(2, {QStringLiteral("تسويه حساب"), {Qt::Key_F5}, [this] { settle(); }, "settlement"});
     layout->addLayout(commandButtons(this, commands));
     m_list->addCommands(this, commands);
 
@@ -86,6 +90,18 @@ bool PartySearchReport::load()
     m_listed = Listed::All;
     m_list->show(rows(m_listed));
     return m_grid->rowCountShown() > 0;
+}
+
+void PartySearchReport::settle()
+{
+    const QSqlRecord current = m_grid->currentRecord();
+    if (!m_source.settle || current.isEmpty())
+        return;
+    const int row = m_grid->currentIndex().row();
+    m_source.settle(current, this);
+    m_list->show(rows(m_listed));
+    m_grid->selectRow(std::max(0, std::min(row, m_grid->rowCountShown() - 1)));
+    m_grid->setFocus();
 }
 
 void PartySearchReport::print()

@@ -23,6 +23,9 @@ struct PartySearchSource {
     std::function<QSqlQuery(const QString &name)> byName;
     std::function<QSqlQuery(const QString &name, const QString &family)> byNameAndFamily;
     std::function<QList<ReportPage>(QSqlQuery &&listed)> pages;
+    // When set, "تسويه حساب" (F5) settles what the current row's party owes or is owed,
+    // and the list is read again after it.
+    std::function<void(const QSqlRecord &current, QWidget *over)> settle = {};
 };
 
 // The result list of a report (the invoice list, an account statement): found by code
@@ -40,6 +43,8 @@ public:
     bool load();
     // The rows listed, to the preview at 125 %; nothing when the list is empty.
     void print();
+    // The settlement of the current row's party (when the source has one), the list read again after it.
+    void settle();
 
 protected:
     void showEvent(QShowEvent *event) override;

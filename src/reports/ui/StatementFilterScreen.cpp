@@ -1,8 +1,10 @@
 #include "reports/ui/StatementFilterScreen.h"
 
 #include "books/Books.h"
+#include "books/OpeningBalanceRows.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/SettlementScreen.h"
 #include "reports/ui/PartySearchReport.h"
 #include "widgets/ChoiceList.h"
 #include "widgets/NumericEdit.h"
@@ -13,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bazarnova {
 
@@ -94,7 +98,10 @@ void StatementFilterScreen::confirm()
         {[=] { return statement.all(); }, [=](const QString &code) { return statement.byCode(code); },
          [=](const QString &name) { return statement.byName(name); },
          [=](const QString &name, const QString &family) { return statement.byNameAndFamily(name, family); },
-         [=](QSqlQuery &&listed) { return statementPages(std::move(listed), shop, kind, side, today); }},
+         [=](QSqlQuery &&listed) { return statementPages(std::move(listed), shop, kind, side, today); },
+         [this, side](const QSqlRecord &current, QWidget *over) {
+             settleOpeningBalance(current.value(StatementColumns::Code).toLongLong(), side, over);
+         }},
         this);
     const bool any = screen.load();
     m_progress->setValue(0);
@@ -105,6 +112,28 @@ void StatementFilterScreen::confirm()
     screen.exec();
     activateWindow();
     becomeActive();
+}
+
+void StatementFilterScreen::settleOpeningBalance(qint64 party, BalanceSide side, QWidget *over)
+{
+    const QList<OpeningBalanceRow> balances =
+        m_context.books.make<OpeningBalanceRows>().ofParty(m_kind == StatementKind::Customers, party);
+    if (balances.isEmpty()) {
+        m_context.messages.showInfo(StatementTexts::NoOpeningBalance);
+        return;
+    }
+    // A second one of a party holds only cheques of the other side: the one with something left first.
+    const auto left = std::find_if(balances.cbegin(), balances.cend(),
+                                   [](const OpeningBalanceRow &balance) { return balance.remainder != 0; });
+    const OpeningBalanceRow &balance = left != balances.cend() ? *left : balances.first();
+    SettlementScreen settlement(m_context, balance.type, balance.code, over);
+    if (!settlement.isReady()) {
+        m_context.messages.showInfo(MessageTexts::OperationFailed);
+        return;
+    }
+    settlement.exec();
+    if (const Outcome<int> rebuilt = m_statement.build(m_kind, side); !rebuilt)
+        m_context.messages.showInfo(rebuilt.error());
 }
 
 } // namespace bazarnova

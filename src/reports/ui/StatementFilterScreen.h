@@ -26,6 +26,8 @@ protected:
 
 private:
     void becomeActive();
+    // The settlement of the party's opening balance, over the statement; the statement built again after it.
+    void settleOpeningBalance(qint64 party, BalanceSide side, QWidget *over);
 
     AppContext &m_context;
     StatementKind m_kind;

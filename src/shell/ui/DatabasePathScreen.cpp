@@ -1,6 +1,7 @@
 // The database-path screen: another year folder, or moving the year to and from the server.
 #include "shell/ui/DatabasePathScreen.h"
 
+#include "books/OpeningBalanceRows.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "data/YearSchemas.h"
@@ -275,7 +276,7 @@ void DatabasePathScreen::registerFolder()
     }
     m_settings.setValue(DatabasePathTexts::SettingKey, folder);
     m_session.setDatabaseFolder(QDir::cleanPath(folder));
-    if (!openYearFileShared(m_database, m_session.databaseFolder(), m_session.currentYear())) {
+    if (!openYearFileShared(m_database, m_session.databaseFolder(), m_session.currentYear(), yearEndSteps())) {
         m_messages.showInfo(YearFileTexts::OpenFailed);
         done(OpenFailed);
         return;

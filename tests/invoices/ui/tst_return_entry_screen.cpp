@@ -1,3 +1,4 @@
+#include "books/OpeningBalanceRows.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/LineGridView.h"
@@ -55,6 +56,8 @@ private slots:
     void partyComesOnlyFromTheReturnedInvoice();
     void pricedAsTheReturnedInvoiceCharged_data();
     void pricedAsTheReturnedInvoiceCharged();
+    void lastYearsInvoiceIsReturnedInItsYear_data();
+    void lastYearsInvoiceIsReturnedInItsYear();
 };
 
 void ReturnEntryScreenTest::saleReturnByKeys()
@@ -459,6 +462,35 @@ void ReturnEntryScreenTest::pricedAsTheReturnedInvoiceCharged()
                             .arg(kind))
                  .toString(),
              price + '|' + total + '|' + StripThousands(total));
+}
+
+void ReturnEntryScreenTest::lastYearsInvoiceIsReturnedInItsYear_data()
+{
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QString>("returned"); // the returned kind's name
+    QTest::newRow("sale return") << InvoiceKind::SaleReturn << QStringLiteral("فروش");
+    QTest::newRow("purchase return") << InvoiceKind::PurchaseReturn << QStringLiteral("خريد");
+}
+
+// A year made at the rollover from last year's file: a code of no invoice of this year
+// may be one of last year's, which is returned in last year's file; still refused here.
+void ReturnEntryScreenTest::lastYearsInvoiceIsReturnedInItsYear()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QString, returned);
+    PurchaseScene scene;
+    storePurchaseOne(scene);
+    const QString lastYearsFile = scene.folder.pathFor(1404);
+    QVERIFY(recordCarriedFrom(scene.db(), 1404, lastYearsFile));
+    const QString before = tableRows(scene.db(), QStringLiteral("Data_FactKh1"));
+    InvoiceEntryScreen screen(scene.context, kind, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    lookUp(screen, "12");
+    QCOMPARE(scene.messages.texts(),
+             QStringList{EntryTexts::NotOfThisYear.arg(returned, QStringLiteral("12")).arg(1404).arg(lastYearsFile)});
+    QCOMPARE(focusName(screen), QStringLiteral("number"));
+    screen.save();
+    QCOMPARE(tableRows(scene.db(), QStringLiteral("Data_FactKh1")), before);
 }
 
 QTEST_MAIN(ReturnEntryScreenTest)

@@ -1,12 +1,17 @@
+#include "books/OpeningBalanceRows.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "money/ui/SettlementScreen.h"
+#include "reports/ui/StatementFilterScreen.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/MoneyScene.h"
+#include "support/ScreenFixtures.h"
+#include "support/YearFileFixtures.h"
 #include "values/Amount.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/ChoiceList.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
 
@@ -109,6 +114,20 @@ void enterChequeByKeys(QWidget *chequeRegister, const QString &owner, const QStr
     press(chequeRegister, Qt::Key_Insert);
 }
 
+// Customer 1 "علي رضايي" owed 70,000 on sale 1 of last year's file, 1404, carried into the
+// scene's year as its opening balance by the rollover's step.
+void carryLastYearsSale(MoneyScene &scene)
+{
+    QVERIFY(scene.folder.files().createFresh(1404, AppFixture::Admin, QStringLiteral("not-a-real-hash")));
+    YearDatabase lastYear(QStringLiteral("lastYear"));
+    QCOMPARE(lastYear.open(scene.folder.pathFor(1404)), YearDatabase::OpenStatus::Opened);
+    execOrFail(lastYear.connection(), "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')");
+    execOrFail(lastYear.connection(),
+               "INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, SumP, PP, Rem) VALUES "
+               "(1, 1, 3, 1, 'علي', 'رضايي', '1404/11/02', 70000, 0, 70000)");
+    QVERIFY(carryOpeningBalances(lastYear.connection(), scene.db(), 1405));
+}
+
 } // namespace
 
 class SettlementScreenTest : public QObject {
@@ -121,6 +140,8 @@ private slots:
     void eachKindHasItsWording_data();
     void eachKindHasItsWording();
     void printingTheStatement();
+    void anOpeningBalanceSettledFromTheStatement();
+    void anInvoiceShowsItsPartysOpeningBalance();
 };
 
 void SettlementScreenTest::aSaleSettledWithCashAndACheque()
@@ -375,6 +396,75 @@ void SettlementScreenTest::printingTheStatement()
     QCOMPARE(scene.reports.prints, 1);
     QCOMPARE(scene.reports.printed.first().textsOf("Memo3"), QStringList{"وضعيت تسويه حساب"});
     press(&settlement, Qt::Key_Escape);
+}
+
+// Customer 1 owed 70,000 on a sale of last year's file, carried in as its opening
+// balance: the debtors' statement settles it (F5) in cash and by a cheque, and lists
+// what is left after each visit.
+void SettlementScreenTest::anOpeningBalanceSettledFromTheStatement()
+{
+    MoneyScene scene;
+    carryLastYearsSale(scene);
+    StatementFilterScreen filter(scene.context, StatementKind::Customers);
+    QVERIFY(showActive(&filter));
+    QStringList owed;
+    whenModalShown([&](QWidget *list) {
+        auto *grid = child<ListGrid>(list, "grid");
+        owed << gridColumn(list, 3);
+        whenModalShown([&](QWidget *settlement) {
+            QCOMPARE(boxText(settlement, "total"), QStringLiteral("70,000"));
+            QCOMPARE(boxText(settlement, "remainder"), QStringLiteral("70,000"));
+            QVERIFY(labelsOf(settlement).contains(remainderCaption(InvoiceKind::Sale)));
+            QCOMPARE(child<QLabel>(settlement, "carriedFrom")->text(),
+                     QStringLiteral("مانده سال قبل از فاكتورهاي: فروش 1"));
+            addPayment(settlement, "cash", [](QWidget *dialog) { payCashByKeys(dialog, "30000"); });
+            QCOMPARE(boxText(settlement, "remainder"), QStringLiteral("40,000"));
+            press(settlement, Qt::Key_Escape);
+        });
+        press(grid, Qt::Key_F5);
+        owed << gridColumn(list, 3);
+        whenModalShown([&](QWidget *settlement) {
+            addPayment(settlement, "cheque", [](QWidget *cheques) {
+                enterChequeByKeys(cheques, "علي رضايي", "445566", "40000");
+                press(cheques, Qt::Key_Return);
+            });
+            QCOMPARE(boxText(settlement, "remainder"), QStringLiteral("0"));
+            press(settlement, Qt::Key_Escape);
+        });
+        press(grid, Qt::Key_F5);
+        owed << QString::number(grid->rowCountShown());
+        press(grid, Qt::Key_Escape);
+    });
+    QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
+    QCOMPARE(owed, (QStringList{"70,000", "40,000", "0"}));
+    QCOMPARE(scene.messages.shown().size(), 0);
+    QCOMPARE(scene.value("SELECT Type_Fact FROM CheckBank").toString(), SettlementTexts::OpeningBalance);
+}
+
+// This year's sales of customer 1 show what its opening balance leaves; customer 2, who
+// has only this year's sale, is sent from the statement to the sales register.
+void SettlementScreenTest::anInvoiceShowsItsPartysOpeningBalance()
+{
+    SettleScene scene;
+    carryLastYearsSale(scene);
+    const qint64 second = scene.storeSale("1405/09/21", "مريم", "احمدي", 2, {{"دفتر", "1", "9,000"}});
+    SettlementScreen sale(scene.context, InvoiceKind::Sale, scene.sale);
+    QCOMPARE(child<QLabel>(&sale, "partyOpening")->text(),
+             SettlementScreenTexts::PartyOpening.arg(QStringLiteral("70,000"), QStringLiteral("بدهكار")));
+    SettlementScreen other(scene.context, InvoiceKind::Sale, second);
+    QVERIFY(!other.findChild<QLabel *>("partyOpening"));
+
+    StatementFilterScreen filter(scene.context, StatementKind::Customers);
+    QVERIFY(showActive(&filter));
+    whenModalShown([&](QWidget *list) {
+        auto *grid = child<ListGrid>(list, "grid");
+        QCOMPARE(gridColumn(list, 0), (QStringList{"1", "2"}));
+        QVERIFY(grid->selectRow(1));
+        press(grid, Qt::Key_F5);
+        QCOMPARE(scene.messages.texts(), QStringList{StatementTexts::NoOpeningBalance});
+        press(grid, Qt::Key_Escape);
+    });
+    QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
 }
 
 QTEST_MAIN(SettlementScreenTest)
