@@ -191,8 +191,12 @@ void checkInvoices(const QSqlDatabase &db, Faults &faults)
         const std::optional<qint64> total = storedAmount(query.value(3));
         const std::optional<qint64> paid = storedAmount(query.value(4));
         const std::optional<qint64> remainder = storedAmount(query.value(5));
+        // Amounts as the registers show them; a stored value that is no amount as it stands.
+        const auto shown = [&](const std::optional<qint64> &amount, int column) {
+            return amount ? amountText(*amount) : query.value(column).toString();
+        };
         if (!total || !totalMatches(added.total, query.value(7).toString(), *total))
-            faults.add(BooksCheckTexts::LinesTotal.arg(name, amountText(added.total), query.value(3).toString(),
+            faults.add(BooksCheckTexts::LinesTotal.arg(name, amountText(added.total), shown(total, 3),
                                                        query.value(7).toString()));
         std::optional<PaymentSum> counted = PaymentSum{};
         if (settled.contains(invoice))
@@ -202,10 +206,10 @@ void checkInvoices(const QSqlDatabase &db, Faults &faults)
             continue;
         }
         if (!total || !paid || !remainder || *remainder != *total - *paid - counted->sum)
-            faults.add(BooksCheckTexts::Remainder.arg(name, query.value(5).toString())
-                           .arg(total && paid ? *total - *paid - counted->sum : 0)
-                           .arg(query.value(3).toString(), query.value(4).toString())
-                           .arg(counted->sum));
+            faults.add(BooksCheckTexts::Remainder.arg(name, shown(remainder, 5),
+                                                      total && paid ? amountText(*total - *paid - counted->sum)
+                                                                    : QString(),
+                                                      shown(total, 3), shown(paid, 4), amountText(counted->sum)));
     }
     ranOut(query, faults);
     for (auto it = lines.cbegin(); it != lines.cend() && !faults.full(); ++it)

@@ -164,11 +164,11 @@ void BackupContentsTest::booksThatDisagreeAreRefused_data()
     QTest::newRow("a line's count that is no number") << QStringList{"UPDATE Data_FactKh2 SET N4 = 'x2' WHERE N1 <> ''"}
                                                       << BooksCheckTexts::UnreadableCount.arg(sale, "1", "x2");
     QTest::newRow("a line's total") << QStringList{"UPDATE Data_FactKh2 SET N6 = 70000 WHERE N1 <> ''"}
-                                    << BooksCheckTexts::LinesTotal.arg(sale, "70,000", "60000", "");
+                                    << BooksCheckTexts::LinesTotal.arg(sale, "70,000", "60,000", "");
     QTest::newRow("a remainder") << QStringList{"UPDATE Data_FactKh1 SET Rem = 1000"}
-                                 << BooksCheckTexts::Remainder.arg(sale, "1000", "0", "60000", "55000", "5000");
+                                 << BooksCheckTexts::Remainder.arg(sale, "1,000", "0", "60,000", "55,000", "5,000");
     QTest::newRow("a payment gone") << QStringList{"DELETE FROM Tasvehesab"}
-                                    << BooksCheckTexts::Remainder.arg(sale, "0", "5000", "60000", "55000", "0");
+                                    << BooksCheckTexts::Remainder.arg(sale, "0", "5,000", "60,000", "55,000", "0");
     QTest::newRow("lines without their invoice")
         << QStringList{"INSERT INTO Data_FactKh2 (Code, Type, R, N1, N4, N6) VALUES (5, 3, 1, 'شير', '1', 30000)"}
         << BooksCheckTexts::LinesWithoutInvoice.arg(BooksCheckTexts::Invoice.arg(QStringLiteral("فروش")).arg(5));
@@ -209,8 +209,8 @@ void BackupContentsTest::aBackupOfBooksThatDisagreeKeepsTheSoundOne()
     scalar(scene.sourceFile(), "UPDATE Data_FactKh1 SET Rem = 1000");
     const QString sale = BooksCheckTexts::Invoice.arg(QStringLiteral("فروش")).arg(1);
     QCOMPARE(Backup::backUp(request).valueOr(QString()),
-             BackupTexts::BackupOfDisagreeingBooks.arg(BooksCheckTexts::Remainder.arg(sale, "1000", "0", "60000",
-                                                                                      "55000", "5000"),
+             BackupTexts::BackupOfDisagreeingBooks.arg(BooksCheckTexts::Remainder.arg(sale, "1,000", "0", "60,000",
+                                                                                      "55,000", "5,000"),
                                                        Backup::damagedBackupFileName(kYear)));
     QCOMPARE(fileBytes(Backup::backupPath(scene.drive.path(), kYear)), sound);
 }
@@ -275,14 +275,16 @@ namespace {
 
 // The figures the books check covers, as text: what a flip must not change unnoticed.
 // Not among them: a payment's date (it counts only through whether the payment counts,
-// which the remainder shows), row numbers, a count's spelling (its value is here), a
-// cheque's state and the stock's value (the check knows neither the steps' rules nor
-// the opening stock).
+// which the remainder shows), row numbers, the spelling of a count or a discount (their
+// values are here; a count to a billionth, below which a flip is float noise), a cheque's
+// state and the stock's value (the check knows neither the steps' rules nor the opening
+// stock).
 QString figuresOf(const QSqlDatabase &db)
 {
     QString text;
     for (const char *sql :
-         {"SELECT Type, Code, SumT, SumP, PP, Rem, DT FROM Data_FactKh1 ORDER BY 1, 2",
+         {"SELECT Type, Code, round(SumT, 9), SumP, PP, Rem, CAST(trim(DT) AS INTEGER) FROM Data_FactKh1 "
+          "ORDER BY 1, 2",
           "SELECT Type, Code, CAST(N4 AS REAL), N6 FROM Data_FactKh2 WHERE N1 <> '' ORDER BY 1, 2, 3, 4",
           "SELECT Type, Code, R_ChB, Priced FROM Tasvehesab ORDER BY 1, 2, 3, 4",
           "SELECT R, AD, Code_Fact, Type_Fact FROM CheckBank ORDER BY 1"}) {
