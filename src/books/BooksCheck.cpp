@@ -138,7 +138,7 @@ QHash<InvoiceKey, Lines> addedLines(const QSqlDatabase &db, Faults &faults)
         added.unreadable = added.unreadable || totalUnreadable;
         if (totalUnreadable)
             faults.add(BooksCheckTexts::UnreadableTotal.arg(invoiceName(invoice), query.value(2).toString(),
-                                                            query.value(4).toString()));
+                                                            query.value(query.value(4).isNull() ? 5 : 4).toString()));
         else
             added.total += *total;
     }

@@ -35,7 +35,8 @@ inline const QString StockBeyondLimit = QStringLiteral("كالا %1 «%2»:\nم�
 
 namespace BooksCheck {
 
-// What disagrees in the books, one line each naming the invoice, cheque or goods, at
+// On a year file (the checks read SQLite's storage classes), brought up to the current
+// tables. What disagrees in the books, one line each naming the invoice, cheque or goods, at
 // most `limit` of them; empty when they agree with themselves:
 // - the goods lines of every invoice add up to its count (SumT) and, less its discount
 //   (DT, read as an amount or a percentage, as the settings may have said), its total;

@@ -3,6 +3,7 @@
 #include "data/Backup.h"
 #include "data/SchemaUpgrade.h"
 #include "data/YearFileCheck.h"
+#include "demo/DemoYear.h"
 #include "money/ChequeStates.h"
 #include "money/Settlements.h"
 #include "support/MoneyScene.h"
@@ -102,6 +103,7 @@ private slots:
     void booksThatDisagreeAreRefused();
     void aBackupOfBooksThatDisagreeKeepsTheSoundOne();
     void booksTheProgramKeptRestore();
+    void aYearOfEveryKindOfInvoiceAgrees();
     void anOlderFilesBackupRestoresUpgraded();
     void singleBitFlipsAreRefusedOrLeaveTheFiguresAlone();
 };
@@ -165,6 +167,9 @@ void BackupContentsTest::booksThatDisagreeAreRefused_data()
                                                       << BooksCheckTexts::UnreadableCount.arg(sale, "1", "x2");
     QTest::newRow("a line's total") << QStringList{"UPDATE Data_FactKh2 SET N6 = 70000 WHERE N1 <> ''"}
                                     << BooksCheckTexts::LinesTotal.arg(sale, "70,000", "60,000", "");
+    QTest::newRow("the total of an older file's line, kept as text only")
+        << QStringList{"UPDATE Data_FactKh2 SET N6 = NULL, N5 = '70,000' WHERE N1 <> ''"}
+        << BooksCheckTexts::LinesTotal.arg(sale, "70,000", "60,000", "");
     QTest::newRow("a remainder") << QStringList{"UPDATE Data_FactKh1 SET Rem = 1000"}
                                  << BooksCheckTexts::Remainder.arg(sale, "1,000", "0", "60,000", "55,000", "5,000");
     QTest::newRow("a payment gone") << QStringList{"DELETE FROM Tasvehesab"}
@@ -242,6 +247,21 @@ void BackupContentsTest::booksTheProgramKeptRestore()
     QCOMPARE(Backup::backUp({yearFile, 1405, working.path(), drive.path(), {}}).valueOr(QString()),
              BackupTexts::BackupDone);
     QVERIFY(Backup::restore({yearFile, 1405, drive.path()}));
+}
+
+// The demo's year, made through the real stores: the four kinds of invoice with their
+// discounts and returns, settlements, cheques.
+void BackupContentsTest::aYearOfEveryKindOfInvoiceAgrees()
+{
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 400;
+    size.goods = 60;
+    size.customers = 30;
+    size.sellers = 5;
+    QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
+    const QStringList faults = BooksCheck::faults(app.db());
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 // A backup of a file from before the goods groups restores and is brought up to the
@@ -374,7 +394,8 @@ QList<std::pair<qint64, qint64>> rowAreas(const QString &path, const QByteArray 
 // Single bit flips in the rows of a small year file, each packed as a sound backup and
 // restored: how many changed its books, how many SQLite's structure alone would have let
 // through, and how many the restore refuses now. BAZARNOVA_BIT_FLIPS sets how many (the
-// suite tries 100; the figures of a long run are in the commit that made this test).
+// suite tries 100; the figures of a long run are in the commit that made this test);
+// BAZARNOVA_BIT_FLIPS_ANYWHERE=1 flips bits anywhere in the file instead, free space too.
 void BackupContentsTest::singleBitFlipsAreRefusedOrLeaveTheFiguresAlone()
 {
     QTemporaryDir keep;
@@ -386,7 +407,9 @@ void BackupContentsTest::singleBitFlipsAreRefusedOrLeaveTheFiguresAlone()
 
     const int flips =
         qEnvironmentVariableIsSet("BAZARNOVA_BIT_FLIPS") ? qEnvironmentVariableIntValue("BAZARNOVA_BIT_FLIPS") : 100;
-    const QList<std::pair<qint64, qint64>> areas = rowAreas(small, original);
+    const QList<std::pair<qint64, qint64>> areas = qEnvironmentVariableIntValue("BAZARNOVA_BIT_FLIPS_ANYWHERE")
+                                                       ? QList<std::pair<qint64, qint64>>{{0, original.size()}}
+                                                       : rowAreas(small, original);
     QVERIFY(!areas.isEmpty());
     QRandomGenerator random(20270101);
     TempYearFolder database;
