@@ -1,7 +1,8 @@
 #include "data/Backup.h"
 
+#include "books/BooksCheck.h"
 #include "data/ParallelDeflate.h"
-#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "data/YearFileCheck.h"
 #include "data/YearFiles.h"
 
@@ -79,6 +80,36 @@ bool isBusy(const QSqlError &error)
     return code == QLatin1String("5") || code == QLatin1String("6");
 }
 
+QString objectWord(const QString &type)
+{
+    if (type == QLatin1String("index"))
+        return BackupTexts::IndexWord;
+    if (type == QLatin1String("view"))
+        return BackupTexts::ViewWord;
+    if (type == QLatin1String("trigger"))
+        return BackupTexts::TriggerWord;
+    return BackupTexts::TableWord;
+}
+
+// What is wrong with the contents of a sound file, for a backup and a restore.
+struct ContentFault {
+    std::optional<YearFileCheck::ForeignObject> foreign;
+    QStringList books;
+    bool unreadable = false;
+    bool any() const { return unreadable || foreign || !books.isEmpty(); }
+};
+
+ContentFault contentFault(const QSqlDatabase &db)
+{
+    ContentFault fault;
+    fault.unreadable = !SchemaUpgrade(db).firstUnreadableTable().isEmpty();
+    if (!fault.unreadable)
+        fault.foreign = YearFileCheck::foreignObject(db);
+    if (!fault.unreadable && !fault.foreign)
+        fault.books = BooksCheck::faults(db);
+    return fault;
+}
+
 // Holds the closed year file exclusively on a thread of its own for the whole backup:
 // its last writes are checkpointed into the file first, then nothing can change it
 // while it is read, and SQLite checks it meanwhile on that thread.
@@ -97,6 +128,8 @@ public:
 
     Hold hold() { return m_held.get_future().get(); }
     bool sound() { return m_sound.get_future().get(); }
+    // Of a sound file only.
+    ContentFault content() { return m_content.get_future().get(); }
 
 private:
     void work()
@@ -118,7 +151,9 @@ private:
                 query.finish();
             }
             m_held.set_value(hold);
-            m_sound.set_value(hold == Hold::Held && YearFileCheck::passes(db));
+            const bool sound = hold == Hold::Held && YearFileCheck::passes(db);
+            m_sound.set_value(sound);
+            m_content.set_value(sound ? contentFault(db) : ContentFault{});
             m_release.get_future().wait();
             db.close();
         }
@@ -128,6 +163,7 @@ private:
     QString m_path;
     std::promise<Hold> m_held;
     std::promise<bool> m_sound;
+    std::promise<ContentFault> m_content;
     std::promise<void> m_release;
     std::thread m_thread;
 };
@@ -261,23 +297,28 @@ Status decompressFile(const QString &source, const QString &target, const Progre
 
 Status checkYearFile(const QString &path)
 {
-    bool sound = YearFileCheck::fileIsSound(path);
+    if (!YearFileCheck::fileIsSound(path))
+        return failed(BackupTexts::Failed, Problem::Failed);
     const QString name = uniqueConnectionName("restore-check-");
+    ContentFault fault;
+    fault.unreadable = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
-        sound = sound && db.open();
-        QSqlQuery query(db);
-        for (const QString &table : Schema::tableNames()) {
-            if (!sound)
-                break;
-            sound = query.exec(QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(Schema::quoted(table)));
+        if (db.open() && YearFileCheck::runNothingForeign(db)) {
+            SchemaUpgrade(db).run();
+            fault = contentFault(db);
         }
-        query.finish();
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return sound ? succeeded() : failed(BackupTexts::Failed, Problem::Failed);
+    if (fault.unreadable)
+        return failed(BackupTexts::Failed, Problem::Failed);
+    if (fault.foreign)
+        return failed(BackupTexts::ForeignObject.arg(objectWord(fault.foreign->type), fault.foreign->name));
+    if (!fault.books.isEmpty())
+        return failed(BackupTexts::BooksDisagree.arg(fault.books.join(QLatin1String("\n\n"))));
+    return succeeded();
 }
 
 Outcome<QString> backUp(const BackupRequest &request, const Progress &progress)
@@ -318,14 +359,23 @@ Outcome<QString> backUp(const BackupRequest &request, const Progress &progress)
         return targets.noRoom() ? Result::failure(BackupTexts::NoRoom)
                                 : Result::failure(BackupTexts::Failed, Problem::Failed);
 
-    // A damaged file's backup is kept, but never in place of the last sound one.
-    const bool damaged = !held.sound();
+    // A damaged file's backup is kept, but never in place of the last sound one; nor is
+    // one of a file holding something foreign or books that disagree.
+    const bool unsound = !held.sound();
+    const ContentFault content = unsound ? ContentFault{} : held.content();
+    const bool damaged = unsound || content.any();
     const QString damagedName = damagedBackupFileName(request.year);
     if (!targets.publish(damaged ? QDir(request.driveRoot).filePath(damagedName) : sound,
                          damaged ? QDir(request.workingFolder).filePath(damagedName) : working))
         return Result::failure(BackupTexts::Failed, Problem::Failed);
     if (progress)
         progress(100);
+    if (content.foreign)
+        return Result::success(BackupTexts::BackupOfForeignObject.arg(objectWord(content.foreign->type),
+                                                                      content.foreign->name, damagedName));
+    if (!content.books.isEmpty())
+        return Result::success(BackupTexts::BackupOfDisagreeingBooks.arg(content.books.join(QLatin1String("\n\n")),
+                                                                         damagedName));
     return Result::success(damaged ? BackupTexts::BackupOfDamagedFile.arg(damagedName) : BackupTexts::BackupDone);
 }
 

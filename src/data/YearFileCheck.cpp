@@ -1,5 +1,8 @@
 #include "data/YearFileCheck.h"
 
+#include "data/Schema.h"
+
+#include <QSet>
 #include <QSqlDriver>
 #include <QVariant>
 
@@ -440,7 +443,74 @@ Connection openForReading(const QString &path)
     return connection;
 }
 
+struct SchemaObject {
+    QByteArray key; // its kind, its name and its table's (in lower case, as SQLite matches names), unique or not
+    ForeignObject named;
+};
+
+// Every object of a file but SQLite's own (its sequence and statistics tables, the
+// indexes it makes for a table's keys).
+QList<SchemaObject> objectsOf(sqlite3 *db)
+{
+    Statement objects(db, "SELECT s.type, s.name, lower(s.name), lower(s.tbl_name), COALESCE((SELECT l.\"unique\" "
+                          "FROM pragma_index_list(s.tbl_name) l WHERE l.name = s.name), 0) FROM sqlite_schema s");
+    QList<SchemaObject> found;
+    while (objects.next()) {
+        const QByteArray type = objects.text(0);
+        const QByteArray name = objects.text(2);
+        if ((type == "table" && name.startsWith("sqlite_"))
+            || (type == "index" && name.startsWith("sqlite_autoindex_")))
+            continue;
+        found.append({type + '\x1f' + name + '\x1f' + objects.text(3) + '\x1f' + objects.text(4),
+                      {QString::fromUtf8(type), QString::fromUtf8(objects.text(1))}});
+    }
+    if (!objects.finished())
+        found.append({QByteArray(), {}}); // an unreadable schema is nothing the program made
+    return found;
+}
+
+// The objects of a year made afresh: every table of the schema, then its indexes.
+const QSet<QByteArray> &objectsTheProgramMakes()
+{
+    static const QSet<QByteArray> made = [] {
+        sqlite3 *db = nullptr;
+        sqlite3_open(":memory:", &db);
+        const Connection closing(db, sqlite3_close);
+        QStringList statements;
+        for (const TableDefinition &table : Schema::tables() + Schema::ownTables())
+            statements << Schema::createTableSql(table);
+        statements << Schema::indexStatements();
+        for (const QString &statement : statements)
+            sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
+        QSet<QByteArray> keys;
+        for (const SchemaObject &object : objectsOf(db))
+            keys.insert(object.key);
+        return keys;
+    }();
+    return made;
+}
+
 } // namespace
+
+std::optional<ForeignObject> foreignObject(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    if (!handle)
+        return ForeignObject{};
+    const QSet<QByteArray> &made = objectsTheProgramMakes();
+    for (const SchemaObject &object : objectsOf(handle))
+        if (!made.contains(object.key))
+            return object.named;
+    return std::nullopt;
+}
+
+bool runNothingForeign(const QSqlDatabase &db)
+{
+    sqlite3 *handle = handleOf(db);
+    int off = 1;
+    return handle && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &off) == SQLITE_OK && off == 0
+           && sqlite3_db_config(handle, SQLITE_DBCONFIG_ENABLE_VIEW, 0, &off) == SQLITE_OK && off == 0;
+}
 
 bool passes(const QSqlDatabase &db)
 {

@@ -1,5 +1,7 @@
 #include "invoices/InvoiceKind.h"
 
+#include "books/BooksCheck.h"
+
 namespace bazarnova {
 
 namespace {
@@ -22,7 +24,7 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
                                            .lineRemovalDropsPayments = true,
                                            .overStock = QString(),
                                            .overPayment = PaidTooMuch,
-                                           .name = QStringLiteral("خريد")};
+                                           .name = storedKindName(1)};
     static const InvoiceKindRules purchaseReturn{.kind = InvoiceKind::PurchaseReturn,
                                                  .outgoing = true,
                                                  .party = PartyKind::Seller,
@@ -34,7 +36,7 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
                                                  .lineRemovalDropsPayments = false,
                                                  .overStock = QStringLiteral("بيش ازحد قابل برگشت نميباشد"),
                                                  .overPayment = ReceivedTooMuch,
-                                                 .name = QStringLiteral("برگشت از خريد"),
+                                                 .name = storedKindName(2),
                                                  .returnOf = InvoiceKind::Purchase};
     static const InvoiceKindRules sale{.kind = InvoiceKind::Sale,
                                        .outgoing = true,
@@ -47,7 +49,7 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
                                        .lineRemovalDropsPayments = true,
                                        .overStock = QStringLiteral("شما نميتوانيد بيش ازموجودي انباركالا بفروشيد"),
                                        .overPayment = ReceivedTooMuch,
-                                       .name = QStringLiteral("فروش")};
+                                       .name = storedKindName(3)};
     static const InvoiceKindRules saleReturn{.kind = InvoiceKind::SaleReturn,
                                              .outgoing = false,
                                              .party = PartyKind::Customer,
@@ -59,7 +61,7 @@ const InvoiceKindRules &rulesOf(InvoiceKind kind)
                                              .lineRemovalDropsPayments = true,
                                              .overStock = QString(),
                                              .overPayment = PaidTooMuch,
-                                             .name = QStringLiteral("برگشت از فروش"),
+                                             .name = storedKindName(4),
                                              .returnOf = InvoiceKind::Sale,
                                              .beyondOriginal =
                                                  QStringLiteral("بيش از مقدار فاكتور فروش قابل برگشت نميباشد")};

@@ -72,10 +72,14 @@ std::optional<qint64> readThousandths(const QString &s, const DecimalRules &rule
 
 } // namespace
 
+bool Quantity::withinLimit(double stored)
+{
+    return std::fabs(stored) < double(kLargestWhole + 1); // false for NaN too
+}
+
 std::optional<Quantity> Quantity::parse(const QString &text)
 {
-    // far beyond any stock a shop keeps
-    const std::optional<qint64> read = readThousandths(latinDigits(text.trimmed()), {false, false, kAmountLimit});
+    const std::optional<qint64> read = readThousandths(latinDigits(text.trimmed()), {false, false, kLargestWhole});
     return read ? std::optional<Quantity>(Quantity(*read)) : std::nullopt;
 }
 

@@ -16,6 +16,8 @@ class Quantity {
 public:
     static constexpr int kDecimals = 3;
     static constexpr qint64 kScale = 1000;
+    // The largest whole part a quantity may have, either way: far beyond any stock a shop keeps.
+    static constexpr qint64 kLargestWhole = 2147483647;
 
     constexpr Quantity() = default;
     static constexpr Quantity fromThousandths(qint64 thousandths) { return Quantity(thousandths); }
@@ -29,6 +31,8 @@ public:
     // any number of decimals (the fourth rounds the third: a REAL written out as
     // 2.9999999999999996 is 3); anything else is not a number.
     static std::optional<Quantity> parseWritten(const QString &text);
+    // Whether a stored REAL is a quantity: a number (not NaN) within the limit.
+    static bool withinLimit(double stored);
 
     constexpr qint64 thousandths() const { return m_thousandths; }
     double toStored() const { return static_cast<double>(m_thousandths) / kScale; }

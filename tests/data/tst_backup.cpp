@@ -195,20 +195,6 @@ void BackupTest::standardToolsReadTheBackup()
     QCOMPARE(unzip.readAllStandardOutput(), fileBytes(scene.yearFile()));
 }
 
-namespace {
-
-QByteArray zlibLevel1(const QByteArray &bytes)
-{
-    uLongf size = compressBound(uLong(bytes.size()));
-    QByteArray packed(int(size), '\0');
-    compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
-              uLong(bytes.size()), 1);
-    packed.resize(int(size));
-    return packed;
-}
-
-} // namespace
-
 void BackupTest::restoreRefusesIndexesThatDisagreeWithTheirTables()
 {
     BackupScene scene;
@@ -244,12 +230,13 @@ void BackupTest::backupOfADamagedFileKeepsTheSoundOne()
 
 void BackupTest::largeFileRoundTripsThroughParallelBlocks()
 {
-    // Several compression blocks, the last one short, with repeats across block edges.
+    // Several compression blocks, the last one short, with repeats across block edges
+    // (in empty grid rows, so that the books still agree).
     BackupScene scene;
     execOrFail(ScratchConnection(scene.yearFile()).db(),
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
-               "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) "
-               "SELECT 3, 1, 2 + i, 'کالا ' || (i % 97) || printf('%0*d', 20 + i % 40, i), i FROM n");
+               "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N2, N4) "
+               "SELECT 3, 1, 2 + i, '', 'کالا ' || (i % 97) || printf('%0*d', 20 + i % 40, i), i FROM n");
     QVERIFY(QFileInfo(scene.yearFile()).size() > 3 * 1024 * 1024);
     QVERIFY(Backup::backUp(scene.backupRequest()).ok());
     QByteArray expected = fileBytes(scene.yearFile());

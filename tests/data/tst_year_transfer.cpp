@@ -27,6 +27,9 @@ struct FilledYear : MoneyScene {
     {
         storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}, {"قلم", "1.125", "10,000"}}, "5,000");
         addInvoice(InvoiceKind::Purchase, 2, "1405/09/21", 50000, 0, "رضا", "عطار");
+        // The line the purchase's count and total stand for: a backup checks that they agree.
+        exec("INSERT INTO Data_FactKh2 (Code, Type, R, N1, N2, N4, N5, N6) "
+             "VALUES (2, 1, 1, 'دفتر', '50,000', '1', '50,000', 50000)");
         addCheque(1, "1405/10/01", 1000, "11");
         addCheque(2, "1405/09/01", 2000, "22");
         exec("UPDATE Data_Anbar SET MinStock = 2.5 WHERE Code = 1");

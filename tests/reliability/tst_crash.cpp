@@ -104,7 +104,8 @@ void CrashTest::backupsAndRestoresSurviveKills()
     makeYearFileWithBusiness(folder.files(), kYear);
     const QString yearFile = folder.pathFor(kYear);
     const QString working = QDir(program.path()).filePath("BackUp");
-    // A year file big enough for a kill to land inside its compression.
+    // A year file big enough for a kill to land inside its compression (empty grid rows,
+    // so that the books still agree).
     Content expected;
     {
         Opened year(yearFile);
@@ -112,7 +113,7 @@ void CrashTest::backupsAndRestoresSurviveKills()
         QSqlQuery query(year.db());
         QVERIFY(query.exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
-            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
+            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N2) SELECT 3, 1, 2 + i, '', hex(randomblob(40)) FROM n"));
         expected = contentOf(year.db());
     }
     QVERIFY(Backup::backUp({yearFile, kYear, working, drive.path(), {}}).ok());
@@ -151,7 +152,7 @@ void CrashTest::rolloverNeverLeavesAHalfMadeYear()
         QSqlQuery query(last.db());
         QVERIFY(query.exec(
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 8000) "
-            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N4) SELECT 3, 1, 2 + i, hex(randomblob(40)), '' FROM n"));
+            "INSERT INTO Data_FactKh2 (Type, Code, R, N1, N2) SELECT 3, 1, 2 + i, '', hex(randomblob(40)) FROM n"));
     }
     const int next = kYear + 1;
     // One whole rollover in the worker, timed, so that the kills fall anywhere within one.

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QUuid>
 
+#include <zlib.h>
+
 #include <stdexcept>
 
 namespace bazarnova::test {
@@ -100,9 +102,10 @@ void makeYearFileWithBusiness(const YearFiles &files, int year)
         "VALUES (1, 1, 'شير', 'لبنيات', 12.5, 12.5, 30000, '30,000', 25000)",
         "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')",
         "INSERT INTO Data_Person (R, Code, Name, Family) VALUES (1, 1, 'حسن', 'کريمي')",
-        QStringLiteral("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, SumP, "
-                       "SumPView, PP, PPView, Rem, RemView, MainSum) VALUES (1, 1, 3, 1, 'علي', 'رضايي', "
-                       "'%1/05/12', %1%2, 5, 12, 60000, '60,000', 60000, '60,000', 0, '0', 50000)")
+        // Its books agree: two of the goods, and the 5,000 settled later paid the rest.
+        QStringLiteral("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, SumT, "
+                       "SumP, SumPView, PP, PPView, Rem, RemView, MainSum) VALUES (1, 1, 3, 1, 'علي', 'رضايي', "
+                       "'%1/05/12', %1%2, 5, 12, 2, 60000, '60,000', 55000, '55,000', 0, '0', 50000)")
             .arg(year - 1)
             .arg(QStringLiteral("0512")),
         "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N3, N4, N5, N6) "
@@ -110,8 +113,9 @@ void makeYearFileWithBusiness(const YearFiles &files, int year)
         "INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1) VALUES (1, 3, 2, 1, 5, 12, '')",
         "INSERT INTO CheckBank (R, AD, TypeCh, NF_Ch, NumCh, DateChD, Dc, Priced, PricedView) "
         "VALUES (1, 2, 'وارده', 'علي رضايي', '123456', '1390/05/20', 13900520, 10000, '10,000')",
-        "INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, PricedView) "
-        "VALUES (1, 1, 3, 'نقدي', '1390/05/13', 5000, '5,000')",
+        QStringLiteral("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, DateChD, Priced, PricedView) "
+                       "VALUES (1, 1, 3, 'نقدي', '%1/05/13', 5000, '5,000')")
+            .arg(year - 1),
         "INSERT INTO Hazeneh (DDate, DD, Price, PriceView, Sharh) VALUES ('1390/05/14', 13900514, 7000, '7,000', "
         "'برق')",
     };
@@ -209,6 +213,18 @@ QMap<QString, QString> everyRow(const QString &yearFile)
         rows.insert(table.name, rowsInSchemaOrder(file.db(), table));
     rows.insert("sqlite_sequence", tableRows(file.db(), "sqlite_sequence"));
     return rows;
+}
+
+QByteArray zlibLevel1(const QByteArray &bytes)
+{
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray packed(int(size), '\0');
+    if (compress2(reinterpret_cast<Bytef *>(packed.data()), &size, reinterpret_cast<const Bytef *>(bytes.constData()),
+                  uLong(bytes.size()), 1)
+        != Z_OK)
+        throw std::runtime_error("not compressed");
+    packed.resize(int(size));
+    return packed;
 }
 
 QByteArray fileBytes(const QString &path)

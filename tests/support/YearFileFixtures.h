@@ -67,6 +67,9 @@ void execOrFail(const QSqlDatabase &db, const QString &sql);
 // to compare a table before and after, on either engine.
 QString tableRows(const QSqlDatabase &db, const QString &table);
 
+// Bytes compressed as a backup holds them: one zlib stream at level 1.
+QByteArray zlibLevel1(const QByteArray &bytes);
+
 // The whole content of a file (empty when it cannot be read).
 QByteArray fileBytes(const QString &path);
 

@@ -270,11 +270,12 @@ void BackupRestoreScreenTest::damagedYearFileIsBackedUpBesideTheSoundBackup()
 void BackupRestoreScreenTest::screenStaysAliveWhileALargeFileIsCompressed()
 {
     Scene scene;
-    // About 150 MB that compress slowly: random bytes in a table of their own.
+    // About 150 MB that compress slowly: random bytes in the phone book, which no screen
+    // reads (a table of their own would be foreign to the year file).
     scene.connection.closeDatabase();
-    scalar(scene.session.yearFilePath(), "CREATE TABLE Ballast AS WITH RECURSIVE n(x) AS "
+    scalar(scene.session.yearFilePath(), "INSERT INTO Tel (R, Name) WITH RECURSIVE n(x) AS "
                                          "(SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 150) "
-                                         "SELECT randomblob(1000000) AS b FROM n");
+                                         "SELECT x, randomblob(1000000) FROM n");
     scene.connection.reopen();
 
     BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);

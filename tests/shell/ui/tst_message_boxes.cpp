@@ -1,3 +1,4 @@
+#include "books/BooksCheck.h"
 #include "data/Backup.h"
 #include "data/WriteFailure.h"
 #include "invoices/InvoiceStore.h"
@@ -129,6 +130,17 @@ void MessageBoxesTest::longMessagesStayOnTheScreen_data()
     QTest::addColumn<QString>("picture");
     QTest::newRow("backup of a damaged file")
         << BackupTexts::BackupOfDamagedFile.arg(Backup::damagedBackupFileName(1405)) << "message-damaged-backup.png";
+    QTest::newRow("restore of a file with a trigger of its own")
+        << BackupTexts::ForeignObject.arg(BackupTexts::TriggerWord, QStringLiteral("Zero_Prices_At_The_Next_Sale"))
+        << "message-foreign-object.png";
+    // As many faults as the books check names at most, the longest kind of each.
+    QStringList faults;
+    for (int code = 1; code <= 5; ++code)
+        faults << BooksCheckTexts::Remainder.arg(
+            BooksCheckTexts::Invoice.arg(QStringLiteral("برگشت از فروش")).arg(code), "1,000,000,000", "999,999,999",
+            "2,000,000,000", "1,000,000,000", "1");
+    QTest::newRow("restore of books that disagree")
+        << BackupTexts::BooksDisagree.arg(faults.join("\n\n")) << "message-books-disagree.png";
     QTest::newRow("store on a full disk")
         << MessageTexts::OperationFailed + '\n' + WriteFailureTexts::DiskFull << "message-disk-full.png";
 }
