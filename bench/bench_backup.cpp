@@ -7,8 +7,8 @@
 //   BAZARNOVA_BENCH_BACKUP_INVOICES  invoice headers in the file; default 760,000 (about 500 MB)
 #include "BulkYearFile.h"
 
-#include "data/Backup.h"
 #include "data/YearFileCheck.h"
+#include "shell/Backup.h"
 
 #include <QDir>
 #include <QElapsedTimer>

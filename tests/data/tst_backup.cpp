@@ -1,4 +1,4 @@
-#include "data/Backup.h"
+#include "shell/Backup.h"
 #include "support/YearFileFixtures.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // What a backup and a restore let through beyond SQLite's structure: nothing foreign, books that agree, older files.
 #include "books/BooksCheck.h"
-#include "data/Backup.h"
 #include "data/SchemaUpgrade.h"
 #include "data/YearFileCheck.h"
 #include "demo/DemoYear.h"
 #include "money/ChequeStates.h"
 #include "money/Settlements.h"
+#include "shell/Backup.h"
 #include "support/MoneyScene.h"
 #include "support/YearFileFixtures.h"
 

@@ -4,8 +4,8 @@
 // year file, compressed validly afterwards (only SQLite's full check can refuse those).
 #include "FuzzCheck.h"
 
-#include "data/Backup.h"
 #include "data/YearFiles.h"
+#include "shell/Backup.h"
 
 #include <QCoreApplication>
 #include <QDir>

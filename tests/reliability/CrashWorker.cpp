@@ -13,7 +13,6 @@
 // makes it the power-cut tests' worker: its SQLite files go through PowerCutVfs, and the
 // power goes at their n-th write, sync or truncation; a rollover that ends first prints
 // "events <how many it made>".
-#include "data/Backup.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "invoices/InvoiceStore.h"
@@ -21,6 +20,7 @@
 #include "money/Cheques.h"
 #include "money/Settlements.h"
 #include "reliability/PowerCutVfs.h"
+#include "shell/Backup.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 

@@ -2,10 +2,10 @@
 // restores, or makes the year's file, and is killed with SIGKILL at random moments. After
 // every kill the files must be sound and whole, as the next start of the program finds them.
 // BAZARNOVA_CRASH_KILLS sets the number of kills of each test (default 20).
-#include "data/Backup.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "reliability/CrashChecks.h"
+#include "shell/Backup.h"
 #include "support/YearFileFixtures.h"
 #include "values/Quantity.h"
 

@@ -6,12 +6,12 @@
 // First the layer itself: synced commits survive its cuts, unsynced ones need not.
 // BAZARNOVA_POWER_CUTS sets the number of cuts of the whole test (default 50), shared out
 // among the operations; BAZARNOVA_POWER_CUT_SEED runs again the cuts of a seed printed before.
-#include "data/Backup.h"
 #include "data/YearDatabase.h"
 #include "data/YearFileCheck.h"
 #include "data/YearFiles.h"
 #include "reliability/CrashChecks.h"
 #include "reliability/PowerCutVfs.h"
+#include "shell/Backup.h"
 #include "shell/DatabaseStartup.h"
 #include "support/YearFileFixtures.h"
 

@@ -1,12 +1,12 @@
 // The backup and restore screen: the drive list, the work in the background, its messages.
 #include "shell/ui/BackupRestoreScreen.h"
 
-#include "data/Backup.h"
 #include "data/Drives.h"
-#include "data/ServerBackup.h"
 #include "data/YearDatabase.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "shell/Backup.h"
+#include "shell/ServerBackup.h"
 #include "widgets/BackgroundWork.h"
 #include "widgets/FocusChain.h"
 #include "widgets/Screen.h"

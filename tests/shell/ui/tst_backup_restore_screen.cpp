@@ -1,6 +1,6 @@
-#include "data/Backup.h"
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
+#include "shell/Backup.h"
 #include "shell/ui/BackupRestoreScreen.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"

@@ -1,8 +1,8 @@
 // The start over a file that is not a year file: the cause said, this year's backup offered.
-#include "data/Backup.h"
 #include "data/OpenFailure.h"
 #include "data/YearDatabase.h"
 #include "kernel/Session.h"
+#include "shell/Backup.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/ui/StartupRestore.h"
 #include "support/CoreFixtures.h"

@@ -1,4 +1,5 @@
-#include "data/Backup.h"
+// Backup and restore of the year file: packed, checked whole (structure and books), put in place or refused.
+#include "shell/Backup.h"
 
 #include "books/BooksCheck.h"
 #include "data/ParallelDeflate.h"

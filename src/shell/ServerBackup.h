@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Backup.h"
 #include "data/YearDatabase.h"
+#include "shell/Backup.h"
 
 namespace bazarnova::Backup {
 

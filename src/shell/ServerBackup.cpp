@@ -1,4 +1,5 @@
-#include "data/ServerBackup.h"
+// Backup and restore of a year kept on the server, through a year file of its own.
+#include "shell/ServerBackup.h"
 
 #include "data/YearFiles.h"
 #include "data/YearTransfer.h"
