@@ -16,21 +16,20 @@ QString storedKindName(int type);
 namespace BooksCheckTexts {
 inline const QString Unreadable = QStringLiteral("دفاتر خوانده نشد");
 inline const QString Invoice = QStringLiteral("فاكتور %1 شماره %2");
-inline const QString LinesCount = QStringLiteral("%1:\nجمع تعداد سطرها %2 است و تعداد فاكتور %3");
-inline const QString LinesTotal = QStringLiteral("%1:\nجمع سطرها %2 است\nو با مبلغ فاكتور %3 و تخفيف «%4» نمي خواند");
-inline const QString UnreadableCount = QStringLiteral("%1:\nتعداد سطر %2 («%3») عدد نيست");
-inline const QString UnreadableTotal = QStringLiteral("%1:\nمبلغ سطر %2 («%3») عدد نيست");
-inline const QString LinesWithoutInvoice = QStringLiteral("%1:\nسطرهاي آن بدون خود فاكتور مانده است");
+inline const QString LinesCount = QStringLiteral("%1: جمع تعداد سطرها %2 است و تعداد فاكتور %3");
+inline const QString LinesTotal = QStringLiteral("%1: جمع سطرها %2 است و با مبلغ فاكتور %3 و تخفيف «%4» نمي خواند");
+inline const QString UnreadableCount = QStringLiteral("%1: تعداد سطر %2 («%3») عدد نيست");
+inline const QString UnreadableTotal = QStringLiteral("%1: مبلغ سطر %2 («%3») عدد نيست");
+inline const QString LinesWithoutInvoice = QStringLiteral("%1: سطرهاي آن بدون خود فاكتور مانده است");
 inline const QString Remainder =
-    QStringLiteral("%1:\nمانده %2 است و بايد %3 باشد\n(مبلغ %4، پرداخت نقدي %5، تسويه ها %6)");
-inline const QString PaymentsUnreadable = QStringLiteral("%1:\nتسويه هاي آن خوانده نشد");
-inline const QString ChequeMissing = QStringLiteral("%1:\nچك %2 تسويه رديف %3 در دفتر چك ها نيست");
-inline const QString ChequeNotTied = QStringLiteral("%1:\nچك %2 (شماره %3) تسويه رديف %4\nبه اين فاكتور بسته نيست");
-inline const QString ChequeWithoutPayment =
-    QStringLiteral("چك %1 (شماره %2):\nبه %3 بسته است\nولي در تسويه هاي آن نيست");
-inline const QString StockNotANumber = QStringLiteral("كالا %1 «%2»:\nموجودي آن عدد نيست");
-inline const QString StockNotAQuantity = QStringLiteral("كالا %1 «%2»:\nموجودي آن (%3) مقدار درستي نيست");
-inline const QString StockBeyondLimit = QStringLiteral("كالا %1 «%2»:\nموجودي آن (%3) از حد مجاز بيرون است");
+    QStringLiteral("%1: مانده %2 است و بايد %3 باشد (مبلغ %4، پرداخت نقدي %5، تسويه ها %6)");
+inline const QString PaymentsUnreadable = QStringLiteral("%1: تسويه هاي آن خوانده نشد");
+inline const QString ChequeMissing = QStringLiteral("%1: چك %2 تسويه رديف %3 در دفتر چك ها نيست");
+inline const QString ChequeNotTied = QStringLiteral("%1: چك %2 (شماره %3) تسويه رديف %4 به اين فاكتور بسته نيست");
+inline const QString ChequeWithoutPayment = QStringLiteral("چك %1 (شماره %2): به %3 بسته است ولي در تسويه هاي آن نيست");
+inline const QString StockNotANumber = QStringLiteral("كالا %1 «%2»: موجودي آن عدد نيست");
+inline const QString StockNotAQuantity = QStringLiteral("كالا %1 «%2»: موجودي آن (%3) مقدار درستي نيست");
+inline const QString StockBeyondLimit = QStringLiteral("كالا %1 «%2»: موجودي آن (%3) از حد مجاز بيرون است");
 } // namespace BooksCheckTexts
 
 namespace BooksCheck {

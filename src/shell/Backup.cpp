@@ -318,7 +318,7 @@ Status checkYearFile(const QString &path)
     if (fault.foreign)
         return failed(BackupTexts::ForeignObject.arg(objectWord(fault.foreign->type), fault.foreign->name));
     if (!fault.books.isEmpty())
-        return failed(BackupTexts::BooksDisagree.arg(fault.books.join(QLatin1String("\n\n"))));
+        return failed(BackupTexts::BooksDisagree.arg(fault.books.join(QLatin1Char('\n'))));
     return succeeded();
 }
 
@@ -375,7 +375,7 @@ Outcome<QString> backUp(const BackupRequest &request, const Progress &progress)
         return Result::success(BackupTexts::BackupOfForeignObject.arg(objectWord(content.foreign->type),
                                                                       content.foreign->name, damagedName));
     if (!content.books.isEmpty())
-        return Result::success(BackupTexts::BackupOfDisagreeingBooks.arg(content.books.join(QLatin1String("\n\n")),
+        return Result::success(BackupTexts::BackupOfDisagreeingBooks.arg(content.books.join(QLatin1Char('\n')),
                                                                          damagedName));
     return Result::success(damaged ? BackupTexts::BackupOfDamagedFile.arg(damagedName) : BackupTexts::BackupDone);
 }

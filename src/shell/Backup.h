@@ -25,12 +25,12 @@ inline const QString BackupOfDamagedFile = QStringLiteral(
 // or its books disagree (%1 what is wrong): a restore refuses it, a backup keeps it apart
 // as it keeps a damaged file's (%2 that backup's name).
 inline const QString ForeignObject = QStringLiteral("پشتيبان بازيابي نشد:\nدر آن %1 «%2» هست\nکه اين برنامه نمي سازد");
-inline const QString BooksDisagree = QStringLiteral("پشتيبان بازيابي نشد،\nدفاتر آن با هم نمي خواند:\n\n%1");
+inline const QString BooksDisagree = QStringLiteral("پشتيبان بازيابي نشد،\nدفاتر آن با هم نمي خواند:\n%1");
 inline const QString BackupOfForeignObject =
     QStringLiteral("در بانک اطلاعاتي %1 «%2» هست\nکه اين برنامه نمي سازد.\nپشتيبان آن با نام %3 جداگانه ذخيره "
                    "شد\nو پشتيبان سالم قبلي دست نخورده ماند");
 inline const QString BackupOfDisagreeingBooks =
-    QStringLiteral("دفاتر بانک اطلاعاتي با هم نمي خواند:\n\n%1\n\nپشتيبان آن با نام %2 جداگانه ذخيره شد\nو پشتيبان "
+    QStringLiteral("دفاتر بانک اطلاعاتي با هم نمي خواند:\n%1\nپشتيبان آن با نام %2 جداگانه ذخيره شد\nو پشتيبان "
                    "سالم قبلي دست نخورده ماند");
 // The kinds of object a year file may hold, as the messages above name them.
 inline const QString TableWord = QStringLiteral("جدول");

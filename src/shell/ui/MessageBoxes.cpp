@@ -105,13 +105,20 @@ void MessageBox::fitText()
 {
     // As wide as its longest line, within limits: a long text wraps rather than running
     // past the box's edges (Qt caps a window at two thirds of the screen and cuts the rest).
+    // A text too tall for the screen at half its width may take nine tenths of it.
     const QScreen *shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int widest = std::max(kTextMinimumWidth, shownOn ? shownOn->availableGeometry().width() / 2 : 480);
-    const QRect lines = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, QWIDGETSIZE_MAX),
-                                                           Qt::AlignCenter | Qt::TextWordWrap, m_text->text());
-    const int width = std::clamp(lines.width() + 2 * m_text->margin() + 2, kTextMinimumWidth, widest);
-    m_text->setFixedWidth(width);
-    m_text->setFixedHeight(m_text->heightForWidth(width));
+    const QRect available = shownOn ? shownOn->availableGeometry() : QRect(0, 0, 960, 720);
+    const int roomAbove = available.height() * 8 / 10; // the picture's row leaves the buttons room
+    for (const int widest : {std::max(kTextMinimumWidth, available.width() / 2),
+                             std::max(kTextMinimumWidth, available.width() * 9 / 10)}) {
+        const QRect lines = m_text->fontMetrics().boundingRect(QRect(0, 0, widest, QWIDGETSIZE_MAX),
+                                                               Qt::AlignCenter | Qt::TextWordWrap, m_text->text());
+        const int width = std::clamp(lines.width() + 2 * m_text->margin() + 2, kTextMinimumWidth, widest);
+        m_text->setFixedWidth(width);
+        m_text->setFixedHeight(m_text->heightForWidth(width));
+        if (m_text->height() <= roomAbove)
+            break;
+    }
     adjustSize();
 }
 

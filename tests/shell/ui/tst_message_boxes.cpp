@@ -140,7 +140,7 @@ void MessageBoxesTest::longMessagesStayOnTheScreen_data()
             BooksCheckTexts::Invoice.arg(QStringLiteral("برگشت از فروش")).arg(code), "1,000,000,000", "999,999,999",
             "2,000,000,000", "1,000,000,000", "1");
     QTest::newRow("restore of books that disagree")
-        << BackupTexts::BooksDisagree.arg(faults.join("\n\n")) << "message-books-disagree.png";
+        << BackupTexts::BooksDisagree.arg(faults.join("\n")) << "message-books-disagree.png";
     QTest::newRow("store on a full disk")
         << MessageTexts::OperationFailed + '\n' + WriteFailureTexts::DiskFull << "message-disk-full.png";
 }
