@@ -2,6 +2,7 @@
 #include "books/BooksCheck.h"
 
 #include "books/ChequeRows.h"
+#include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "values/Amount.h"
 #include "values/Quantity.h"
@@ -32,6 +33,11 @@ QString storedKindName(int type)
         return QStringLiteral("فروش");
     case 4:
         return QStringLiteral("برگشت از فروش");
+    case 11:
+    case 12:
+    case 13:
+    case 14: // an opening balance of a side, settled as an invoice is (10 + its kind)
+        return OpeningBalanceTexts::Name;
     default:
         return {};
     }
@@ -271,12 +277,17 @@ void checkCheques(const QSqlDatabase &db, Faults &faults)
     for (auto it = cheques.cbegin(); it != cheques.cend() && !faults.full(); ++it) {
         if (it->settles != kChequeOfSettlement)
             continue;
+        // The four kinds, and the opening balances of the sides (which share one name).
         int type = 0;
-        for (int kind = 1; kind <= 4 && type == 0; ++kind)
-            if (storedKindName(kind) == it->invoiceKind)
-                type = kind;
+        bool paid = false;
+        for (const int kind : {1, 2, 3, 4, 11, 12, 13, 14}) {
+            if (storedKindName(kind) != it->invoiceKind)
+                continue;
+            type = type == 0 ? kind : type;
+            paid = paid || (it->invoiceCode && paidWith.count({it.key(), kind, *it->invoiceCode}));
+        }
         const InvoiceKey invoice{type, it->invoiceCode.value_or(0)};
-        if (type == 0 || !it->invoiceCode || !paidWith.count({it.key(), invoice.first, invoice.second}))
+        if (type == 0 || !paid)
             faults.add(BooksCheckTexts::ChequeWithoutPayment.arg(it.key()).arg(it->number, type == 0
                                                                                                ? it->invoiceKind
                                                                                                : invoiceName(invoice)));

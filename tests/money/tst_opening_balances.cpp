@@ -1,5 +1,6 @@
 // What a year leaves open carried into the next at the rollover: the parties' opening balances and the cheques still
 // out.
+#include "books/BooksCheck.h"
 #include "books/OpeningBalanceRows.h"
 #include "catalogue/Parties.h"
 #include "data/YearSchemas.h"
@@ -248,6 +249,17 @@ void OpeningBalancesTest::openBalancesAreCarried()
 
 // The customer who owed 70,000 pays 30,000 in cash and 40,000 by a cheque of the new
 // year; the cheque bounces and the 40,000 are owed again.
+namespace {
+
+// What the books check of a backup or restore finds in the new year. It reads year files:
+// a server's year is backed up and restored as the year file it is written out as.
+QString faultsOfItsFile(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ? BooksCheck::faults(db).join(QLatin1String(" | ")) : QString();
+}
+
+} // namespace
+
 void OpeningBalancesTest::anOpeningBalanceIsSettledInCashAndByCheque()
 {
     TwoYears years(currentBackend());
@@ -274,6 +286,8 @@ void OpeningBalancesTest::anOpeningBalanceIsSettledInCashAndByCheque()
     QVERIFY(cheque.ok());
     QVERIFY(settlements.payByCheque(balance, cheque.value()).ok());
     QCOMPARE(remainderOf(db, balance), qint64(0));
+    // A backup or restore of such a year finds its books agreeing.
+    QCOMPARE(faultsOfItsFile(db), QString());
     QCOMPARE(statement(db, StatementKind::Customers, BalanceSide::Debtors), QStringList{});
     QCOMPARE(settlements.payCash(balance, QStringLiteral("1405/03/01"), 1, QString()).error(),
              SettlementTexts::NotValid);
@@ -332,6 +346,7 @@ void OpeningBalancesTest::aCarriedChequeBouncedIsOwedAgain()
 
     const QSqlDatabase db = years.next();
     QCOMPARE(statement(db, StatementKind(statementKind), BalanceSide(side)), before);
+    QCOMPARE(faultsOfItsFile(db), QString()); // the cheque's tie to the balance is sound
     // It paid last year's invoice: it pays nothing else, and stays in the book.
     ChequeBook book(db);
     QVERIFY(book.find(key));
@@ -347,6 +362,7 @@ void OpeningBalancesTest::aCarriedChequeBouncedIsOwedAgain()
 
     QVERIFY(ChequeStates(db).bounce(key, QStringLiteral("1405/02/11"), QString()).ok());
     QCOMPARE(statement(db, StatementKind(statementKind), BalanceSide(side)), after);
+    QCOMPARE(faultsOfItsFile(db), QString());
 }
 
 // What is left of an opening balance goes on into the year after, and so does the tie
