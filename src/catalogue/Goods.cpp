@@ -172,7 +172,7 @@ Status GoodsCatalogue::remove(qint64 code)
 {
     const std::optional<GoodsItem> item = byCode(code);
     if (!item)
-        return writeFailed(GoodsTexts::Failed);
+        return writeFailed(GoodsTexts::Failed, m_db);
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);

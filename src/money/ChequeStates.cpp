@@ -76,7 +76,7 @@ Status ChequeStates::canChange(qint64 key, ChequeState to) const
 {
     const std::optional<Cheque> cheque = m_statements->settlements.cheques().find(key);
     if (!cheque)
-        return writeFailed(MessageTexts::OperationFailed);
+        return writeFailed(MessageTexts::OperationFailed, m_db);
     if (!allowed(cheque->direction.trimmed(), cheque->state, to))
         return failed(ChequeStateTexts::NotAllowed);
     return succeeded();

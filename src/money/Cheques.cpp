@@ -98,7 +98,7 @@ Status ChequeBook::remove(qint64 key)
 {
     const std::optional<Cheque> cheque = find(key);
     if (!cheque)
-        return writeFailed(MessageTexts::OperationFailed);
+        return writeFailed(MessageTexts::OperationFailed, m_db);
     // A cheque passed on to a seller is a payment of the purchase though the book ties
     // it to no invoice.
     if (cheque->settles || m_payments.anyWithCheque(key))

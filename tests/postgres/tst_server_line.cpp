@@ -1,10 +1,13 @@
 // A till's line to the server lost during the day: the stores and lists an open screen holds go on once it is back.
+#include "catalogue/Goods.h"
 #include "data/ServerLine.h"
 #include "data/WriteFailure.h"
 #include "data/YearDatabase.h"
 #include "data/YearSchemas.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/InvoiceStore.h"
+#include "money/ChequeStates.h"
+#include "money/Cheques.h"
 #include "shell/Passwords.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
@@ -61,6 +64,7 @@ private slots:
     void heldStoresAndListsGoOnAfterADrop_data();
     void heldStoresAndListsGoOnAfterADrop();
     void eachStepTriesAgainWhileTheServerIsAway();
+    void aStoreThatReadsFirstNamesTheServerToo();
 
 private:
     // The till's line cut from the server's side, as a restart or a dropped network does.
@@ -172,6 +176,26 @@ void ServerLineTest::eachStepTriesAgainWhileTheServerIsAway()
     QCOMPARE(rowsOf(register_.inRange(14050901, 14050930)), 2);
     QCOMPARE(scalar(m_year->connection(), QStringLiteral("SELECT NumberK FROM Data_Anbar WHERE Code = 1")).toDouble(),
              97.0);
+}
+
+// A deletion or a cheque's step that first reads what it changes finds nothing while the
+// server is away: it says so, as a write does, rather than a bare failure.
+void ServerLineTest::aStoreThatReadsFirstNamesTheServerToo()
+{
+    ChequeBook book(m_year->connection());
+    const Outcome<qint64> cheque =
+        book.add({ChequeTexts::Received, QStringLiteral("علي رضايي"), QStringLiteral("1405/09/20"),
+                  QStringLiteral("77"), QStringLiteral("5,000"), QString()});
+    QVERIFY(cheque.ok());
+    letLinesIn(false);
+    dropLine();
+    const QString away = WriteFailureTexts::ServerAway.arg(ServerLine::serverOf(m_year->connection()));
+    QCOMPARE(GoodsCatalogue(m_year->connection()).remove(1).error(), away);
+    QCOMPARE(book.remove(cheque.value()).error(), away);
+    QCOMPARE(ChequeStates(m_year->connection()).bounce(cheque.value(), QStringLiteral("1405/09/21"), QString()).error(),
+             away);
+    letLinesIn(true);
+    QVERIFY(book.remove(cheque.value()).ok());
 }
 
 QTEST_GUILESS_MAIN(ServerLineTest)
