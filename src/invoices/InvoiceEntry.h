@@ -30,7 +30,7 @@ inline const QString NoSuchInvoice = QStringLiteral("اين شماره فاكت�
 // own year file (%1 the kind, %2 the code, %3 that year, %4 its file).
 inline const QString NotOfThisYear = QStringLiteral(
     "فاكتور %1 با كد %2 در اين سال ثبت نشده است. اگر فاكتور سال %3 است، برگشت آن را در بانک اطلاعاتي همان سال "
-    "(%4) ثبت نماييد؛ آن را از صفحه «مسير بانک اطلاعاتي برنامه» ميتوان باز كرد");
+    "(%4) ثبت نماييد");
 // A goods name typed by hand that the catalogue does not know.
 inline const QString UnknownGoods = QStringLiteral("كالايي با اين نام در انبار ثبت نشده است");
 // Digits scanned or typed into an empty goods name that are no goods' barcode or code.
