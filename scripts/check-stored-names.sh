@@ -13,7 +13,7 @@ names=$("$2" | sort -u | paste -sd'|')
 tables=$("$2" --tables | grep -vxE 'Settings|System|Tel' | sort -u | paste -sd'|')
 [ -n "$names" ] && [ -n "$tables" ] || { echo "no stored names given"; exit 1; }
 offenders=$(cd "$src" && find . -name '*.cpp' -o -name '*.h' | sed 's#^\./##' | sort |
-  grep -vE '^(books/|data/(Schema|SchemaUpgrade|SqlDialect)\.(cpp|h)$)' |
+  grep -vE '^(books/|data/(Schema|SchemaUpgrade|SqlDialect)\.cpp$)' |
   xargs perl -ne '
     BEGIN { $names = shift @ARGV; $tables = shift @ARGV; }
     while (/(?<![A-Za-z0-9_])($tables)(?![A-Za-z0-9_])/g) { print "$ARGV:$.: table $1\n"; }

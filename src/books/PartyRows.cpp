@@ -24,7 +24,7 @@ QString columns(const QString &table)
     return QStringLiteral("SELECT Code, Name, Family, R, mob, tel, bank, \"add\" FROM %1").arg(table);
 }
 
-const QString kIssuedCodes = Schema::quoted(Schema::IssuedCodes);
+const QString kIssuedCodes = Schema::quoted(Schema::issuedCodesTable());
 
 } // namespace
 

@@ -2,7 +2,24 @@
 
 namespace bazarnova::Schema {
 
+// A literal, not a variable: other files' statics are made from it before this file's.
+QString issuedCodesTable()
+{
+    return QStringLiteral("IssuedCodes");
+}
+
 namespace {
+
+// The program's own tables (see ownTables()).
+const QString IssuedCodes = issuedCodesTable();
+// The changes of state of the cheques (deposited, cleared, bounced, passed on).
+const QString ChequeSteps = QStringLiteral("ChequeSteps");
+// What each party owed or was owed when last year closed, settled like an invoice.
+const QString OpeningBalances = QStringLiteral("OpeningBalances");
+// The cheques carried in that paid last year's invoices: bounced, the balance rises.
+const QString CarriedCheques = QStringLiteral("CarriedCheques");
+// The year (and its file or schema) a year was made from at the rollover.
+const QString CarriedFrom = QStringLiteral("CarriedFrom");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -43,6 +60,7 @@ QList<Column> paymentColumns(const QString &leading)
 }
 
 } // namespace
+
 
 QList<BoundStatement> freshYearRows(const QString &userName, const QString &storedPassword)
 {

@@ -32,15 +32,7 @@ QStringList tableNames();
 
 // The table that keeps, for each party table, the highest code ever given out in it,
 // so that a deleted party's code is never given again (invoices name parties by code).
-inline const QString IssuedCodes = QStringLiteral("IssuedCodes");
-// The changes of state of the cheques (deposited, cleared, bounced, passed on).
-inline const QString ChequeSteps = QStringLiteral("ChequeSteps");
-// What each party owed or was owed when last year closed, settled like an invoice.
-inline const QString OpeningBalances = QStringLiteral("OpeningBalances");
-// The cheques carried in that paid last year's invoices: bounced, the balance rises.
-inline const QString CarriedCheques = QStringLiteral("CarriedCheques");
-// The year (and its file or schema) a year was made from at the rollover.
-inline const QString CarriedFrom = QStringLiteral("CarriedFrom");
+QString issuedCodesTable();
 
 // Tables of the program's own that older installations did not have: a new year file
 // is made with them, an older one gets them from the upgrade. They are not among
@@ -86,7 +78,7 @@ struct ChangeColumnType {
 struct CreateTable {
     QString table;
 };
-// Records in IssuedCodes the highest code of a party table, when nothing is recorded yet.
+// Records in the table of issued codes the highest code of a party table, when nothing is recorded yet.
 struct RecordIssuedCodes {
     QString table;
 };

@@ -99,12 +99,13 @@ bool SchemaUpgrade::apply(const Schema::CreateTable &step)
 bool SchemaUpgrade::apply(const Schema::RecordIssuedCodes &step)
 {
     // Codes given out before the record was kept: at least the highest one still there.
-    BoundStatement record(QStringLiteral("INSERT INTO %1 (TableName, Highest)").arg(quoted(Schema::IssuedCodes)));
+    BoundStatement record(
+        QStringLiteral("INSERT INTO %1 (TableName, Highest)").arg(quoted(Schema::issuedCodesTable())));
     const QString name = record.bind(step.table);
     const QString recorded = record.bind(step.table);
     record.append(QStringLiteral("SELECT %1, (SELECT COALESCE(MAX(CAST(Code AS INTEGER)), 0) FROM %2) "
                                  "WHERE NOT EXISTS (SELECT 1 FROM %3 WHERE TableName = %4)")
-                      .arg(name, quoted(step.table), quoted(Schema::IssuedCodes), recorded));
+                      .arg(name, quoted(step.table), quoted(Schema::issuedCodesTable()), recorded));
     return !record.run(m_db).lastError().isValid();
 }
 
