@@ -26,6 +26,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <optional>
+
 using namespace bazarnova;
 
 namespace {
@@ -59,10 +62,44 @@ bool makeDemoYear(YearDatabase &database, int year)
     return filled.ok();
 }
 
+// What --help prints: the options in Persian, the option names as they are typed.
+const char16_t *const kHelpText =
+    u"بازارنوا: حسابداری فروشگاه کوچک\n"
+    u"\n"
+    u"به کار بردن: bazarnova [گزینه‌ها]\n"
+    u"\n"
+    u"  --database-folder <پوشه>   پرونده‌های سال این پوشه را به کار می‌گیرد\n"
+    u"  --demo                     با یک سال ساختگی از یک فروشگاه، در پوشه‌ای موقت، آغاز "
+    u"می‌کند\n"
+    u"  -h, --help                 همین راهنما را نشان می‌دهد\n"
+    u"  -v, --version              نسخهٔ برنامه را نشان می‌دهد\n";
+
+// --help and --version are answered before the program asks for a display, so that they
+// work on a console or over ssh. The answer goes to standard output; nothing else runs.
+std::optional<int> answerWithoutDisplay(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option == "--") // what follows is no option
+            break;
+        if (option == "--version" || option == "-v") {
+            std::fputs("Bazarnova " BAZARNOVA_VERSION "\n", stdout);
+            return Normal;
+        }
+        if (option == "--help" || option == "-h" || option == "-?" || option == "--help-all") {
+            std::fputs(QString::fromUtf16(kHelpText).toUtf8().constData(), stdout);
+            return Normal;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerWithoutDisplay(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationName(QStringLiteral("Bazarnova"));
@@ -77,8 +114,6 @@ int main(int argc, char *argv[])
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Bazarnova: accounting for a small shop"));
-    options.addHelpOption();
-    options.addVersionOption();
     const QCommandLineOption databaseFolder(QStringLiteral("database-folder"),
                                             QStringLiteral("Use the year files of this folder."),
                                             QStringLiteral("folder"));
