@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -47,13 +49,19 @@ void place(QWidget *window)
     if (!under && window->testAttribute(Qt::WA_Moved))
         return;
     const QRect area = freeArea(window, under);
+    // The window's frame (its title bar and borders, once a window manager has framed it).
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize room = area.isValid() ? area.size() - frameExtra : QSize();
 
-    if (under && placementOf(window) == Placement::CoversParent && placementOf(under) == Placement::CoversParent) {
-        QSize size = window->size().expandedTo(under->size());
-        if (area.isValid())
-            size = size.boundedTo(area.size());
+    QSize size = window->size();
+    if (under && placementOf(window) == Placement::CoversParent && placementOf(under) == Placement::CoversParent)
+        size = size.expandedTo(under->size());
+    // No window is larger than the screen (a laptop at 1.5 scaling is 910×512): one that
+    // asks for more is made smaller, as far as its layout lets it.
+    if (room.isValid())
+        size = size.boundedTo(room);
+    if (size != window->size())
         window->resize(size);
-    }
 
     // The frame is the window's own size until a window manager has framed it.
     const QRect frame = window->frameGeometry();
@@ -201,6 +209,49 @@ QPushButton *screenButton(const QString &caption, const QString &objectName, QWi
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+namespace {
+
+// A page that asks for its whole size and scrolls only when the screen cannot give it.
+class ScrollingPage : public QScrollArea {
+public:
+    explicit ScrollingPage(QWidget *parent) : QScrollArea(parent)
+    {
+        // Enter walks the fields by setFocus, which a scroll area does not follow by itself.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now);
+        });
+    }
+    QSize sizeHint() const override
+    {
+        const QSize page = widget() ? widget()->sizeHint() : QSize();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return page + QSize(2 * frameWidth() + bar, 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize page = widget() ? widget()->minimumSizeHint() : QSize();
+        return QSize(page.width() + verticalScrollBar()->sizeHint().width(), std::min(page.height(), 120));
+    }
+};
+
+} // namespace
+
+QScrollArea *scrollingPage(QLayout *content, QWidget *parent)
+{
+    auto *page = new QWidget;
+    page->setLayout(content); // its widgets move onto the page
+    auto *scroll = new ScrollingPage(parent);
+    scroll->setObjectName(QStringLiteral("scrollingPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return scroll;
 }
 
 QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets)
