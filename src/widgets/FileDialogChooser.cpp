@@ -9,4 +9,9 @@ QString FileDialogChooser::chooseFileToOpen(const QString &title, const QString 
     return QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
 }
 
+QString FileDialogChooser::chooseFolder(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, start);
+}
+
 } // namespace bazarnova

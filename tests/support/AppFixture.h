@@ -27,8 +27,15 @@ public:
         lastFilter = filter;
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    QString chooseFolder(const QString &, const QString &start) override
+    {
+        lastStart = start;
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
     QQueue<QString> answers;
     QString lastFilter;
+    QQueue<QString> folders; // answers to chooseFolder
+    QString lastStart;
 };
 
 // Keeps the pages a screen sends to the preview or the printer.

@@ -68,6 +68,7 @@ Menus::Menus(AppContext &context) : m_context(context)
     // On the server a year moves between a folder's year file and the server.
     if (m_context.database.isOnServer())
         facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
+    facilities.append({"backupRestore", MenuTexts::BackupRestore, "backup", [this] { openBackupRestore(); }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
@@ -143,10 +144,26 @@ void Menus::exitSequence()
     if (m_context.messages.askYesNo(MenuTexts::AskBackupBeforeExit)) {
         BackupRestoreScreen backup(m_context.session, m_context.database, m_context.messages, m_context.drives,
                                    BackupRestoreScreen::Choices::BackupAndRestore, m_main.get());
+        backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
+}
+
+void Menus::openBackupRestore()
+{
+    BackupRestoreScreen screen(m_context.session, m_context.database, m_context.messages, m_context.drives,
+                               BackupRestoreScreen::Choices::BackupAndRestore, m_facilities.get());
+    screen.offerFolders(m_context.settings, m_context.files);
+    screen.exec();
+    if (!screen.restored() || !m_context.database.isOpen())
+        return;
+    // Restored books: their settings, and the screens kept with what they had read, go.
+    m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
+    m_expenses.reset();
+    m_monthlyChart.reset();
+    m_yearlyChart.reset();
 }
 
 void Menus::openSettings()

@@ -26,6 +26,8 @@ inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهي
 inline const QString NotReady = QStringLiteral("اين بخش هنوز آماده نشده است");
 // Network mode: the screen that moves this year between a folder's year file and the server.
 inline const QString YearMoves = QStringLiteral("انتقال\nسال");
+// The facilities menu's entry of the backup and restore screen, which the exit also offers.
+inline const QString BackupRestore = QStringLiteral("پشتيبان\nو بازيابي");
 // The main menu's window in the task bar and Alt+Tab.
 inline const QString MainMenuTitle = QStringLiteral("منوی اصلی");
 } // namespace MenuTexts
@@ -51,6 +53,7 @@ private:
     void openAbout();
     void exitSequence();
     void openSettings();
+    void openBackupRestore();
     void openUsers();
     void openYearMoves();
     void openCheques();
