@@ -47,14 +47,16 @@ constexpr DataPlacement kDataPlacement = DataPlacement::BesideProgramWhenWritabl
 const QString kApplicationId = QStringLiteral("ir.bazarnova.Bazarnova");
 
 // Fills the new demo year file, with a progress box while it works.
-bool makeDemoYear(YearDatabase &database, int year)
+bool makeDemoYear(YearDatabase &database, int year, const QString &today)
 {
     QProgressDialog progress(QStringLiteral("ساختن يک سال نمونه از فروشگاه…"), QString(), 0, 100);
     progress.setLayoutDirection(Qt::RightToLeft);
     progress.setMinimumDuration(0);
     progress.setWindowModality(Qt::ApplicationModal);
     database.setDurableWrites(false); // made-up data: speed first
-    const Status filled = fillDemoYear(database.connection(), year, DemoYearSize{}, [&](int percent) {
+    DemoYearSize size;
+    size.lastDay = today; // a year of business up to today, not beyond
+    const Status filled = fillDemoYear(database.connection(), year, size, [&](int percent) {
         progress.setValue(percent);
         QCoreApplication::processEvents();
     });
@@ -69,7 +71,8 @@ const char16_t *const kHelpText =
     u"به کار بردن: bazarnova [گزینه‌ها]\n"
     u"\n"
     u"  --database-folder <پوشه>   پرونده‌های سال این پوشه را به کار می‌گیرد\n"
-    u"  --demo                     با یک سال ساختگی از یک فروشگاه، در پوشه‌ای موقت، "
+    u"  --demo                     با یک سال ساختگی از یک فروشگاه، در پوشه‌ای "
+    u"موقت، "
     u"آغاز "
     u"می‌کند\n"
     u"  -h, --help                 همین راهنما را نشان می‌دهد\n"
@@ -168,7 +171,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear())) {
+    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear(), session.today())) {
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }

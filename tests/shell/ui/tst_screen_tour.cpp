@@ -267,6 +267,7 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     size.goods = 40;
     size.customers = 20;
     size.sellers = 5;
+    size.lastDay = app.session.today();
     QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
     // On the server: the same year, moved there as a shop moves its books.
     if (currentBackend() == Backend::Server) {
