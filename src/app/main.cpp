@@ -5,6 +5,7 @@
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
+#include "help/ui/HelpWindow.h"
 #include "kernel/AppContext.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
@@ -114,6 +115,7 @@ int main(int argc, char *argv[])
     // The menus replace one another on the screen; the program ends when the login screen closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyApplicationLook(app);
+    installHelpKey(app);
     loadQtTranslations(app);
 
     QCommandLineParser options;

@@ -4,6 +4,7 @@
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
+#include "help/ui/HelpWindow.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -69,6 +70,10 @@ Menus::Menus(AppContext &context) : m_context(context)
     if (m_context.database.isOnServer())
         facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
     facilities.append({"backupRestore", MenuTexts::BackupRestore, "backup", [this] { openBackupRestore(); }});
+    facilities.append({"help", MenuTexts::Help, "help", [this] {
+                           HelpWindow help(QStringLiteral("index"), m_facilities.get());
+                           help.exec();
+                       }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 

@@ -28,6 +28,8 @@ inline const QString NotReady = QStringLiteral("اين بخش هنوز آماد�
 inline const QString YearMoves = QStringLiteral("انتقال\nسال");
 // The facilities menu's entry of the backup and restore screen, which the exit also offers.
 inline const QString BackupRestore = QStringLiteral("پشتيبان\nو بازيابي");
+// The facilities menu's entry of the help (Shift+F1 opens it from any screen too).
+inline const QString Help = QStringLiteral("راهنما");
 // The main menu's window in the task bar and Alt+Tab.
 inline const QString MainMenuTitle = QStringLiteral("منوی اصلی");
 } // namespace MenuTexts
