@@ -12,10 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -143,19 +145,57 @@ protected:
     }
 };
 
+// A screen the user may resize: one of the program's own working screens whose size is not fixed.
+bool isResizableScreen(const QWidget *window)
+{
+    return placementOf(window) == Placement::CoversParent && !window->objectName().isEmpty()
+           && window->minimumSize() != window->maximumSize();
+}
+
 class WindowPlacement : public QObject {
 public:
     using QObject::QObject;
+    QPointer<QSettings> memory; // where sizes are kept, while a user works
+    QString user;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow())
-                place(widget);
+        if (!watched->isWidgetType() || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow())
+            return false;
+        if (event->type() == QEvent::Hide) {
+            if (memory && isResizableScreen(widget))
+                memory->setValue(key(widget), QRect(widget->frameGeometry().topLeft(), widget->size()));
+            return false;
         }
+        place(widget);
+        if (memory && isResizableScreen(widget))
+            restore(widget);
         return false;
+    }
+
+private:
+    QString key(const QWidget *window) const
+    {
+        return QStringLiteral("windows/%1/%2").arg(QString::fromLatin1(user.toUtf8().toHex()), window->objectName());
+    }
+    // The size and place the user left the screen at, where the screen still holds it.
+    void restore(QWidget *window) const
+    {
+        const QRect kept = memory->value(key(window)).toRect();
+        const QScreen *screen = window->screen();
+        if (!kept.isValid() || !screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize frameExtra = window->frameGeometry().size() - window->size();
+        const QSize size = kept.size().boundedTo(area.size() - frameExtra).expandedTo(window->minimumSizeHint());
+        window->resize(size);
+        // Kept as the frame's place (a window manager may not have framed it yet) and its inside's size.
+        if (area.contains(QRect(kept.topLeft(), size + frameExtra)))
+            window->move(kept.topLeft());
     }
 };
 
@@ -177,13 +217,26 @@ Placement placementOf(const QWidget *window)
     return ours ? Placement::CoversParent : Placement::Centred;
 }
 
+void rememberWindowSizes(QApplication &app, QSettings *settings, const QString &user)
+{
+    installWindowPlacement(app);
+    // Named, as it has no meta-object of its own for findChild to tell it by.
+    if (auto *found = app.findChild<QObject *>(QStringLiteral("windowPlacement"), Qt::FindDirectChildrenOnly)) {
+        auto *placement = static_cast<WindowPlacement *>(found);
+        placement->memory = settings;
+        placement->user = user;
+    }
+}
+
 void installWindowPlacement(QApplication &app)
 {
     static const char *const installed = "bazarnovaWindowPlacement";
     if (app.property(installed).toBool())
         return;
     app.setProperty(installed, true);
-    app.installEventFilter(new WindowPlacement(&app));
+    auto *placement = new WindowPlacement(&app);
+    placement->setObjectName(QStringLiteral("windowPlacement"));
+    app.installEventFilter(placement);
 }
 
 void paintScreenColour(QWidget *screen)

@@ -19,6 +19,7 @@ class QHBoxLayout;
 class QLayout;
 class QPushButton;
 class QScrollArea;
+class QSettings;
 class QWidget;
 
 namespace bazarnova {
@@ -51,6 +52,11 @@ Placement placementOf(const QWidget *window);
 // Places every window of the application as it opens, by the rule above. Set up once,
 // with the application's look.
 void installWindowPlacement(QApplication &app);
+
+// Keeps the size and place of every resizable working screen the user leaves, per user, in
+// the per-user configuration store, and opens the screen so again (within the screen's
+// free area). No settings: nothing is kept.
+void rememberWindowSizes(QApplication &app, QSettings *settings, const QString &user);
 
 // Paints the screen colour behind a screen.
 void paintScreenColour(QWidget *screen);

@@ -23,6 +23,9 @@
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "widgets/MenuBar.h"
+#include "widgets/Screen.h"
+
+#include <QApplication>
 
 namespace bazarnova {
 
@@ -97,9 +100,14 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }}},
                             m_main.get());
     m_main->setSidePanel(m_home);
+    // The screens open at the size and place this user left them.
+    rememberWindowSizes(*qApp, &m_context.settings, m_context.session.currentUser());
 }
 
-Menus::~Menus() = default;
+Menus::~Menus()
+{
+    rememberWindowSizes(*qApp, nullptr, {});
+}
 
 std::unique_ptr<MenuBar> Menus::makeSubMenu(const QString &name, const QString &caption, QList<MenuEntry> entries)
 {
