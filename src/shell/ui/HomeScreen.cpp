@@ -108,6 +108,7 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
     m_lastSales->setFocusPolicy(Qt::NoFocus);
     m_lastSales->verticalHeader()->hide();
     m_lastSales->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_lastSales->horizontalHeader()->setMinimumSectionSize(40); // narrow enough for a laptop at 1.5 scaling
     m_lastSales->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_lastSales->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 

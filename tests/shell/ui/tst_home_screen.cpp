@@ -1,5 +1,6 @@
 // The home screen beside the main menu: the day's figures from the books, and the keys
 // that open each figure's screen.
+#include "demo/DemoYear.h"
 #include "reports/HomeFigures.h"
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/Menus.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -35,6 +37,7 @@ private slots:
     void figuresFromTheBooks();
     void keysOpenTheirScreens_data();
     void keysOpenTheirScreens();
+    void homeOnADemoYear();
 };
 
 void HomeScreenTest::salesByDay_data()
@@ -130,6 +133,36 @@ void HomeScreenTest::keysOpenTheirScreens()
     });
     menus.runMainMenu();
     QCOMPARE(opened, screen);
+}
+
+void HomeScreenTest::homeOnADemoYear()
+{
+    // The picture is named after the screen it is drawn on: run with another offscreen
+    // screen (QT_QPA_PLATFORM=offscreen:configfile=…, QT_SCALE_FACTOR) to see another.
+    AppFixture scene;
+    DemoYearSize size;
+    size.invoices = 600;
+    size.goods = 80;
+    size.customers = 30;
+    size.sellers = 5;
+    size.seed = 7;
+    size.lastDay = scene.session.today();
+    QVERIFY(fillDemoYear(scene.db(), 1405, size).ok());
+    Menus menus(scene.context);
+    MenuBar &main = menus.mainMenu();
+    whenModalShown([&](QWidget *) {
+        const QScreen *screen = main.screen();
+        QCOMPARE(main.frameGeometry(), screen->availableGeometry());
+        QVERIFY(menus.home().figures().today.count > 0);
+        main.grab().save(outputPath(QStringLiteral("home-%1x%2-scale-%3.png")
+                                        .arg(screen->geometry().width() * screen->devicePixelRatio())
+                                        .arg(screen->geometry().height() * screen->devicePixelRatio())
+                                        .arg(screen->devicePixelRatio())));
+        scene.messages.answerYes();
+        scene.messages.answerNo();
+        main.entry(QStringLiteral("mainExit"))->click();
+    });
+    menus.runMainMenu();
 }
 
 QTEST_MAIN(HomeScreenTest)
