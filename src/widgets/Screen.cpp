@@ -59,9 +59,14 @@ void place(QWidget *window)
     if (under && placementOf(window) == Placement::CoversParent && placementOf(under) == Placement::CoversParent)
         size = size.expandedTo(under->size());
     // No window is larger than the screen (a laptop at 1.5 scaling is 910×512): one that
-    // asks for more is made smaller, as far as its layout lets it.
-    if (room.isValid())
-        size = size.boundedTo(room);
+    // asks for more is made smaller, frame and all, as far as its layout lets it. One made
+    // as large as the screen's free area (the preview) stays so.
+    if (room.isValid()) {
+        if (size.width() > area.width())
+            size.setWidth(room.width());
+        if (size.height() > area.height())
+            size.setHeight(room.height());
+    }
     if (size != window->size())
         window->resize(size);
 
