@@ -79,6 +79,7 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     // The made-up year has customers who owe the shop, and purchases with their lines.
     {QStringLiteral("customersStatementFilter"), {{"debtors", Qt::Key_Return}}},
     {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
+    {QStringLiteral("chequeFilter"), {{"register", Qt::Key_Return}}},
 };
 
 // The pictures of the tour on the server are kept beside those of a year file.
