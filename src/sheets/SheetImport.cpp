@@ -59,8 +59,9 @@ const QList<FieldDescription> &fieldDescriptions()
         {ImportField::PurchasePrice,
          "purchase",
          QStringLiteral("قيمت خريد"),
-         {QStringLiteral("قيمت خريد"), QStringLiteral("خريد"), QStringLiteral("بهاي خريد"), QStringLiteral("purchase price"),
-          QStringLiteral("cost"), QStringLiteral("buy price"), QStringLiteral("cost price")}},
+         {QStringLiteral("قيمت خريد"), QStringLiteral("خريد"), QStringLiteral("بهاي خريد"),
+          QStringLiteral("purchase price"), QStringLiteral("cost"), QStringLiteral("buy price"),
+          QStringLiteral("cost price")}},
         {ImportField::SalePrice,
          "sale",
          QStringLiteral("قيمت فروش"),
@@ -70,12 +71,13 @@ const QList<FieldDescription> &fieldDescriptions()
          "stock",
          QStringLiteral("موجودي اول دوره"),
          {QStringLiteral("موجودي اول دوره"), QStringLiteral("موجودي"), QStringLiteral("تعداد"), QStringLiteral("stock"),
-          QStringLiteral("opening stock"), QStringLiteral("quantity"), QStringLiteral("qty"), QStringLiteral("on hand")}},
+          QStringLiteral("opening stock"), QStringLiteral("quantity"), QStringLiteral("qty"),
+          QStringLiteral("on hand")}},
         {ImportField::MinStock,
          "minimum",
          QStringLiteral("حداقل موجودي"),
-         {QStringLiteral("حداقل موجودي"), QStringLiteral("حداقل"), QStringLiteral("min stock"), QStringLiteral("minimum"),
-          QStringLiteral("minimum stock"), QStringLiteral("reorder level")}},
+         {QStringLiteral("حداقل موجودي"), QStringLiteral("حداقل"), QStringLiteral("min stock"),
+          QStringLiteral("minimum"), QStringLiteral("minimum stock"), QStringLiteral("reorder level")}},
         {ImportField::Family,
          "family",
          QStringLiteral("فاميلي"),
@@ -153,9 +155,8 @@ ImportRowOutcome refusal(int row, const QString &name, const QString &reason)
 QList<ImportField> importFields(ImportTarget target)
 {
     if (target == ImportTarget::Goods)
-        return {ImportField::Group,        ImportField::Code,         ImportField::Name,
-                ImportField::Barcode,      ImportField::PurchasePrice, ImportField::SalePrice,
-                ImportField::OpeningStock, ImportField::MinStock};
+        return {ImportField::Group,         ImportField::Code,      ImportField::Name,         ImportField::Barcode,
+                ImportField::PurchasePrice, ImportField::SalePrice, ImportField::OpeningStock, ImportField::MinStock};
     return {ImportField::Name,      ImportField::Family, ImportField::Mobile,
             ImportField::Telephone, ImportField::Bank,   ImportField::Address};
 }
@@ -288,8 +289,8 @@ QString numberTextOf(const QString &cell)
     for (const QChar c : std::as_const(text)) {
         if (c == QChar(0x66B)) // Arabic decimal separator
             kept.append(QLatin1Char('.'));
-        else if (c == QLatin1Char(',') || c == QChar(0x66C) || c == QChar(0x60C) || c.isSpace()
-                 || c == QChar(0x200C) || c == QChar(0x200F) || c == QChar(0x200E) || c == QLatin1Char('\''))
+        else if (c == QLatin1Char(',') || c == QChar(0x66C) || c == QChar(0x60C) || c.isSpace() || c == QChar(0x200C)
+                 || c == QChar(0x200F) || c == QChar(0x200E) || c == QLatin1Char('\''))
             continue; // thousands separators, blanks and direction marks
         else
             kept.append(c);
@@ -321,7 +322,8 @@ QString actionCaption(ImportAction action)
 
 int ImportPlan::count(ImportAction action) const
 {
-    return int(std::count_if(rows.cbegin(), rows.cend(), [&](const ImportRowOutcome &row) { return row.action == action; }));
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [&](const ImportRowOutcome &row) { return row.action == action; }));
 }
 
 Outcome<ImportPlan> SheetImport::dryRun(ImportTarget target, const SheetTable &table, const ColumnMapping &mapping,
@@ -398,7 +400,8 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
                 return true;
             const Outcome<qint64> amount = parseAmount(text);
             if (!amount || amount.value() < 0) {
-                plan.rows.append(refusal(number, name, ImportTexts::NotAmount.arg(fieldCaption(field), cells.text(field))));
+                plan.rows.append(refusal(number, name,
+                                         ImportTexts::NotAmount.arg(fieldCaption(field), cells.text(field))));
                 return false;
             }
             into = amount.value();
@@ -410,8 +413,8 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
                 return true;
             into = Quantity::parse(text);
             if (!into) {
-                plan.rows.append(
-                    refusal(number, name, ImportTexts::NotQuantity.arg(fieldCaption(field), cells.text(field))));
+                plan.rows.append(refusal(number, name,
+                                         ImportTexts::NotQuantity.arg(fieldCaption(field), cells.text(field))));
                 return false;
             }
             return true;
@@ -463,7 +466,8 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
             continue;
         }
         if (barcodeOwner >= 0 && barcodeOwner != matched) {
-            plan.rows.append(refusal(number, name, ImportTexts::BarcodeTaken.arg(barcode, existing[barcodeOwner].name)));
+            plan.rows.append(refusal(number, name,
+                                     ImportTexts::BarcodeTaken.arg(barcode, existing[barcodeOwner].name)));
             continue;
         }
         if (codeOwner >= 0 && codeOwner != matched) {
@@ -481,8 +485,8 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
             continue;
         }
         if (group.size() > kGroupLimit) {
-            plan.rows.append(
-                refusal(number, name, ImportTexts::TooLong.arg(fieldCaption(ImportField::Group)).arg(kGroupLimit)));
+            plan.rows.append(refusal(number, name,
+                                     ImportTexts::TooLong.arg(fieldCaption(ImportField::Group)).arg(kGroupLimit)));
             continue;
         }
         if (const QString stored = groups.value(nameKey(group)); !stored.isEmpty()) {
@@ -577,21 +581,21 @@ ImportPlan SheetImport::partyPlan(ImportTarget target, const QList<SheetRow> &ro
             continue;
         }
         const QList<std::pair<ImportField, const QString *>> texts{
-            {ImportField::Name, &party.name},       {ImportField::Family, &party.family},
-            {ImportField::Mobile, &party.mobile},   {ImportField::Telephone, &party.telephone},
-            {ImportField::Bank, &party.bank},       {ImportField::Address, &party.address}};
+            {ImportField::Name, &party.name},     {ImportField::Family, &party.family},
+            {ImportField::Mobile, &party.mobile}, {ImportField::Telephone, &party.telephone},
+            {ImportField::Bank, &party.bank},     {ImportField::Address, &party.address}};
         const auto tooLong = std::find_if(texts.cbegin(), texts.cend(),
                                           [](const auto &text) { return text.second->size() > kNameLimit; });
         if (tooLong != texts.cend()) {
-            plan.rows.append(
-                refusal(number, shown.left(40), ImportTexts::TooLong.arg(fieldCaption(tooLong->first)).arg(kNameLimit)));
+            plan.rows.append(refusal(number, shown.left(40),
+                                     ImportTexts::TooLong.arg(fieldCaption(tooLong->first)).arg(kNameLimit)));
             continue;
         }
         const QString key = nameKey(party.name) + QChar(1) + nameKey(party.family);
         if (inFile.contains(key)) {
-            plan.rows.append(refusal(number, shown,
-                                     ImportTexts::DuplicateInFile.arg(fieldCaption(ImportField::Name), shown)
-                                         .arg(inFile.value(key))));
+            plan.rows.append(refusal(
+                number, shown,
+                ImportTexts::DuplicateInFile.arg(fieldCaption(ImportField::Name), shown).arg(inFile.value(key))));
             continue;
         }
         inFile.insert(key, number);
@@ -633,9 +637,9 @@ Status SheetImport::commit(const ImportPlan &plan, const ImportOptions &options)
     if (!plan.parties.isEmpty()) {
         Parties parties(m_db, plan.target == ImportTarget::Customers ? PartyKind::Customer : PartyKind::Seller);
         for (const ImportPlan::PartyRow &row : plan.parties) {
-            const Status written = row.key ? parties.change(*row.key, row.party) : Status(parties.add(row.party).ok()
-                                                                                                ? succeeded()
-                                                                                                : failed(PartyTexts::Failed));
+            const Status written = row.key
+                                       ? parties.change(*row.key, row.party)
+                                       : Status(parties.add(row.party).ok() ? succeeded() : failed(PartyTexts::Failed));
             if (!written)
                 return written;
         }

@@ -132,7 +132,8 @@ public:
             QStringList totals;
             for (qsizetype column = 0; column < m_columns.size(); ++column)
                 totals << (m_columns[column].summed ? m_sums[column].value().plainText()
-                                                    : column == 0 ? SheetWriterTexts::Total : QString());
+                           : column == 0            ? SheetWriterTexts::Total
+                                                    : QString());
             m_csv.writeRow(totals);
         }
         if (!m_csv.close())
@@ -183,7 +184,7 @@ public:
         m_lib->setBold(m_totalFormat);
         for (qsizetype column = 0; column < columns.size(); ++column)
             m_lib->setColumn(m_sheet, lxw_col_t(column), lxw_col_t(column),
-                                 std::max<double>(10, columns[column].title.size() + 4), nullptr);
+                             std::max<double>(10, columns[column].title.size() + 4), nullptr);
         m_lib->writeString(m_sheet, 0, 0, headingText(heading).toUtf8().constData(), m_titleFormat);
         for (qsizetype column = 0; column < columns.size(); ++column)
             m_lib->writeString(m_sheet, 1, lxw_col_t(column), columns[column].title.toUtf8().constData(), m_bold);
@@ -213,10 +214,10 @@ public:
                 const QString formula =
                     m_row > 2 ? QStringLiteral("=SUM(%1%2:%1%3)").arg(letters).arg(3).arg(m_row) : QStringLiteral("=0");
                 const SheetValue total = m_sums[column].value();
-                const double result = total.kind == SheetValue::Kind::Whole ? double(total.whole)
-                                                                            : total.decimal.toStored();
-                m_lib->writeFormula(m_sheet, m_row, lxw_col_t(column), formula.toUtf8().constData(),
-                                            m_totalFormat, result);
+                const double result =
+                    total.kind == SheetValue::Kind::Whole ? double(total.whole) : total.decimal.toStored();
+                m_lib->writeFormula(m_sheet, m_row, lxw_col_t(column), formula.toUtf8().constData(), m_totalFormat,
+                                    result);
             }
         }
         lxw_workbook *book = m_book;

@@ -66,8 +66,10 @@ PartPieces once(const QByteArray &bytes)
     return [bytes](int piece) { return piece == 0 ? bytes : QByteArray(); };
 }
 
-const QByteArray kWorkbook = R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
-const QByteArray kRelations = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)";
+const QByteArray kWorkbook =
+    R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="S" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+const QByteArray kRelations =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>)";
 
 QByteArray sheetXml(const QByteArray &rows)
 {
@@ -79,7 +81,7 @@ QString systemPython()
 {
     // Debian's own interpreter, which has Debian's openpyxl (another one on the PATH may not).
     return QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                              : QStringLiteral("python3");
+                                                             : QStringLiteral("python3");
 }
 
 } // namespace
@@ -119,7 +121,10 @@ void SheetFilesTest::csvReadsAsExcelWritesIt_data()
     QTest::newRow("blank rows") << QByteArray("a\n\n,,\nb\n\n\n") << QStringList{"1: a", "4: b"};
     QTest::newRow("empty fields kept") << QByteArray("a,,c,\n") << QStringList{"1: a||c|"};
     QTest::newRow("blanks before a quote") << QByteArray("a,  \"b,c\"\n") << QStringList{"1: a|b,c"};
-    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE" "a\0\t\0b\0\n\0", 10) << QStringList{"1: a|b"};
+    QTest::newRow("UTF-16 with its mark") << QByteArray("\xFF\xFE"
+                                                        "a\0\t\0b\0\n\0",
+                                                        10)
+                                          << QStringList{"1: a|b"};
     QTest::newRow("no final line break") << QByteArray("x,y") << QStringList{"1: x|y"};
 }
 
@@ -137,12 +142,14 @@ void SheetFilesTest::badFilesAreRefusedWithTheirReason_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
-    QTest::newRow("Windows-1256 text") << "a.csv" << QByteArray("\xE4\xC7\xE3,\xDE\xED\xE3\xCA\n") << SheetTexts::NotUtf8;
+    QTest::newRow("Windows-1256 text") << "a.csv" << QByteArray("\xE4\xC7\xE3,\xDE\xED\xE3\xCA\n")
+                                       << SheetTexts::NotUtf8;
     QTest::newRow("quote never closed") << "a.csv" << QByteArray("a,b\n\"c,d\ne\n") << SheetTexts::OpenQuote.arg(2);
-    QTest::newRow("cell of 100,000 characters")
-        << "a.csv" << QByteArray("a,") + QByteArray(100000, 'x') + "\n" << SheetTexts::CellTooLong.arg("B").arg(1);
+    QTest::newRow("cell of 100,000 characters") << "a.csv" << QByteArray("a,") + QByteArray(100000, 'x') + "\n"
+                                                << SheetTexts::CellTooLong.arg("B").arg(1);
     QTest::newRow("too many columns") << "a.csv" << QByteArray(300, ',') + "x\n" << SheetTexts::TooManyColumns.arg(1);
-    QTest::newRow("a picture") << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << SheetTexts::NotASheet.arg("a.png");
+    QTest::newRow("a picture") << "a.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                               << SheetTexts::NotASheet.arg("a.png");
     QTest::newRow("old Excel") << "a.xls" << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
                                << SheetTexts::OldExcel.arg("a.xls");
     QTest::newRow("damaged ZIP") << "a.xlsx" << QByteArray("PK\x03\x04garbage that is no zip at all")
@@ -171,13 +178,14 @@ void SheetFilesTest::xlsxCellsOfEveryKind()
     const QByteArray styles =
         R"(<?xml version="1.0"?><styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><numFmts count="1"><numFmt numFmtId="164" formatCode="[Red]&quot;d&quot;#,##0"/><numFmt numFmtId="165" formatCode="yyyy/mm/dd"/></numFmts><cellXfs count="4"><xf numFmtId="0"/><xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="165"/></cellXfs></styleSheet>)";
     // Row 2 skips column B; row 4 holds a formula with its last value; row 7 is after a gap.
-    const QByteArray rows = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
-                            R"(<row r="2"><c r="A2"><v>120000</v></c><c r="C2"><v>2.9999999999999996</v></c></row>)"
-                            R"(<row r="3"><c r="A3"><v>1.2E+5</v></c><c r="B3" t="inlineStr"><is><t>۱۲٬۰۰۰</t></is></c></row>)"
-                            R"(<row r="4"><c r="A4"><f>SUM(A2:A3)</f><v>240000</v></c><c r="B4" t="str"><f>"x"</f><v>x</v></c></row>)"
-                            R"(<row r="5"><c r="A5" s="1"><v>45292</v></c><c r="B5" s="2"><v>7</v></c><c r="C5" s="3"><v>45293</v></c></row>)"
-                            R"(<row r="6"><c r="A6" t="b"><v>1</v></c><c r="B6" t="e"><v>#N/A</v></c><c r="C6" s="1"/></row>)"
-                            R"(<row r="7"/><row r="9"><c r="D9" t="s"><v>0</v></c></row>)";
+    const QByteArray rows =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)"
+        R"(<row r="2"><c r="A2"><v>120000</v></c><c r="C2"><v>2.9999999999999996</v></c></row>)"
+        R"(<row r="3"><c r="A3"><v>1.2E+5</v></c><c r="B3" t="inlineStr"><is><t>۱۲٬۰۰۰</t></is></c></row>)"
+        R"(<row r="4"><c r="A4"><f>SUM(A2:A3)</f><v>240000</v></c><c r="B4" t="str"><f>"x"</f><v>x</v></c></row>)"
+        R"(<row r="5"><c r="A5" s="1"><v>45292</v></c><c r="B5" s="2"><v>7</v></c><c r="C5" s="3"><v>45293</v></c></row>)"
+        R"(<row r="6"><c r="A6" t="b"><v>1</v></c><c r="B6" t="e"><v>#N/A</v></c><c r="C6" s="1"/></row>)"
+        R"(<row r="7"/><row r="9"><c r="D9" t="s"><v>0</v></c></row>)";
     QVERIFY(writeZip(path, {{"xl/workbook.xml", once(kWorkbook)},
                             {"xl/_rels/workbook.xml.rels", once(kRelations)},
                             {"xl/sharedStrings.xml", once(strings)},
@@ -205,7 +213,8 @@ void SheetFilesTest::aMillionEmptyRowsAreReadQuickly()
             return R"(<row r="1000001"><c r="A1000001" t="inlineStr"><is><t>last</t></is></c></row></sheetData></worksheet>)";
         QByteArray bytes;
         for (int row = first; row < first + kPiece; ++row)
-            bytes += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) + "\" s=\"0\"/></row>";
+            bytes +=
+                "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row) + "\" s=\"0\"/></row>";
         return bytes;
     };
     QVERIFY(writeZip(path, {{"xl/workbook.xml", once(kWorkbook)},
@@ -257,14 +266,13 @@ void SheetFilesTest::anotherProgramsWorkbook()
     // texts, Arabic yeh and kaf, numbers, a formula and a date cell.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("other.xlsx"));
-    const QString script = QStringLiteral(
-        "import sys, datetime, openpyxl\n"
-        "wb = openpyxl.Workbook(); ws = wb.active\n"
-        "ws.append(['كد', 'نام كالا', 'قيمت فروش', 'موجودي', 'تاريخ'])\n"
-        "ws.append(['۱۲', 'دفتر كاغذي', '۲۵٬۰۰۰', 2.5, datetime.date(2024, 3, 20)])\n"
-        "ws.append([13, 'قلم  ', 12000, '٣', None])\n"
-        "ws['C4'] = '=C2+C3'\n"
-        "wb.save(sys.argv[1])\n");
+    const QString script = QStringLiteral("import sys, datetime, openpyxl\n"
+                                          "wb = openpyxl.Workbook(); ws = wb.active\n"
+                                          "ws.append(['كد', 'نام كالا', 'قيمت فروش', 'موجودي', 'تاريخ'])\n"
+                                          "ws.append(['۱۲', 'دفتر كاغذي', '۲۵٬۰۰۰', 2.5, datetime.date(2024, 3, 20)])\n"
+                                          "ws.append([13, 'قلم  ', 12000, '٣', None])\n"
+                                          "ws['C4'] = '=C2+C3'\n"
+                                          "wb.save(sys.argv[1])\n");
     QProcess python;
     python.start(systemPython(), {QStringLiteral("-c"), script, path});
     if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
@@ -281,8 +289,9 @@ void SheetFilesTest::csvWrittenAsExcelReadsIt()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("list.csv"));
     std::unique_ptr<SheetWriter> writer = sheetWriterFor(path);
-    QVERIFY(writer->begin({QStringLiteral("فروشگاه"), QStringLiteral("موجودي انبار"), QStringLiteral("1405/09")},
-                          {{QStringLiteral("نام"), false}, {QStringLiteral("مبلغ"), true}, {QStringLiteral("تعداد"), true}}));
+    QVERIFY(writer->begin(
+        {QStringLiteral("فروشگاه"), QStringLiteral("موجودي انبار"), QStringLiteral("1405/09")},
+        {{QStringLiteral("نام"), false}, {QStringLiteral("مبلغ"), true}, {QStringLiteral("تعداد"), true}}));
     writer->writeRow({SheetValue::ofText(QStringLiteral("دفتر, آبي")), SheetValue::ofWhole(1200000),
                       SheetValue::ofDecimal(Quantity::fromThousandths(2500))});
     writer->writeRow({SheetValue::ofText(QStringLiteral(" \"قلم\"")), SheetValue::ofWhole(-5),
@@ -329,17 +338,39 @@ void SheetFilesTest::shownTextsBecomeNumbersOrStayTexts_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("kind"); // empty, text, whole, decimal
     QTest::addColumn<QString>("plain");
-    QTest::newRow("grouped amount") << "1,250,000" << "whole" << "1250000";
-    QTest::newRow("negative amount") << "-12,000" << "whole" << "-12000";
-    QTest::newRow("code") << "42" << "whole" << "42";
-    QTest::newRow("quantity") << "2.5" << "decimal" << "2.5";
-    QTest::newRow("date") << "1405/09/30" << "text" << "1405/09/30";
-    QTest::newRow("telephone") << "09121234567" << "text" << "09121234567";
-    QTest::newRow("barcode") << "6260000000012" << "text" << "6260000000012";
-    QTest::newRow("name") << "دفتر" << "text" << "دفتر";
-    QTest::newRow("badly grouped") << "12,00" << "text" << "12,00";
-    QTest::newRow("four decimals") << "1.2345" << "text" << "1.2345";
-    QTest::newRow("blank") << "  " << "empty" << "";
+    QTest::newRow("grouped amount") << "1,250,000"
+                                    << "whole"
+                                    << "1250000";
+    QTest::newRow("negative amount") << "-12,000"
+                                     << "whole"
+                                     << "-12000";
+    QTest::newRow("code") << "42"
+                          << "whole"
+                          << "42";
+    QTest::newRow("quantity") << "2.5"
+                              << "decimal"
+                              << "2.5";
+    QTest::newRow("date") << "1405/09/30"
+                          << "text"
+                          << "1405/09/30";
+    QTest::newRow("telephone") << "09121234567"
+                               << "text"
+                               << "09121234567";
+    QTest::newRow("barcode") << "6260000000012"
+                             << "text"
+                             << "6260000000012";
+    QTest::newRow("name") << "دفتر"
+                          << "text"
+                          << "دفتر";
+    QTest::newRow("badly grouped") << "12,00"
+                                   << "text"
+                                   << "12,00";
+    QTest::newRow("four decimals") << "1.2345"
+                                   << "text"
+                                   << "1.2345";
+    QTest::newRow("blank") << "  "
+                           << "empty"
+                           << "";
 }
 
 void SheetFilesTest::shownTextsBecomeNumbersOrStayTexts()
