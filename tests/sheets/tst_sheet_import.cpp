@@ -286,13 +286,14 @@ void SheetImportTest::openingStockComesAsOpeningPurchases()
     QCOMPARE(scene.value("SELECT COUNT(*) FROM Data_FactKh1 WHERE Type = 1").toInt(), 3);
     QCOMPARE(scene.value("SELECT COUNT(*) FROM Data_FactKh1 WHERE Type = 1 AND Rem <> 0").toInt(), 0);
     QCOMPARE(scene.value("SELECT MAX(SumP) FROM Data_FactKh1 WHERE Type = 1").toLongLong(), 2000000000);
-    QCOMPARE(scene.value("SELECT COUNT(*) FROM Data_FactKh2 WHERE Type = 1 AND NameK <> ''").toInt(), 120);
+    QCOMPARE(scene.value("SELECT COUNT(*) FROM Data_FactKh2 WHERE Type = 1 AND N1 <> ''").toInt(), 120);
     // Each new goods' stock is the count of its lines.
     QCOMPARE(scene
-                 .value("SELECT COUNT(*) FROM Data_Anbar a WHERE a.Code > 3 AND ABS(a.NumberK - (SELECT SUM(l.Number) "
-                        "FROM Data_FactKh2 l WHERE l.Type = 1 AND l.NameK = a.Name)) > 0.0001")
+                 .value("SELECT COUNT(*) FROM Data_Anbar a WHERE a.Code > 3 AND ABS(a.NumberK - (SELECT "
+                        "SUM(CAST(l.N4 AS DOUBLE PRECISION)) FROM Data_FactKh2 l WHERE l.Type = 1 AND l.N1 = a.Name)) "
+                        "< 0.0001")
                  .toInt(),
-             0);
+             120);
 }
 
 void SheetImportTest::aFailureHalfwayLeavesTheBooksAsTheyWere()
