@@ -72,7 +72,8 @@ Outcome<SheetTable> readCsv(const QByteArray &bytes)
     QChar separator;
     int rowNumber = 1;
     // Excel's own first line naming the separator: "sep=;".
-    if (text.startsWith(QLatin1String("sep=")) && text.size() >= 5) {
+    if (text.startsWith(QLatin1String("sep=")) && text.size() >= 5
+        && (text.size() == 5 || text[5] == QLatin1Char('\r') || text[5] == QLatin1Char('\n'))) {
         separator = text[4];
         qsizetype end = 5;
         while (end < text.size() && (text[end] == QLatin1Char('\r') || text[end] == QLatin1Char('\n')))
@@ -166,7 +167,8 @@ QByteArray CsvWriter::rowText(const QStringList &fields)
         const bool quote = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"'))
                            || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))
                            || field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('\t'))
-                           || (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()));
+                           || (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()))
+                           || field.startsWith(QLatin1String("sep=")); // read back as Excel's separator line
         if (quote) {
             QString doubled = field;
             doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
