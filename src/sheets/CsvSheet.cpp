@@ -24,6 +24,13 @@ std::optional<QString> decoded(const QByteArray &bytes)
     QString text = decoder.decode(QByteArrayView(bytes).sliced(skip));
     if (decoder.hasError())
         return std::nullopt;
+    // UTF-16 may hold half of a pair alone, which no text is (and UTF-8 cannot write).
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ++at;
+        else if (text[at].isSurrogate())
+            return std::nullopt;
+    }
     return text;
 }
 

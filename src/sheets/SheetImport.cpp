@@ -92,12 +92,12 @@ const QList<FieldDescription> &fieldDescriptions()
          "telephone",
          QStringLiteral("تلفن تماس"),
          {QStringLiteral("تلفن تماس"), QStringLiteral("تلفن"), QStringLiteral("phone"), QStringLiteral("telephone"),
-          QStringLiteral("tel")}},
+          QStringLiteral("TEL")}},
         {ImportField::Bank,
-         "bank",
+         "bankAccount",
          QStringLiteral("شماره بانکي"),
-         {QStringLiteral("شماره بانکي"), QStringLiteral("شماره حساب"), QStringLiteral("حساب"), QStringLiteral("bank"),
-          QStringLiteral("bank account"), QStringLiteral("account")}},
+         {QStringLiteral("شماره بانکي"), QStringLiteral("شماره حساب"), QStringLiteral("حساب"), QStringLiteral("Bank"),
+          QStringLiteral("Bank account"), QStringLiteral("account")}},
         {ImportField::Address,
          "address",
          QStringLiteral("آدرس"),
@@ -318,6 +318,14 @@ QString actionCaption(ImportAction action)
         return ImportTexts::Refused;
     }
     return {};
+}
+
+QString ImportPlan::summary() const
+{
+    return ImportTexts::Summary.arg(count(ImportAction::Added))
+        .arg(count(ImportAction::Updated))
+        .arg(count(ImportAction::Skipped))
+        .arg(count(ImportAction::Refused));
 }
 
 int ImportPlan::count(ImportAction action) const

@@ -116,6 +116,8 @@ struct ImportPlan {
 
     int count(ImportAction action) const;
     bool writesNothing() const { return goods.isEmpty() && parties.isEmpty(); }
+    // "3 افزوده، 1 اصلاح، 0 رد، 2 نپذيرفت"
+    QString summary() const;
 };
 
 namespace ImportTexts {
@@ -141,10 +143,10 @@ inline const QString StockNotForUpdate =
     QStringLiteral("موجودي اول دوره فقط براي کالاي تازه ثبت ميشود؛ موجودي اين کالا تغيير نميکند");
 inline const QString NameColumnMissing = QStringLiteral("ستون نام انتخاب نشده است");
 inline const QString NothingToWrite = QStringLiteral("هيچ سطري براي ثبت نمانده است");
-inline const QString Done = QStringLiteral("%1 سطر افزوده، %2 سطر اصلاح، %3 سطر رد شد و %4 سطر ثبت نشد");
+inline const QString Summary = QStringLiteral("%1 افزوده، %2 اصلاح، %3 رد، %4 نپذيرفت");
 inline const QString OpeningName = QStringLiteral("موجودي اول دوره");
 inline const QString OpeningDescription = QStringLiteral("ورود از صفحه گسترده");
-inline const QString ReportTitle = QStringLiteral("گزارش ورود از صفحه گسترده");
+inline const QString ReportTitle = QStringLiteral("گزارش ورود از صفحه گسترده: %1");
 inline const QString Row = QStringLiteral("سطر");
 inline const QString Outcome = QStringLiteral("نتيجه");
 inline const QString Reason = QStringLiteral("توضيح");

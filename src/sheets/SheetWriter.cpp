@@ -304,4 +304,27 @@ SheetValue sheetValueOfText(const QString &shown)
     return SheetValue::ofText(shown);
 }
 
+SheetValue sheetValueOf(const QVariant &shown)
+{
+    if (shown.isNull())
+        return {};
+    switch (shown.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+        return SheetValue::ofWhole(shown.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const Quantity value = Quantity::fromStored(shown.toDouble());
+        if (value.thousandths() % Quantity::kScale == 0)
+            return SheetValue::ofWhole(value.thousandths() / Quantity::kScale);
+        return SheetValue::ofDecimal(value);
+    }
+    default:
+        return sheetValueOfText(shown.toString());
+    }
+}
+
 } // namespace bazarnova

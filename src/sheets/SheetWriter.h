@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <memory>
 
@@ -62,5 +63,8 @@ std::unique_ptr<SheetWriter> sheetWriterFor(const QString &path);
 // number, a decimal a quantity, anything else (a date, a phone number with its leading
 // zero, a barcode) stays text.
 SheetValue sheetValueOfText(const QString &shown);
+// A value as a list holds it: whole numbers as numbers, a stored REAL as the quantity it
+// stands for (to the thousandth), a text as sheetValueOfText reads it.
+SheetValue sheetValueOf(const QVariant &shown);
 
 } // namespace bazarnova

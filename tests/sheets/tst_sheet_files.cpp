@@ -144,6 +144,11 @@ void SheetFilesTest::badFilesAreRefusedWithTheirReason_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("Windows-1256 text") << "a.csv" << QByteArray("\xE4\xC7\xE3,\xDE\xED\xE3\xCA\n")
                                        << SheetTexts::NotUtf8;
+    QTest::newRow("UTF-16 with half a pair") << "a.csv"
+                                             << QByteArray("\xFF\xFE"
+                                                           "a\0\x00\xD8,\0",
+                                                           8)
+                                             << SheetTexts::NotUtf8;
     QTest::newRow("quote never closed") << "a.csv" << QByteArray("a,b\n\"c,d\ne\n") << SheetTexts::OpenQuote.arg(2);
     QTest::newRow("cell of 100,000 characters") << "a.csv" << QByteArray("a,") + QByteArray(100000, 'x') + "\n"
                                                 << SheetTexts::CellTooLong.arg("B").arg(1);

@@ -1,0 +1,63 @@
+#include "widgets/ListExport.h"
+
+#include "sheets/SheetWriter.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace bazarnova {
+
+namespace {
+
+SheetDestination *g_destination = nullptr;
+
+} // namespace
+
+void SheetDestination::install(SheetDestination *destination)
+{
+    g_destination = destination;
+}
+
+SheetDestination *SheetDestination::installed()
+{
+    return g_destination;
+}
+
+void exportListRows(const QAbstractItemModel &model, const QString &title, const QString &period,
+                    const SummedColumn &summed)
+{
+    SheetDestination *destination = SheetDestination::installed();
+    if (!destination)
+        return;
+    QString suggested = title.trimmed().isEmpty() ? QStringLiteral("list") : title.trimmed();
+    suggested.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("-"));
+    const QString path = destination->chooseSheetFile(suggested + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QList<SheetColumn> columns;
+    for (int column = 0; column < model.columnCount(); ++column)
+        columns << SheetColumn{
+            model.headerData(column, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            summed && summed(column)};
+    std::unique_ptr<SheetWriter> writer = sheetWriterFor(path);
+    Status written = failed(QString());
+    int rows = 0;
+    if (writer->begin({destination->shopName(), title, period}, columns)) {
+        QList<SheetValue> values;
+        for (; rows < model.rowCount(); ++rows) {
+            values.clear();
+            for (int column = 0; column < columns.size(); ++column)
+                values << sheetValueOf(model.index(rows, column).data(Qt::DisplayRole));
+            writer->writeRow(values);
+        }
+    }
+    written = writer->finish();
+    QApplication::restoreOverrideCursor();
+    destination->tell(written ? ListExportTexts::Saved.arg(rows).arg(QFileInfo(path).fileName()) : written.error());
+}
+
+} // namespace bazarnova
