@@ -60,14 +60,6 @@ QChar separatorOf(QStringView text)
     return QLatin1Char(',');
 }
 
-bool holdsSomething(const QStringList &cells)
-{
-    for (const QString &cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return true;
-    return false;
-}
-
 } // namespace
 
 Outcome<SheetTable> readCsv(const QByteArray &bytes)
@@ -175,7 +167,8 @@ QByteArray CsvWriter::rowText(const QStringList &fields)
                            || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))
                            || field.contains(QLatin1Char(';')) || field.contains(QLatin1Char('\t'))
                            || (!field.isEmpty() && (field.front().isSpace() || field.back().isSpace()))
-                           || field.startsWith(QLatin1String("sep=")); // read back as Excel's separator line
+                           // read back as Excel's separator line, or as the file's byte-order mark
+                           || field.startsWith(QLatin1String("sep=")) || field.startsWith(QChar(0xFEFF));
         if (quote) {
             QString doubled = field;
             doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));

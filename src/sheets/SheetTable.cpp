@@ -8,6 +8,14 @@
 
 namespace bazarnova {
 
+bool holdsSomething(const QStringList &cells)
+{
+    for (const QString &cell : cells)
+        if (!cell.trimmed().isEmpty())
+            return true;
+    return false;
+}
+
 QString columnLetters(int column)
 {
     QString letters;

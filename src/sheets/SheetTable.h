@@ -49,6 +49,9 @@ inline const QString Empty = QStringLiteral("فايل «%1» هيچ سطر پر�
 inline const QString CannotWrite = QStringLiteral("فايل «%1» نوشته نشد");
 } // namespace SheetTexts
 
+// Whether any cell holds more than blanks (rows of blanks only are not kept).
+bool holdsSomething(const QStringList &cells);
+
 // A column's letters as a spreadsheet names it: 0 is A, 26 is AA.
 QString columnLetters(int column);
 

@@ -107,14 +107,6 @@ QString textWithin(QXmlStreamReader &xml)
     return text;
 }
 
-bool holdsSomething(const QStringList &cells)
-{
-    for (const QString &cell : cells)
-        if (!cell.trimmed().isEmpty())
-            return true;
-    return false;
-}
-
 // The target of the first sheet of the workbook, as a path in the ZIP.
 QString firstSheetPath(QuaZip &zip)
 {
