@@ -28,6 +28,18 @@ SheetDestination *SheetDestination::installed()
 void exportListRows(const QAbstractItemModel &model, const QString &title, const QString &period,
                     const SummedColumn &summed)
 {
+    QList<SheetColumn> columns;
+    for (int column = 0; column < model.columnCount(); ++column)
+        columns << SheetColumn{
+            model.headerData(column, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')),
+            summed && summed(column)};
+    exportSheetRows(title, period, columns, model.rowCount(),
+                    [&](int row, int column) { return sheetValueOf(model.index(row, column).data(Qt::DisplayRole)); });
+}
+
+void exportSheetRows(const QString &title, const QString &period, const QList<SheetColumn> &columns, int rowCount,
+                     const std::function<SheetValue(int row, int column)> &cell)
+{
     SheetDestination *destination = SheetDestination::installed();
     if (!destination)
         return;
@@ -38,20 +50,15 @@ void exportListRows(const QAbstractItemModel &model, const QString &title, const
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QList<SheetColumn> columns;
-    for (int column = 0; column < model.columnCount(); ++column)
-        columns << SheetColumn{
-            model.headerData(column, Qt::Horizontal).toString().replace(QLatin1Char('\n'), QLatin1Char(' ')),
-            summed && summed(column)};
     std::unique_ptr<SheetWriter> writer = sheetWriterFor(path);
     Status written = failed(QString());
     int rows = 0;
     if (writer->begin({destination->shopName(), title, period}, columns)) {
         QList<SheetValue> values;
-        for (; rows < model.rowCount(); ++rows) {
+        for (; rows < rowCount; ++rows) {
             values.clear();
             for (int column = 0; column < columns.size(); ++column)
-                values << sheetValueOf(model.index(rows, column).data(Qt::DisplayRole));
+                values << cell(rows, int(column));
             writer->writeRow(values);
         }
     }

@@ -2,6 +2,8 @@
 // titles, saved as an XLSX or CSV sheet.
 #pragma once
 
+#include "sheets/SheetWriter.h"
+
 #include <QString>
 
 #include <functional>
@@ -16,6 +18,7 @@ inline const QString ChooseFile = QStringLiteral("ذخيره فهرست در ص�
 inline const QString Filter = QStringLiteral("XLSX (*.xlsx);;CSV (*.csv)");
 inline const QString Saved = QStringLiteral("%1 سطر در فايل «%2» ذخيره شد");
 inline const QString Period = QStringLiteral("از %1 تا %2");
+inline const QString ChartFigures = QStringLiteral("ذخيره ارقام نمودار در صفحه گسترده (XLSX / CSV)");
 } // namespace ListExportTexts
 
 // Where the lists' sheets go: the file asked for, the shop's name for the title row, and
@@ -39,5 +42,8 @@ using SummedColumn = std::function<bool(int column)>;
 // the title and period, after asking the installed destination for the file.
 void exportListRows(const QAbstractItemModel &model, const QString &title, const QString &period,
                     const SummedColumn &summed);
+// The same for rows that are no list on a screen (a chart's figures): each cell by row and column.
+void exportSheetRows(const QString &title, const QString &period, const QList<SheetColumn> &columns, int rowCount,
+                     const std::function<SheetValue(int row, int column)> &cell);
 
 } // namespace bazarnova

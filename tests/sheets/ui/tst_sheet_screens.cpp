@@ -6,6 +6,7 @@
 #include "kernel/Session.h"
 #include "money/ui/ExpensesScreen.h"
 #include "printing/ReportPainter.h"
+#include "reports/ui/ProfitChartScreen.h"
 #include "reports/ui/StockScreen.h"
 #include "sheets/SheetTable.h"
 #include "sheets/ui/ImportScreen.h"
@@ -83,6 +84,7 @@ private slots:
     void listsSaveWhatTheyShowByTheirKey();
     void goodsImportFromTheGroupsScreen();
     void customersSavedAndTakenIntoANewYear();
+    void chartFiguresSavedByTheSameKey();
 };
 
 void SheetScreensTest::listsSaveWhatTheyShowByTheirKey_data()
@@ -205,6 +207,27 @@ void SheetScreensTest::customersSavedAndTakenIntoANewYear()
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("مريم"));
     QCOMPARE(grid->model()->index(1, 2).data().toString(), QString("احمدي"));
+}
+
+void SheetScreensTest::chartFiguresSavedByTheSameKey()
+{
+    SaleScene scene;
+    // One دفتر sold in Azar: 20,000 less its purchase price of 15,000.
+    scene.storeSale("1405/09/10", "علي", "رضايي", 1, {{"دفتر", "1", "20,000"}}, "20,000");
+    ContextSheetDestination destination(scene.context);
+    SheetDestination::install(&destination);
+    QTemporaryDir dir;
+    scene.files.saveAnswers.enqueue(dir.filePath("chart.csv"));
+    ProfitChartScreen chart(scene.context, ChartPeriod::Yearly);
+    QVERIFY(showActive(&chart));
+    QTest::keyClick(&chart, ListGrid::exportKey()[0].key());
+    SheetDestination::install(nullptr);
+    const QStringList lines = csvLines(dir.filePath("chart.csv"));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines.mid(1, 2), (QStringList{"ماه,مبلغ", "فروردين,0"}));
+    QCOMPARE(lines[10], QString("آذر,5000"));
+    QCOMPARE(lines.last(), QString("جمع,5000"));
+    QCOMPARE(scene.reports.previews, 0);
 }
 
 QTEST_MAIN(SheetScreensTest)
