@@ -8,6 +8,8 @@
 
 #include "values/Amount.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -98,6 +100,7 @@ private slots:
     void dryRunWritesNothing();
     void openingStockComesAsOpeningPurchases();
     void aFailureHalfwayLeavesTheBooksAsTheyWere();
+    void anotherProgramsWorkbookTakenIn();
     void listsWrittenOutReadBackIntoANewYear_data();
     void listsWrittenOutReadBackIntoANewYear();
 };
@@ -316,6 +319,36 @@ void SheetImportTest::aFailureHalfwayLeavesTheBooksAsTheyWere()
     QCOMPARE(goodsOf(scene.db()), before);
     QCOMPARE(GoodsGroups(scene.db()).find(), QStringList{"نوشت افزار"});
     QCOMPARE(scene.value("SELECT COUNT(*) FROM Data_FactKh1").toInt(), 0);
+}
+
+void SheetImportTest::anotherProgramsWorkbookTakenIn()
+{
+    // Written by openpyxl: titles with Arabic kaf and yeh, Persian and Arabic-Indic digits in
+    // texts, numbers as numbers, a formula and a date cell among the goods.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("other.xlsx");
+    const QString script =
+        QStringLiteral("import sys, datetime, openpyxl\n"
+                       "wb = openpyxl.Workbook(); ws = wb.active\n"
+                       "ws.append(['Item Code', 'نام كالا', 'گروه كالا', 'قيمت فروش (ريال)', 'Cost', 'موجودي'])\n"
+                       "ws.append(['۲۰', 'دفتر كاغذي', 'نوشت افزار', '۲۵٬۰۰۰', 18000, '٣٫٥'])\n"
+                       "ws.append([21, 'قلم  آبي ', 'نوشت افزار', 12000.0, '=E2/2', 2])\n"
+                       "ws.append([22, 'پاكن', 'نوشت افزار', datetime.date(2024, 3, 20), 100, None])\n"
+                       "wb.save(sys.argv[1])\n");
+    QProcess python;
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c", script, path});
+    if (!python.waitForFinished(30000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
+        QSKIP("Python's openpyxl (python3-openpyxl) is not installed");
+    SaleScene scene(currentBackend());
+    const Outcome<SheetTable> read = readSheetFile(path);
+    QVERIFY2(read.ok(), qPrintable(read.error()));
+    const ImportPlan plan = planOf(scene.db(), ImportTarget::Goods, read.value(), defaultOptions());
+    // The formula keeps no value in openpyxl's file: its goods has stock but no purchase price.
+    QCOMPARE(verdicts(plan), (QStringList{"2:افزوده:", "3:نپذيرفت:" + ImportTexts::PurchasePriceMissing,
+                                          "4:نپذيرفت:" + ImportTexts::NotAmount.arg("قيمت فروش", "2024-03-20")}));
+    const Status done = SheetImport(scene.db()).commit(plan, defaultOptions());
+    QVERIFY2(done.ok(), qPrintable(done.error()));
+    QCOMPARE(goodsOf(scene.db()).last(), QString("20|دفتر كاغذي|نوشت افزار|25000|18000|3.5||-"));
 }
 
 void SheetImportTest::listsWrittenOutReadBackIntoANewYear_data()
