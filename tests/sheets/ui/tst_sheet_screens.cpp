@@ -140,7 +140,10 @@ void SheetScreensTest::listsSaveWhatTheyShowByTheirKey()
     QCOMPARE(csvLines(path), lines);
     // The command is on the list's context menu too, after the screen's own.
     QStringList captions;
-    QVERIFY(test::withContextMenu(grid, [&](QMenu *menu) { captions = test::menuCaptions(menu); }));
+    QVERIFY(test::withContextMenu(grid, [&](QMenu *menu) {
+        captions = test::menuCaptions(menu);
+        menu->grab().save(outputPath("list-menu-" + screen + ".png"));
+    }));
     QCOMPARE(captions.last(), ListExportTexts::Command);
 }
 
