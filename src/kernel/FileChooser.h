@@ -11,7 +11,21 @@ public:
     // The chosen file, or an empty text when the user cancelled.
     virtual QString chooseFileToOpen(const QString &title, const QString &filter) = 0;
     // The chosen folder, starting from this one, or an empty text when the user cancelled.
-    virtual QString chooseFolder(const QString &title, const QString &start) = 0;
+    virtual QString chooseFolder(const QString &title, const QString &start)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(start);
+        return {};
+    }
+    // The file to write, proposed under suggestedName; an empty text when the user cancelled.
+    // The name carries the ending of the filter chosen (.xlsx, .csv).
+    virtual QString chooseFileToSave(const QString &title, const QString &suggestedName, const QString &filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(suggestedName);
+        Q_UNUSED(filter);
+        return {};
+    }
 };
 
 } // namespace bazarnova

@@ -32,7 +32,15 @@ public:
         lastStart = start;
         return folders.isEmpty() ? QString() : folders.dequeue();
     }
+    QString chooseFileToSave(const QString &, const QString &suggestedName, const QString &filter) override
+    {
+        lastFilter = filter;
+        lastSuggested = suggestedName;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
     QQueue<QString> answers;
+    QQueue<QString> saveAnswers;
+    QString lastSuggested;
     QString lastFilter;
     QQueue<QString> folders; // answers to chooseFolder
     QString lastStart;
