@@ -4,7 +4,8 @@
 
 namespace bazarnova {
 
-// Asks the user for a file to open or a folder. The program shows a file dialog; tests answer.
+// Asks the user for a file to open or to write, or a folder. The program shows a file
+// dialog; tests answer.
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
