@@ -292,6 +292,9 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Person_Code ON Data_Person (Code)",
         "CREATE UNIQUE INDEX IF NOT EXISTS OpeningBalances_Key ON OpeningBalances (Type, Code)",
         "CREATE INDEX IF NOT EXISTS CarriedCheques_Cheque ON CarriedCheques (Cheque)",
+        // The year's size must not slow a store down. A return finds the other returns of
+        // its original invoice (Sh_F holds the original's code) in one seek.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Returned ON Data_FactKh1 (Type, Sh_F)",
     };
     return statements;
 }
