@@ -45,9 +45,11 @@ int sizeFromEnvironment(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-QString bulkYearFile(const QString &folder, int invoices)
+QString bulkYearFile(const QString &folder, int invoices, int goods)
 {
-    const QString sizeFolder = QDir(folder).filePath(QStringLiteral("bulk-%1").arg(invoices));
+    const QString sizeFolder =
+        QDir(folder).filePath(goods == 2000 ? QStringLiteral("bulk-%1").arg(invoices)
+                                            : QStringLiteral("bulk-%1-%2").arg(invoices).arg(goods));
     const YearFiles files(sizeFolder);
     constexpr int year = 1405;
     if (files.exists(year))
@@ -60,7 +62,6 @@ QString bulkYearFile(const QString &folder, int invoices)
     if (database.open(files.pathFor(year)) != YearDatabase::OpenStatus::Opened)
         throw std::runtime_error("bulk year file did not open");
     QSqlQuery query(database.connection());
-    const int goods = 2000;
     const QString count = QString::number(invoices);
     // Indexes are dropped for the load and rebuilt by the schema upgrade afterwards.
     const QStringList statements{

@@ -125,7 +125,8 @@ public:
                                "CodeF) VALUES (?, ")
                     + type + ", ?, ?, '1405/09/24', 14050924, ?, ?, '0', '', ?, 0, ?, ?, '0', ?, ?, ?, 9, 24, 1)");
         m_sold = prepare("SELECT N1, N4 FROM Data_FactKh2 WHERE Type = 3 AND Code = ? AND N1 <> ''");
-        m_returned = prepare("SELECT l.N1, l.N4 FROM Data_FactKh1 h JOIN Data_FactKh2 l ON l.Type = h.Type AND "
+        // CROSS JOIN: the returns' headers first, found by the sale's code, then their lines.
+        m_returned = prepare("SELECT l.N1, l.N4 FROM Data_FactKh1 h CROSS JOIN Data_FactKh2 l ON l.Type = h.Type AND "
                              "l.Code = h.Code WHERE h.Type = 4 AND h.Sh_F = ? AND l.N1 <> ''");
     }
     ~RawSqliteSale()
