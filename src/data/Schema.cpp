@@ -325,6 +325,9 @@ const QStringList &indexStatements()
         // The year's size must not slow a store down. A return finds the other returns of
         // its original invoice (Sh_F holds the original's code) in one seek.
         "CREATE INDEX IF NOT EXISTS Data_FactKh1_Returned ON Data_FactKh1 (Type, Sh_F)",
+        // The profit charts sum a kind's totals and costs over a date range from the index
+        // alone, in date order, without a read of each header.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Sums ON Data_FactKh1 (Type, DS, SumP, MainSum)",
         // A login waits for no pass over every goods: the upgrade's passes read these.
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Untrimmed ON Data_Anbar (Code, R) WHERE " + untrimmedGoods(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
