@@ -4,6 +4,7 @@
 #include "data/YearFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -36,6 +37,34 @@ double peakMemoryMiB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+void besideReference(benchmark::State &state, const char *mineName, const char *referenceName,
+                     const std::function<bool()> &mine, const std::function<void()> &reference,
+                     const std::function<void()> &prepare)
+{
+    double mineSeconds = 0;
+    double referenceSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        if (prepare)
+            prepare();
+        timer.start();
+        if (!mine()) {
+            state.SkipWithError((std::string(mineName) + " failed").c_str());
+            break;
+        }
+        const double mineTime = timer.nsecsElapsed() / 1e9;
+        timer.start();
+        reference();
+        referenceSeconds += timer.nsecsElapsed() / 1e9;
+        mineSeconds += mineTime;
+        state.SetIterationTime(mineTime);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters[std::string(mineName) + "_ms"] = mineSeconds * 1000 / iterations;
+    state.counters[std::string(referenceName) + "_ms"] = referenceSeconds * 1000 / iterations;
+    state.counters["ratio"] = referenceSeconds > 0 ? mineSeconds / referenceSeconds : 0;
 }
 
 int sizeFromEnvironment(const char *name, int fallback)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
 namespace bazarnova::bench {
 
 // A year file of the given size made fast inside SQLite (no per-row round trips):
@@ -14,6 +18,13 @@ QString benchDataFolder();
 // The process's peak resident memory is reset, and read (in MiB) after the work.
 void resetPeakMemory();
 double peakMemoryMiB();
+
+// Each iteration runs `prepare` (untimed), then `mine` and `reference` in turns, each timed
+// on its own; the iteration's time is mine's (UseManualTime). Counters <mineName>_ms,
+// <referenceName>_ms and ratio (mine over reference). A `mine` that fails ends the run.
+void besideReference(benchmark::State &state, const char *mineName, const char *referenceName,
+                     const std::function<bool()> &mine, const std::function<void()> &reference,
+                     const std::function<void()> &prepare = {});
 
 // An integer from the environment, else the fallback.
 int sizeFromEnvironment(const char *name, int fallback);

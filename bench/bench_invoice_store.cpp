@@ -276,28 +276,11 @@ static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
-    double storeSeconds = 0;
-    double rawSeconds = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        const InvoiceHeader header = saleHeader(store, grid);
-        timer.start();
-        if (!store.storeNew(header, grid)) {
-            state.SkipWithError("store failed");
-            break;
-        }
-        const double stored = timer.nsecsElapsed() / 1e9;
-        const qint64 rawCode = store.nextCode(InvoiceKind::Sale);
-        timer.start();
-        raw.store(rawCode, grid, header);
-        rawSeconds += timer.nsecsElapsed() / 1e9;
-        storeSeconds += stored;
-        state.SetIterationTime(stored);
-    }
-    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["store_ms"] = storeSeconds * 1000 / iterations;
-    state.counters["raw_sqlite_ms"] = rawSeconds * 1000 / iterations;
-    state.counters["ratio"] = rawSeconds > 0 ? storeSeconds / rawSeconds : 0;
+    // The raw program takes the code after the store's.
+    InvoiceHeader header;
+    bench::besideReference(
+        state, "store", "raw_sqlite", [&] { return store.storeNew(header, grid).ok(); },
+        [&] { raw.store(header.code + 1, grid, header); }, [&] { header = saleHeader(store, grid); });
 }
 
 // A sale return of 5 lines (in a grid of 15) against a sale stored just before it, beside
@@ -320,38 +303,21 @@ static void StoreSaleReturn_BesideRawSqlite(benchmark::State &state)
         line.count = Quantity::fromWhole(1);
         returned.computeLineTotal(row);
     }
-    double storeSeconds = 0;
-    double rawSeconds = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        const InvoiceHeader sold = saleHeader(store, sale);
-        if (!store.storeNew(sold, sale)) {
-            state.SkipWithError("sale not stored");
-            break;
-        }
-        InvoiceHeader header = sold;
-        header.kind = InvoiceKind::SaleReturn;
-        header.code = store.nextCode(InvoiceKind::SaleReturn);
-        header.number = double(sold.code);
-        header.total = header.paid = returned.totals().value().price;
-        header.count = returned.totals().value().count;
-        timer.start();
-        if (!store.storeNew(header, returned)) {
-            state.SkipWithError("return not stored");
-            break;
-        }
-        const double stored = timer.nsecsElapsed() / 1e9;
-        const qint64 rawCode = store.nextCode(InvoiceKind::SaleReturn);
-        timer.start();
-        raw.store(rawCode, returned, header);
-        rawSeconds += timer.nsecsElapsed() / 1e9;
-        storeSeconds += stored;
-        state.SetIterationTime(stored);
-    }
-    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["store_ms"] = storeSeconds * 1000 / iterations;
-    state.counters["raw_sqlite_ms"] = rawSeconds * 1000 / iterations;
-    state.counters["ratio"] = rawSeconds > 0 ? storeSeconds / rawSeconds : 0;
+    InvoiceHeader header;
+    bench::besideReference(
+        state, "store", "raw_sqlite", [&] { return store.storeNew(header, returned).ok(); },
+        [&] { raw.store(header.code + 1, returned, header); },
+        [&] {
+            const InvoiceHeader sold = saleHeader(store, sale);
+            if (!store.storeNew(sold, sale))
+                throw std::runtime_error("sale not stored");
+            header = sold;
+            header.kind = InvoiceKind::SaleReturn;
+            header.code = store.nextCode(InvoiceKind::SaleReturn);
+            header.number = double(sold.code);
+            header.total = header.paid = returned.totals().value().price;
+            header.count = returned.totals().value().count;
+        });
 }
 
 static void StoreChangedSale98(benchmark::State &state)

@@ -60,28 +60,13 @@ void bareSums(int fromKey, int toKey, int bars)
 void chartBesideBare(benchmark::State &state, bool yearly)
 {
     ProfitCharts charts(year().connection());
-    double chartSeconds = 0;
-    double bareSeconds = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        timer.start();
-        const Outcome<ProfitChartRun> run = yearly ? charts.yearly(1405, ProfitKind::Gross, QString())
-                                                   : charts.monthly(1405, 6, ProfitKind::Gross, QString());
-        const double charted = timer.nsecsElapsed() / 1e9;
-        if (!run) {
-            state.SkipWithError("chart failed");
-            break;
-        }
-        timer.start();
-        bareSums(yearly ? 14050101 : 14050601, yearly ? 14051230 : 14050631, yearly ? 12 : 31);
-        bareSeconds += timer.nsecsElapsed() / 1e9;
-        chartSeconds += charted;
-        state.SetIterationTime(charted);
-    }
-    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["chart_ms"] = chartSeconds * 1000 / iterations;
-    state.counters["bare_query_ms"] = bareSeconds * 1000 / iterations;
-    state.counters["ratio"] = bareSeconds > 0 ? chartSeconds / bareSeconds : 0;
+    bench::besideReference(
+        state, "chart", "bare_query",
+        [&] {
+            return yearly ? charts.yearly(1405, ProfitKind::Gross, QString()).ok()
+                          : charts.monthly(1405, 6, ProfitKind::Gross, QString()).ok();
+        },
+        [&] { bareSums(yearly ? 14050101 : 14050601, yearly ? 14051230 : 14050631, yearly ? 12 : 31); });
 }
 
 } // namespace
