@@ -333,6 +333,23 @@ bool InvoiceStore::dropPayments(Operation &operation, InvoiceKind kind, qint64 c
     return m_payments->dropPayments(operation, int(kind), code, rulesOf(kind).name, kind == InvoiceKind::Purchase);
 }
 
+QString InvoiceStore::subjectOf(const InvoiceHeader &header)
+{
+    return journalText({rulesOf(header.kind).name, QString::number(header.code)});
+}
+
+QString InvoiceStore::journalTextOf(const InvoiceHeader &header, const LineGrid &grid)
+{
+    QStringList lines{journalText({QString::number(header.number, 'g', 17), header.date, header.name, header.family,
+                                   header.discount, QString::number(header.total), QString::number(header.paid),
+                                   QString::number(header.remainder), header.description})};
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (const GridLine &line = grid.row(index); !line.goods.isEmpty())
+            lines << journalText({line.goods, line.text(LineCell::Count), line.text(LineCell::PurchasePrice),
+                                  line.text(LineCell::SalePrice), line.text(LineCell::Total)});
+    return lines.join(QLatin1Char('\n'));
+}
+
 Status InvoiceStore::storeNew(const InvoiceHeader &header, const LineGrid &grid)
 {
     return write(header, grid, nullptr);
@@ -398,6 +415,10 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
               && (!drop || dropPayments(operation, header.kind, header.code));
     if (!rules.setsGoodsPrices)
         written = written && writeHeader(operation, header, cost, settled, change);
+    written = written
+              && operation.record(change ? Change::InvoiceChanged : Change::InvoiceStored, subjectOf(header),
+                                  change ? journalTextOf(changing->header, changing->grid) : QString(),
+                                  journalTextOf(header, grid));
     return written ? operation.commit() : operation.failure();
 }
 
@@ -430,7 +451,9 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
     const bool deleted =
         moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
         && dropPayments(operation, kind, loaded.header.code)
-        && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay);
+        && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay)
+        && operation.record(Change::InvoiceDeleted, subjectOf(loaded.header), journalTextOf(loaded.header, loaded.grid),
+                            {});
     return deleted ? operation.commit() : operation.failure();
 }
 

@@ -115,6 +115,10 @@ public:
     // goods not in the catalogue or an empty count.
     qint64 costOfGoods(const QString &goods, std::optional<Quantity> count);
 
+    // The invoice as the audit trail names it and shows it: its header, then each goods line.
+    static QString subjectOf(const InvoiceHeader &header);
+    static QString journalTextOf(const InvoiceHeader &header, const LineGrid &grid);
+
     // For tests: a write number at which the next store fails, as a disk would.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
