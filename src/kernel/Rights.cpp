@@ -1,6 +1,8 @@
 // The rights, their role presets and names.
 #include "kernel/Rights.h"
 
+#include <QStringList>
+
 namespace bazarnova {
 
 RightSet RightSet::of(Role role)
@@ -26,6 +28,20 @@ RightSet RightSet::of(Role role)
 RightSet RightSet::stored(std::optional<qint64> bits)
 {
     return bits ? RightSet(quint32(*bits)) : every();
+}
+
+QList<Right> rightsToStore(const InvoiceStoreFacts &facts, std::optional<double> discountLimit)
+{
+    QList<Right> needed;
+    if (facts.deletesStored)
+        needed << Right::DeleteInvoice;
+    else if (facts.changesStored)
+        needed << Right::ChangeInvoice;
+    if (discountLimit && facts.discountPercent > *discountLimit)
+        needed << Right::DiscountAboveLimit;
+    if (facts.sellsBelowCost)
+        needed << Right::SellBelowCost;
+    return needed;
 }
 
 const QList<Right> &allRights()
@@ -94,11 +110,14 @@ QString nameOf(Role role)
     return {};
 }
 
-QString askOverride(Right right)
+QString askOverride(const QList<Right> &rights)
 {
-    return QStringLiteral("شما اجازه «%1» را نداريد.\nآيا کاربري که اين اجازه را دارد آن را تاييد "
+    QStringList names;
+    for (Right right : rights)
+        names << QStringLiteral("«%1»").arg(nameOf(right));
+    return QStringLiteral("شما اجازه %1 را نداريد.\nآيا کاربري که اين اجازه را دارد آن را تاييد "
                           "مي‌کند؟")
-        .arg(nameOf(right));
+        .arg(names.join(QStringLiteral(" و ")));
 }
 
 } // namespace RightTexts

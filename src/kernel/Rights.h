@@ -53,6 +53,16 @@ private:
     quint32 m_bits = 0;
 };
 
+// What storing an invoice needs beyond entering one: a change or a deletion of a stored
+// one, a discount above the owner's limit (none set: any discount), a sale below cost.
+struct InvoiceStoreFacts {
+    bool changesStored = false;
+    bool deletesStored = false;
+    double discountPercent = 0;
+    bool sellsBelowCost = false;
+};
+QList<Right> rightsToStore(const InvoiceStoreFacts &facts, std::optional<double> discountLimit);
+
 // Every right, in the order the users screen lists them.
 const QList<Right> &allRights();
 const QList<Role> &allRoles();
@@ -61,7 +71,7 @@ namespace RightTexts {
 QString nameOf(Right right);
 QString nameOf(Role role);
 // Asked of a user without the right: a supervisor may allow it on the spot.
-QString askOverride(Right right);
+QString askOverride(const QList<Right> &rights);
 inline const QString SupervisorTitle = QStringLiteral("اجازه مدير");
 inline const QString SupervisorName = QStringLiteral("نام كاربر مجاز:");
 inline const QString SupervisorPassword = QStringLiteral("كلمه عبور:");

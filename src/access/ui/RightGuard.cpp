@@ -42,25 +42,36 @@ bool hasRight(const AppContext &context, Right right)
 
 Allowance allow(AppContext &context, Right right, QWidget *parent)
 {
+    return allowAll(context, {right}, parent);
+}
+
+Allowance allowAll(AppContext &context, const QList<Right> &rights, QWidget *parent)
+{
     Session &session = context.session;
-    if (hasRight(context, right))
+    QList<Right> missing;
+    for (Right right : rights)
+        if (!hasRight(context, right))
+            missing << right;
+    if (missing.isEmpty())
         return Allowance(session, true, {});
-    if (!context.messages.askYesNo(RightTexts::askOverride(right)))
+    if (!context.messages.askYesNo(RightTexts::askOverride(missing)))
         return {};
     SupervisorDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     const Accounts accounts = context.books.make<Accounts>(context.legacyPasswordShift);
-    const std::optional<RightSet> rights = accounts.rightsOf(dialog.userName(), dialog.password());
-    if (!rights || !rights->has(right)) {
+    const std::optional<RightSet> held = accounts.rightsOf(dialog.userName(), dialog.password());
+    QStringList names;
+    for (Right right : missing)
+        names << RightTexts::nameOf(right);
+    if (!held || !std::all_of(missing.cbegin(), missing.cend(), [&](Right right) { return held->has(right); })) {
         context.messages.showInfo(RightTexts::SupervisorWrong);
-        context.books.read(recordEvent,
-                           JournalNote{Change::LoginFailed, dialog.userName(), {}, RightTexts::nameOf(right)});
+        context.books.read(recordEvent, JournalNote{Change::LoginFailed, dialog.userName(), {}, names.join('\n')});
         return {};
     }
+    // The action that follows is the supervisor's in the trail; this entry says whose it was.
     Allowance allowed(session, true, dialog.userName());
-    context.books.read(recordEvent,
-                       JournalNote{Change::Overridden, RightTexts::nameOf(right), {}, session.currentUser()});
+    context.books.read(recordEvent, JournalNote{Change::Overridden, names.join('\n'), {}, session.currentUser()});
     return allowed;
 }
 

@@ -30,6 +30,8 @@ private:
 // The logged-in user's right, or else (when the user asks for it) a supervisor who has it
 // types name and password; a refusal says which right is missing.
 Allowance allow(AppContext &context, Right right, QWidget *parent);
+// All of them: one supervisor who has every one the user lacks allows them together.
+Allowance allowAll(AppContext &context, const QList<Right> &rights, QWidget *parent);
 bool hasRight(const AppContext &context, Right right);
 
 // The supervisor's name and password, asked on the spot.

@@ -100,7 +100,8 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     });
 
     m_database.closeDatabase();
-    m_backupAllowed = choices == Choices::BackupAndRestore;
+    m_backupAllowed = choices != Choices::RestoreOnly;
+    m_restore->setEnabled(choices != Choices::BackupOnly);
     if (!m_backupAllowed) {
         m_backup->setEnabled(false);
         m_restore->setChecked(true);
@@ -180,6 +181,7 @@ void BackupRestoreScreen::confirm()
         m_messages.showInfo(result.error());
         return;
     }
+    m_restored = !backingUp;
     m_messages.showInfo(doneMessage);
     accept();
 }

@@ -27,12 +27,16 @@ class YearDatabase;
 class BackupRestoreScreen : public QDialog {
     Q_OBJECT
 public:
-    enum class Choices { BackupAndRestore, RestoreOnly };
+    // BackupOnly: for a user without the right to restore.
+    enum class Choices { BackupAndRestore, RestoreOnly, BackupOnly };
 
     BackupRestoreScreen(Session &session, YearDatabase &database, Messages &messages, const DriveList &drives,
                         Choices choices = Choices::BackupAndRestore, QWidget *parent = nullptr);
 
     void done(int result) override;
+
+    // A restore replaced the books (the audit trail then says so in them).
+    bool restored() const { return m_restored; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -58,6 +62,7 @@ private:
     FocusChain *m_chain;
     bool m_backupAllowed = true;
     bool m_working = false;
+    bool m_restored = false;
     QPointer<QWidget> m_focusBeforeWork;
 };
 

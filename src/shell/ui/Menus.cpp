@@ -1,5 +1,7 @@
 #include "shell/ui/Menus.h"
 
+#include "access/ui/RightGuard.h"
+#include "audit/AuditTrail.h"
 #include "books/Books.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
@@ -133,8 +135,12 @@ void Menus::exitSequence()
         return;
     if (m_context.messages.askYesNo(MenuTexts::AskBackupBeforeExit)) {
         BackupRestoreScreen backup(m_context.session, m_context.database, m_context.messages, m_context.drives,
-                                   BackupRestoreScreen::Choices::BackupAndRestore, m_main.get());
+                                   hasRight(m_context, Right::Restore) ? BackupRestoreScreen::Choices::BackupAndRestore
+                                                                       : BackupRestoreScreen::Choices::BackupOnly,
+                                   m_main.get());
         backup.exec();
+        if (backup.restored())
+            m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
@@ -142,6 +148,9 @@ void Menus::exitSequence()
 
 void Menus::openSettings()
 {
+    const Allowance allowed = allow(m_context, Right::Settings, m_facilities.get());
+    if (!allowed)
+        return;
     SettingsScreen screen(m_context, m_facilities.get());
     screen.exec();
 }
@@ -166,6 +175,9 @@ void Menus::openRegister(InvoiceKind kind)
 
 void Menus::openCheques()
 {
+    const Allowance allowed = allow(m_context, Right::Cheques, m_chequesAndExpenses.get());
+    if (!allowed)
+        return;
     ChequeFilterScreen screen(m_context, m_chequesAndExpenses.get());
     screen.exec();
 }
@@ -178,6 +190,9 @@ void Menus::openStock()
 
 void Menus::openExpenses()
 {
+    const Allowance allowed = allow(m_context, Right::Expenses, m_chequesAndExpenses.get());
+    if (!allowed)
+        return;
     // Made once and kept: the screen keeps its to-date, its dialog the last date shown.
     if (!m_expenses)
         m_expenses = std::make_unique<ExpensesScreen>(m_context, m_chequesAndExpenses.get());
@@ -186,6 +201,9 @@ void Menus::openExpenses()
 
 void Menus::openChart(ChartPeriod period)
 {
+    const Allowance allowed = allow(m_context, Right::SeeCosts, m_charts.get());
+    if (!allowed)
+        return;
     // Made once and kept: the lists keep their choices, the caption its last text.
     std::unique_ptr<ProfitChartScreen> &screen = period == ChartPeriod::Yearly ? m_yearlyChart : m_monthlyChart;
     if (!screen)
@@ -213,16 +231,24 @@ void Menus::openInvoiceLines()
 
 void Menus::openYearMoves()
 {
+    const Allowance allowed = allow(m_context, Right::MoveYear, m_facilities.get());
+    if (!allowed)
+        return;
     DatabasePathScreen screen(m_context.session, m_context.database, m_context.messages, m_context.settings,
                               m_facilities.get());
-    screen.exec();
+    const int moved = screen.exec();
     // A year moved onto the server replaced the books, the shop's settings among them.
+    if (m_context.database.isOpen() && moved == DatabasePathScreen::Registered)
+        m_context.books.read(recordEvent, JournalNote{Change::YearMoved, m_context.database.schema(), {}, {}});
     if (m_context.database.isOpen())
         m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
 }
 
 void Menus::openUsers()
 {
+    const Allowance allowed = allow(m_context, Right::ManageUsers, m_facilities.get());
+    if (!allowed)
+        return;
     UsersScreen screen(m_context, m_facilities.get());
     screen.exec();
 }
