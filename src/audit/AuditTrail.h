@@ -31,6 +31,7 @@ inline const QString BrokenAtStart = QStringLiteral("دفتر تغييرات س�
 // The chain's hash of an entry: BLAKE2b (32 bytes, in hex) over the previous entry's hash
 // and every field of this one, each with its length, so no two entries hash alike.
 QString chainHash(const QString &previousHash, const AuditEntry &entry);
+QByteArray chainHash(const QByteArray &previousHash, const AuditEntryBytes &entry);
 
 // The journal of the program's year: each entry names the session's acting user and its
 // till, at the time now() gives, and goes after the chain's head in the same transaction.
@@ -40,8 +41,14 @@ public:
     bool append(Operation &operation, const JournalNote &note) override;
 
 private:
+    // The trail's statements, prepared once for the connection's present line to its books.
+    AuditRows &rowsFor(const QSqlDatabase &db);
+
     const Session &m_session;
     std::function<QDateTime()> m_now;
+    std::unique_ptr<AuditRows> m_rows;
+    QString m_rowsConnection;
+    const void *m_rowsHandle = nullptr;
 };
 
 // Attaches a journal to a connection for the life of this object.

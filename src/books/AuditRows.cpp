@@ -3,8 +3,11 @@
 
 #include "data/SqlDialect.h"
 
+#include <QSqlDriver>
 #include <QSqlQuery>
+
 #include <QVariant>
+#include <sqlite3.h>
 
 namespace bazarnova {
 
@@ -13,6 +16,14 @@ namespace {
 QString firstSettingsRow(const QSqlDatabase &db)
 {
     return QStringLiteral("%1 = (SELECT MIN(%1) FROM Settings)").arg(SqlDialect::of(db).rowId());
+}
+
+sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 const QString kColumns = QStringLiteral("R, At, Till, UserName, Kind, Subject, OldRows, NewRows, Hash");
@@ -61,14 +72,40 @@ ChainPoint AuditRows::lastStored() const
     return last;
 }
 
-bool AuditRows::forEachAfter(qint64 number, const std::function<bool(AuditEntry &&)> &read) const
+bool AuditRows::forEachAfter(qint64 number, const std::function<bool(AuditEntryBytes &&)> &read) const
 {
+    if (sqlite3 *handle = sqliteHandleOf(m_db)) {
+        const QByteArray sql =
+            QStringLiteral("SELECT %1 FROM AuditEntries WHERE R > ? ORDER BY R").arg(kColumns).toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            return false;
+        }
+        sqlite3_bind_int64(statement, 1, number);
+        const auto text = [statement](int column) {
+            const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            return QByteArray(bytes, sqlite3_column_bytes(statement, column));
+        };
+        int stepped = SQLITE_ROW;
+        while ((stepped = sqlite3_step(statement)) == SQLITE_ROW)
+            if (!read({sqlite3_column_int64(statement, 0), text(1), text(2), text(3), sqlite3_column_int(statement, 4),
+                       text(5), text(6), text(7), text(8)})) {
+                stepped = SQLITE_DONE;
+                break;
+            }
+        sqlite3_finalize(statement);
+        return stepped == SQLITE_DONE;
+    }
     if (!m_after.run({number}))
         return false;
-    while (m_after.query().next())
-        if (!read(entryFromRow(m_after.query())))
+    QSqlQuery &query = m_after.query();
+    const auto text = [&query](int column) { return query.value(column).toString().toUtf8(); };
+    while (query.next())
+        if (!read({query.value(0).toLongLong(), text(1), text(2), text(3), query.value(4).toInt(), text(5), text(6),
+                   text(7), text(8)}))
             break;
-    m_after.query().finish();
+    query.finish();
     return true;
 }
 

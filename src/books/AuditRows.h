@@ -4,6 +4,7 @@
 #include "data/Operation.h"
 #include "data/PreparedStatement.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -25,6 +26,19 @@ struct AuditEntry {
     QString before;
     QString after;
     QString hash; // hex
+};
+
+// An entry as its check reads it: the stored texts' UTF-8 bytes, which the hash is over.
+struct AuditEntryBytes {
+    qint64 number = 0;
+    QByteArray at;
+    QByteArray till;
+    QByteArray user;
+    int change = 0;
+    QByteArray subject;
+    QByteArray before;
+    QByteArray after;
+    QByteArray hash;
 };
 
 // An entry of the chain named by its number and hash (number 0: before the first).
@@ -58,8 +72,9 @@ public:
     // The entry written last (number 0 when there is none).
     ChainPoint lastStored() const;
     // Each entry after that number, in order, until read returns false; false when the
-    // read failed.
-    bool forEachAfter(qint64 number, const std::function<bool(AuditEntry &&)> &read) const;
+    // read failed. A year file is read through SQLite's own interface: a year's million
+    // entries are read in well under a second.
+    bool forEachAfter(qint64 number, const std::function<bool(AuditEntryBytes &&)> &read) const;
     QList<AuditEntry> find(const AuditFilter &filter) const;
 
     // The entry, and the chain's head moved to it.
