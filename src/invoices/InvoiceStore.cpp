@@ -350,6 +350,14 @@ QString InvoiceStore::journalTextOf(const InvoiceHeader &header, const LineGrid 
     return lines.join(QLatin1Char('\n'));
 }
 
+QString InvoiceStore::storedText(InvoiceKind kind, qint64 code)
+{
+    if (!journalOf(m_db))
+        return {}; // no trail to show it in
+    const Outcome<LoadedInvoice> stored = load(kind, code, 0);
+    return stored ? journalTextOf(stored.value().header, stored.value().grid) : QString();
+}
+
 Status InvoiceStore::storeNew(const InvoiceHeader &header, const LineGrid &grid)
 {
     return write(header, grid, nullptr);
@@ -400,6 +408,8 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
         return returnable;
     if (Status enough = checkStock(stored, grid); !enough)
         return enough;
+    // The trail shows the invoice as the books hold it, not the grid edited since it was loaded.
+    const QString before = change ? storedText(header.kind, header.code) : QString();
     const bool drop = change && changing->dropPayments;
     const qint64 settled = change && !drop ? changing->settled : 0;
     bool written = true;
@@ -416,8 +426,7 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     if (!rules.setsGoodsPrices)
         written = written && writeHeader(operation, header, cost, settled, change);
     written = written
-              && operation.record(change ? Change::InvoiceChanged : Change::InvoiceStored, subjectOf(header),
-                                  change ? journalTextOf(changing->header, changing->grid) : QString(),
+              && operation.record(change ? Change::InvoiceChanged : Change::InvoiceStored, subjectOf(header), before,
                                   journalTextOf(header, grid));
     return written ? operation.commit() : operation.failure();
 }
@@ -448,6 +457,7 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
         return operation.failure();
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
         return enough;
+    const QString before = storedText(kind, loaded.header.code);
     const bool deleted =
         moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
         && dropPayments(operation, kind, loaded.header.code)

@@ -118,6 +118,8 @@ public:
     // The invoice as the audit trail names it and shows it: its header, then each goods line.
     static QString subjectOf(const InvoiceHeader &header);
     static QString journalTextOf(const InvoiceHeader &header, const LineGrid &grid);
+    // The stored invoice's text for the trail (empty when no trail hears this store).
+    QString storedText(InvoiceKind kind, qint64 code);
 
     // For tests: a write number at which the next store fails, as a disk would.
     void failAtStatement(int statement) { m_writes.failAt(statement); }

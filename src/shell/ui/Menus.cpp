@@ -2,6 +2,7 @@
 
 #include "access/ui/RightGuard.h"
 #include "audit/AuditTrail.h"
+#include "audit/ui/ChangesScreen.h"
 #include "books/Books.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
@@ -69,6 +70,7 @@ Menus::Menus(AppContext &context) : m_context(context)
     // On the server a year moves between a folder's year file and the server.
     if (m_context.database.isOnServer())
         facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
+    facilities.append({"changes", MenuTexts::Changes, "report", [this] { openChanges(); }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), facilities);
 
@@ -242,6 +244,15 @@ void Menus::openYearMoves()
         m_context.books.read(recordEvent, JournalNote{Change::YearMoved, m_context.database.schema(), {}, {}});
     if (m_context.database.isOpen())
         m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
+}
+
+void Menus::openChanges()
+{
+    const Allowance allowed = allow(m_context, Right::ManageUsers, m_facilities.get());
+    if (!allowed)
+        return;
+    ChangesScreen screen(m_context, m_facilities.get());
+    screen.exec();
 }
 
 void Menus::openUsers()

@@ -25,6 +25,8 @@ inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهي
 inline const QString NotReady = QStringLiteral("اين بخش هنوز آماده نشده است");
 // Network mode: the screen that moves this year between a folder's year file and the server.
 inline const QString YearMoves = QStringLiteral("انتقال\nسال");
+// The audit trail's report: who changed and deleted what.
+inline const QString Changes = QStringLiteral("تغييرات و\nحذف‌ها");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -47,6 +49,7 @@ private:
     void exitSequence();
     void openSettings();
     void openUsers();
+    void openChanges();
     void openYearMoves();
     void openCheques();
     void openRegister(InvoiceKind kind);
