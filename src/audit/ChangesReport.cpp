@@ -37,19 +37,19 @@ constexpr int kCharactersOfAColumn = 50;
 
 QList<ReportPage> changesPages(const QList<AuditEntry> &entries, const QString &shopName, const AuditFilter &filter)
 {
-    const ReportTemplate list = listReport({{QStringLiteral("رديف"), QStringLiteral("Number"), 10},
-                                            {QStringLiteral("زمان"), QStringLiteral("At"), 34},
-                                            {QStringLiteral("کاربر"), QStringLiteral("User"), 18},
-                                            {QStringLiteral("صندوق"), QStringLiteral("Till"), 14},
-                                            {QStringLiteral("تغيير"), QStringLiteral("Change"), 26},
-                                            {QStringLiteral("موضوع"), QStringLiteral("Subject"), 20},
-                                            {QStringLiteral("پيش از تغيير"), QStringLiteral("Before"), 77},
-                                            {QStringLiteral("پس از تغيير"), QStringLiteral("After"), 77}},
+    const ReportTemplate list = listReport({{QStringLiteral("رديف"), QStringLiteral("Entry"), 10},
+                                            {QStringLiteral("زمان"), QStringLiteral("Moment"), 34},
+                                            {QStringLiteral("کاربر"), QStringLiteral("Person"), 18},
+                                            {QStringLiteral("صندوق"), QStringLiteral("Computer"), 14},
+                                            {QStringLiteral("تغيير"), QStringLiteral("Done"), 26},
+                                            {QStringLiteral("موضوع"), QStringLiteral("Concerning"), 20},
+                                            {QStringLiteral("پيش از تغيير"), QStringLiteral("Earlier"), 77},
+                                            {QStringLiteral("پس از تغيير"), QStringLiteral("Later"), 77}},
                                            QSizeF(297, 210), ListTotals::None);
     ReportRows rows;
-    rows.fields = {QStringLiteral("Number"), QStringLiteral("At"),     QStringLiteral("User"),
-                   QStringLiteral("Till"),   QStringLiteral("Change"), QStringLiteral("Subject"),
-                   QStringLiteral("Before"), QStringLiteral("After")};
+    rows.fields = {QStringLiteral("Entry"),    QStringLiteral("Moment"), QStringLiteral("Person"),
+                   QStringLiteral("Computer"), QStringLiteral("Done"),   QStringLiteral("Concerning"),
+                   QStringLiteral("Earlier"),  QStringLiteral("Later")};
     // An entry takes as many printed lines as its longer side needs; the others stay empty.
     for (const AuditEntry &entry : entries) {
         const QStringList before = printedLines(entry.before, kCharactersOfAColumn);

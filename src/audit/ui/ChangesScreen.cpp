@@ -45,6 +45,9 @@ ChangesScreen::ChangesScreen(AppContext &context, QWidget *parent) : QDialog(par
     const QString today = context.session.today();
     m_from->setDateText(today.left(8) + QStringLiteral("01"));
     m_to->setDateText(today);
+    tellRefusedDates({m_from, m_to}, context.messages);
+    for (JalaliDateEdit *date : {m_from, m_to})
+        connect(date, &JalaliDateEdit::editingFinished, this, &ChangesScreen::list);
     m_user = new QComboBox(this);
     m_user->setObjectName(QStringLiteral("user"));
     m_user->addItem(ChangesTexts::AnyUser, QString());
@@ -99,6 +102,13 @@ ChangesScreen::ChangesScreen(AppContext &context, QWidget *parent) : QDialog(par
     connect(m_subject, &QLineEdit::textChanged, this, &ChangesScreen::list);
     resize(1100, 560);
     list();
+}
+
+ChangesScreen::~ChangesScreen()
+{
+    // A date box left as the screen closes finishes its editing: the list is gone by then.
+    for (JalaliDateEdit *date : {m_from, m_to})
+        disconnect(date, nullptr, this, nullptr);
 }
 
 AuditFilter ChangesScreen::filter() const

@@ -20,6 +20,7 @@ class ChangesScreen : public QDialog {
     Q_OBJECT
 public:
     explicit ChangesScreen(AppContext &context, QWidget *parent = nullptr);
+    ~ChangesScreen() override;
 
     void list();
     void print();

@@ -5,11 +5,14 @@
 #include "invoices/ui/InvoiceRegister.h"
 #include "invoices/ui/LineGridView.h"
 #include "shell/Accounts.h"
+#include "shell/ui/UsersScreen.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
 #include "widgets/ApplicationLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +159,7 @@ private slots:
     void storingNeedsWhatItDoes_data();
     void storingNeedsWhatItDoes();
     void theLastUserManagerKeepsTheRight();
+    void theRightsDialogStartsFromARole();
 };
 
 void RightsOnScreensTest::rightsByAction_data()
@@ -255,6 +259,28 @@ void RightsOnScreensTest::theLastUserManagerKeepsTheRight()
     QVERIFY(accounts.setRights(cashier.key, RightSet::of(Role::Owner)).ok());
     QVERIFY(accounts.setRights(owner.key, RightSet::of(Role::Manager)).ok());
     QCOMPARE(accounts.find(AppFixture::Admin)->rights, RightSet::of(Role::Manager));
+}
+
+void RightsOnScreensTest::theRightsDialogStartsFromARole()
+{
+    RightsScene scene(Role::Cashier);
+    Accounts accounts(scene.db(), AppFixture::kLegacyShift);
+    UserRightsDialog dialog(scene.context, *accounts.find(kCashier));
+    QVERIFY(showActive(&dialog));
+    auto *role = dialog.findChild<QComboBox *>("role");
+    role->setCurrentIndex(role->findData(int(Role::Accountant)));
+    auto *expenses = dialog.findChild<QCheckBox *>(QStringLiteral("right%1").arg(allRights().indexOf(Right::Expenses)));
+    QVERIFY(expenses->isChecked());
+    expenses->setChecked(false); // adjusted after the preset
+    dialog.findChild<QLineEdit *>("discountLimit")->setText("12.5");
+    dialog.grab().save(outputPath("user-rights-dialog.png"));
+    dialog.findChild<QPushButton *>("saveRights")->click();
+    QCOMPARE(accounts.find(kCashier)->rights, RightSet::of(Role::Accountant).with(Right::Expenses, false));
+    QCOMPARE(accounts.discountLimit(), std::optional<double>(12.5));
+    QList<int> changes;
+    for (const AuditEntry &entry : AuditRows(scene.db()).find({}))
+        changes << entry.change;
+    QCOMPARE(changes, (QList<int>{int(Change::SettingsChanged), int(Change::UserChanged)}));
 }
 
 QTEST_MAIN(RightsOnScreensTest)
