@@ -233,17 +233,23 @@ static void StoreNewSale98(benchmark::State &state)
     }
 }
 
+// Argument 1 of a benchmark commits to disk as the program does (synchronous=FULL), 0
+// leaves the flush out; the program's setting comes back with the guard.
+static auto flushedAsAsked(const benchmark::State &state)
+{
+    QSqlQuery(year().connection())
+        .exec(state.range(0) == 1 ? QStringLiteral("PRAGMA synchronous=FULL")
+                                  : QStringLiteral("PRAGMA synchronous=OFF"));
+    return qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+}
+
 // The store and the raw reference in turns, each timed on its own; the ratio is the
 // store's time over the reference's. Argument 1 commits as the program does
 // (synchronous=FULL: the disk's flush is most of the time); 0 leaves the flush out,
 // so that what is left is the work of the two programs themselves.
 static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
 {
-    const bool flushed = state.range(0) == 1;
-    QSqlQuery(year().connection())
-        .exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
-    const auto restore =
-        qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+    const auto restore = flushedAsAsked(state);
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
@@ -276,11 +282,7 @@ static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
 // commits to disk as the program does, 0 leaves the flush out.
 static void StoreNewSale98_WithAndWithoutTrail(benchmark::State &state)
 {
-    const bool flushed = state.range(0) == 1;
-    QSqlQuery(year().connection())
-        .exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
-    const auto restore =
-        qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+    const auto restore = flushedAsAsked(state);
     const FixedClock clock(QDate(2026, 12, 15));
     Session session(QDir::tempPath(), QDir::tempPath(), clock);
     session.setCurrentUser(QStringLiteral("صندوقدار"));
