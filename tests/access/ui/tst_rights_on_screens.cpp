@@ -8,6 +8,7 @@
 #include "shell/ui/UsersScreen.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
+#include "support/YearFileFixtures.h"
 #include "widgets/ApplicationLook.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace bazarnova;
@@ -160,6 +162,7 @@ private slots:
     void storingNeedsWhatItDoes();
     void theLastUserManagerKeepsTheRight();
     void theRightsDialogStartsFromARole();
+    void anUpgradeTakesNoRightAway();
 };
 
 void RightsOnScreensTest::rightsByAction_data()
@@ -281,6 +284,26 @@ void RightsOnScreensTest::theRightsDialogStartsFromARole()
     for (const AuditEntry &entry : AuditRows(scene.db()).find({}))
         changes << entry.change;
     QCOMPARE(changes, (QList<int>{int(Change::SettingsChanged), int(Change::UserChanged)}));
+}
+
+void RightsOnScreensTest::anUpgradeTakesNoRightAway()
+{
+    TempYearFolder folder;
+    const QString path = folder.pathFor(1405);
+    makeLegacyYearFile(path);
+    {
+        ScratchConnection legacy(path);
+        QSqlQuery(legacy.db()).exec("INSERT INTO System (R, UserName, PassWord) VALUES (2, 'رضا', 'legacy')");
+    }
+    YearDatabase year(QStringLiteral("upgraded"));
+    QCOMPARE(year.open(path), YearDatabase::OpenStatus::Opened);
+    QVERIFY(year.upgradeSchema().ok);
+    QVERIFY(year.upgradeSchema().ok); // again: nothing changes
+    const QList<Account> accounts = Accounts(year.connection(), AppFixture::kLegacyShift).list();
+    QCOMPARE(accounts.size(), 2);
+    for (const Account &account : accounts)
+        QCOMPARE(account.rights, RightSet::every());
+    QVERIFY(verifyChain(year.connection(), ChainScope::Whole).intact()); // an empty trail
 }
 
 QTEST_MAIN(RightsOnScreensTest)
