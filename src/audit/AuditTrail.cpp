@@ -307,7 +307,9 @@ ChainCheck verifyChain(const QSqlDatabase &db, ChainScope scope)
         return check;
     // The settings row names the last entry written: a tail cut off, or a head that
     // another hash replaced, shows here.
-    if (state.head.number != previous.number || state.head.hash != previous.hash) {
+    // A chain of no entries yet ends at the hash it starts from (last year's last one).
+    const QString headHash = state.head.number == 0 ? state.origin : state.head.hash;
+    if (state.head.number != previous.number || headHash != previous.hash) {
         check.brokenAt = previous.number + 1;
         check.message =
             AuditTexts::Truncated.arg(previous.number).arg(QString::fromUtf8(previousAt)).arg(state.head.number);

@@ -72,6 +72,7 @@ private slots:
     void aFailedChangeLeavesNoEntry_data();
     void aFailedChangeLeavesNoEntry();
     void theStartUpCheckReadsOnlyNewEntries();
+    void aNewYearsChainStartsFromLastYearsLastHash();
 };
 
 void AuditTrailTest::eachChangeWritesOneChainedEntry()
@@ -187,6 +188,31 @@ void AuditTrailTest::theStartUpCheckReadsOnlyNewEntries()
     scene.tamper("UPDATE AuditEntries SET UserName = 'x' WHERE R = 1");
     QVERIFY(scene.check(ChainScope::SinceVerified).intact());
     QCOMPARE(scene.check(ChainScope::Whole).brokenAt, 1);
+}
+
+void AuditTrailTest::aNewYearsChainStartsFromLastYearsLastHash()
+{
+    if (currentBackend() == Backend::Server)
+        QSKIP("the rollover of a folder's year files");
+    TrailScene scene;
+    scene.fiveChanges();
+    const ChainPoint lastYears = AuditRows(scene.db()).lastStored();
+    const int next = scene.session.currentYear() + 1;
+    scene.database.closeDatabase();
+    QVERIFY(scene.folder.files().rollOverYear(next).ok());
+    YearDatabase newYear(QStringLiteral("new-year"));
+    QCOMPARE(newYear.open(scene.folder.pathFor(next)), YearDatabase::OpenStatus::Opened);
+    const AuditRows rows(newYear.connection());
+    QCOMPARE(rows.state().origin, lastYears.hash);
+    QVERIFY(rows.find({}).isEmpty()); // last year's entries stay in last year
+    QVERIFY(verifyChain(newYear.connection(), ChainScope::Whole).intact());
+    const std::unique_ptr<AttachedJournal> attached = attachTo(newYear.connection(), &scene.journal);
+    QVERIFY(ExpenseStore(newYear.connection()).add({"1406/01/05", 100, "چاي"}).ok());
+    const AuditEntry first = rows.find({}).value(0);
+    QCOMPARE(first.number, 1);
+    QCOMPARE(first.hash, chainHash(lastYears.hash, first));
+    const ChainCheck check = verifyChain(newYear.connection(), ChainScope::Whole);
+    QVERIFY2(check.intact(), qPrintable(check.message));
 }
 
 QTEST_GUILESS_MAIN(AuditTrailTest)
