@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -61,16 +62,18 @@ ChangesScreen::ChangesScreen(AppContext &context, QWidget *parent) : QDialog(par
     m_subject = new QLineEdit(this);
     m_subject->setObjectName(QStringLiteral("subject"));
 
-    auto *filters = new QHBoxLayout;
-    const auto labelled = [&](const QString &label, QWidget *field) {
-        filters->addWidget(new QLabel(label, this));
-        filters->addWidget(field);
+    // Two rows of filters, the period first: in one row they are wider than a small screen.
+    auto *filters = new QGridLayout;
+    const auto labelled = [&](int row, int place, const QString &label, QWidget *field) {
+        filters->addWidget(new QLabel(label, this), row, 2 * place);
+        filters->addWidget(field, row, 2 * place + 1);
     };
-    labelled(QStringLiteral("از تاريخ:"), m_from);
-    labelled(QStringLiteral("تا تاريخ:"), m_to);
-    labelled(QStringLiteral("کاربر:"), m_user);
-    labelled(QStringLiteral("تغيير:"), m_change);
-    labelled(QStringLiteral("فاکتور يا موضوع:"), m_subject);
+    labelled(0, 0, QStringLiteral("از تاريخ:"), m_from);
+    labelled(0, 1, QStringLiteral("تا تاريخ:"), m_to);
+    labelled(1, 0, QStringLiteral("کاربر:"), m_user);
+    labelled(1, 1, QStringLiteral("تغيير:"), m_change);
+    labelled(1, 2, QStringLiteral("فاکتور يا موضوع:"), m_subject);
+    filters->setColumnStretch(6, 1);
 
     m_grid = new QTableWidget(0, 7, this);
     m_grid->setObjectName(QStringLiteral("changes"));
