@@ -13,10 +13,19 @@ namespace ReportPainter {
 
 // One page onto a painter whose unit is already the millimetre.
 void paintPage(const ReportPage &page, QPainter &painter);
-// Every page onto a paged device (a printer or a PDF writer), one sheet each.
-bool paintPages(const QList<ReportPage> &pages, QPagedPaintDevice &device);
+// Every page onto a paged device (a printer or a PDF writer), one sheet each, laid out
+// as it is painted.
+bool paintPages(const ReportPages &pages, QPagedPaintDevice &device);
 // Every page into a PDF file.
-Status writePdf(const QList<ReportPage> &pages, const QString &path);
+Status writePdf(const ReportPages &pages, const QString &path);
+
+// A bar of a chart as the page shows it: the column it stands in, and its label and
+// amount as a reader is told them.
+struct ChartBar {
+    QRectF column;
+    QString text;
+};
+QList<ChartBar> chartBars(const PlacedChart &chart);
 
 } // namespace ReportPainter
 } // namespace bazarnova

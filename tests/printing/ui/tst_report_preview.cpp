@@ -1,5 +1,6 @@
 #include "printing/ListReport.h"
 #include "printing/ReportPainter.h"
+#include "printing/ui/ReportPageView.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
@@ -41,7 +42,7 @@ void ReportPreviewTest::previewShowsThePagesAtTheZoom()
     QSize pageAtZoom;
     QSize screenRoom;
     whenModalShown([&](QWidget *modal) {
-        auto *view = modal ? modal->findChild<QPrintPreviewWidget *>() : nullptr;
+        auto *view = modal ? modal->findChild<ReportPageView *>() : nullptr;
         QVERIFY(view);
         QTRY_VERIFY(view->pageCount() > 0);
         shownPages = view->pageCount();
