@@ -58,9 +58,14 @@ ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper, List
     t.pageHeader.height = 25 + headingHeight;
     t.pageHeader.texts << textBox(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true, Qt::AlignCenter)
-                       << textBox(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9)
-                       << textBox(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9, false,
-                                  Qt::AlignLeft | Qt::AlignVCenter);
+                       << textBox(QStringLiteral("Memo4"), QRectF(right - 70, 17, 70, 6), {}, 9)
+                       << textBox(ListReportBoxes::Period, QRectF(48, 17, right - 70 - 48, 6), {}, 9, false,
+                                  Qt::AlignCenter)
+                       // "صفحه:2" then "از 12" at its left: page n of N, read right to left.
+                       << textBox(QStringLiteral("Memo5"), QRectF(26, 17, 22, 6), ListReportTexts::PageNumber, 9, false,
+                                  Qt::AlignLeft | Qt::AlignVCenter)
+                       << textBox(ListReportBoxes::PageCount, QRectF(5, 17, 21.5, 6), ListReportTexts::PageCount, 9,
+                                  false, Qt::AlignRight | Qt::AlignVCenter);
 
     t.masterData.height = kRow;
     const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);
