@@ -90,7 +90,44 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const Q
         painter.restore();
 }
 
+// The font a box's text is painted in, in the painter's unit of one point.
+QFont boxFont(double fontSize, bool bold)
+{
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setPixelSize(qMax(1, qRound(fontSize)));
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace
+
+QSizeF textExtent(const QString &text, double width, double fontSize, bool bold)
+{
+    const QFont font = boxFont(fontSize, bold);
+    QTextLayout layout(readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)), font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    const qreal room = qMax<qreal>(0, width * kPointsPerMm - 4); // the 2 points a side a box keeps clear
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        height += leading + line.height();
+    }
+    layout.endLayout();
+    return QSizeF((layout.maximumWidth() + 4) / kPointsPerMm, qMax<qreal>(0, height) / kPointsPerMm);
+}
+
+bool fits(const PlacedText &text)
+{
+    if (text.text.isEmpty())
+        return true;
+    const QSizeF needed = textExtent(text.text, text.rect.width(), text.fontSize, text.bold);
+    return needed.width() <= text.rect.width() + 1e-6 && needed.height() <= text.rect.height() + 1e-6;
+}
 
 namespace {
 

@@ -13,6 +13,12 @@ namespace ReportPainter {
 
 // One page onto a painter whose unit is already the millimetre.
 void paintPage(const ReportPage &page, QPainter &painter);
+// What a box's text takes, in millimetres, wrapped in a box of this width as it is
+// painted: its widest line and the height of its lines.
+QSizeF textExtent(const QString &text, double width, double fontSize, bool bold);
+// Whether a placed text shows whole in its box: no line cut off at its sides or its foot.
+bool fits(const PlacedText &text);
+
 // Every page onto a paged device (a printer or a PDF writer), one sheet each, laid out
 // as it is painted.
 bool paintPages(const ReportPages &pages, QPagedPaintDevice &device);
