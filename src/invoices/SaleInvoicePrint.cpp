@@ -114,7 +114,7 @@ ReportTemplate saleInvoiceTemplate()
     // The totals under their columns, then discount, paid and remainder, the total in
     // words, the message and the signatures.
     ReportBand &s = t.summary;
-    s.height = 80;
+    s.height = 68;
     const double countRight = right - kA5Widths[0] - kA5Widths[1];
     s.texts << textBox(QStringLiteral("Memo11"), QRectF(countRight, 1, right - countRight, 7), SalePrintTexts::Sum, 10,
                        true)
@@ -128,13 +128,13 @@ ReportTemplate saleInvoiceTemplate()
             << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
                        Qt::AlignLeft | Qt::AlignVCenter)
-            << textBox(QStringLiteral("InWords"), QRectF(left, 18, width, 11), {}, 9, true)
-            << textBox(QStringLiteral("Memo18"), QRectF(left, 30, width, 7), {}, 10, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 39, half, 7), SalePrintTexts::CustomerSignature,
+            << textBox(QStringLiteral("InWords"), QRectF(left, 17, width, 11), {}, 9, true)
+            << textBox(QStringLiteral("Memo18"), QRectF(left, 29, width, 7), {}, 10, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature,
                        10, true, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo23"), QRectF(left, 39, half, 7), SalePrintTexts::SellerSignature, 10, true,
+            << textBox(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
                        Qt::AlignCenter);
-    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 47, 40, 30), {}};
+    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 44, 40, 23), {}};
 
     // At the foot of every page but the last, the lines' total so far carried on; on
     // every page, the shop's web site, e-mail and SMS number.

@@ -27,8 +27,9 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
         x -= column.width;
         const QRectF heading(x, headingTop, column.width, headingHeight);
         t.pageHeader.shades << ReportShade{heading};
-        ReportText title =
-            textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true, Qt::AlignCenter);
+        // A heading on two lines in a smaller type, so that both lines show whole.
+        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading,
+                                   column.heading.contains(QLatin1Char('\n')) ? 8 : 9, true, Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
         const QString content = column.field.startsWith(QLatin1Char('['))

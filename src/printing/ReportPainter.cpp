@@ -10,8 +10,10 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
@@ -125,8 +127,43 @@ bool fits(const PlacedText &text)
 {
     if (text.text.isEmpty())
         return true;
-    const QSizeF needed = textExtent(text.text, text.rect.width(), text.fontSize, text.bold);
-    return needed.width() <= text.rect.width() + 1e-6 && needed.height() <= text.rect.height() + 1e-6;
+    // The ink of the glyphs where paintPage puts them, against the box they are clipped to.
+    const QFont font = boxFont(text.fontSize, text.bold);
+    const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
+    const QRectF room = box.adjusted(2, 0, -2, 0);
+    QTextLayout layout(readableNegatives(QString(text.text).replace(QLatin1Char('\n'), QChar::LineSeparator)), font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setAlignment(text.alignment | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(qMax<qreal>(0, room.width()));
+        height += leading;
+        line.setPosition(QPointF(0, height));
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal top = room.top();
+    if (text.alignment & Qt::AlignBottom)
+        top = room.bottom() - height;
+    else if (text.alignment & Qt::AlignVCenter)
+        top = room.top() + (room.height() - height) / 2;
+    // The outlines of the glyphs, not their lines' height: the Persian font's lines are
+    // far taller than its letters.
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= raw.pathForGlyph(glyphs[i]).boundingRect().translated(positions[i] + QPointF(room.left(), top));
+    }
+    constexpr double kSlack = 0.3; // points: smoothing at a glyph's edge
+    return box.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink);
 }
 
 namespace {
