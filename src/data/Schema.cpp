@@ -186,7 +186,8 @@ const QList<TableDefinition> &tables()
           {"Emza", Blob},
           {"ScanCount", Integer},
           {"QuickPrint", Integer},
-          {"ChequeDays", Integer}},
+          {"ChequeDays", Integer},
+          {"ReceiptRoll", Integer}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -338,6 +339,8 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{OpeningBalances},
         CreateTable{CarriedCheques},
         CreateTable{CarriedFrom},
+        // The receipt roll's width (58 or 80 mm; empty in older files: 58).
+        AddColumns{"Settings", {{"ReceiptRoll", Integer}}},
     };
     return steps;
 }

@@ -112,6 +112,13 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     form->addRow(QStringLiteral("آدرس و تلفن:"), m_address);
     columns->addLayout(form, 1);
 
+    // The receipt printer's paper.
+    auto *receiptBox = new QGroupBox(SettingsTexts::ReceiptGroup, this);
+    auto *receiptForm = new QFormLayout(receiptBox);
+    m_receiptRoll = list(QStringLiteral("receiptRoll"), {SettingsTexts::Roll58, SettingsTexts::Roll80}, receiptBox);
+    receiptForm->addRow(SettingsTexts::ReceiptRoll, m_receiptRoll);
+    form->addRow(receiptBox);
+
     auto *signatureBox = new QGroupBox(QStringLiteral("نمونه امضاء فاکتور فروش"), this);
     auto *signatureLayout = new QVBoxLayout(signatureBox);
     m_signature = new QLabel(signatureBox);
@@ -174,6 +181,7 @@ void SettingsScreen::load()
     m_scanCount->setValue(settings.scanCount);
     choose(m_quickPrint, settings.quickSalePrint);
     m_chequeDays->setValue(settings.chequeDays);
+    m_receiptRoll->setCurrentIndex(settings.receiptRoll == 80 ? 1 : 0);
     m_message->setText(settings.invoiceMessage);
     m_address->setText(settings.addressAndPhone);
     m_heading->setText(settings.invoiceHeading);
@@ -247,6 +255,7 @@ void SettingsScreen::save()
     settings.scanCount = m_scanCount->value();
     settings.quickSalePrint = m_quickPrint->currentIndex();
     settings.chequeDays = m_chequeDays->value();
+    settings.receiptRoll = m_receiptRoll->currentIndex() == 1 ? 80 : 58;
     settings.signaturePrinted = m_signatureFlag ? 1 : 0;
 
     SettingsStore store = m_context.books.make<SettingsStore>();

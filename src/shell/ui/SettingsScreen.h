@@ -23,6 +23,10 @@ namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
 inline const QString SignatureFilter = QStringLiteral("Bitmaps (*.bmp)");
 inline const QString UnreadablePicture = QStringLiteral("اين فايل تصوير قابل خواندن نيست");
+inline const QString ReceiptGroup = QStringLiteral("چاپ رسيد");
+inline const QString ReceiptRoll = QStringLiteral("عرض رول كاغذ:");
+inline const QString Roll58 = QStringLiteral("58 ميلي متر");
+inline const QString Roll80 = QStringLiteral("80 ميلي متر");
 // A number typed into a spinner beyond its limits, named with them.
 inline QString outOfRange(const QString &what, const QString &typed, int minimum, int maximum)
 {
@@ -65,6 +69,7 @@ private:
     BoundedSpinBox *m_scanCount;
     BoundedSpinBox *m_chequeDays;
     SelectOnlyComboBox *m_quickPrint;
+    SelectOnlyComboBox *m_receiptRoll;
     NumericEdit *m_sms;
     QLineEdit *m_email;
     QLineEdit *m_address;
