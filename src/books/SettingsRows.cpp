@@ -28,6 +28,7 @@ SettingsRows::SettingsRows(QSqlDatabase db)
                               "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ?, ReceiptRoll = ? WHERE ")
                    + firstRow(db))
     , m_updateSignature(db, QStringLiteral("UPDATE Settings SET Emza = ? WHERE ") + firstRow(db))
+    , m_updateLogo(db, QStringLiteral("UPDATE Settings SET Logo = ? WHERE ") + firstRow(db))
 {
 }
 
@@ -71,6 +72,19 @@ QByteArray SettingsRows::signature() const
     if (!query.next())
         return {};
     return query.value(0).toByteArray();
+}
+
+QByteArray SettingsRows::logo() const
+{
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT Logo FROM Settings LIMIT 1")).run(m_db);
+    if (!query.next())
+        return {};
+    return query.value(0).toByteArray();
+}
+
+bool SettingsRows::updateLogo(Operation &operation, const QByteArray &picture)
+{
+    return operation.write(m_updateLogo, {picture});
 }
 
 std::optional<bool> SettingsRows::hasRow() const

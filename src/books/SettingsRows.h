@@ -73,12 +73,16 @@ public:
     // The first row takes every setting as given.
     bool update(Operation &operation, const ShopSettings &settings);
     bool updateSignature(Operation &operation, const QByteArray &picture);
+    // The shop's logo as its file was loaded; empty when none is set.
+    QByteArray logo() const;
+    bool updateLogo(Operation &operation, const QByteArray &picture);
 
 private:
     QSqlDatabase m_db;
     PreparedStatement m_addRow;
     PreparedStatement m_update;
     PreparedStatement m_updateSignature;
+    PreparedStatement m_updateLogo;
 };
 
 } // namespace bazarnova

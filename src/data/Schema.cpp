@@ -187,7 +187,8 @@ const QList<TableDefinition> &tables()
           {"ScanCount", Integer},
           {"QuickPrint", Integer},
           {"ChequeDays", Integer},
-          {"ReceiptRoll", Integer}},
+          {"ReceiptRoll", Integer},
+          {"Logo", Blob}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -339,8 +340,9 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{OpeningBalances},
         CreateTable{CarriedCheques},
         CreateTable{CarriedFrom},
-        // The receipt roll's width (58 or 80 mm; empty in older files: 58).
-        AddColumns{"Settings", {{"ReceiptRoll", Integer}}},
+        // The receipt roll's width (58 or 80 mm; empty in older files: 58) and the shop's
+        // logo printed on its invoices.
+        AddColumns{"Settings", {{"ReceiptRoll", Integer}, {"Logo", Blob}}},
     };
     return steps;
 }

@@ -47,7 +47,13 @@ QByteArray SettingsStore::signature() const
     return SettingsRows(m_db).signature();
 }
 
-Status SettingsStore::save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature)
+QByteArray SettingsStore::logo() const
+{
+    return SettingsRows(m_db).logo();
+}
+
+Status SettingsStore::save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature,
+                           const std::optional<QByteArray> &newLogo)
 {
     SettingsRows rows(m_db);
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
@@ -57,7 +63,8 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     if (!hasRow || (!*hasRow && !rows.addRow(operation)))
         return operation.failure();
     if (!rows.update(operation, withTextsTrimmed(settings))
-        || (newSignature && !rows.updateSignature(operation, *newSignature)))
+        || (newSignature && !rows.updateSignature(operation, *newSignature))
+        || (newLogo && !rows.updateLogo(operation, *newLogo)))
         return operation.failure();
     return operation.commit();
 }

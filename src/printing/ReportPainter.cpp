@@ -52,14 +52,10 @@ QPageSize pageSizeOf(const ReportPage &page)
 // PDF file and the preview. A PDF engine writes the glyphs of the laid-out lines as
 // they are, so there they are drawn straight from the lines (the same page, without
 // making a glyph run of every text first).
-void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
-              const QTextOption &option, bool keepsGlyphs)
+// Breaks a box's text into lines of the box's width, one under another, and returns the
+// top of the first line as the box's vertical alignment puts it, and the lines' height.
+std::pair<qreal, qreal> layOutLines(QTextLayout &layout, const QRectF &box, qreal leading, Qt::Alignment alignment)
 {
-    // A "\n" in a box's text starts a new line (the layout reads only its own separator).
-    QTextLayout layout(readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)), font);
-    layout.setTextOption(option);
-    // Shaped once: breaking the lines and reading the glyphs out share the shaping.
-    layout.setCacheEnabled(true);
     qreal height = -leading;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -69,13 +65,28 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const Q
         height += line.height();
     }
     layout.endLayout();
-
     qreal top = box.top();
-    const Qt::Alignment alignment = option.alignment();
     if (alignment & Qt::AlignBottom)
         top = box.bottom() - height;
     else if (alignment & Qt::AlignVCenter)
         top = box.top() + (box.height() - height) / 2;
+    return {top, height};
+}
+
+// A "\n" in a box's text starts a new line (the layout reads only its own separator).
+QString layoutText(const QString &text)
+{
+    return readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+}
+
+void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
+              const QTextOption &option, bool keepsGlyphs)
+{
+    QTextLayout layout(layoutText(text), font);
+    layout.setTextOption(option);
+    // Shaped once: breaking the lines and reading the glyphs out share the shaping.
+    layout.setCacheEnabled(true);
+    const auto [top, height] = layOutLines(layout, box, leading, option.alignment());
     const bool overflows = height > box.height() || layout.maximumWidth() > box.width();
     if (overflows) {
         painter.save();
@@ -106,7 +117,7 @@ QFont boxFont(double fontSize, bool bold)
 QSizeF textExtent(const QString &text, double width, double fontSize, bool bold)
 {
     const QFont font = boxFont(fontSize, bold);
-    QTextLayout layout(readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)), font);
+    QTextLayout layout(layoutText(text), font);
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
@@ -131,27 +142,13 @@ bool fits(const PlacedText &text)
     const QFont font = boxFont(text.fontSize, text.bold);
     const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
     const QRectF room = box.adjusted(2, 0, -2, 0);
-    QTextLayout layout(readableNegatives(QString(text.text).replace(QLatin1Char('\n'), QChar::LineSeparator)), font);
+    QTextLayout layout(layoutText(text.text), font);
     QTextOption option;
     option.setTextDirection(Qt::RightToLeft);
     option.setWrapMode(QTextOption::WordWrap);
     option.setAlignment(text.alignment | Qt::AlignAbsolute);
     layout.setTextOption(option);
-    const qreal leading = QFontMetricsF(font).leading();
-    qreal height = -leading;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(qMax<qreal>(0, room.width()));
-        height += leading;
-        line.setPosition(QPointF(0, height));
-        height += line.height();
-    }
-    layout.endLayout();
-    qreal top = room.top();
-    if (text.alignment & Qt::AlignBottom)
-        top = room.bottom() - height;
-    else if (text.alignment & Qt::AlignVCenter)
-        top = room.top() + (room.height() - height) / 2;
+    const qreal top = layOutLines(layout, room, QFontMetricsF(font).leading(), text.alignment).first;
     // The outlines of the glyphs, not their lines' height: the Persian font's lines are
     // far taller than its letters.
     QRectF ink;

@@ -708,7 +708,9 @@ void InvoiceEntryScreen::printSale()
                 break;
             }
     }
-    const QImage signature = QImage::fromData(m_context.books.make<SettingsStore>().signature());
+    const SettingsStore store = m_context.books.make<SettingsStore>();
+    const QImage signature = QImage::fromData(store.signature());
+    sale.logo = QImage::fromData(store.logo());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (settings.printsWithPreview())

@@ -26,10 +26,6 @@ ReportPageView::ReportPageView(ReportPages pages, QWidget *parent)
     m_paper = m_pages.isEmpty() ? QSizeF(210, 297) : m_pages.page(0).paper;
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
-    viewport()->setAutoFillBackground(true);
-    QPalette shade = viewport()->palette();
-    shade.setColor(QPalette::Window, QColor(128, 128, 128));
-    viewport()->setPalette(shade);
     // The pages keep their own left and right: the program's direction does not mirror them.
     setLayoutDirection(Qt::LeftToRight);
     updateScrollBars();
@@ -87,8 +83,12 @@ void ReportPageView::updateScrollBars()
     verticalScrollBar()->setRange(0, std::max(0, int(std::min(total - viewport()->height(), 2.0e9))));
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(40);
+    // A page wider than the view shows its right side first, where its lines begin.
+    const bool atRight = horizontalScrollBar()->value() == horizontalScrollBar()->maximum();
     horizontalScrollBar()->setRange(0, std::max(0, int(one.width() - viewport()->width())));
     horizontalScrollBar()->setPageStep(viewport()->width());
+    if (atRight)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
 }
 
 const ReportPageView::Held &ReportPageView::held(int page)
@@ -119,6 +119,8 @@ const ReportPageView::Held &ReportPageView::held(int page)
 void ReportPageView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
+    // Grey around the pages, whatever the program's colours: a white page shows its edges.
+    painter.fillRect(viewport()->rect(), QColor(128, 128, 128));
     if (pageCount() == 0)
         return;
     const double one = slot().height();

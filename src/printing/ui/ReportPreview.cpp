@@ -11,7 +11,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -19,6 +21,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtMath>
@@ -55,14 +58,27 @@ void exportPdf(const ReportPages &pages, QWidget *parent)
     const InputLanguage before = keyboard ? keyboard->current() : InputLanguage::English;
     if (keyboard)
         keyboard->switchToEnglish();
-    const QString file =
-        QFileDialog::getSaveFileName(parent, PreviewTexts::SavePdfCaption,
-                                     ReportPreview::proposedPdfPath(pages.title(), TodayDate(SystemClock())),
-                                     QStringLiteral("PDF (*.pdf)"), nullptr, QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(parent, PreviewTexts::SavePdfCaption);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    const QString proposed = ReportPreview::proposedPdfPath(pages.title(), TodayDate(SystemClock()));
+    dialog.setDirectory(QFileInfo(proposed).absolutePath());
+    dialog.selectFile(QFileInfo(proposed).fileName());
+    // The proposed name is selected: a name typed instead replaces it.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))) {
+            name->setFocus();
+            name->selectAll();
+        }
+    });
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (keyboard && before == InputLanguage::Farsi)
         keyboard->switchToFarsi();
-    if (file.isEmpty())
+    if (!chosen)
         return;
+    const QString file = dialog.selectedFiles().first();
     if (const Status written = ReportPainter::writePdf(pages, file); !written)
         QMessageBox::warning(parent, QStringLiteral("اخطار"), written.error());
 }
