@@ -83,7 +83,7 @@ ReportTemplate saleInvoiceTemplate()
     h.texts << textBox(QStringLiteral("ShopName"), QRectF(left + 24, 0, width - 48, 8), {}, 14, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo3"), QRectF(left + 24, 8, width - 48, 7), {}, 12, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo17"), QRectF(left + 24, 15, width - 48, 6), {}, 8, false, Qt::AlignCenter);
-    h.pictures << ReportPicture{QStringLiteral("Logo"), QRectF(left, 0, 22, 20), {}};
+    h.pictures << ReportPicture{QStringLiteral("ShopLogo"), QRectF(left, 0, 22, 20), {}};
     h.lines << ReportLine{QRectF(left, 22, width, 0)};
     // The invoice and its buyer.
     h.texts << textBox(QStringLiteral("Memo2"), QRectF(left + half, 23, half, 6), {}, 10)
@@ -298,7 +298,7 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     layout.setText(QStringLiteral("ShopName"), settings.shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
     layout.setText(QStringLiteral("Memo17"), settings.addressAndPhone.trimmed());
-    layout.setPicture(QStringLiteral("Logo"), sale.logo);
+    layout.setPicture(QStringLiteral("ShopLogo"), sale.logo);
     layout.setText(QStringLiteral("Memo2"), SalePrintTexts::Number + QString::number(header.code));
     // Without a buyer's name the date takes the buyer line.
     layout.setText(QStringLiteral("Memo5"), name.isEmpty() ? QString() : SalePrintTexts::Date + date);

@@ -12,6 +12,7 @@
 #include "support/PrintedPages.h"
 #include "values/Amount.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -142,7 +143,9 @@ private slots:
 
 void PrintedPagesTest::saleCarriesItsTotalAcrossPages()
 {
-    const SalePrint sale = saleOf(98);
+    SalePrint sale = saleOf(98);
+    sale.logo = QImage(80, 60, QImage::Format_RGB32);
+    sale.logo.fill(Qt::darkGreen);
     const QList<ReportPage> pages = salePages(sale, shop(), {}, {});
     QCOMPARE(pages.size(), 5);
     qint64 carried = 0;
@@ -161,6 +164,8 @@ void PrintedPagesTest::saleCarriesItsTotalAcrossPages()
         // The shop and the invoice on every page.
         QCOMPARE(onlyText(page, "ShopName"), QStringLiteral("فروشگاه لوازم التحرير نور"));
         QCOMPARE(onlyText(page, "Memo2"), QStringLiteral("شماره : 1207"));
+        QCOMPARE(page.pictures.size(), 1); // the logo; no signature is set
+        QCOMPARE(page.pictures.first().name, QStringLiteral("ShopLogo"));
     }
     QCOMPARE(carried, sale.header.total);
     QCOMPARE(onlyText(pages.last(), "InWords"),
