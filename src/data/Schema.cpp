@@ -206,7 +206,9 @@ const QList<TableDefinition> &tables()
           {"AuditHeadHash", Text},
           {"AuditVerifiedR", Integer},
           {"AuditVerifiedHash", Text},
-          {"AuditOrigin", Text}},
+          {"AuditOrigin", Text},
+          {"ReceiptRoll", Integer},
+          {"Logo", Blob}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -428,6 +430,9 @@ const QList<UpgradeStep> &upgradeSteps()
                     {"AuditVerifiedHash", Text},
                     {"AuditOrigin", Text}}},
         CreateTable{AuditEntries},
+        // The receipt roll's width (58 or 80 mm; empty in older files: 58) and the shop's
+        // logo printed on its invoices.
+        AddColumns{"Settings", {{"ReceiptRoll", Integer}, {"Logo", Blob}}},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "access/ui/RightGuard.h"
 #include "books/Books.h"
+#include "books/PartyRows.h"
 #include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -729,7 +731,21 @@ void InvoiceEntryScreen::printSale()
     sale.header = stored.value().header;
     sale.discountIsAmount = m_discountIsAmount;
     sale.grid = stored.value().grid;
-    const QImage signature = QImage::fromData(m_context.books.make<SettingsStore>().signature());
+    sale.cashier = m_context.session.currentUser();
+    sale.time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    if (const std::optional<qint64> party = sale.header.party) {
+        // A known customer's address and telephone print with the name.
+        QSqlQuery found = m_context.books.make<PartyRows>(PartyKind::Customer).findByCode(QString::number(*party));
+        while (found.next())
+            if (const Party customer = PartyRows::partyFromRow(found); customer.code == *party) {
+                sale.buyerAddress = customer.address;
+                sale.buyerPhone = customer.mobile.trimmed().isEmpty() ? customer.telephone : customer.mobile;
+                break;
+            }
+    }
+    const SettingsStore store = m_context.books.make<SettingsStore>();
+    const QImage signature = QImage::fromData(store.signature());
+    sale.logo = QImage::fromData(store.logo());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (settings.printsWithPreview())
