@@ -20,6 +20,8 @@ if ((${#packages[@]} == 0)); then
     postgresql-15
     # printing through CUPS into PDF files, for the printing test
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
+    # the card terminal's serial line, and the pseudo-terminal pairs its tests run it over
+    qt6-serialport-dev socat
   )
 fi
 missing=()

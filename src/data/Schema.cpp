@@ -20,6 +20,8 @@ const QString OpeningBalances = QStringLiteral("OpeningBalances");
 const QString CarriedCheques = QStringLiteral("CarriedCheques");
 // The year (and its file or schema) a year was made from at the rollover.
 const QString CarriedFrom = QStringLiteral("CarriedFrom");
+// Every amount sent to the till's card terminal and what came of it.
+const QString TerminalPayments = QStringLiteral("TerminalPayments");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -80,7 +82,7 @@ QStringList carriedTables()
     // Settlement rows name invoices by kind and code, and this year's invoices take the
     // same codes again: they stay behind with the invoices.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab")};
+                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments")};
     QStringList carried;
     for (const QList<TableDefinition> &group : {tables(), ownTables()})
         for (const TableDefinition &table : group)
@@ -230,6 +232,25 @@ const QList<TableDefinition> &ownTables()
         // when it lowers it (a cheque of the other side of the party's account).
         {CarriedCheques, {{"Cheque", Integer}, {"Type", Integer}, {"Code", Integer}, {"Sign", Integer}}, {}},
         {CarriedFrom, {{"FromYear", Integer}, {"Source", Text}}, {}},
+        // TpPurpose 1 a sale, 2 a refund; TpState as JournalState; Type, Code and TpPay
+        // name the settlement row that records it, once its invoice is stored.
+        {TerminalPayments,
+         {{"R", Integer},
+          {"TpPurpose", Integer},
+          {"TpAmount", Integer},
+          {"TpState", Integer},
+          {"TpDevice", Text},
+          {"TpInvoice", Text},
+          {"TpSent", Text},
+          {"TpRrn", Text},
+          {"TpStan", Text},
+          {"TpCard", Text},
+          {"TpStamp", Text},
+          {"TpNote", Text},
+          {"Type", Integer},
+          {"Code", Integer},
+          {"TpPay", Integer}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -292,6 +313,7 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Person_Code ON Data_Person (Code)",
         "CREATE UNIQUE INDEX IF NOT EXISTS OpeningBalances_Key ON OpeningBalances (Type, Code)",
         "CREATE INDEX IF NOT EXISTS CarriedCheques_Cheque ON CarriedCheques (Cheque)",
+        "CREATE INDEX IF NOT EXISTS TerminalPayments_Open ON TerminalPayments (TpState)",
     };
     return statements;
 }
@@ -338,6 +360,8 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{OpeningBalances},
         CreateTable{CarriedCheques},
         CreateTable{CarriedFrom},
+        // Card payments through the till's terminal: the journal of the amounts sent.
+        CreateTable{TerminalPayments},
     };
     return steps;
 }
