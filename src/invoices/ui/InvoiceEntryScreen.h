@@ -2,6 +2,7 @@
 
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/Tender.h"
 #include "invoices/ui/EntryDescription.h"
 #include "invoices/ui/LineGridView.h"
 #include "kernel/AppContext.h"
@@ -44,6 +45,9 @@ public:
     // A sale paid in cash: the whole total received, stored without a party, and
     // printed or not as the settings say instead of asking.
     void storeCashSale();
+    // The tender step (a new invoice): the total split among cash, card, transfer and
+    // credit, then stored with its payments.
+    void tender();
     void removeLine();
     void print();
     void reject() override; // Esc and "انصراف": asks first in add mode
@@ -70,7 +74,11 @@ private:
     SaveFields saveFields() const;
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
-    void storeAndClose(PrintAnswer print = PrintAnswer::Ask);
+    struct TenderDone {
+        qint64 cash = 0;
+        QList<TenderPayment> payments;
+    };
+    void storeAndClose(PrintAnswer print = PrintAnswer::Ask, const TenderDone *tender = nullptr);
     void offerPrint();
     void printSale();
     // The goods names of the lines, and of the stored lines a change replaces.
