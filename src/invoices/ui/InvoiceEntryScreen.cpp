@@ -628,6 +628,8 @@ void InvoiceEntryScreen::tender()
     m_amounts.setPaid(done.cash);
     m_received->setText(amountText(done.cash));
     showAmounts();
+    // What the card and transfer paid is no remainder: only the credit is.
+    m_remainder->setText(amountText(dialog.figures().rest));
     // A sale prints as the quick cash sale does, without asking.
     const PrintAnswer print = !m_description.storesCashSale                    ? PrintAnswer::Ask
                               : m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes

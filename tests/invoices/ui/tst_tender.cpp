@@ -8,9 +8,11 @@
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
+#include "support/YearFileFixtures.h"
 #include "values/Amount.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace bazarnova;
@@ -142,8 +144,11 @@ void TenderTest::tenders()
     QCOMPARE(dialog.figures().rest, rest);
     QCOMPARE(shop.messages.texts(), messages);
     QCOMPARE(fake.requests().size(), sent);
-    if (!accepted && dialog.isVisible())
+    if (!accepted && dialog.isVisible()) {
         QCOMPARE(box(dialog, "rest"), amountText(rest));
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+        QVERIFY(dialog.grab().save(outputPath(QStringLiteral("tender-%1.png").arg(name))));
+    }
 }
 
 void TenderTest::aSaleIsStoredWithItsTender()
