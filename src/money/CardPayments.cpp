@@ -3,6 +3,7 @@
 
 #include "kernel/Messages.h"
 #include "values/Amount.h"
+#include "values/Dates.h"
 #include "values/NumericInput.h"
 
 #include <QDateTime>
@@ -114,7 +115,12 @@ Status CardPayments::voided(qint64 key)
 QString CardPayments::describe(const TerminalPaymentRow &row)
 {
     const bool approved = row.state == int(JournalState::Approved);
-    return CardPaymentTexts::Unfinished.arg(amountText(row.amount), row.started,
+    // Stored as the till's clock gave it; shown on the shop's calendar.
+    const QDateTime sent = QDateTime::fromString(row.started, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString when =
+        sent.isValid() ? formatDate(sent.date()) + QLatin1Char(' ') + sent.time().toString(QStringLiteral("HH:mm"))
+                       : row.started;
+    return CardPaymentTexts::Unfinished.arg(amountText(row.amount), when,
                                             approved ? CardPaymentTexts::ApprovedUnstored
                                                      : CardPaymentTexts::WaitingState);
 }
