@@ -11,6 +11,7 @@
 #include "support/YearFileFixtures.h"
 #include "values/Amount.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -53,6 +54,7 @@ class TenderTest : public QObject {
 private slots:
     void tenders_data();
     void tenders();
+    void refundsAndTheShopsOwnCard();
     void aSaleIsStoredWithItsTender();
     void aKilledTenderLeavesItsCardPaymentToTheCashier();
 };
@@ -148,6 +150,36 @@ void TenderTest::tenders()
         QCOMPARE(box(dialog, "rest"), amountText(rest));
         const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
         QVERIFY(dialog.grab().save(outputPath(QStringLiteral("tender-%1.png").arg(name))));
+    }
+}
+
+void TenderTest::refundsAndTheShopsOwnCard()
+{
+    FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
+    QVERIFY(fake.ok());
+    SaleScene shop;
+    const std::unique_ptr<PaymentTerminal> terminal = fake.terminal();
+    {
+        // A sale return paid back by card: a refund through the terminal.
+        TenderDialog refund(shop.context, InvoiceKind::SaleReturn, 45000, std::nullopt, "4-1", *terminal);
+        QVERIFY(showActive(&refund));
+        play(refund, {"f7"});
+        QCOMPARE(refund.result(), int(QDialog::Accepted));
+        QCOMPARE(fake.requests(), QStringList{"REFUND 1 45000 approve"});
+        QCOMPARE(CardPayments(shop.db()).find(1)->purpose, 2);
+    }
+    {
+        // A purchase paid with the shop's own card: typed by hand from its slip, nothing sent.
+        TenderDialog purchase(shop.context, InvoiceKind::Purchase, 80000, std::optional<qint64>(1), "1-1", *terminal);
+        QVERIFY(showActive(&purchase));
+        play(purchase, {"f7"});
+        QCOMPARE(focusName(purchase), QStringLiteral("slip"));
+        QCOMPARE(purchase.findChild<QLabel *>("status")->text(), TerminalTexts::ByHand.arg("80,000"));
+        play(purchase, {"t:777", "enter"});
+        QCOMPARE(purchase.result(), int(QDialog::Accepted));
+        QCOMPARE(purchase.payments().first().reference, QStringLiteral("777"));
+        QCOMPARE(fake.requests().size(), 1);
+        QCOMPARE(shop.messages.texts(), QStringList{});
     }
 }
 
