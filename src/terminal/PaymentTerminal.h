@@ -128,11 +128,11 @@ private:
 };
 
 // The till's terminal as its configuration sets it (group "Terminal"): Driver "hand"
-// (the default), "tcp" or "serial"; Address "host:port" or the serial port's path;
+// (the default), "tcp" or "serial"; Endpoint "host:port" or the serial port's path;
 // Baud (9600); Timeout in seconds (60).
 namespace TerminalSettings {
 inline const QString DriverKey = QStringLiteral("Terminal/Driver");
-inline const QString AddressKey = QStringLiteral("Terminal/Address");
+inline const QString AddressKey = QStringLiteral("Terminal/Endpoint");
 inline const QString BaudKey = QStringLiteral("Terminal/Baud");
 inline const QString TimeoutKey = QStringLiteral("Terminal/Timeout");
 std::unique_ptr<PaymentTerminal> make(const QSettings &settings, QObject *parent = nullptr);

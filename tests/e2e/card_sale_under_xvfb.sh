@@ -28,7 +28,7 @@ trap 'kill $terminal_pid 2>/dev/null || true' EXIT
 for _ in $(seq 50); do grep -q '^PORT ' "$work/terminal.log" 2>/dev/null && break; sleep 0.1; done
 port=$(sed -n 's/^PORT //p' "$work/terminal.log")
 [ -n "$port" ] || { echo "the fake terminal did not start"; exit 1; }
-printf '[Terminal]\nDriver=tcp\nAddress=127.0.0.1:%s\nTimeout=20\n' "$port" >> "$work/config/Bazarnova/Bazarnova.conf"
+printf '[Terminal]\nDriver=tcp\nEndpoint=127.0.0.1:%s\nTimeout=20\n' "$port" >> "$work/config/Bazarnova/Bazarnova.conf"
 
 start_program
 log_in card-1-login

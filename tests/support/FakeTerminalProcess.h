@@ -20,7 +20,7 @@ public:
     bool ok() const { return m_ok; }
     // The till's driver for it, with this timeout.
     std::unique_ptr<PaymentTerminal> terminal(int timeoutMs = 5000) const;
-    // How the settings name it (Terminal/Driver and Terminal/Address).
+    // How the settings name it (Terminal/Driver and Terminal/Endpoint).
     QString driver() const { return m_line == Line::Tcp ? QStringLiteral("tcp") : QStringLiteral("serial"); }
     QString address() const;
     // The requests that reached it so far ("SALE 3 120000 approve").

@@ -30,7 +30,7 @@ void TerminalSettingsTest::theTerminalIsSetPerTill_data()
     QTest::addColumn<int>("driver");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("refusal");
-    QTest::addColumn<QString>("stored"); // Terminal/Driver and Terminal/Address, when saved
+    QTest::addColumn<QString>("stored"); // Terminal/Driver and Terminal/Endpoint, when saved
     QTest::newRow("by hand") << 0 << "" << QString() << "hand ";
     QTest::newRow("network") << 1 << " 192.168.1.20:7000 " << QString() << "tcp 192.168.1.20:7000";
     QTest::newRow("network without a port")
