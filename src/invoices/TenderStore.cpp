@@ -35,9 +35,10 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
         details.date = header.date;
         details.amount = payment.amount;
         details.number = payment.reference;
-        details.description = payment.kind == PaymentKind::Card
-                                  ? PaymentKindTexts::CardDetails.arg(payment.card, payment.reference)
-                                  : PaymentKindTexts::TransferDetails.arg(payment.reference);
+        details.description =
+            payment.kind != PaymentKind::Card ? PaymentKindTexts::TransferDetails.arg(payment.reference)
+            : payment.card.isEmpty()          ? PaymentKindTexts::SlipDetails.arg(payment.reference)
+                                              : PaymentKindTexts::CardDetails.arg(payment.card, payment.reference);
         const qint64 key = m_payments.nextKey(type, code);
         if (key < 1 || !m_payments.insert(operation, type, code, key, paymentKindName(payment.kind), details))
             return operation.failure();

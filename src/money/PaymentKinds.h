@@ -17,6 +17,7 @@ inline const QString Cheque = QStringLiteral("چکي");
 inline const QString Credit = QStringLiteral("نسيه");
 // The details a card or transfer row gives in its description.
 inline const QString CardDetails = QStringLiteral("كارت %1، پيگيري %2");
+inline const QString SlipDetails = QStringLiteral("پيگيري %1"); // by hand: the slip gives no card number
 inline const QString TransferDetails = QStringLiteral("مرجع %1");
 } // namespace PaymentKindTexts
 

@@ -567,23 +567,40 @@ void InvoiceEntryScreen::startAtGoods()
     m_grid->setFocus();
 }
 
-void InvoiceEntryScreen::storeCashSale()
+bool InvoiceEntryScreen::receivedInFull(bool partyRequired)
 {
-    if (m_mode != EntryMode::Add || !m_description.storesCashSale)
-        return;
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     if (!discountStep())
-        return;
+        return false;
     m_amounts.setPaid(m_amounts.total());
     m_received->setText(amountText(m_amounts.paid()));
     showAmounts();
     const SaveFields fields = saveFields();
     if (const std::optional<SaveProblem> problem =
-            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, false)) {
+            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, partyRequired)) {
         m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool InvoiceEntryScreen::linesSound()
+{
+    const std::optional<LineFault> fault = firstLineFault(m_invoice.grid);
+    if (!fault)
+        return true;
+    m_context.messages.showInfo(fault->message);
+    m_grid->showCell(fault->row, fault->cell);
+    return false;
+}
+
+void InvoiceEntryScreen::storeCashSale()
+{
+    if (m_mode != EntryMode::Add || !m_description.storesCashSale)
+        return;
+    if (!receivedInFull(false))
+        return;
     storeAndClose(m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes : PrintAnswer::No);
 }
 
@@ -592,28 +609,10 @@ void InvoiceEntryScreen::tender()
     if (m_mode != EntryMode::Add)
         return;
     m_grid->commitEdit();
-    if (m_discount->text().trimmed().isEmpty())
-        m_discount->setText(QStringLiteral("0"));
-    if (!discountStep())
-        return;
     // Whatever the tender leaves unpaid, the invoice is whole and its lines are sound before
     // any money is taken.
-    m_amounts.setPaid(m_amounts.total());
-    m_received->setText(amountText(m_amounts.paid()));
-    showAmounts();
-    const SaveFields fields = saveFields();
-    if (const std::optional<SaveProblem> problem =
-            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, !m_description.storesCashSale)) {
-        m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
+    if (!receivedInFull(!m_description.storesCashSale) || !m_invoice.grid.hasGoods() || !linesSound())
         return;
-    }
-    if (!m_invoice.grid.hasGoods())
-        return;
-    if (const std::optional<LineFault> fault = firstLineFault(m_invoice.grid)) {
-        m_context.messages.showInfo(fault->message);
-        m_grid->showCell(fault->row, fault->cell);
-        return;
-    }
     if (Status enough = m_store.checkStock(m_invoice, m_invoice.grid); !enough) {
         m_context.messages.showInfo(enough.error());
         return;
@@ -655,11 +654,8 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
         }
         return;
     }
-    if (const std::optional<LineFault> fault = firstLineFault(m_invoice.grid)) {
-        m_context.messages.showInfo(fault->message);
-        m_grid->showCell(fault->row, fault->cell);
+    if (!linesSound())
         return;
-    }
     const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());
     TenderStore tenderStore = m_context.books.make<TenderStore>();
     const Status stored = tender ? tenderStore.storeNew(header, m_invoice.grid, tender->cash, tender->payments)

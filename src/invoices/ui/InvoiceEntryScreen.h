@@ -72,6 +72,11 @@ private:
     bool discountStep(); // the total box becomes the total after discount
     void showAmounts();
     SaveFields saveFields() const;
+    // The discount step with the whole total received, and Save's checks of the fields
+    // (the message shown when one fails).
+    bool receivedInFull(bool partyRequired);
+    // The first faulty line shown and named, if there is one.
+    bool linesSound();
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
     struct TenderDone {

@@ -245,9 +245,7 @@ void TenderDialog::waitForSlip(const QString &message, bool tell)
     m_slip->setEnabled(true);
     m_slip->clear();
     m_slip->setFocus();
-    for (QWidget *box : {static_cast<QWidget *>(m_cash), static_cast<QWidget *>(m_card),
-                         static_cast<QWidget *>(m_transfer), static_cast<QWidget *>(m_reference)})
-        box->setEnabled(false);
+    setAmountsEnabled(false);
     if (tell)
         m_context.messages.showInfo(message);
 }
@@ -267,6 +265,20 @@ bool TenderDialog::enterInSlip()
     return true;
 }
 
+void TenderDialog::setAmountsEnabled(bool enabled)
+{
+    for (QWidget *box : std::initializer_list<QWidget *>{m_cash, m_card, m_transfer, m_reference})
+        box->setEnabled(enabled);
+}
+
+void TenderDialog::slipRead()
+{
+    m_slip->clear();
+    m_slip->setEnabled(false);
+    m_status->clear();
+    setAmountsEnabled(true);
+}
+
 void TenderDialog::slipSaysDeclined()
 {
     if (!m_pendingSlip)
@@ -276,12 +288,7 @@ void TenderDialog::slipSaysDeclined()
         return;
     }
     m_pendingSlip.reset();
-    m_slip->clear();
-    m_slip->setEnabled(false);
-    m_status->clear();
-    for (QWidget *box : {static_cast<QWidget *>(m_cash), static_cast<QWidget *>(m_card),
-                         static_cast<QWidget *>(m_transfer), static_cast<QWidget *>(m_reference)})
-        box->setEnabled(true);
+    slipRead();
     m_card->setFocus();
     m_card->selectAll();
 }
@@ -296,12 +303,7 @@ void TenderDialog::cardApproved(const TerminalPaymentRow &row)
     payment.journal = row.key;
     m_payments << payment;
     m_list->addItem(QStringLiteral("%1: %2 (%3)").arg(PaymentKindTexts::Card, amountText(row.amount), row.rrn));
-    m_slip->clear();
-    m_slip->setEnabled(false);
-    m_status->clear();
-    for (QWidget *box : {static_cast<QWidget *>(m_cash), static_cast<QWidget *>(m_card),
-                         static_cast<QWidget *>(m_transfer), static_cast<QWidget *>(m_reference)})
-        box->setEnabled(true);
+    slipRead();
     m_card->setAmount(0);
     // The cash handed over stays what was typed; as first proposed it is what the card leaves.
     if (!m_cashTyped)

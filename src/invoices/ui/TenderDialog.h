@@ -59,6 +59,9 @@ private:
     void sendToTerminal(qint64 amount);
     void cardApproved(const TerminalPaymentRow &row);
     void waitForSlip(const QString &message, bool tell);
+    // The slip's box closed again and the amounts open.
+    void slipRead();
+    void setAmountsEnabled(bool enabled);
 
     AppContext &m_context;
     InvoiceKind m_kind;
