@@ -16,7 +16,9 @@ inline const QString Transfer = QStringLiteral("انتقال وجه");
 inline const QString Cheque = QStringLiteral("چکي");
 inline const QString Credit = QStringLiteral("نسيه");
 // The details a card or transfer row gives in its description.
-inline const QString CardDetails = QStringLiteral("كارت %1، پيگيري %2");
+// The masked card number reads left to right inside the Persian text (603799******1234,
+// not 1234******603799): it is embedded as a left-to-right run.
+inline const QString CardDetails = QStringLiteral("كارت \u202A%1\u202C، پيگيري %2");
 inline const QString SlipDetails = QStringLiteral("پيگيري %1"); // by hand: the slip gives no card number
 inline const QString TransferDetails = QStringLiteral("مرجع %1");
 } // namespace PaymentKindTexts

@@ -72,7 +72,7 @@ void TenderStoreTest::storedWithItsPayments()
                        .arg(row))
             .toString();
     };
-    QCOMPARE(payment(1), QStringLiteral("كارتخوان:15000:5551:كارت 603799******1234، پيگيري 5551"));
+    QCOMPARE(payment(1), "كارتخوان:15000:5551:" + PaymentKindTexts::CardDetails.arg("603799******1234", "5551"));
     QCOMPARE(payment(2), QStringLiteral("انتقال وجه:5000:777:مرجع 777"));
     QCOMPARE(scene.cards.unfinished().size(), 0);
     QCOMPARE(scene.cards.find(*card.journal)->payment, 1);

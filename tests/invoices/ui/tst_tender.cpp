@@ -3,6 +3,7 @@
 #include "books/TerminalPaymentRows.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/TenderDialog.h"
+#include "money/ui/SettlementScreen.h"
 #include "support/EntryKeys.h"
 #include "support/FakeTerminalProcess.h"
 #include "support/ModalDriver.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTest>
 
 using namespace bazarnova;
@@ -215,6 +217,18 @@ void TenderTest::aSaleIsStoredWithItsTender()
         shop.value("SELECT TpState || ':' || Type || ':' || Code || ':' || TpPay FROM TerminalPayments").toString(),
         QStringLiteral("2:3:1:1"));
     QCOMPARE(CardPayments(shop.db()).unfinished().size(), 0);
+    // The settlement screen lists the card payment by its kind, with its details.
+    SettlementScreen settlement(shop.context, InvoiceKind::Sale, 1);
+    QVERIFY(showActive(&settlement));
+    const QAbstractItemModel *rows = settlement.findChild<QTableView *>()->model();
+    QCOMPARE(rows->rowCount(), 1);
+    QStringList shown;
+    for (int column = 0; column < rows->columnCount(); ++column)
+        shown << rows->index(0, column).data().toString();
+    QVERIFY2(shown.contains(PaymentKindTexts::Card), qPrintable(shown.join('|')));
+    QVERIFY2(shown.contains(PaymentKindTexts::CardDetails.arg("603799******1234", "100000000001")),
+             qPrintable(shown.join('|')));
+    QVERIFY(settlement.grab().save(outputPath("settlement-with-card.png")));
 }
 
 void TenderTest::aKilledTenderLeavesItsCardPaymentToTheCashier()
