@@ -45,6 +45,14 @@ QList<Column> chequeStateColumns()
     return {{"State", Integer}, {"StateDate", Text}};
 }
 
+// A cheque's Sayad registration: identity, bank, branch, payee and the payee's national
+// code, and the days it was registered by its issuer and its receipt confirmed.
+QList<Column> sayadColumns()
+{
+    return {{"Sayad", Text},     {"SayadBank", Text}, {"SayadBranch", Text}, {"Payee", Text},
+            {"PayeeCode", Text}, {"SayadReg", Text},  {"SayadConf", Text}};
+}
+
 QList<Column> paymentColumns(const QString &leading)
 {
     QList<Column> columns{{"R", Integer}};
@@ -57,7 +65,7 @@ QList<Column> paymentColumns(const QString &leading)
         columns += {{"Dc", Integer}};
     columns += {{"Priced", Integer}, {"PricedView", Text}, {"Desc", Text}};
     if (leading == QLatin1String("CheckBank"))
-        columns += chequeStateColumns();
+        columns += chequeStateColumns() + sayadColumns();
     return columns;
 }
 
@@ -360,8 +368,10 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{OpeningBalances},
         CreateTable{CarriedCheques},
         CreateTable{CarriedFrom},
-        // Card payments through the till's terminal: the journal of the amounts sent.
+        // Payments beyond cash and cheques: the journal of the amounts sent to the till's
+        // card terminal, and the cheques' Sayad identity, payee and registration days.
         CreateTable{TerminalPayments},
+        AddColumns{"CheckBank", sayadColumns()},
     };
     return steps;
 }

@@ -62,6 +62,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                         QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
     m_ownerSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس")),
                                        QStringLiteral("نام و فاميلي:"), QStringLiteral("ownerSearch"));
+    m_sayadSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو براساس چك صيادي")),
+                                       QStringLiteral("شناسه صيادي:"), QStringLiteral("sayadSearch"));
     m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
                                QStringLiteral("تاريخ صدور:"), QStringLiteral("day"));
     m_day->setDateText(context.session.today());
@@ -82,6 +84,11 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
             return m_book.byOwner(m_view, dayKey(), todayKey(), m_ownerSearch->text(), stateFilter(), byState);
         });
     });
+    m_list->searchOn(m_sayadSearch, [this] {
+        return list([this](bool byState) {
+            return m_book.bySayad(m_view, dayKey(), todayKey(), m_sayadSearch->text(), stateFilter(), byState);
+        });
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
@@ -90,7 +97,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     const QList<ScreenCommand> searches{
         {QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
         {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
-        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)}};
+        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
+        {QStringLiteral("جستجو براساس شناسه صيادي"), {Qt::Key_F4}, m_list->searchAnewIn(m_sayadSearch)}};
     const QList<ScreenCommand> book{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }, "add"},
                                     {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }, "delete"},
                                     {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"}};
@@ -113,6 +121,10 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
         load();
         return true;
     });
+    // A Sayad identity scanned or typed goes to the list with its Enter, as the other searches do.
+    auto *sayadChain = new FocusChain(this);
+    sayadChain->setOrder({m_sayadSearch});
+    sayadChain->setNext(m_sayadSearch, m_grid);
     connect(m_grid, &ListGrid::chosen, this, &ChequeRegister::pick);
     connect(m_day, &QDateEdit::dateChanged, this, &ChequeRegister::load);
     connect(m_stateFilter, &QComboBox::currentIndexChanged, this, &ChequeRegister::load);
@@ -265,6 +277,14 @@ void ChequeRegister::markBounced()
 
 void ChequeRegister::passOn()
 {
+    // Passing a Sayad cheque on is a transfer in the Sayad system, which needs it registered first.
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    const std::optional<Cheque> cheque = m_book.find(record.value(ChequeListColumns::Key).toLongLong());
+    if (cheque && !cheque->sayad.identity.isEmpty() && cheque->sayad.registeredOn.isEmpty()
+        && !m_context.messages.askYesNo(ChequeRegisterTexts::NotRegistered.arg(cheque->sayad.identity)))
+        return;
     changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn,
                 [this](qint64 key, const ChequeStepDialog::Step &step) {
                     return m_states.passOn(key, step.purchaseCode, step.date, step.note);
