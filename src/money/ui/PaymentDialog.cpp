@@ -146,7 +146,7 @@ QGroupBox *PaymentDialog::buildSayadGroup()
     m_confirmed->setObjectName(QStringLiteral("confirmed"));
     for (QLineEdit *persian : {m_bank, m_branch, m_payee})
         KeyboardLayout::switchOnEntry(persian, InputLanguage::Farsi);
-    form->addRow(QStringLiteral("شناسه صيادي (F5):"), m_sayad);
+    form->addRow(QStringLiteral("شناسه صيادي:"), m_sayad);
     form->addRow(QStringLiteral("بانك:"), m_bank);
     form->addRow(QStringLiteral("شعبه:"), m_branch);
     form->addRow(QStringLiteral("نام گيرنده:"), m_payee);
