@@ -24,6 +24,8 @@ if ((${#packages[@]} == 0)); then
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
     # spreadsheets: XLSX written and unpacked; openpyxl writes another program's file for a test
     libxlsxwriter-dev libquazip1-qt6-dev python3-openpyxl
+    # the card terminal's serial line, and the pseudo-terminal pairs its tests run it over
+    qt6-serialport-dev socat
   )
 fi
 missing=()

@@ -49,7 +49,8 @@ BoundStatement selectCheques(bool listed = false)
                       .arg(carried, statement.bind(OpeningBalanceTexts::Name));
     }
     statement.append(QStringLiteral("SELECT R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, %3, "
-                                    "\"Desc\", Priced, Dc, %1 AS StateName, StateDate, %2 AS State FROM CheckBank")
+                                    "\"Desc\", Priced, Dc, %1 AS StateName, StateDate, %2 AS State, Sayad, SayadBank, "
+                                    "SayadBranch, Payee, PayeeCode, SayadReg, SayadConf FROM CheckBank")
                          .arg(ChequeStateSql::name(statement), ChequeStateSql::state(), invoice));
     return statement;
 }
@@ -70,6 +71,15 @@ Cheque chequeOf(const QSqlQuery &query)
     cheque.amount = query.value(10).toLongLong();
     cheque.stateDate = query.value(13).toString();
     cheque.state = ChequeState(query.value(14).toInt());
+    SayadDetails &sayad = cheque.sayad;
+    for (auto [column, field] : std::initializer_list<std::pair<int, QString *>>{{15, &sayad.identity},
+                                                                                 {16, &sayad.bank},
+                                                                                 {17, &sayad.branch},
+                                                                                 {18, &sayad.payee},
+                                                                                 {19, &sayad.payeeCode},
+                                                                                 {20, &sayad.registeredOn},
+                                                                                 {21, &sayad.confirmedOn}})
+        *field = query.value(column).toString();
     return cheque;
 }
 
@@ -151,8 +161,9 @@ QString backInHand(bool oneRow)
 ChequeRows::ChequeRows(const QSqlDatabase &db)
     : m_db(db)
     , m_insert(db, QStringLiteral("INSERT INTO CheckBank (R, AD, Code_Fact, Type_Fact, TypeCh, NF_Ch, NumCh, "
-                                  "DateChD, Dc, Priced, PricedView, \"Desc\", State, StateDate) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+                                  "DateChD, Dc, Priced, PricedView, \"Desc\", State, StateDate, Sayad, SayadBank, "
+                                  "SayadBranch, Payee, PayeeCode, SayadReg, SayadConf) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
     , m_remove(db, QStringLiteral("DELETE FROM CheckBank WHERE R = ?"))
     , m_removeSteps(db, QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque = ?"))
     , m_moveSteps(db, QStringLiteral("UPDATE ChequeSteps SET Cheque = ? WHERE Cheque = ?"))
@@ -241,12 +252,28 @@ bool ChequeRows::insert(Operation &operation, const Cheque &cheque)
 {
     const QVariant code = cheque.invoiceCode ? QVariant(*cheque.invoiceCode) : QVariant(QMetaType(QMetaType::LongLong));
     return cheque.key > 0
-           && operation.write(m_insert, {cheque.key, cheque.settles ? kChequeOfSettlement : kChequeOnItsOwn, code,
-                                         text(cheque.invoiceKind), text(cheque.direction), text(cheque.owner),
-                                         text(cheque.number), cheque.date, DateKey(cheque.date), cheque.amount,
-                                         amountText(cheque.amount), text(cheque.description), int(cheque.state),
+           && operation.write(m_insert, {cheque.key,
+                                         cheque.settles ? kChequeOfSettlement : kChequeOnItsOwn,
+                                         code,
+                                         text(cheque.invoiceKind),
+                                         text(cheque.direction),
+                                         text(cheque.owner),
+                                         text(cheque.number),
+                                         cheque.date,
+                                         DateKey(cheque.date),
+                                         cheque.amount,
+                                         amountText(cheque.amount),
+                                         text(cheque.description),
+                                         int(cheque.state),
                                          cheque.stateDate.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
-                                                                    : QVariant(cheque.stateDate)});
+                                                                    : QVariant(cheque.stateDate),
+                                         text(cheque.sayad.identity),
+                                         text(cheque.sayad.bank),
+                                         text(cheque.sayad.branch),
+                                         text(cheque.sayad.payee),
+                                         text(cheque.sayad.payeeCode),
+                                         text(cheque.sayad.registeredOn),
+                                         text(cheque.sayad.confirmedOn)});
 }
 
 bool ChequeRows::remove(Operation &operation, qint64 key)

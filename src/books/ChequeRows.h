@@ -64,6 +64,19 @@ inline constexpr int kChequeOfSettlement = 1;
 inline constexpr int kChequeOnItsOwn = 2;
 
 // A cheque of the book (a CheckBank row).
+// A cheque's registration in the Sayad system (cheques since 1400): its 16-digit identity,
+// bank and branch, the payee named on it with the payee's national code, and the days the
+// issuer registered it and its receipt was confirmed (empty: not yet). Empty on older cheques.
+struct SayadDetails {
+    QString identity;
+    QString bank;
+    QString branch;
+    QString payee;
+    QString payeeCode;
+    QString registeredOn;
+    QString confirmedOn;
+};
+
 struct Cheque {
     qint64 key = 0;                        // R
     bool settles = false;                  // AD 1: taken into the settlement of an invoice; AD 2: on its own
@@ -77,6 +90,7 @@ struct Cheque {
     std::optional<qint64> invoiceCode;     // Code_Fact
     ChequeState state = ChequeState::Open; // State
     QString stateDate;                     // StateDate: the day of the last change
+    SayadDetails sayad;
 };
 
 // The columns of the cheque listings, as the register and the printed list name them.
@@ -87,6 +101,7 @@ inline const QString Date = QStringLiteral("DateChD");
 inline const QString Direction = QStringLiteral("TypeCh");
 inline const QString Number = QStringLiteral("NumCh");
 inline const QString Owner = QStringLiteral("NF_Ch");
+inline const QString Sayad = QStringLiteral("Sayad");
 inline const QString AmountText = QStringLiteral("PricedView");
 inline const QString InvoiceCode = QStringLiteral("Code_Fact");
 inline const QString InvoiceKindName = QStringLiteral("Type_Fact");

@@ -22,6 +22,8 @@ const QString CarriedCheques = QStringLiteral("CarriedCheques");
 const QString CarriedFrom = QStringLiteral("CarriedFrom");
 // Every change of the books, chained by hashes so that a removed or altered entry shows.
 const QString AuditEntries = QStringLiteral("AuditEntries");
+// Every amount sent to the till's card terminal and what came of it.
+const QString TerminalPayments = QStringLiteral("TerminalPayments");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -45,6 +47,14 @@ QList<Column> chequeStateColumns()
     return {{"State", Integer}, {"StateDate", Text}};
 }
 
+// A cheque's Sayad registration: identity, bank, branch, payee and the payee's national
+// code, and the days it was registered by its issuer and its receipt confirmed.
+QList<Column> sayadColumns()
+{
+    return {{"Sayad", Text},     {"SayadBank", Text}, {"SayadBranch", Text}, {"Payee", Text},
+            {"PayeeCode", Text}, {"SayadReg", Text},  {"SayadConf", Text}};
+}
+
 QList<Column> paymentColumns(const QString &leading)
 {
     QList<Column> columns{{"R", Integer}};
@@ -57,7 +67,7 @@ QList<Column> paymentColumns(const QString &leading)
         columns += {{"Dc", Integer}};
     columns += {{"Priced", Integer}, {"PricedView", Text}, {"Desc", Text}};
     if (leading == QLatin1String("CheckBank"))
-        columns += chequeStateColumns();
+        columns += chequeStateColumns() + sayadColumns();
     return columns;
 }
 
@@ -83,7 +93,7 @@ QStringList carriedTables()
     // same codes again: they stay behind with the invoices. Last year's trail stays in
     // last year; the new one names only its last hash.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab"), AuditEntries};
+                                        QStringLiteral("Tasvehesab"), AuditEntries, QStringLiteral("TerminalPayments")};
     QStringList carried;
     for (const QList<TableDefinition> &group : {tables(), ownTables()})
         for (const TableDefinition &table : group)
@@ -264,6 +274,25 @@ const QList<TableDefinition> &ownTables()
           {"NewRows", Text},
           {"Hash", Text}},
          QStringLiteral("R")},
+        // TpPurpose 1 a sale, 2 a refund; TpState as JournalState; Type, Code and TpPay
+        // name the settlement row that records it, once its invoice is stored.
+        {TerminalPayments,
+         {{"R", Integer},
+          {"TpPurpose", Integer},
+          {"TpAmount", Integer},
+          {"TpState", Integer},
+          {"TpDevice", Text},
+          {"TpInvoice", Text},
+          {"TpSent", Text},
+          {"TpRrn", Text},
+          {"TpStan", Text},
+          {"TpCard", Text},
+          {"TpStamp", Text},
+          {"TpNote", Text},
+          {"Type", Integer},
+          {"Code", Integer},
+          {"TpPay", Integer}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -372,6 +401,7 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Untrimmed ON Data_Anbar (Code, R) WHERE " + untrimmedGoods(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Groupless ON Data_Anbar (GroupK) WHERE " + grouplessGoods(),
+        "CREATE INDEX IF NOT EXISTS TerminalPayments_Open ON TerminalPayments (TpState)",
     };
     return statements;
 }
@@ -433,6 +463,10 @@ const QList<UpgradeStep> &upgradeSteps()
         // The receipt roll's width (58 or 80 mm; empty in older files: 58) and the shop's
         // logo printed on its invoices.
         AddColumns{"Settings", {{"ReceiptRoll", Integer}, {"Logo", Blob}}},
+        // Payments beyond cash and cheques: the journal of the amounts sent to the till's
+        // card terminal, and the cheques' Sayad identity, payee and registration days.
+        CreateTable{TerminalPayments},
+        AddColumns{"CheckBank", sayadColumns()},
     };
     return steps;
 }

@@ -4,6 +4,8 @@
 #include "catalogue/Parties.h"
 #include "data/BoundStatement.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/TenderStore.h"
+#include "money/CardPayments.h"
 #include "money/ChequeStates.h"
 #include "money/Expenses.h"
 #include "money/Settlements.h"
@@ -158,6 +160,8 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     const int daysInYear = daysOfBusiness(year, size.lastDay);
     ChequeStates chequeStates(db);
     Settlements settlements(db);
+    TenderStore tenders(db);
+    CardPayments cards(db);
     // A return with nothing to take back is not made: another invoice is tried in its place,
     // so that the year has the invoices asked for.
     Dice chequeDice(size.seed + 1);
@@ -242,8 +246,28 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         header.paid = paid;
         header.remainder = net - paid;
         header.count = totals.value().count;
-        if (Status stored = store.storeNew(header, grid); !stored)
+        // Some sales paid in full are paid half by card (typed from the terminal's slip) or
+        // by transfer: numbered by the invoice, so that the dice fall as before.
+        const bool halfByCard = kind == InvoiceKind::Sale && paid == net && net > 1 && n % 4 == 1;
+        const bool halfByTransfer = kind == InvoiceKind::Sale && paid == net && net > 1 && n % 9 == 4;
+        if (halfByCard || halfByTransfer) {
+            TenderPayment other{halfByCard ? PaymentKind::Card : PaymentKind::Transfer,
+                                net / 2,
+                                QString::number(100000000 + n),
+                                {},
+                                std::nullopt};
+            if (halfByCard) {
+                const Outcome<TerminalRequest> sent = cards.open(TerminalRequest::Purpose::Sale, other.amount,
+                                                                 QStringLiteral("hand"), QString::number(n));
+                if (!sent || !cards.approvedBySlip(sent.value().payment, other.reference))
+                    return failed(InvoiceTexts::Failed, Problem::Failed);
+                other.journal = sent.value().payment;
+            }
+            if (Status stored = tenders.storeNew(header, grid, net - other.amount, {other}); !stored)
+                return stored;
+        } else if (Status stored = store.storeNew(header, grid); !stored) {
             return stored;
+        }
 
         if (paid < net) {
             // Half of what is left is paid in cash ten days later.

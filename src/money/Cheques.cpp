@@ -22,7 +22,30 @@ std::optional<QString> chequeNumber(const QString &typed)
     return digits;
 }
 
+bool digitsOfLength(const QString &digits, std::initializer_list<qsizetype> lengths)
+{
+    return std::find(lengths.begin(), lengths.end(), digits.size()) != lengths.end()
+           && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+Outcome<SayadDetails> checkedSayad(const SayadDetails &typed)
+{
+    SayadDetails sayad;
+    sayad.identity = latinDigits(typed.identity.trimmed());
+    sayad.payeeCode = latinDigits(typed.payeeCode.trimmed());
+    if (!sayad.identity.isEmpty() && !digitsOfLength(sayad.identity, {16}))
+        return Outcome<SayadDetails>::failure(ChequeTexts::SayadNotSixteen.arg(typed.identity.trimmed()));
+    if (!sayad.payeeCode.isEmpty() && !digitsOfLength(sayad.payeeCode, {10, 11}))
+        return Outcome<SayadDetails>::failure(ChequeTexts::PayeeCodeWrong.arg(typed.payeeCode.trimmed()));
+    sayad.bank = storableText(typed.bank).trimmed();
+    sayad.branch = storableText(typed.branch).trimmed();
+    sayad.payee = storableText(typed.payee).trimmed();
+    sayad.registeredOn = typed.registeredOn;
+    sayad.confirmedOn = typed.confirmedOn;
+    return Outcome<SayadDetails>::success(sayad);
+}
 
 Cheque withTextsTrimmed(Cheque cheque)
 {
@@ -61,6 +84,13 @@ QSqlQuery ChequeBook::byOwner(ChequeView view, int dayKey, int todayKey, const Q
     return m_rows.listed(view, dayKey, todayKey, ChequeListColumns::Owner, typed.trimmed(), filter, byState);
 }
 
+QSqlQuery ChequeBook::bySayad(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                              const ChequeStateFilter &filter, bool byState) const
+{
+    return m_rows.listed(view, dayKey, todayKey, ChequeListColumns::Sayad, latinDigits(typed).trimmed(), filter,
+                         byState);
+}
+
 std::optional<Cheque> ChequeBook::find(qint64 key) const
 {
     return m_rows.find(key);
@@ -75,6 +105,9 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     const bool knownDirection = entry.direction == ChequeTexts::Issued || entry.direction == ChequeTexts::Received;
     if (!amount || amount.value() <= 0 || !number || !knownDirection || !isValidDate(entry.date))
         return Outcome<qint64>::failure(ChequeTexts::EnterCorrectly);
+    const Outcome<SayadDetails> sayad = checkedSayad(entry.sayad);
+    if (!sayad)
+        return Outcome<qint64>::failure(sayad);
 
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
@@ -87,6 +120,7 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     cheque.number = *number;
     cheque.amount = amount.value();
     cheque.description = storableText(entry.description);
+    cheque.sayad = sayad.value();
     if (!m_rows.insert(operation, cheque) || !operation.record(Change::ChequeAdded, cheque.number, {}, textOf(cheque)))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)

@@ -23,6 +23,8 @@ inline const QString EnterCorrectly = QStringLiteral("لطفا اطلاعات ر
 inline const QString DeleteThroughSettlement = QStringLiteral("براي حذف اين چك بايستي از طريق تسويه حساب عمل نماييد");
 // A cheque that already settles an invoice cannot settle another one (it would count twice).
 inline const QString AlreadySettles = QStringLiteral("اين چك قبلا براي تسويه يك فاكتور ثبت شده است");
+inline const QString SayadNotSixteen = QStringLiteral("شناسه صيادي چك (%1) بايد ۱۶ رقم باشد");
+inline const QString PayeeCodeWrong = QStringLiteral("كد ملي گيرنده چك (%1) بايد ۱۰ يا ۱۱ رقم باشد");
 } // namespace ChequeTexts
 
 // A cheque as the payment dialog's cheque form gives it, before it is checked.
@@ -33,7 +35,12 @@ struct ChequeEntry {
     QString number;
     QString amount; // as typed, with or without separators
     QString description;
+    SayadDetails sayad; // as typed: the identity (or its scan) and the payee's code in any digits
 };
+
+// The Sayad details as stored: digits made Latin, texts trimmed; or the refusal of an
+// identity that is not 16 digits or a national code that is not 10 or 11 (either may be empty).
+Outcome<SayadDetails> checkedSayad(const SayadDetails &typed);
 
 // The cheque with its texts trimmed (and storable), as a settlement stores it.
 Cheque withTextsTrimmed(Cheque cheque);
@@ -61,6 +68,9 @@ public:
     QSqlQuery byNumber(ChequeView view, int dayKey, int todayKey, const QString &typed,
                        const ChequeStateFilter &filter = {}, bool byState = false) const;
     QSqlQuery byOwner(ChequeView view, int dayKey, int todayKey, const QString &typed,
+                      const ChequeStateFilter &filter = {}, bool byState = false) const;
+    // By the beginning of the Sayad identity (typed or scanned, in any digits).
+    QSqlQuery bySayad(ChequeView view, int dayKey, int todayKey, const QString &typed,
                       const ChequeStateFilter &filter = {}, bool byState = false) const;
 
     std::optional<Cheque> find(qint64 key) const;

@@ -41,6 +41,10 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE MinStock = 5").toInt(), 20);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK < 0 OR NumberK <> BNumberK").toInt(), 0);
     QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab").toInt() > 0);
+    // Some sales are paid half by card, each with its approval, and some by transfer.
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab WHERE TypeDP = 'كارتخوان'").toInt() > 0);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Tasvehesab WHERE TypeDP = 'انتقال وجه'").toInt() > 0);
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM TerminalPayments WHERE TpPay IS NULL").toInt(), 0);
     // Payments and cheques went through the money stores: every remainder counts its
     // payments, and the cheques stand on their own with their due keys.
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh1 h WHERE Rem <> SumP - PP - (SELECT COALESCE(SUM(Priced), 0) "

@@ -8,12 +8,15 @@
 #include "catalogue/ui/PartiesScreen.h"
 #include "invoices/ReturnPrices.h"
 #include "invoices/SaleInvoicePrint.h"
+#include "invoices/TenderStore.h"
 #include "invoices/ui/LineGridView.h"
+#include "invoices/ui/TenderDialog.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
 #include "shell/Accounts.h"
+#include "terminal/PaymentTerminal.h"
 #include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
@@ -241,6 +244,8 @@ void InvoiceEntryScreen::buildScreen()
         addScreenAction(this, menuOn, QStringLiteral("چاپ"), Qt::Key_F9, [this] { print(); });
     if (m_description.storesCashSale)
         addScreenAction(this, menuOn, EntryTexts::StoreCashSale, Qt::Key_F4, [this] { storeCashSale(); });
+    if (m_mode == EntryMode::Add)
+        addScreenAction(this, menuOn, TenderTexts::Title, Qt::Key_F6, [this] { tender(); });
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
@@ -566,27 +571,76 @@ void InvoiceEntryScreen::startAtGoods()
     m_grid->setFocus();
 }
 
-void InvoiceEntryScreen::storeCashSale()
+bool InvoiceEntryScreen::receivedInFull(bool partyRequired)
 {
-    if (m_mode != EntryMode::Add || !m_description.storesCashSale)
-        return;
     if (m_discount->text().trimmed().isEmpty())
         m_discount->setText(QStringLiteral("0"));
     if (!discountStep())
-        return;
+        return false;
     m_amounts.setPaid(m_amounts.total());
     m_received->setText(amountText(m_amounts.paid()));
     showAmounts();
     const SaveFields fields = saveFields();
     if (const std::optional<SaveProblem> problem =
-            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, false)) {
+            checkSave(fields, m_amounts.total(), m_context.session.currentYear(), 0, partyRequired)) {
         m_context.messages.showInfo(saveProblemText(m_description.kind, *problem, fields));
-        return;
+        return false;
     }
+    return true;
+}
+
+bool InvoiceEntryScreen::linesSound()
+{
+    const std::optional<LineFault> fault = firstLineFault(m_invoice.grid);
+    if (!fault)
+        return true;
+    m_context.messages.showInfo(fault->message);
+    m_grid->showCell(fault->row, fault->cell);
+    return false;
+}
+
+void InvoiceEntryScreen::storeCashSale()
+{
+    if (m_mode != EntryMode::Add || !m_description.storesCashSale)
+        return;
+    if (!receivedInFull(false))
+        return;
     storeAndClose(m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes : PrintAnswer::No);
 }
 
-void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
+void InvoiceEntryScreen::tender()
+{
+    if (m_mode != EntryMode::Add)
+        return;
+    m_grid->commitEdit();
+    // Whatever the tender leaves unpaid, the invoice is whole and its lines are sound before
+    // any money is taken.
+    if (!receivedInFull(!m_description.storesCashSale) || !m_invoice.grid.hasGoods() || !linesSound())
+        return;
+    if (Status enough = m_store.checkStock(m_invoice, m_invoice.grid); !enough) {
+        m_context.messages.showInfo(enough.error());
+        return;
+    }
+    const std::unique_ptr<PaymentTerminal> terminal = TerminalSettings::make(m_context.settings);
+    const InvoiceHeader header = headerFromFields();
+    TenderDialog dialog(m_context, m_description.kind, m_amounts.total(), header.party,
+                        QStringLiteral("%1-%2").arg(int(header.kind)).arg(header.code), *terminal, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TenderDone done{dialog.cashKept(), dialog.payments()};
+    m_amounts.setPaid(done.cash);
+    m_received->setText(amountText(done.cash));
+    showAmounts();
+    // What the card and transfer paid is no remainder: only the credit is.
+    m_remainder->setText(amountText(dialog.figures().rest));
+    // A sale prints as the quick cash sale does, without asking.
+    const PrintAnswer print = !m_description.storesCashSale                    ? PrintAnswer::Ask
+                              : m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes
+                                                                               : PrintAnswer::No;
+    storeAndClose(print, &done);
+}
+
+void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tender)
 {
     m_grid->commitEdit();
     const InvoiceHeader header = headerFromFields();
@@ -607,26 +661,26 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print)
         }
         return;
     }
-    if (const std::optional<LineFault> fault = firstLineFault(m_invoice.grid)) {
-        m_context.messages.showInfo(fault->message);
-        m_grid->showCell(fault->row, fault->cell);
+    if (!linesSound())
         return;
-    }
     const Allowance allowed = allowStore(header);
     if (!allowed)
         return;
     const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());
-    const Status stored = m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
-                                                      : m_store.storeNew(header, m_invoice.grid);
+    TenderStore tenderStore = m_context.books.make<TenderStore>();
+    const Status stored = tender ? tenderStore.storeNew(header, m_invoice.grid, tender->cash, tender->payments)
+                          : m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
+                                                        : m_store.storeNew(header, m_invoice.grid);
     if (!stored) {
         m_context.messages.showInfo(stored.error());
         return;
     }
-    if (m_mode != EntryMode::Change && m_store.storedCode() != header.code) {
+    const qint64 storedCode = tender ? tenderStore.storedCode() : m_store.storedCode();
+    if (m_mode != EntryMode::Change && storedCode != header.code) {
         // Another till stored one of the kind meanwhile: the print shows what this one got.
-        m_invoice.header.code = m_store.storedCode();
+        m_invoice.header.code = storedCode;
         if (!returnOf())
-            m_number->setText(numberText(m_store.storedNumber()));
+            m_number->setText(numberText(tender ? tenderStore.storedNumber() : m_store.storedNumber()));
     }
     if (const QStringList reached = lowStock.reached(); !reached.isEmpty())
         m_statusLine->setText(LowStockTexts::Reached + reached.join(QStringLiteral("، ")));

@@ -3,6 +3,7 @@
 #include "access/ui/RightGuard.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/Tender.h"
 #include "invoices/ui/EntryDescription.h"
 #include "invoices/ui/LineGridView.h"
 #include "kernel/AppContext.h"
@@ -45,6 +46,9 @@ public:
     // A sale paid in cash: the whole total received, stored without a party, and
     // printed or not as the settings say instead of asking.
     void storeCashSale();
+    // The tender step (a new invoice): the total split among cash, card, transfer and
+    // credit, then stored with its payments.
+    void tender();
     void removeLine();
     void print();
     void reject() override; // Esc and "انصراف": asks first in add mode
@@ -71,9 +75,18 @@ private:
     bool discountStep(); // the total box becomes the total after discount
     void showAmounts();
     SaveFields saveFields() const;
+    // The discount step with the whole total received, and Save's checks of the fields
+    // (the message shown when one fails).
+    bool receivedInFull(bool partyRequired);
+    // The first faulty line shown and named, if there is one.
+    bool linesSound();
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
-    void storeAndClose(PrintAnswer print = PrintAnswer::Ask);
+    struct TenderDone {
+        qint64 cash = 0;
+        QList<TenderPayment> payments;
+    };
+    void storeAndClose(PrintAnswer print = PrintAnswer::Ask, const TenderDone *tender = nullptr);
     void offerPrint();
     void printSale();
     // The goods names of the lines, and of the stored lines a change replaces.

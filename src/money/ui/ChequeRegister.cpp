@@ -13,6 +13,7 @@
 #include "widgets/SearchableList.h"
 #include "widgets/SelectOnlyComboBox.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -58,8 +59,8 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                  {QStringLiteral("شرح"), ChequeListColumns::Description}},
                                 this);
     m_grid = m_list->grid();
-    m_numberSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")),
-                                        QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
+    QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"));
+    m_numberSearch = m_list->addCodeBox(byNumber, QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
     m_ownerSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس")),
                                        QStringLiteral("نام و فاميلي:"), QStringLiteral("ownerSearch"));
     m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
@@ -265,6 +266,14 @@ void ChequeRegister::markBounced()
 
 void ChequeRegister::passOn()
 {
+    // Passing a Sayad cheque on is a transfer in the Sayad system, which needs it registered first.
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    const std::optional<Cheque> cheque = m_book.find(record.value(ChequeListColumns::Key).toLongLong());
+    if (cheque && !cheque->sayad.identity.isEmpty() && cheque->sayad.registeredOn.isEmpty()
+        && !m_context.messages.askYesNo(ChequeRegisterTexts::NotRegistered.arg(cheque->sayad.identity)))
+        return;
     changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn,
                 [this](qint64 key, const ChequeStepDialog::Step &step) {
                     return m_states.passOn(key, step.purchaseCode, step.date, step.note);

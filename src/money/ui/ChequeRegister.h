@@ -27,6 +27,8 @@ inline const QString Deposit = QStringLiteral("واگذاري به بانك");
 inline const QString Clear = QStringLiteral("وصول / پاس شد");
 inline const QString Bounce = QStringLiteral("برگشت خورد");
 inline const QString PassOn = QStringLiteral("خرج براي خريد");
+inline const QString NotRegistered =
+    QStringLiteral("چك صيادي %1 در سامانه صياد ثبت شده علامت نخورده است؛ انتقال آن بدون ثبت ممكن نيست. ادامه ميدهيد؟");
 // The caption of each view, as the filter screen lists them.
 QString captionOf(ChequeView view);
 } // namespace ChequeRegisterTexts

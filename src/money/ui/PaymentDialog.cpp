@@ -10,6 +10,8 @@
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -68,12 +70,16 @@ PaymentDialog::PaymentDialog(AppContext &context, bool cheque, QWidget *parent) 
     KeyboardLayout::switchOnEntry(m_description, InputLanguage::Farsi);
     form->addRow(QStringLiteral("شرح:"), m_description);
 
+    QGroupBox *sayadGroup = cheque ? buildSayadGroup() : nullptr;
+
     QPushButton *saveButton = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
     connect(saveButton, &QPushButton::clicked, this, &PaymentDialog::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    if (sayadGroup)
+        layout->addWidget(sayadGroup);
     layout->addLayout(centredRow({saveButton, cancel}));
     setMinimumWidth(cheque ? 440 : 360);
 
@@ -88,6 +94,21 @@ PaymentDialog::PaymentDialog(AppContext &context, bool cheque, QWidget *parent) 
     m_chain->setEnterHandler(m_amount, onlyWhenFilled(m_amount));
     m_chain->setOnLastEnter([this] { save(); });
     m_chain->setOnEscape([this] { reject(); });
+    if (cheque) {
+        // The Sayad details are reached with F5 from any box, and Enter in the last saves too.
+        auto *sayadChain = new FocusChain(this);
+        sayadChain->setOrder({m_sayad, m_bank, m_branch, m_payee, m_payeeCode, m_registered, m_confirmed});
+        sayadChain->setOnLastEnter([this] { save(); });
+        sayadChain->setOnEscape([this] { reject(); });
+        auto *toSayad = new QAction(this);
+        toSayad->setShortcut(QKeySequence(PaymentKeys::ToSayad));
+        toSayad->setShortcutContext(Qt::WindowShortcut);
+        connect(toSayad, &QAction::triggered, this, [this] {
+            m_sayad->setFocus();
+            m_sayad->selectAll();
+        });
+        addAction(toSayad);
+    }
     (cheque ? static_cast<QWidget *>(m_direction) : m_date)->setFocus();
 }
 
@@ -101,6 +122,38 @@ PaymentDialog::PaymentDialog(AppContext &context, SaveCheque save, QWidget *pare
     : PaymentDialog(context, true, parent)
 {
     m_saveCheque = std::move(save);
+}
+
+QGroupBox *PaymentDialog::buildSayadGroup()
+{
+    auto *group = new QGroupBox(PaymentTexts::SayadGroup, this);
+    auto *form = new QFormLayout(group);
+    m_sayad = new NumericEdit(NumericEdit::Kind::WholeNumber, group);
+    m_sayad->setObjectName(QStringLiteral("sayad"));
+    m_sayad->setMaxLength(16);
+    m_bank = new QLineEdit(group);
+    m_bank->setObjectName(QStringLiteral("bank"));
+    m_branch = new QLineEdit(group);
+    m_branch->setObjectName(QStringLiteral("branch"));
+    m_payee = new QLineEdit(group);
+    m_payee->setObjectName(QStringLiteral("payee"));
+    m_payeeCode = new NumericEdit(NumericEdit::Kind::WholeNumber, group);
+    m_payeeCode->setObjectName(QStringLiteral("payeeCode"));
+    m_payeeCode->setMaxLength(11);
+    m_registered = new QCheckBox(QStringLiteral("در سامانه صياد ثبت شده (صادركننده)"), group);
+    m_registered->setObjectName(QStringLiteral("registered"));
+    m_confirmed = new QCheckBox(QStringLiteral("دريافت تاييد شده (گيرنده)"), group);
+    m_confirmed->setObjectName(QStringLiteral("confirmed"));
+    for (QLineEdit *persian : {m_bank, m_branch, m_payee})
+        KeyboardLayout::switchOnEntry(persian, InputLanguage::Farsi);
+    form->addRow(QStringLiteral("شناسه صيادي:"), m_sayad);
+    form->addRow(QStringLiteral("بانك:"), m_bank);
+    form->addRow(QStringLiteral("شعبه:"), m_branch);
+    form->addRow(QStringLiteral("نام گيرنده:"), m_payee);
+    form->addRow(QStringLiteral("كد ملي گيرنده:"), m_payeeCode);
+    form->addRow(m_registered);
+    form->addRow(m_confirmed);
+    return group;
 }
 
 void PaymentDialog::startChequeWith(const QString &direction, const QString &date)
@@ -168,12 +221,30 @@ void PaymentDialog::saveCash()
 
 void PaymentDialog::saveCheque()
 {
-    const ChequeEntry entry{m_direction->currentText(), m_owner->text(),  m_date->dateText(),
-                            m_number->text(),           m_amount->text(), m_description->text()};
+    ChequeEntry entry{m_direction->currentText(), m_owner->text(),  m_date->dateText(),
+                      m_number->text(),           m_amount->text(), m_description->text()};
+    // A flag ticked now is dated today.
+    const QString today = m_context.session.today();
+    entry.sayad = {m_sayad->text(),
+                   m_bank->text(),
+                   m_branch->text(),
+                   m_payee->text(),
+                   m_payeeCode->text(),
+                   m_registered->isChecked() ? today : QString(),
+                   m_confirmed->isChecked() ? today : QString()};
+    // The Sayad box at fault takes the focus (the book refuses the same).
+    const Outcome<SayadDetails> sayad = checkedSayad(entry.sayad);
+    if (!sayad) {
+        refused(failed(sayad.error()), sayad.error() == ChequeTexts::SayadNotSixteen.arg(entry.sayad.identity.trimmed())
+                                           ? static_cast<QLineEdit *>(m_sayad)
+                                           : m_payeeCode);
+        return;
+    }
     const Status saved = m_saveCheque(entry);
     if (!saved) {
         const bool numberMissing = QString(m_number->text()).remove(QLatin1Char('0')).trimmed().isEmpty();
-        refused(saved, numberMissing ? static_cast<QLineEdit *>(m_number) : m_amount);
+        QLineEdit *correct = numberMissing ? static_cast<QLineEdit *>(m_number) : m_amount;
+        refused(saved, correct);
         return;
     }
     accept();

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 
 namespace bazarnova {
@@ -21,7 +23,12 @@ class SelectOnlyComboBox;
 namespace PaymentTexts {
 inline const QString Caption = QStringLiteral("افزودن");
 inline const QString ChooseFromList = QStringLiteral("لطفا از داخل ليست انتخاب نماييد");
+inline const QString SayadGroup = QStringLiteral("چك صيادي");
 } // namespace PaymentTexts
+
+namespace PaymentKeys {
+inline constexpr Qt::Key ToSayad = Qt::Key_F5; // the cheque form's Sayad details
+} // namespace PaymentKeys
 
 // The payment dialog ("افزودن") in one of its two forms, chosen by whoever opens it: a
 // cash payment of a settlement, or a cheque for the cheque register. Enter moves on and
@@ -51,6 +58,7 @@ private:
     // A refusal: its message, then the box to correct, its text selected.
     void refused(const Status &status, QLineEdit *correct);
     bool enterInType();
+    QGroupBox *buildSayadGroup();
 
     AppContext &m_context;
     SaveCash m_saveCash;
@@ -62,6 +70,14 @@ private:
     AmountEdit *m_amount;
     QLineEdit *m_description;
     FocusChain *m_chain;
+    // The cheque form's Sayad details.
+    NumericEdit *m_sayad = nullptr;
+    QLineEdit *m_bank = nullptr;
+    QLineEdit *m_branch = nullptr;
+    QLineEdit *m_payee = nullptr;
+    NumericEdit *m_payeeCode = nullptr;
+    QCheckBox *m_registered = nullptr;
+    QCheckBox *m_confirmed = nullptr;
 };
 
 } // namespace bazarnova

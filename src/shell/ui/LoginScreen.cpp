@@ -8,6 +8,7 @@
 #include "kernel/Session.h"
 #include "kernel/ShopSettings.h"
 #include "money/DueCheques.h"
+#include "money/ui/UnfinishedCardPayments.h"
 #include "reports/ui/StockScreen.h"
 #include "shell/Accounts.h"
 #include "shell/ui/BackupRestoreScreen.h"
@@ -144,6 +145,8 @@ void LoginScreen::confirmLogin()
                                         ? LoginTexts::ChequesDueToday + QStringLiteral("\n\n") + due.text()
                                         : due.text());
     remindOfLowStock();
+    // A card payment a killed till left waiting: money may have been taken.
+    showUnfinishedCardPayments(m_context, this);
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();
     close(); // the menu returns only after the exit was confirmed

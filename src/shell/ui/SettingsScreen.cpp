@@ -4,6 +4,7 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "terminal/ui/TerminalSettingsGroup.h"
 #include "widgets/BoundedSpinBox.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -157,7 +158,11 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addWidget(m_signature);
     signatureLayout->addLayout(signatureButtons);
     signatureLayout->addStretch();
-    columns->addWidget(signatureBox);
+    auto *sideColumn = new QVBoxLayout;
+    sideColumn->addWidget(signatureBox);
+    m_terminal = new TerminalSettingsGroup(this);
+    sideColumn->addWidget(m_terminal);
+    columns->addLayout(sideColumn);
     layout->addWidget(scrollingPage(columns, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
@@ -210,6 +215,7 @@ void SettingsScreen::load()
     m_webSite->setText(settings.webSite);
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
+    m_terminal->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
     QPixmap stored;
     if (m_signatureFlag)
@@ -285,6 +291,10 @@ void SettingsScreen::save()
             return;
         }
     }
+    if (const std::optional<QString> problem = m_terminal->problem()) {
+        m_context.messages.showInfo(*problem);
+        return;
+    }
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();
@@ -310,6 +320,7 @@ void SettingsScreen::save()
         m_context.messages.showInfo(saved.error());
         return;
     }
+    m_terminal->save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));
     accept();

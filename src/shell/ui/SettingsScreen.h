@@ -18,6 +18,7 @@ class BoundedSpinBox;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
+class TerminalSettingsGroup;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -77,6 +78,7 @@ private:
     QLineEdit *m_email;
     QLineEdit *m_address;
     QLabel *m_signature;
+    TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
     QPushButton *m_save;
     FocusChain *m_chain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
