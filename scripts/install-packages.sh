@@ -20,6 +20,8 @@ if ((${#packages[@]} == 0)); then
     postgresql-15
     # printing through CUPS into PDF files, for the printing test
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
+    # the till's printers, drawer and labels, and their tests (a pseudo-terminal, reading barcodes back)
+    qt6-serialport-dev libzint-dev socat zbar-tools
   )
 fi
 missing=()

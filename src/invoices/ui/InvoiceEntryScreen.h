@@ -71,8 +71,11 @@ private:
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
     void storeAndClose(PrintAnswer print = PrintAnswer::Ask);
-    void offerPrint();
-    void printSale();
+    // True when the drawer's pulse went with the receipt.
+    bool offerPrint(bool openDrawer);
+    bool printSale(bool openDrawer);
+    // On the key, only for a user with the right; after a cash sale, always.
+    void openTillDrawer(bool onKey = true);
     // The goods names of the lines, and of the stored lines a change replaces.
     QStringList goodsNamesInvolved() const;
 

@@ -1,4 +1,5 @@
 #include "shell/ui/SettingsScreen.h"
+#include "till/ui/TillSettingsBox.h"
 
 #include "books/Books.h"
 #include "kernel/FileChooser.h"
@@ -130,6 +131,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addStretch();
     columns->addWidget(signatureBox);
     layout->addLayout(columns);
+    m_till = new TillSettingsBox(this);
+    layout->addWidget(m_till);
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
@@ -181,6 +184,7 @@ void SettingsScreen::load()
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
     m_signatureFlag = settings.signaturePrinted == 1;
+    m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
     if (m_signatureFlag)
         stored.loadFromData(store.signature());
@@ -230,6 +234,11 @@ void SettingsScreen::save()
             return;
         }
     }
+    const Outcome<TillSettings> till = m_till->read();
+    if (!till) {
+        m_context.messages.showInfo(till.error());
+        return;
+    }
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();
@@ -254,6 +263,7 @@ void SettingsScreen::save()
         m_context.messages.showInfo(saved.error());
         return;
     }
+    till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));
     accept();

@@ -18,6 +18,7 @@ class BoundedSpinBox;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
+class TillSettingsBox;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -69,6 +70,7 @@ private:
     QLineEdit *m_email;
     QLineEdit *m_address;
     QLabel *m_signature;
+    TillSettingsBox *m_till;
     QPushButton *m_save;
     FocusChain *m_chain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
