@@ -1,10 +1,9 @@
 #include "till/Labels.h"
 
 #include "catalogue/ScaleBarcode.h"
+#include "printing/ReportPainter.h"
 #include "values/Amount.h"
 
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <zint.h>
 
@@ -25,26 +24,22 @@ bool allDigits(const QString &text)
     return !text.isEmpty();
 }
 
-void paintLabel(QPainter &painter, const QRectF &box, const LabelGoods &goods, const QImage &barcode)
+// Name on top, price under it, the barcode in what is left: placed as a report page
+// places its boxes, so that the labels print as every page of the program does.
+void placeLabel(ReportPage &page, const QRectF &box, const LabelGoods &goods, const QImage &barcode)
 {
-    // Name on top, price under it, the barcode in what is left; all in millimetres.
-    const double line = qMin(4.0, box.height() / 5);
-    QFont font(QStringLiteral("Noto Sans Arabic"));
-    font.setPointSizeF(line * 72 / 25.4 * 0.7);
-    font.setBold(true);
-    painter.setFont(font);
+    const double line = qMin(5.0, box.height() / 4);
+    const double fontSize = line * 72 / 25.4 * 0.55; // points, to fit the line
     const QRectF nameBox(box.left() + 1, box.top() + 0.5, box.width() - 2, line);
-    painter.drawText(nameBox, Qt::AlignCenter | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(goods.name, Qt::ElideLeft, int(nameBox.width() * 10)));
-    font.setBold(false);
-    painter.setFont(font);
-    painter.drawText(QRectF(box.left() + 1, nameBox.bottom(), box.width() - 2, line), Qt::AlignCenter,
-                     amountText(goods.price) + QStringLiteral(" ريال"));
-    const QRectF room(box.left() + 1.5, nameBox.bottom() + line + 0.5, box.width() - 3,
-                      box.bottom() - nameBox.bottom() - line - 1);
+    const QRectF priceBox(nameBox.left(), nameBox.bottom(), nameBox.width(), line);
+    page.texts << PlacedText{QStringLiteral("Name"), nameBox, goods.name, Qt::AlignCenter, fontSize, true, false}
+               << PlacedText{QStringLiteral("Price"), priceBox, amountText(goods.price) + QStringLiteral(" ريال"),
+                             Qt::AlignCenter, fontSize, false, false};
+    const QRectF room(box.left() + 1.5, priceBox.bottom() + 0.5, box.width() - 3, box.bottom() - priceBox.bottom() - 1);
     const QSizeF drawn = QSizeF(barcode.size()).scaled(room.size(), Qt::KeepAspectRatio);
-    painter.drawImage(QRectF(room.center().x() - drawn.width() / 2, room.top(), drawn.width(), drawn.height()),
-                      barcode);
+    page.pictures << ReportPicture{
+        QStringLiteral("Barcode"),
+        QRectF(room.center().x() - drawn.width() / 2, room.top(), drawn.width(), drawn.height()), barcode};
 }
 
 } // namespace
@@ -103,19 +98,11 @@ Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, c
     }
     if (labels.isEmpty())
         return failed(LabelTexts::NoLabels);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(600);
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return failed(LabelTexts::PdfFailed.arg(path), Problem::Failed);
-    const double dotsPerMm = writer.resolution() / 25.4;
-    painter.scale(dotsPerMm, dotsPerMm);
     const int perSheet = sheet.rows * sheet.columns;
+    QList<ReportPage> pages;
     for (qsizetype index = 0; index < labels.size(); ++index) {
-        if (index > 0 && index % perSheet == 0)
-            writer.newPage();
+        if (index % perSheet == 0)
+            pages.append(ReportPage{LabelSheet::kPaper, {}, {}, {}, {}, {}});
         const int place = int(index % perSheet);
         // The first label at the top right, as a Persian page reads.
         const int row = place / sheet.columns;
@@ -124,9 +111,10 @@ Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, c
             LabelSheet::kPaper.width() - sheet.marginRight - column * (size.value().width() + sheet.gapX);
         const QRectF box(right - size.value().width(), sheet.marginTop + row * (size.value().height() + sheet.gapY),
                          size.value().width(), size.value().height());
-        paintLabel(painter, box, *labels[index].first, labels[index].second);
+        placeLabel(pages.last(), box, *labels[index].first, labels[index].second);
     }
-    painter.end();
+    if (const Status written = ReportPainter::writePdf(pages, path); !written)
+        return failed(LabelTexts::PdfFailed.arg(written.error()), Problem::Failed);
     return succeeded();
 }
 
