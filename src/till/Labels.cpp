@@ -33,8 +33,13 @@ void placeLabel(ReportPage &page, const QRectF &box, const LabelGoods &goods, co
     const QRectF nameBox(box.left() + 1, box.top() + 0.5, box.width() - 2, line);
     const QRectF priceBox(nameBox.left(), nameBox.bottom(), nameBox.width(), line);
     page.texts << PlacedText{QStringLiteral("Name"), nameBox, goods.name, Qt::AlignCenter, fontSize, true, false}
-               << PlacedText{QStringLiteral("Price"), priceBox, amountText(goods.price) + QStringLiteral(" ريال"),
-                             Qt::AlignCenter, fontSize, false, false};
+               << PlacedText{QStringLiteral("Price"),
+                             priceBox,
+                             amountText(goods.price) + QStringLiteral(" ريال"),
+                             Qt::AlignCenter,
+                             fontSize,
+                             false,
+                             false};
     const QRectF room(box.left() + 1.5, priceBox.bottom() + 0.5, box.width() - 3, box.bottom() - priceBox.bottom() - 1);
     const QSizeF drawn = QSizeF(barcode.size()).scaled(room.size(), Qt::KeepAspectRatio);
     page.pictures << ReportPicture{

@@ -1,4 +1,5 @@
-// Goods labels on an A4 sticker sheet, read back from the sheet's PDF with zbarimg; barcodes given to goods without one.
+// Goods labels on an A4 sticker sheet, read back from the sheet's PDF with zbarimg; barcodes given to goods without
+// one.
 #include "support/SaleScene.h"
 #include "support/YearFileFixtures.h"
 #include "till/Labels.h"
@@ -27,7 +28,8 @@ QList<QStringList> readBarcodes(const QString &pdf, const QString &folder)
         zbar.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), folder + QLatin1Char('/') + image});
         if (!zbar.waitForFinished(30000))
             return {{QStringLiteral("zbarimg hung")}};
-        QStringList found = QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList found =
+            QString::fromUtf8(zbar.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         found.sort();
         pages << found;
     }
@@ -56,7 +58,8 @@ void GoodsLabelsTest::sheetReadsBack_data()
     const QString notebook = QStringLiteral("EAN-13:5901234123457");
     const QString eraser = QStringLiteral("CODE-128:PK-204");
     QTest::newRow("8 × 3: one sheet") << 8 << 3 << QList<QStringList>{{eraser, pen, notebook}};
-    QTest::newRow("2 × 2: the fifth label on a second sheet") << 2 << 2 << QList<QStringList>{{pen, notebook}, {eraser}};
+    QTest::newRow("2 × 2: the fifth label on a second sheet")
+        << 2 << 2 << QList<QStringList>{{pen, notebook}, {eraser}};
 }
 
 void GoodsLabelsTest::sheetReadsBack()
@@ -87,8 +90,10 @@ void GoodsLabelsTest::sheetThatDoesNotFit_data()
     QTest::addColumn<int>("columns");
     QTest::addColumn<double>("margin");
     QTest::addColumn<QString>("message");
-    QTest::newRow("too many columns") << 8 << 8 << 8.0 << LabelTexts::SheetTooSmall.arg(8).arg(8).arg("22.5").arg("34.6");
-    QTest::newRow("margins eat the sheet") << 2 << 1 << 110.0 << LabelTexts::SheetTooSmall.arg(1).arg(2).arg("0.0").arg("138.5");
+    QTest::newRow("too many columns") << 8 << 8 << 8.0
+                                      << LabelTexts::SheetTooSmall.arg(8).arg(8).arg("22.5").arg("34.6");
+    QTest::newRow("margins eat the sheet")
+        << 2 << 1 << 110.0 << LabelTexts::SheetTooSmall.arg(1).arg(2).arg("0.0").arg("138.5");
     QTest::newRow("no rows") << 0 << 3 << 8.0 << LabelTexts::BadSheet;
 }
 

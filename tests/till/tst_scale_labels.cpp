@@ -49,22 +49,24 @@ void ScaleLabelsTest::labels_data()
     QTest::addColumn<QString>("count");
     QTest::addColumn<QString>("refusal");
     // Goods 1 "دفتر" 20,000 rials, 2 "قلم" 10,000.
-    QTest::newRow("weight: 1.250 kg of goods 1") << label("210000101250") << "دفتر" << "1.25" << QString();
-    QTest::newRow("weight: 12 g") << label("210000200012") << "قلم" << "0.012" << QString();
-    QTest::newRow("price: 5,000 rials of goods 1 is a quarter") << label("220000105000") << "دفتر" << "0.25"
-                                                                 << QString();
-    QTest::newRow("price in tomans: 3,333 tomans of goods 2, rounded") << label("230002003333") << "قلم" << "3.333"
-                                                                      << QString();
-    QTest::newRow("price label without a check: its last digit is not read")
-        << QStringLiteral("2300020010009") << "قلم" << "1" << QString();
+    QTest::newRow("weight: 1.250 kg of goods 1") << label("210000101250") << "دفتر"
+                                                 << "1.25" << QString();
+    QTest::newRow("weight: 12 g") << label("210000200012") << "قلم"
+                                  << "0.012" << QString();
+    QTest::newRow("price: 5,000 rials of goods 1 is a quarter") << label("220000105000") << "دفتر"
+                                                                << "0.25" << QString();
+    QTest::newRow("price in tomans: 3,333 tomans of goods 2, rounded") << label("230002003333") << "قلم"
+                                                                       << "3.333" << QString();
+    QTest::newRow("price label without a check: its last digit is not read") << QStringLiteral("2300020010009") << "قلم"
+                                                                             << "1" << QString();
     QTest::newRow("wrong check digit") << QStringLiteral("2100001012509") << QString() << QString()
                                        << ScaleTexts::WrongCheckDigit.arg(QStringLiteral("2100001012509"));
     QTest::newRow("unknown goods code") << label("210009901000") << QString() << QString()
                                         << ScaleTexts::UnknownGoods.arg(label("210009901000")).arg(99);
-    QTest::newRow("a shop barcode is no scale label") << QStringLiteral("6260000000011") << QString() << QString()
-                                                      << QString();
-    QTest::newRow("twelve digits are no scale label") << QStringLiteral("210000101250") << QString() << QString()
-                                                      << QString();
+    QTest::newRow("a shop barcode is no scale label")
+        << QStringLiteral("6260000000011") << QString() << QString() << QString();
+    QTest::newRow("twelve digits are no scale label")
+        << QStringLiteral("210000101250") << QString() << QString() << QString();
 }
 
 void ScaleLabelsTest::labels()
@@ -93,8 +95,10 @@ void ScaleLabelsTest::patterns_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written"); // empty: refused
-    QTest::newRow("weight, defaults") << "21,5,weight" << "21,5,weight,3,check";
-    QTest::newRow("price without check") << " 2 , 6 , Price , 0 , nocheck " << "2,6,price,0,nocheck";
+    QTest::newRow("weight, defaults") << "21,5,weight"
+                                      << "21,5,weight,3,check";
+    QTest::newRow("price without check") << " 2 , 6 , Price , 0 , nocheck "
+                                         << "2,6,price,0,nocheck";
     QTest::newRow("no room for the value") << "21,10,weight" << QString();
     QTest::newRow("weight finer than a gram") << "21,5,weight,4" << QString();
     QTest::newRow("not a field") << "21,5,volume" << QString();
