@@ -13,6 +13,7 @@
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
 #include "till/Till.h"
+#include "till/ui/CustomerDisplay.h"
 #include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
@@ -259,7 +260,10 @@ void InvoiceEntryScreen::buildScreen()
     // A scan past the grid is no discount.
     new ScanRefusal(m_discount, [this] { m_context.messages.showInfo(EntryTexts::ScanInDiscount); });
     // A paid amount typed by hand stays; until then the discount step proposes the whole total.
-    connect(m_received, &QLineEdit::textEdited, this, [this] { m_paidTyped = true; });
+    connect(m_received, &QLineEdit::textEdited, this, [this] {
+        m_paidTyped = true;
+        showToCustomer();
+    });
 
     resize(860, 640);
 }
@@ -466,6 +470,24 @@ void InvoiceEntryScreen::showAmounts()
     m_countTotal->setText(m_amounts.count().toText());
     m_total->setText(amountText(m_amounts.total()));
     m_remainder->setText(amountText(m_amounts.remainder()));
+    showToCustomer();
+}
+
+void InvoiceEntryScreen::showToCustomer()
+{
+    if (m_mode != EntryMode::Add || m_description.kind != InvoiceKind::Sale)
+        return;
+    CustomerDisplay *display = CustomerDisplay::forTill(TillSettings::load(m_context.settings));
+    if (!display)
+        return;
+    QList<DisplayLine> lines;
+    for (int row = 0; row < m_invoice.grid.rowCount(); ++row) {
+        const GridLine &line = m_invoice.grid.row(row);
+        if (!line.isEmpty())
+            lines.append({line.goods, line.count.value_or(Quantity()), line.total.value_or(0)});
+    }
+    const Outcome<qint64> received = m_received->amount();
+    display->showSale(lines, m_amounts.total(), received ? received.value() : m_amounts.paid());
 }
 
 bool InvoiceEntryScreen::discountStep()

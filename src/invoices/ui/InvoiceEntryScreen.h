@@ -67,6 +67,8 @@ private:
     void recomputeTotals();
     bool discountStep(); // the total box becomes the total after discount
     void showAmounts();
+    // The lines and amounts on the customer's screen, when the till has one.
+    void showToCustomer();
     SaveFields saveFields() const;
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
