@@ -32,8 +32,8 @@ void placeLabel(ReportPage &page, const QRectF &box, const LabelGoods &goods, co
     const double fontSize = line * 72 / 25.4 * 0.55; // points, to fit the line
     const QRectF nameBox(box.left() + 1, box.top() + 0.5, box.width() - 2, line);
     const QRectF priceBox(nameBox.left(), nameBox.bottom(), nameBox.width(), line);
-    page.texts << PlacedText{QStringLiteral("Name"), nameBox, goods.name, Qt::AlignCenter, fontSize, true, false}
-               << PlacedText{QStringLiteral("Price"),
+    page.texts << PlacedText{QStringLiteral("LabelName"), nameBox, goods.name, Qt::AlignCenter, fontSize, true, false}
+               << PlacedText{QStringLiteral("LabelPrice"),
                              priceBox,
                              amountText(goods.price) + QStringLiteral(" ريال"),
                              Qt::AlignCenter,
@@ -43,7 +43,7 @@ void placeLabel(ReportPage &page, const QRectF &box, const LabelGoods &goods, co
     const QRectF room(box.left() + 1.5, priceBox.bottom() + 0.5, box.width() - 3, box.bottom() - priceBox.bottom() - 1);
     const QSizeF drawn = QSizeF(barcode.size()).scaled(room.size(), Qt::KeepAspectRatio);
     page.pictures << ReportPicture{
-        QStringLiteral("Barcode"),
+        QStringLiteral("LabelBarcode"),
         QRectF(room.center().x() - drawn.width() / 2, room.top(), drawn.width(), drawn.height()), barcode};
 }
 
