@@ -12,11 +12,9 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
     : m_db(db)
     , m_sale(sale)
     , m_saleReturn(saleReturn)
-    , m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0) "
-                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?"))
+    // One sum per kind straight from the sums index (Data_FactKh1_Sums), in its order.
+    , m_invoices(db, QStringLiteral("SELECT Type, COALESCE(SUM(SumP), 0), COALESCE(SUM(MainSum), 0) "
+                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ? GROUP BY Type"))
     , m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
     , m_clear(db, QStringLiteral("DELETE FROM Nemodar"))
     , m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
@@ -27,12 +25,18 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
 
 std::optional<PeriodSums> ChartRows::sums(int fromKey, int toKey)
 {
-    if (!m_invoices.run({m_sale, m_sale, m_saleReturn, m_saleReturn, m_sale, m_saleReturn, fromKey, toKey})
-        || !m_invoices.query().next() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+    if (!m_invoices.run({m_sale, m_saleReturn, fromKey, toKey}))
         return std::nullopt;
-    const QSqlQuery &invoices = m_invoices.query();
-    PeriodSums sums{invoices.value(0).toLongLong(), invoices.value(1).toLongLong(), invoices.value(2).toLongLong(),
-                    invoices.value(3).toLongLong(), m_expenses.query().value(0).toLongLong()};
+    PeriodSums sums{};
+    QSqlQuery &invoices = m_invoices.query();
+    while (invoices.next()) {
+        const bool sale = invoices.value(0).toInt() == m_sale;
+        (sale ? sums.sales : sums.returns) = invoices.value(1).toLongLong();
+        (sale ? sums.salesCost : sums.returnsCost) = invoices.value(2).toLongLong();
+    }
+    if (invoices.lastError().isValid() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+        return std::nullopt;
+    sums.expenses = m_expenses.query().value(0).toLongLong();
     m_invoices.query().finish();
     m_expenses.query().finish();
     return sums;
