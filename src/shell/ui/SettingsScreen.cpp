@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -130,9 +131,12 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addLayout(signatureButtons);
     signatureLayout->addStretch();
     columns->addWidget(signatureBox);
-    layout->addLayout(columns);
+    // The till's hardware under the shop's settings, on the same scrolling page.
+    auto *page = new QVBoxLayout;
+    page->addLayout(columns);
     m_till = new TillSettingsBox(this);
-    layout->addWidget(m_till);
+    page->addWidget(m_till);
+    layout->addWidget(scrollingPage(page, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
