@@ -266,7 +266,7 @@ const QList<TableDefinition> &ownTables()
         {AuditEntries,
          {{"R", Integer},
           {"At", Text},
-          {"Till", Text},
+          {"TillName", Text},
           {"UserName", Text},
           {"Kind", Integer},
           {"Subject", Text},

@@ -1,4 +1,5 @@
 #include "shell/ui/SettingsScreen.h"
+#include "till/ui/TillSettingsBox.h"
 
 #include "books/Books.h"
 #include "kernel/FileChooser.h"
@@ -163,7 +164,12 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
     columns->addLayout(sideColumn);
-    layout->addWidget(scrollingPage(columns, this));
+    // The till's hardware under the shop's settings, on the same scrolling page.
+    auto *page = new QVBoxLayout;
+    page->addLayout(columns);
+    m_till = new TillSettingsBox(this);
+    page->addWidget(m_till);
+    layout->addWidget(scrollingPage(page, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
@@ -217,6 +223,7 @@ void SettingsScreen::load()
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
+    m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
     if (m_signatureFlag)
         stored.loadFromData(store.signature());
@@ -295,6 +302,11 @@ void SettingsScreen::save()
         m_context.messages.showInfo(*problem);
         return;
     }
+    const Outcome<TillSettings> till = m_till->read();
+    if (!till) {
+        m_context.messages.showInfo(till.error());
+        return;
+    }
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();
@@ -321,6 +333,7 @@ void SettingsScreen::save()
         return;
     }
     m_terminal->save(m_context.settings);
+    till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));
     accept();

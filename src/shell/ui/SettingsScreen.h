@@ -19,6 +19,7 @@ class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
 class TerminalSettingsGroup;
+class TillSettingsBox;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -79,6 +80,7 @@ private:
     QLineEdit *m_address;
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
+    TillSettingsBox *m_till;
     QPushButton *m_save;
     FocusChain *m_chain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
