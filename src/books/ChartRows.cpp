@@ -12,11 +12,14 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
     : m_db(db)
     , m_sale(sale)
     , m_saleReturn(saleReturn)
-    , m_invoices(db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN SumP END), 0), "
-                                    "COALESCE(SUM(CASE WHEN Type = ? THEN MainSum END), 0) "
-                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ?"))
+    // The sales without their VAT, which is the state's and no profit of the shop.
+    , m_invoices(
+          db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN h.Type = ? THEN h.SumP - COALESCE(v.VatSum, 0) END), 0), "
+                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.MainSum END), 0), "
+                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.SumP - COALESCE(v.VatSum, 0) END), 0), "
+                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.MainSum END), 0) "
+                             "FROM Data_FactKh1 h LEFT JOIN Vat_Invoices v ON v.Type = h.Type AND v.Code = h.Code "
+                             "WHERE h.Type IN (?, ?) AND h.DS >= ? AND h.DS <= ?"))
     , m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
     , m_clear(db, QStringLiteral("DELETE FROM Nemodar"))
     , m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),

@@ -1,5 +1,6 @@
 // Invoices stored with VAT and their tax invoices: totals, rates by day, corrections, returns, cancellations, the
 // outbox's export and results, the VAT report.
+#include "books/ChartRows.h"
 #include "demo/DemoYear.h"
 #include "invoices/InvoiceStore.h"
 #include "support/AppFixture.h"
@@ -121,6 +122,10 @@ void TaxInvoicesTest::saleKeepsItsVatAndItsTaxInvoice()
     QCOMPARE(shop.value("SELECT Rem FROM Data_FactKh1 WHERE Type = 3 AND Code = 1").toLongLong(), 3904LL);
     QCOMPARE(shop.value("SELECT MainSum FROM Data_FactKh1 WHERE Type = 3 AND Code = 1").toLongLong(),
              2 * 700LL + 3000 + 2 * 1500);
+    // The profit charts count the sale without its VAT.
+    const std::optional<PeriodSums> sums = ChartRows(shop.db(), 3, 4).sums(14050901, 14050930);
+    QVERIFY(sums.has_value());
+    QCOMPARE(sums->sales, 8400LL);
 
     const QList<TaxOutboxRow> rows = shop.outbox.rows();
     QCOMPARE(rows.size(), 1);
