@@ -2,6 +2,7 @@
 
 #include "books/Books.h"
 #include "kernel/Messages.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -36,7 +37,12 @@ NumericEdit *numberBox(const QString &name, QWidget *parent)
 
 PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std::optional<Party> &changing,
                                  QWidget *parent)
-    : QDialog(parent), m_context(context), m_parties(context.books.make<Parties>(kind)), m_changing(changing)
+    : QDialog(parent)
+    , m_context(context)
+    , m_kind(kind)
+    , m_parties(context.books.make<Parties>(kind))
+    , m_taxStore(context.books.make<TaxSettingsStore>())
+    , m_changing(changing)
 {
     setUpScreen(this, QStringLiteral("partyEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
 
@@ -62,6 +68,9 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
     form->addRow(QStringLiteral("آدرس:"), m_address);
     layout->addLayout(form);
+    // The identities the taxpayers' system asks of a buyer or seller.
+    m_tax = new PartyTaxFields(this);
+    layout->addWidget(m_tax);
     QPushButton *saveButton =
         screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
@@ -78,6 +87,10 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     chain->setEnterHandler(m_family, [this] { return enterInFamily(); });
     chain->setOnLastEnter([this] { PartyEditDialog::save(); });
     chain->setOnEscape([this] { reject(); });
+    auto *taxChain = new FocusChain(this);
+    taxChain->setOrder(m_tax->fields());
+    taxChain->setOnLastEnter([this] { PartyEditDialog::save(); });
+    taxChain->setOnEscape([this] { reject(); });
 
     if (m_changing) {
         m_code->setText(QString::number(m_changing->code));
@@ -87,6 +100,7 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
         m_telephone->setText(m_changing->telephone);
         m_bank->setText(m_changing->bank);
         m_address->setText(m_changing->address);
+        m_tax->show(m_taxStore.party(m_kind == PartyKind::Customer, m_changing->code).value_or(PartyTaxRow{}));
     } else {
         m_code->setText(QString::number(m_parties.nextCode()));
     }
@@ -120,12 +134,23 @@ void PartyEditDialog::save()
     party.telephone = m_telephone->text();
     party.bank = m_bank->text();
     party.address = m_address->text();
+    // Identities are checked first: a wrong one stores nothing of the party.
+    const PartyTaxRow identities = m_tax->typed();
+    if (const Outcome<PartyTaxRow> checked = checkedParty(identities); !checked) {
+        m_context.messages.showInfo(checked.error());
+        return;
+    }
     Status saved = succeeded();
+    qint64 code = m_changing ? m_changing->code : 0;
     if (m_changing) {
         saved = m_parties.change(m_changing->key, party);
     } else if (const Outcome<qint64> added = m_parties.add(party); !added) {
         saved = failed(added.error());
+    } else {
+        code = added.value();
     }
+    if (saved)
+        saved = m_taxStore.saveParty(m_kind == PartyKind::Customer, code, identities);
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;

@@ -4,6 +4,8 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/BoundedSpinBox.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -130,6 +132,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addStretch();
     columns->addWidget(signatureBox);
     layout->addLayout(columns);
+    m_tax = new TaxSettingsGroup(this);
+    layout->addWidget(m_tax);
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
@@ -151,6 +155,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
                        m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
                        m_address});
     m_chain->setOnLastEnter([this] { save(); });
+    // The tax group keeps its own order: Enter in its last field stores too.
+    m_taxChain = new FocusChain(this);
+    m_taxChain->setOrder(m_tax->fields());
+    m_taxChain->setOnLastEnter([this] { save(); });
 
     load();
     m_companyName->setFocus();
@@ -185,6 +193,7 @@ void SettingsScreen::load()
     if (m_signatureFlag)
         stored.loadFromData(store.signature());
     showSignature(stored);
+    m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)
@@ -230,6 +239,9 @@ void SettingsScreen::save()
             return;
         }
     }
+    TaxSettingsStore tax = m_context.books.make<TaxSettingsStore>();
+    if (!m_tax->save(tax, m_context.messages))
+        return;
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();

@@ -18,6 +18,7 @@ class BoundedSpinBox;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
+class TaxSettingsGroup;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -69,8 +70,10 @@ private:
     QLineEdit *m_email;
     QLineEdit *m_address;
     QLabel *m_signature;
+    TaxSettingsGroup *m_tax;
     QPushButton *m_save;
     FocusChain *m_chain;
+    FocusChain *m_taxChain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
 };
