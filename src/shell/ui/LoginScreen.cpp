@@ -139,8 +139,8 @@ void LoginScreen::confirmLogin()
                                         : due.text());
     remindOfLowStock();
     // Tax invoices near the end of their 12 days in the taxpayers' system.
-    const int nearDeadline = m_context.books.make<TaxOutboxStore>().nearDeadline(
-        parseDate(today).value_or(QDate::currentDate()));
+    const int nearDeadline =
+        m_context.books.make<TaxOutboxStore>().nearDeadline(parseDate(today).value_or(QDate::currentDate()));
     if (nearDeadline > 0)
         m_context.messages.showInfo(TaxOutboxTexts::NearDeadline.arg(nearDeadline));
     m_menus = std::make_unique<Menus>(m_context);

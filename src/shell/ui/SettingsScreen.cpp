@@ -131,14 +131,14 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addLayout(signatureButtons);
     signatureLayout->addStretch();
     columns->addWidget(signatureBox);
-    layout->addLayout(columns);
     m_tax = new TaxSettingsGroup(this);
-    layout->addWidget(m_tax);
+    columns->addWidget(m_tax);
+    layout->addLayout(columns);
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
     layout->addLayout(centredRow({m_save, cancel}));
-    setMinimumWidth(640);
+    setMinimumWidth(1000); // the tax group beside the others
 
     connect(add, &QPushButton::clicked, this, &SettingsScreen::addSignature);
     connect(remove, &QPushButton::clicked, this, &SettingsScreen::removeSignature);

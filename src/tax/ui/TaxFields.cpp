@@ -154,28 +154,25 @@ TaxSettingsGroup::TaxSettingsGroup(QWidget *parent) : QGroupBox(TaxFieldTexts::G
     m_rates->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_rates->verticalHeader()->setVisible(true);
     m_rates->setMinimumHeight(110);
+    m_rates->setMinimumWidth(300);
     QPushButton *add = screenButton(QStringLiteral("نرخ تازه"), QStringLiteral("addRate"), this);
     QPushButton *remove = screenButton(QStringLiteral("حذف نرخ"), QStringLiteral("removeRate"), this);
     connect(add, &QPushButton::clicked, this, &TaxSettingsGroup::addRate);
     connect(remove, &QPushButton::clicked, this, &TaxSettingsGroup::removeRate);
 
-    auto *columns = new QHBoxLayout(this);
-    auto *left = new QFormLayout;
-    left->addRow(QStringLiteral("ماليات بر ارزش افزوده:"), m_vatOn);
-    left->addRow(QStringLiteral("قيمتها با ماليات:"), m_included);
-    left->addRow(QStringLiteral("نوع مودي:"), m_kind);
-    left->addRow(QStringLiteral("كد ملي / شناسه ملي:"), m_nationalId);
-    auto *middle = new QFormLayout;
-    middle->addRow(QStringLiteral("كد اقتصادي:"), m_economicCode);
-    middle->addRow(QStringLiteral("كد پستي:"), m_postalCode);
-    middle->addRow(QStringLiteral("كد شعبه:"), m_branchCode);
-    middle->addRow(QStringLiteral("شناسه حافظه مالياتي:"), m_memoryId);
-    auto *table = new QVBoxLayout;
-    table->addWidget(m_rates);
-    table->addLayout(centredRow({add, remove}));
-    columns->addLayout(left);
-    columns->addLayout(middle);
-    columns->addLayout(table, 1);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("ماليات بر ارزش افزوده:"), m_vatOn);
+    form->addRow(QStringLiteral("قيمتها با ماليات:"), m_included);
+    form->addRow(QStringLiteral("نوع مودي:"), m_kind);
+    form->addRow(QStringLiteral("كد ملي / شناسه ملي:"), m_nationalId);
+    form->addRow(QStringLiteral("كد اقتصادي:"), m_economicCode);
+    form->addRow(QStringLiteral("كد پستي:"), m_postalCode);
+    form->addRow(QStringLiteral("كد شعبه:"), m_branchCode);
+    form->addRow(QStringLiteral("شناسه حافظه مالياتي:"), m_memoryId);
+    layout->addLayout(form);
+    layout->addWidget(m_rates, 1);
+    layout->addLayout(centredRow({add, remove}));
 }
 
 void TaxSettingsGroup::load(const TaxSettingsStore &store)

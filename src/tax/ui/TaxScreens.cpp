@@ -98,7 +98,10 @@ TaxOutboxScreen::TaxOutboxScreen(AppContext &context, QWidget *parent)
     referenceRow->addRow(QStringLiteral("شماره پيگيري:"), m_reference);
     layout->addLayout(referenceRow);
     const QList<ScreenCommand> commands{
-        {QStringLiteral("خروجي بسته هاي JSON"), {Qt::Key_F2}, [this] { exportPackets(); }, QStringLiteral("exportJson")},
+        {QStringLiteral("خروجي بسته هاي JSON"),
+         {Qt::Key_F2},
+         [this] { exportPackets(); },
+         QStringLiteral("exportJson")},
         {QStringLiteral("خروجي فايل CSV"), {Qt::Key_F3}, [this] { exportSpreadsheet(); }, QStringLiteral("exportCsv")},
         {QStringLiteral("ثبت ارسال"), {Qt::Key_F4}, [this] { markSent(); }, QStringLiteral("markSent")},
         {QStringLiteral("خواندن فايل پاسخ"), {Qt::Key_F5}, [this] { readResults(); }, QStringLiteral("readResults")},
@@ -266,8 +269,9 @@ void VatReportScreen::refresh()
 
 void VatReportScreen::print()
 {
-    m_context.reports.preview(
-        vatReportPages(m_periods, m_context.session.settings().shopName, m_context.session.currentYear()), 1.0);
+    m_context.reports.preview(vatReportPages(m_periods, m_context.session.settings().shopName,
+                                             m_context.session.currentYear()),
+                              1.0);
 }
 
 } // namespace bazarnova
