@@ -11,6 +11,7 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
+#include "tax/TaxInvoices.h"
 #include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
@@ -463,6 +464,12 @@ bool InvoiceEntryScreen::discountStep()
     if (!discounted) {
         m_context.messages.showInfo(discounted.error());
         return false;
+    }
+    // The total as the store will keep it: with its VAT where the shop keeps VAT.
+    TaxInvoices tax = m_context.books.make<TaxInvoices>();
+    if (InvoiceHeader header = headerFromFields(); tax.prepare(header, m_invoice.grid)) {
+        header.total = m_amounts.total();
+        m_amounts.setTotalWithVat(tax.totalWithVat(header, m_invoice.grid));
     }
     showAmounts();
     return true;

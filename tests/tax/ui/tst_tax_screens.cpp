@@ -2,10 +2,13 @@
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/ui/InvoiceEntryScreen.h"
 #include "shell/ui/SettingsScreen.h"
 #include "support/AppFixture.h"
+#include "support/EntryKeys.h"
 #include "support/KeyTyping.h"
 #include "support/PrintedPages.h"
+#include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
 #include "tax/TaxNumber.h"
 #include "tax/ui/TaxScreens.h"
@@ -74,6 +77,7 @@ private slots:
     void goodsIdentityIsCheckedAndKept();
     void outboxListsExportsAndMarksSent();
     void vatReportPrints();
+    void saleEntryShowsItsTotalWithVat();
 };
 
 void TaxScreensTest::settingsRefuseAWrongIdentityAndStoreNothing()
@@ -258,6 +262,37 @@ void TaxScreensTest::vatReportPrints()
     screen.findChild<QPushButton *>("print")->click();
     QCOMPARE(app.reports.previews, 1);
     QVERIFY(writePdfToLookAt(app.reports.previewed, "tax-vat-report"));
+}
+
+void TaxScreensTest::saleEntryShowsItsTotalWithVat()
+{
+    SaleScene scene;
+    scene.exec("UPDATE Settings SET VatOn = 1");
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    type(screen, QStringLiteral("حسن"));
+    press(screen, Qt::Key_Return);
+    type(screen, QStringLiteral("كريمي"));
+    press(screen, Qt::Key_Return);
+    press(screen, Qt::Key_Return);
+    QCOMPARE(focusName(screen), QStringLiteral("grid"));
+    typeLine(screen, "1", {"2", ""});
+    QVERIFY(showActive(&screen));
+    QTest::keyClick(screen.focusWidget(), Qt::Key_F2);
+    type(screen, "0");
+    press(screen, Qt::Key_Return);
+    // 2 × 20,000 and its 10 %: the party pays 44,000.
+    QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("44,000"));
+    QCOMPARE(screen.findChild<QLineEdit *>("received")->text(), QStringLiteral("44,000"));
+    screen.grab().save(outputPath("tax-sale-entry.png"));
+    scene.messages.answerNo(); // no print
+    press(screen, Qt::Key_Return);
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    QCOMPARE(scene.value("SELECT SumP || ':' || PP || ':' || Rem FROM Data_FactKh1").toString(),
+             QStringLiteral("44000:44000:0"));
+    QCOMPARE(scene.value("SELECT VatSum FROM Vat_Invoices").toLongLong(), 4000LL);
 }
 
 QTEST_MAIN(TaxScreensTest)
