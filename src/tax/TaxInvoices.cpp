@@ -96,7 +96,10 @@ VatPolicy TaxInvoices::policyOn(const QString &date) const
 
 bool TaxInvoices::issuesTaxInvoices(InvoiceKind kind) const
 {
-    return !m_shop.memoryId.isEmpty() && (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn);
+    if (m_shop.memoryId.isEmpty())
+        return false;
+    // Sales always; purchases where the shop must register them too.
+    return kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn || m_shop.taxPurchases;
 }
 
 bool TaxInvoices::prepare(const InvoiceHeader &header, const LineGrid &grid)
@@ -137,24 +140,37 @@ bool TaxInvoices::stored(Operation &operation, const InvoiceHeader &header, cons
         return false;
     if (!issuesTaxInvoices(header.kind))
         return true;
+    const InvoiceKindRules &rules = rulesOf(header.kind);
+    const bool sold = rules.party == PartyKind::Customer;
     TaxPacketInput packet;
     packet.issued = parseDate(header.date).value_or(QDate());
-    packet.sellerEconomicCode = m_shop.economicCode;
-    packet.branchCode = m_shop.branchCode;
-    if (header.party)
-        if (const std::optional<PartyTaxRow> buyer = m_rows.party(true, *header.party); buyer && buyer->identified()) {
+    const std::optional<PartyTaxRow> party =
+        header.party ? m_rows.party(sold, *header.party) : std::optional<PartyTaxRow>();
+    if (sold) {
+        packet.sellerEconomicCode = m_shop.economicCode;
+        packet.branchCode = m_shop.branchCode;
+        if (party && party->identified()) {
             packet.type = TaxInvoiceType::Identified;
-            packet.buyerKind = buyer->kind;
-            packet.buyerId = buyer->nationalId;
-            packet.buyerEconomicCode = buyer->economicCode;
-            packet.buyerPostalCode = buyer->postalCode;
+            packet.buyerKind = party->kind;
+            packet.buyerId = party->nationalId;
+            packet.buyerEconomicCode = party->economicCode;
+            packet.buyerPostalCode = party->postalCode;
         }
+    } else {
+        // A purchase: the seller is the party, the shop the identified buyer.
+        packet.sellerEconomicCode = party ? party->economicCode : QString();
+        packet.type = TaxInvoiceType::Identified;
+        packet.buyerKind = m_shop.kind;
+        packet.buyerId = m_shop.nationalId;
+        packet.buyerEconomicCode = m_shop.economicCode;
+        packet.buyerPostalCode = m_shop.postalCode;
+    }
     packet.totals = m_vat.totals;
     for (int i = 0; i < m_vat.rows.size(); ++i) {
         const GridLine &line = grid.row(m_vat.rows.at(i));
         const GoodsTaxRow tax = m_goods.value(line.goods.trimmed());
         const VatLine &amounts = m_vat.totals.lines.at(i);
-        const qint64 price = line.salePrice.value_or(0);
+        const qint64 price = line.price(rules.unitPrice).value_or(0);
         const qint64 fee = m_shop.pricesIncludeVat ? price - vatOf(price, amounts.percent, true) : price;
         packet.lines.append({tax.goodsId, line.goods.trimmed(), tax.unit, line.count.value_or(Quantity()), fee,
                              amounts});
@@ -178,12 +194,13 @@ bool TaxInvoices::deleted(Operation &operation, const InvoiceHeader &header)
 bool TaxInvoices::writeStep(Operation &operation, const InvoiceHeader &header, TaxAction action)
 {
     const std::optional<TaxOutboxRow> last = m_rows.lastOfInvoice(int(header.kind), header.code);
+    // A return refers to the invoice it returns, whose code is its number.
+    const std::optional<InvoiceKind> returned = rulesOf(header.kind).returnOf;
     QString returnOf;
-    if (header.kind == InvoiceKind::SaleReturn)
-        if (const std::optional<TaxOutboxRow> sale =
-                m_rows.lastOfInvoice(int(InvoiceKind::Sale), qint64(header.number)))
-            returnOf = sale->taxNumber;
-    const TaxStep step = taxStep(action, last, header.kind == InvoiceKind::SaleReturn, returnOf);
+    if (returned)
+        if (const std::optional<TaxOutboxRow> original = m_rows.lastOfInvoice(int(*returned), qint64(header.number)))
+            returnOf = original->taxNumber;
+    const TaxStep step = taxStep(action, last, returned.has_value(), returnOf);
     if (step.dropLast && !m_rows.dropOutbox(operation, last->serial))
         return false;
     if (!step.issue)

@@ -52,7 +52,7 @@ namespace TaxTexts {
 inline const QString States[] = {QStringLiteral("براي ارسال"), QStringLiteral("ارسال شده"),
                                  QStringLiteral("پذيرفته شده"), QStringLiteral("رد شده")};
 inline const QString Subjects[] = {QString(), QStringLiteral("اصلي"), QStringLiteral("اصلاحي"),
-                                   QStringLiteral("ابطالي"), QStringLiteral("برگشت از فروش")};
+                                   QStringLiteral("ابطالي"), QStringLiteral("برگشتي")};
 } // namespace TaxTexts
 
 // The states of a tax invoice in the outbox.

@@ -99,6 +99,7 @@ private slots:
     void rateOfTheInvoicesDay();
     void pricesThatIncludeVat();
     void correctionsReturnsAndCancellations();
+    void purchasesWhereTheShopMustRegisterThem();
     void withoutVatNothingMoreIsWritten();
     void outboxExportAndResults();
     void vatReportAgreesWithTheBooks();
@@ -244,6 +245,37 @@ void TaxInvoicesTest::correctionsReturnsAndCancellations()
     QCOMPARE(packetHeader(rows.at(2)).value("ins").toInteger(), int(TaxSubject::Cancelling));
     QCOMPARE(packetHeader(rows.at(2)).value("taxid").toString(), rows.at(2).taxNumber);
     QCOMPARE(shop.value("SELECT COUNT(*) FROM Vat_Invoices WHERE Type = 3").toInt(), 0);
+}
+
+void TaxInvoicesTest::purchasesWhereTheShopMustRegisterThem()
+{
+    TaxShop shop;
+    shop.exec("INSERT INTO Data_Person (R, Code, Name, Family, TaxKind, NationalId, EconomicCode) VALUES "
+              "(1, 1, 'پخش', 'البرز', 2, '14007650912', '14007650912')");
+    const LineGrid bought = grid(InvoiceKind::Purchase, {{"X", "10", "700"}});
+    // Without the setting a purchase keeps its VAT but goes to no outbox.
+    QVERIFY(shop.store.storeNew(totalled(header(InvoiceKind::Purchase, 1), bought), bought).ok());
+    QCOMPARE(shop.value("SELECT VatSum FROM Vat_Invoices WHERE Type = 1").toLongLong(), 700LL);
+    QCOMPARE(shop.value("SELECT SumP FROM Data_FactKh1 WHERE Type = 1").toLongLong(), 7700LL);
+    QVERIFY(shop.outbox.rows().isEmpty());
+
+    shop.exec("UPDATE Settings SET TaxPurchases = 1, NationalId = '0013542419', TaxKind = 1");
+    QVERIFY(shop.store.storeNew(totalled(header(InvoiceKind::Purchase, 2), bought), bought).ok());
+    const TaxOutboxRow purchase = shop.outbox.rows().first();
+    QCOMPARE(purchase.type, int(InvoiceKind::Purchase));
+    QCOMPARE(packetHeader(purchase).value("tins").toString(), QStringLiteral("14007650912"));
+    QCOMPARE(packetHeader(purchase).value("bid").toString(), QStringLiteral("0013542419"));
+    QCOMPARE(packetHeader(purchase).value("tvam").toInteger(), 700);
+    const QJsonArray body = QJsonDocument::fromJson(purchase.packet.toUtf8()).object().value("body").toArray();
+    QCOMPARE(body.at(0).toObject().value("fee").toInteger(), 700);
+
+    InvoiceHeader back = header(InvoiceKind::PurchaseReturn, 1);
+    back.number = 2;
+    const LineGrid returned = grid(InvoiceKind::PurchaseReturn, {{"X", "1", "700"}});
+    QVERIFY(shop.store.storeNew(totalled(back, returned), returned).ok());
+    const TaxOutboxRow ret = shop.outbox.rows().last();
+    QCOMPARE(ret.subject, int(TaxSubject::Return));
+    QCOMPARE(ret.refersTo, purchase.taxNumber);
 }
 
 void TaxInvoicesTest::withoutVatNothingMoreIsWritten()

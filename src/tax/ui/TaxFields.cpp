@@ -130,6 +130,7 @@ TaxSettingsGroup::TaxSettingsGroup(QWidget *parent) : QGroupBox(TaxFieldTexts::G
     setObjectName(QStringLiteral("taxSettings"));
     m_vatOn = choice(QStringLiteral("vatOn"), {TaxFieldTexts::NoYes[0], TaxFieldTexts::NoYes[1]}, this);
     m_included = choice(QStringLiteral("vatIncluded"), {TaxFieldTexts::NoYes[0], TaxFieldTexts::NoYes[1]}, this);
+    m_purchases = choice(QStringLiteral("taxPurchases"), {TaxFieldTexts::NoYes[0], TaxFieldTexts::NoYes[1]}, this);
     m_kind = choice(QStringLiteral("shopTaxKind"),
                     {TaxFieldTexts::Kinds[0], TaxFieldTexts::Kinds[1], TaxFieldTexts::Kinds[2]}, this);
     m_nationalId = digitsBox(QStringLiteral("shopNationalId"), 11, this);
@@ -164,6 +165,7 @@ TaxSettingsGroup::TaxSettingsGroup(QWidget *parent) : QGroupBox(TaxFieldTexts::G
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("ماليات بر ارزش افزوده:"), m_vatOn);
     form->addRow(QStringLiteral("قيمتها با ماليات:"), m_included);
+    form->addRow(QStringLiteral("ثبت خريدها در سامانه:"), m_purchases);
     form->addRow(QStringLiteral("نوع مودي:"), m_kind);
     form->addRow(QStringLiteral("كد ملي / شناسه ملي:"), m_nationalId);
     form->addRow(QStringLiteral("كد اقتصادي:"), m_economicCode);
@@ -180,6 +182,7 @@ void TaxSettingsGroup::load(const TaxSettingsStore &store)
     const ShopTaxRow shop = store.shop();
     m_vatOn->setCurrentIndex(shop.vatOn ? 1 : 0);
     m_included->setCurrentIndex(shop.pricesIncludeVat ? 1 : 0);
+    m_purchases->setCurrentIndex(shop.taxPurchases ? 1 : 0);
     m_kind->setCurrentIndex(shop.kind >= 0 && shop.kind <= 2 ? shop.kind : 0);
     m_nationalId->setText(shop.nationalId);
     m_economicCode->setText(shop.economicCode);
@@ -239,6 +242,7 @@ bool TaxSettingsGroup::save(TaxSettingsStore &store, Messages &messages)
     ShopTaxRow shop = store.shop();
     shop.vatOn = m_vatOn->currentIndex() == 1;
     shop.pricesIncludeVat = m_included->currentIndex() == 1;
+    shop.taxPurchases = m_purchases->currentIndex() == 1;
     shop.kind = m_kind->currentIndex();
     shop.nationalId = m_nationalId->text();
     shop.economicCode = m_economicCode->text();
@@ -254,7 +258,8 @@ bool TaxSettingsGroup::save(TaxSettingsStore &store, Messages &messages)
 
 QList<QWidget *> TaxSettingsGroup::fields() const
 {
-    return {m_vatOn, m_included, m_kind, m_nationalId, m_economicCode, m_postalCode, m_branchCode, m_memoryId};
+    return {m_vatOn,        m_included,   m_purchases,  m_kind,    m_nationalId,
+            m_economicCode, m_postalCode, m_branchCode, m_memoryId};
 }
 
 } // namespace bazarnova

@@ -68,6 +68,7 @@ private:
 
     SelectOnlyComboBox *m_vatOn;
     SelectOnlyComboBox *m_included;
+    SelectOnlyComboBox *m_purchases;
     SelectOnlyComboBox *m_kind;
     QLineEdit *m_nationalId;
     QLineEdit *m_economicCode;
