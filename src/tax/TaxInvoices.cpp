@@ -243,7 +243,7 @@ bool TaxInvoices::writeStep(Operation &operation, const InvoiceHeader &header, T
         row.withVat = last->withVat;
     }
     row.dateKey = DateKey(row.date);
-    row.party = (header.name + QLatin1Char(' ') + header.family).trimmed();
+    row.party = m_packet ? (header.name + QLatin1Char(' ') + header.family).trimmed() : last->party;
     row.packet = QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact));
     return m_rows.insertOutbox(operation, row);
 }
