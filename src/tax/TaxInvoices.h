@@ -49,6 +49,8 @@ struct TaxStep {
 TaxStep taxStep(TaxAction action, const std::optional<TaxOutboxRow> &last, bool isReturn, const QString &returnOf);
 
 namespace TaxTexts {
+// The entry screen's note of an invoice's VAT; %1 the amount.
+inline const QString VatOfInvoice = QStringLiteral("ماليات بر ارزش افزوده اين فاكتور: %1 ريال");
 inline const QString States[] = {QStringLiteral("براي ارسال"), QStringLiteral("ارسال شده"),
                                  QStringLiteral("پذيرفته شده"), QStringLiteral("رد شده")};
 inline const QString Subjects[] = {QString(), QStringLiteral("اصلي"), QStringLiteral("اصلاحي"),
@@ -70,6 +72,8 @@ public:
     // Worked out again from the grid and the discount as typed, so that a total shown
     // with its VAT is never taxed twice. Only after prepare().
     qint64 totalWithVat(const InvoiceHeader &header, const LineGrid &grid);
+    // The VAT in that total.
+    qint64 vat() const { return m_vat.totals.vat; }
     // Inside the store's operation, after its header and lines.
     bool stored(Operation &operation, const InvoiceHeader &header, const LineGrid &grid, bool change);
     bool deleted(Operation &operation, const InvoiceHeader &header);

@@ -470,6 +470,7 @@ bool InvoiceEntryScreen::discountStep()
     if (InvoiceHeader header = headerFromFields(); tax.prepare(header, m_invoice.grid)) {
         header.total = m_amounts.total();
         m_amounts.setTotalWithVat(tax.totalWithVat(header, m_invoice.grid));
+        m_statusLine->setText(TaxTexts::VatOfInvoice.arg(amountText(tax.vat())));
     }
     showAmounts();
     return true;

@@ -10,6 +10,7 @@
 #include "support/PrintedPages.h"
 #include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
+#include "tax/TaxInvoices.h"
 #include "tax/TaxNumber.h"
 #include "tax/ui/TaxScreens.h"
 #include "values/TaxIdentity.h"
@@ -286,6 +287,7 @@ void TaxScreensTest::saleEntryShowsItsTotalWithVat()
     // 2 × 20,000 and its 10 %: the party pays 44,000.
     QCOMPARE(screen.findChild<QLineEdit *>("total")->text(), QStringLiteral("44,000"));
     QCOMPARE(screen.findChild<QLineEdit *>("received")->text(), QStringLiteral("44,000"));
+    QCOMPARE(screen.findChild<QLabel *>("statusLine")->text(), TaxTexts::VatOfInvoice.arg("4,000"));
     screen.grab().save(outputPath("tax-sale-entry.png"));
     scene.messages.answerNo(); // no print
     press(screen, Qt::Key_Return);
