@@ -107,7 +107,9 @@ bool TaxInvoices::prepare(const InvoiceHeader &header, const LineGrid &grid)
     m_shop = m_rows.shop();
     m_packet.reset();
     m_vat = {};
-    if (!m_shop.vatOn && !issuesTaxInvoices(header.kind))
+    // An invoice stored while the shop kept VAT loses its VAT row when changed without.
+    m_hadVat = m_rows.invoiceVat(int(header.kind), header.code).has_value();
+    if (!m_shop.vatOn && !m_hadVat && !issuesTaxInvoices(header.kind))
         return false;
     m_rates = m_rows.hasVatRates() ? vatRatesOf(m_rows.vatRates()) : defaultVatRates();
     QStringList names;
@@ -137,6 +139,8 @@ bool TaxInvoices::stored(Operation &operation, const InvoiceHeader &header, cons
     if (m_shop.vatOn
         && !m_rows.setInvoiceVat(operation, {int(header.kind), header.code, DateKey(header.date),
                                              m_vat.totals.afterDiscount, m_vat.totals.vat, m_vat.totals.withVat}))
+        return false;
+    if (!m_shop.vatOn && m_hadVat && !m_rows.deleteInvoiceVat(operation, int(header.kind), header.code))
         return false;
     if (!issuesTaxInvoices(header.kind))
         return true;

@@ -91,6 +91,7 @@ private:
     QList<VatRate> m_rates;
     QHash<QString, GoodsTaxRow> m_goods;
     bool m_discountIsAmount = false;
+    bool m_hadVat = false;
     GridVat m_vat;
     std::optional<TaxPacketInput> m_packet;
 };

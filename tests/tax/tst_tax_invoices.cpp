@@ -288,6 +288,16 @@ void TaxInvoicesTest::withoutVatNothingMoreIsWritten()
     QCOMPARE(shop.value("SELECT COUNT(*) FROM Vat_Invoices").toInt(), 0);
     QCOMPARE(shop.value("SELECT COUNT(*) FROM Tax_Outbox").toInt(), 0);
     QVERIFY(shop.store.deleteInvoice(InvoiceKind::Sale, 1, 9, 24).ok());
+
+    // A sale stored with VAT and changed after the shop stopped keeping it loses its VAT.
+    shop.exec("UPDATE Settings SET VatOn = 1");
+    QVERIFY(shop.store.storeNew(totalled(header(InvoiceKind::Sale, 1), g), g).ok());
+    QCOMPARE(shop.value("SELECT SumP FROM Data_FactKh1 WHERE Code = 1").toLongLong(), 2200LL);
+    shop.exec("UPDATE Settings SET VatOn = 0");
+    const LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 5).value();
+    QVERIFY(shop.store.storeChange(totalled(header(InvoiceKind::Sale, 1), g), g, loaded).ok());
+    QCOMPARE(shop.value("SELECT SumP FROM Data_FactKh1 WHERE Code = 1").toLongLong(), 2000LL);
+    QCOMPARE(shop.value("SELECT COUNT(*) FROM Vat_Invoices").toInt(), 0);
 }
 
 void TaxInvoicesTest::outboxExportAndResults()
