@@ -43,7 +43,15 @@ if [ -n "${window_manager:-}" ]; then
   done
 fi
 
-shot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"; }
+# The screen as it shows, by the suite's own grabber (BAZARNOVA_SCREEN_GRAB, set by CTest):
+# xwd -root shows a dialog lying inside another window as black.
+shot() {
+  if [ -n "${BAZARNOVA_SCREEN_GRAB:-}" ]; then
+    "$BAZARNOVA_SCREEN_GRAB" "$shots/$1.png"
+  else
+    xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$shots/$1.png"
+  fi
+}
 
 # Where two copies of the program share the X server, window_pid names the copy whose
 # windows the helpers below look for; empty, any window counts.
