@@ -11,7 +11,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-((${#targets[@]})) || targets=(amount quantity date restore lines)
+((${#targets[@]})) || targets=(amount quantity date restore lines csv xlsx)
 
 # Besides what scripts/setup.sh installs for every build:
 packages=(clang libclang-rt-14-dev)

@@ -20,6 +20,8 @@ if ((${#packages[@]} == 0)); then
     postgresql-15
     # printing through CUPS into PDF files, for the printing test
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
+    # spreadsheets: XLSX written and unpacked; openpyxl writes another program's file for a test
+    libxlsxwriter-dev libquazip1-qt6-dev python3-openpyxl
   )
 fi
 missing=()

@@ -9,6 +9,7 @@
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "printing/ui/ReportPreview.h"
+#include "sheets/ui/SheetDestinations.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/LoginScreen.h"
@@ -143,6 +144,8 @@ int main(int argc, char *argv[])
     AppContext context{session,     database, books,
                        messages,    drives,   settings,
                        fileChooser, reports,  InstallSettings::legacyPasswordShift(settings)};
+    ContextSheetDestination sheets(context);
+    SheetDestination::install(&sheets);
     LoginScreen login(context);
     // exit(), not quit(): quit() asks every window to close, and the menus refuse.
     QObject::connect(&login, &LoginScreen::finished, &app, [] { QApplication::exit(0); });

@@ -62,6 +62,17 @@ QSqlQuery GoodsRows::find(const GoodsQuery &request) const
     return statement.run(m_db);
 }
 
+QList<GoodsItem> GoodsRows::all() const
+{
+    BoundStatement statement(kColumns);
+    statement.append(QStringLiteral("ORDER BY Code, Name"));
+    QSqlQuery rows = statement.run(m_db);
+    QList<GoodsItem> items;
+    while (rows.next())
+        items.append(itemFromRow(rows));
+    return items;
+}
+
 GoodsItem GoodsRows::itemFromRow(const QSqlQuery &row)
 {
     GoodsItem item;

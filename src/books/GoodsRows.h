@@ -84,6 +84,8 @@ public:
     // in code order (the name only orders duplicated codes of older files).
     QSqlQuery find(const GoodsQuery &query) const;
     static GoodsItem itemFromRow(const QSqlQuery &row);
+    // Every goods of every group, in code order (an import matches its rows against them).
+    QList<GoodsItem> all() const;
 
     std::optional<GoodsItem> byCode(qint64 code) const;
     std::optional<GoodsItem> byName(const QString &name) const;

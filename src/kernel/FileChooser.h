@@ -10,6 +10,15 @@ public:
     virtual ~FileChooser() = default;
     // The chosen file, or an empty text when the user cancelled.
     virtual QString chooseFileToOpen(const QString &title, const QString &filter) = 0;
+    // The file to write, proposed under suggestedName; an empty text when the user cancelled.
+    // The name carries the ending of the filter chosen (.xlsx, .csv).
+    virtual QString chooseFileToSave(const QString &title, const QString &suggestedName, const QString &filter)
+    {
+        Q_UNUSED(title);
+        Q_UNUSED(suggestedName);
+        Q_UNUSED(filter);
+        return {};
+    }
 };
 
 } // namespace bazarnova

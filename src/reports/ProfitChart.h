@@ -23,6 +23,9 @@ inline const QString Net = QStringLiteral("خالص");
 inline const QString Show = QStringLiteral("نمايش");
 inline const QString DaysOfMonth = QStringLiteral("روزهاي ماه");
 inline const QString Amount = QStringLiteral("مبلغ");
+// The column of the bars' periods when a chart's figures are saved as a sheet.
+inline const QString MonthColumn = QStringLiteral("ماه");
+inline const QString DayColumn = QStringLiteral("روز");
 inline const QStringList MonthNames{QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
                                     QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
                                     QStringLiteral("مهر"),     QStringLiteral("آبان"),     QStringLiteral("آذر"),

@@ -1,12 +1,17 @@
 #include "widgets/ListGrid.h"
 
 #include "values/Amount.h"
+#include "widgets/ListExport.h"
 
 #include <algorithm>
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QShortcut>
 
 namespace bazarnova {
 
@@ -106,6 +111,8 @@ public:
         return QAbstractTableModel::headerData(section, orientation, role);
     }
 
+    bool summed(int column) const { return column >= 0 && column < m_columns.size() && m_columns[column].summed; }
+
     bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && !m_atEnd; }
     void fetchMore(const QModelIndex &parent) override
     {
@@ -134,8 +141,13 @@ private:
 };
 
 ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
-    : QTableView(parent), m_rows(new Rows(columns, this))
+    : QTableView(parent), m_rows(new Rows(columns, this)), m_export(new QAction(ListExportTexts::Command, this))
 {
+    // Not among the list's actions (those are the screen's commands): its entry is added to
+    // the menu as it opens, and its key is a shortcut of its own.
+    m_export->setShortcut(exportKey());
+    connect(m_export, &QAction::triggered, this, &ListGrid::exportRows);
+    m_exportShortcut = new QShortcut(exportKey(), this, this, &ListGrid::exportRows, Qt::WidgetWithChildrenShortcut);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -230,6 +242,48 @@ QString ListGrid::currentText(int column) const
     if (!currentIndex().isValid())
         return {};
     return m_rows->index(currentIndex().row(), column).data().toString();
+}
+
+QKeySequence ListGrid::exportKey()
+{
+    return QKeySequence(Qt::Key_F12);
+}
+
+void ListGrid::exportKeyWorksIn(QWidget *area)
+{
+    delete m_exportShortcut;
+    m_exportShortcut = new QShortcut(exportKey(), area, this, &ListGrid::exportRows, Qt::WidgetWithChildrenShortcut);
+}
+
+bool ListGrid::showMenu(QEvent *event)
+{
+    if (event->type() != QEvent::ContextMenu || contextMenuPolicy() == Qt::PreventContextMenu
+        || contextMenuPolicy() == Qt::NoContextMenu || contextMenuPolicy() == Qt::CustomContextMenu)
+        return false;
+    QMenu menu(this);
+    menu.addActions(actions());
+    if (!actions().isEmpty())
+        menu.addSeparator();
+    menu.addAction(m_export);
+    menu.exec(static_cast<QContextMenuEvent *>(event)->globalPos());
+    return true;
+}
+
+bool ListGrid::event(QEvent *event)
+{
+    return showMenu(event) || QTableView::event(event);
+}
+
+bool ListGrid::viewportEvent(QEvent *event)
+{
+    return showMenu(event) || QTableView::viewportEvent(event);
+}
+
+void ListGrid::exportRows()
+{
+    m_rows->readUpTo(-1);
+    exportListRows(*m_rows, window()->windowTitle(), m_period ? m_period() : QString(),
+                   [this](int column) { return m_rows->summed(column); });
 }
 
 void ListGrid::keyPressEvent(QKeyEvent *event)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QKeySequence>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 
+#include <functional>
+
 class QAbstractItemModel;
+class QShortcut;
 
 namespace bazarnova {
 
@@ -20,11 +24,13 @@ struct ListColumn {
     Qt::Alignment alignment = {};
     bool takesSpareWidth = false;
     bool isAmount = false;
+    bool summed = false; // the list's sheet adds it up under the rows
 };
 
 // The read-only list of a screen: whole rows, one at a time, filled from a query. The
 // columns are named; the other fields of the rows stay out of sight and are read
-// through currentRecord().
+// through currentRecord(). Its export command (a key and a context-menu entry) saves the
+// rows it shows as a sheet (widgets/ListExport.h).
 class ListGrid : public QTableView {
     Q_OBJECT
 public:
@@ -47,6 +53,17 @@ public:
     QSqlRecord currentRecord() const;
     QString currentText(int column = 0) const;
 
+    // The export command, on the list's context menu after the screen's commands.
+    QAction *exportAction() const { return m_export; }
+    static QKeySequence exportKey();
+    // The export key works anywhere in this widget (the list and the boxes around it),
+    // rather than in the list alone.
+    void exportKeyWorksIn(QWidget *area);
+    // The period of the rows, for the sheet's title row ("از 1405/09/01 تا 1405/09/30").
+    void setPeriod(std::function<QString()> period) { m_period = std::move(period); }
+    // Every row read, then the sheet written (after the file is asked for).
+    void exportRows();
+
 signals:
     // Enter, or a double-click, on a row.
     void chosen();
@@ -55,13 +72,20 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     QList<int> columnWidths() const;
+    // The context menu: the screen's commands, then the export (true when it was shown).
+    bool showMenu(QEvent *event);
     void afterFill(const QList<int> &widths);
 
     class Rows;
     Rows *m_rows;
+    QAction *m_export;
+    QShortcut *m_exportShortcut;
+    std::function<QString()> m_period;
 };
 
 } // namespace bazarnova

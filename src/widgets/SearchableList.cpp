@@ -2,6 +2,7 @@
 
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/KeyboardLayout.h"
+#include "widgets/ListExport.h"
 
 #include <QAction>
 #include <QEvent>
@@ -19,6 +20,8 @@ SearchableList::SearchableList(const QList<ListColumn> &columns, QWidget *parent
 {
     m_grid->setObjectName(QStringLiteral("grid"));
     m_menuOn << m_grid;
+    // The list's export key works from the boxes above it too.
+    m_grid->exportKeyWorksIn(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(m_groups);
@@ -84,6 +87,7 @@ SearchableList::DateRange SearchableList::addDateRange(const QString &caption, c
                     addDateBox(group, toLabel, QStringLiteral("toDate"))};
     range.from->setDateText(today);
     range.to->setDateText(today);
+    m_grid->setPeriod([range] { return ListExportTexts::Period.arg(range.from->dateText(), range.to->dateText()); });
     return range;
 }
 

@@ -27,7 +27,15 @@ public:
         lastFilter = filter;
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    QString chooseFileToSave(const QString &, const QString &suggestedName, const QString &filter) override
+    {
+        lastFilter = filter;
+        lastSuggested = suggestedName;
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.dequeue();
+    }
     QQueue<QString> answers;
+    QQueue<QString> saveAnswers;
+    QString lastSuggested;
     QString lastFilter;
 };
 

@@ -1,5 +1,7 @@
 #include "catalogue/ui/GoodsScreens.h"
 
+#include "sheets/ui/ImportScreen.h"
+
 #include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -301,14 +303,19 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     // The goods of a group open by Enter on it, or by its button.
-    const QList<ScreenCommand> commands{
+    QList<ScreenCommand> commands{
         {QStringLiteral("جزئيات کالا"), {}, [this] { openGoods(); }, "details"},
         {QStringLiteral("جستجو بر اساس گروه كالا"), {Qt::Key_F1}, m_list->searchAnewIn(m_search)},
         {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }, "add"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    if (caller == GoodsPicking::Browse)
+        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+                                              {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                                              [this] { importSheet(); },
+                                              "importSheet"});
     layout->addLayout(commandButtons(this, commands));
-    resize(420, 480);
+    resize(480, 480);
 
     m_list->addCommands(this, commands);
 
@@ -329,6 +336,12 @@ std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsPicki
     GroupsScreen screen(context, caller, invoiceGoodsNames, parent);
     screen.exec();
     return screen.picked();
+}
+
+void GroupsScreen::importSheet()
+{
+    if (ImportScreen::run(m_context, ImportTarget::Goods, this))
+        list();
 }
 
 void GroupsScreen::list()

@@ -92,6 +92,7 @@ public:
     void openGoods();
     void addGroup();
     void deleteGroup();
+    void importSheet();
 
 private:
     void list();

@@ -1,5 +1,7 @@
 #include "catalogue/ui/PartiesScreen.h"
 
+#include "sheets/ui/ImportScreen.h"
+
 #include "books/Books.h"
 #include "kernel/Messages.h"
 #include "tax/ui/TaxFields.h"
@@ -181,13 +183,18 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
-    const QList<ScreenCommand> commands{
+    QList<ScreenCommand> commands{
         {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F1}, [this] { m_codeSearch->setFocus(); }},
         {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F2}, [this] { m_nameSearch->setFocus(); }},
         {CommandTexts::Add, {Qt::Key_Insert}, [this] { addParty(); }, "add"},
         {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }, "change"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
+    if (caller == PartyPicking::Browse)
+        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+                                              {QKeySequence(Qt::CTRL | Qt::Key_I)},
+                                              [this] { importSheet(); },
+                                              "importSheet"});
     layout->addLayout(commandButtons(this, commands));
     resize(620, 480);
 
@@ -217,6 +224,13 @@ std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, Pa
     PartiesScreen screen(context, kind, caller, parent);
     screen.exec();
     return screen.picked();
+}
+
+void PartiesScreen::importSheet()
+{
+    if (ImportScreen::run(m_context, m_kind == PartyKind::Customer ? ImportTarget::Customers : ImportTarget::Sellers,
+                          this))
+        listAll();
 }
 
 void PartiesScreen::listAll()

@@ -65,6 +65,7 @@ public:
     void addParty();
     void changeParty();
     void deleteParty();
+    void importSheet();
 
 private:
     void listAll();

@@ -128,7 +128,8 @@ ExpensesScreen::ExpensesScreen(AppContext &context, QWidget *parent)
     m_dialog = new ExpenseDialog(context, m_store, this);
 
     m_list = new SearchableList({{QStringLiteral("تاريخ"), ExpenseListColumns::Date},
-                                 {QStringLiteral("مبلغ هزينه"), ExpenseListColumns::AmountText, 0, kNumberAlignment},
+                                 {QStringLiteral("مبلغ هزينه"), ExpenseListColumns::AmountText, 0, kNumberAlignment,
+                                  false, false, true},
                                  {QStringLiteral("شرح"), ExpenseListColumns::Description, 0, {}, true}},
                                 this);
     m_grid = m_list->grid();

@@ -4,6 +4,8 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
+#include "widgets/ListExport.h"
+#include "widgets/ListGrid.h"
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 
@@ -35,6 +37,7 @@ ProfitChartScreen::ProfitChartScreen(AppContext &context, ChartPeriod period, QW
     // Wide enough for the caption shown while a chart is made.
     layOutChoiceScreen(this, {form, yearly ? QList<QWidget *>{m_kind} : QList<QWidget *>{m_month, m_kind},
                               ChartTexts::Show, QStringLiteral("show"), [this] { showChart(); }, 480});
+    addScreenAction(this, {}, ListExportTexts::ChartFigures, ListGrid::exportKey(), [this] { saveFigures(); });
 }
 
 void ProfitChartScreen::showEvent(QShowEvent *event)
@@ -48,16 +51,38 @@ void ProfitChartScreen::showEvent(QShowEvent *event)
     }
 }
 
-void ProfitChartScreen::showChart()
+Outcome<ProfitChartRun> ProfitChartScreen::run()
 {
-    setWindowTitle(ChartTexts::Preparing);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ProfitKind kind = m_kind->currentIndex() == 1 ? ProfitKind::Net : ProfitKind::Gross;
     const int year = m_context.session.currentYear();
     const QString shop = m_context.session.settings().shopName;
-    const Outcome<ProfitChartRun> run =
+    Outcome<ProfitChartRun> made =
         m_month ? m_charts.monthly(year, m_month->currentIndex() + 1, kind, shop) : m_charts.yearly(year, kind, shop);
     QApplication::restoreOverrideCursor();
+    return made;
+}
+
+void ProfitChartScreen::saveFigures()
+{
+    const Outcome<ProfitChartRun> made = run();
+    if (!made) {
+        m_context.messages.showInfo(made.error());
+        return;
+    }
+    const QList<ChartPoint> &points = made.value().points;
+    exportSheetRows(made.value().title, QString(),
+                    {{m_month ? ChartTexts::DayColumn : ChartTexts::MonthColumn}, {ChartTexts::Amount, true}},
+                    int(points.size()), [&](int row, int column) {
+                        return column == 0 ? SheetValue::ofText(points[row].label)
+                                           : SheetValue::ofWhole(points[row].profit);
+                    });
+}
+
+void ProfitChartScreen::showChart()
+{
+    setWindowTitle(ChartTexts::Preparing);
+    const Outcome<ProfitChartRun> run = this->run();
     if (run)
         m_context.reports.preview(profitChartPages(m_period, run.value()), kPreviewZoom);
     else

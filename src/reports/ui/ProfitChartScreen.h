@@ -18,11 +18,14 @@ public:
     ProfitChartScreen(AppContext &context, ChartPeriod period, QWidget *parent = nullptr);
 
     void showChart();
+    // The chart's figures (each bar's period and profit, and their total) saved as a sheet.
+    void saveFigures();
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    Outcome<ProfitChartRun> run();
     AppContext &m_context;
     ChartPeriod m_period;
     ProfitCharts m_charts;

@@ -26,7 +26,7 @@ QList<ListColumn> columnsOf(StockListing listing)
         return {{QStringLiteral("كد كالا"), StockListColumns::Code},
                 {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
                 {QStringLiteral("گروه"), StockListColumns::Group},
-                {QStringLiteral("موجودي"), StockListColumns::Stock, 0, kNumberAlignment},
+                {QStringLiteral("موجودي"), StockListColumns::Stock, 0, kNumberAlignment, false, false, true},
                 {QStringLiteral("حداقل موجودي"), StockListColumns::MinStock, 0, kNumberAlignment},
                 {QStringLiteral("آخرين قيمت خريد(ريال)"), StockListColumns::LastPurchasePrice, 0, kNumberAlignment,
                  false, true},
@@ -35,7 +35,7 @@ QList<ListColumn> columnsOf(StockListing listing)
             {QStringLiteral("گروه"), StockListColumns::Group},
             {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
             {QStringLiteral("قيمت كالا(ريال)"), StockListColumns::PriceView, 0, kNumberAlignment},
-            {QStringLiteral("تعداد كالا"), StockListColumns::Stock, 0, kNumberAlignment}};
+            {QStringLiteral("تعداد كالا"), StockListColumns::Stock, 0, kNumberAlignment, false, false, true}};
 }
 
 } // namespace
