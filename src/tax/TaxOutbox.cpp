@@ -3,6 +3,7 @@
 
 #include "invoices/InvoiceKind.h"
 #include "kernel/Messages.h"
+#include "sheets/SheetWriter.h"
 #include "tax/TaxInvoices.h"
 #include "values/Dates.h"
 
@@ -18,16 +19,6 @@
 namespace bazarnova {
 
 namespace {
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
-        && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 bool pending(const TaxOutboxRow &row)
 {
@@ -56,32 +47,27 @@ int nearDeadlineCount(const QList<TaxOutboxRow> &rows, QDate today)
     }));
 }
 
-QByteArray outboxCsv(const QList<TaxOutboxRow> &rows)
+Status writeOutboxSheet(const QString &path, const QString &shopName, const QList<TaxOutboxRow> &rows)
 {
-    QString text = TaxOutboxTexts::CsvHeading + QStringLiteral("\r\n");
+    const std::unique_ptr<SheetWriter> sheet = sheetWriterFor(path);
+    QList<SheetColumn> columns;
+    for (int i = 0; i < TaxOutboxTexts::SheetColumns.size(); ++i)
+        columns.append({TaxOutboxTexts::SheetColumns.at(i), i >= 9 && i <= 11});
+    if (!sheet->begin({shopName, TaxOutboxTexts::SheetTitle, QString()}, columns))
+        return failed(TaxOutboxTexts::NotWritten.arg(path), Problem::Failed);
     for (const TaxOutboxRow &row : rows) {
         const QDate deadline = taxDeadline(row.date);
-        const QStringList fields{row.taxNumber,
-                                 rulesOf(InvoiceKind(row.type)).name,
-                                 QString::number(row.code),
-                                 row.date,
-                                 deadline.isValid() ? formatDate(deadline) : QString(),
-                                 QString::number(row.invoiceType),
-                                 textOf(TaxTexts::Subjects, 5, row.subject),
-                                 row.refersTo,
-                                 row.party,
-                                 QString::number(row.withoutVat),
-                                 QString::number(row.vat),
-                                 QString::number(row.withVat),
-                                 textOf(TaxTexts::States, 4, row.state),
-                                 row.reference,
-                                 row.reason};
-        QStringList quoted;
-        for (const QString &field : fields)
-            quoted << csvField(field);
-        text += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+        sheet->writeRow({SheetValue::ofText(row.taxNumber), SheetValue::ofText(rulesOf(InvoiceKind(row.type)).name),
+                         SheetValue::ofWhole(row.code), SheetValue::ofText(row.date),
+                         SheetValue::ofText(deadline.isValid() ? formatDate(deadline) : QString()),
+                         SheetValue::ofWhole(row.invoiceType),
+                         SheetValue::ofText(textOf(TaxTexts::Subjects, 5, row.subject)),
+                         SheetValue::ofText(row.refersTo), SheetValue::ofText(row.party),
+                         SheetValue::ofWhole(row.withoutVat), SheetValue::ofWhole(row.vat),
+                         SheetValue::ofWhole(row.withVat), SheetValue::ofText(textOf(TaxTexts::States, 4, row.state)),
+                         SheetValue::ofText(row.reference), SheetValue::ofText(row.reason)});
     }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return sheet->finish();
 }
 
 Outcome<QList<SendReceipt>> PacketFileSender::send(const QList<TaxOutboxRow> &batch)

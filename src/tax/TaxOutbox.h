@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -23,9 +24,22 @@ inline const QString NotRead = QStringLiteral("فايل %1 خوانده نشد �
 // %1 the count of tax invoices near or past their limit.
 inline const QString NearDeadline =
     QStringLiteral("%1 صورتحساب مالياتي تا ۳ روز ديگر به مهلت ۱۲ روزه ارسال ميرسد يا از آن گذشته است");
-inline const QString CsvHeading = QStringLiteral(
-    "شماره مالياتي,نوع فاكتور,كد فاكتور,تاريخ,مهلت ارسال,نوع صورتحساب,موضوع,مرجع,طرف حساب,مبلغ بدون ماليات,"
-    "ماليات بر ارزش افزوده,مبلغ با ماليات,وضعيت,شماره پيگيري,علت رد");
+inline const QString SheetTitle = QStringLiteral("صورتحسابهاي مالياتي");
+inline const QStringList SheetColumns{QStringLiteral("شماره مالياتي"),
+                                      QStringLiteral("نوع فاكتور"),
+                                      QStringLiteral("كد فاكتور"),
+                                      QStringLiteral("تاريخ"),
+                                      QStringLiteral("مهلت ارسال"),
+                                      QStringLiteral("نوع صورتحساب"),
+                                      QStringLiteral("موضوع"),
+                                      QStringLiteral("مرجع"),
+                                      QStringLiteral("طرف حساب"),
+                                      QStringLiteral("مبلغ بدون ماليات"),
+                                      QStringLiteral("ماليات بر ارزش افزوده"),
+                                      QStringLiteral("مبلغ با ماليات"),
+                                      QStringLiteral("وضعيت"),
+                                      QStringLiteral("شماره پيگيري"),
+                                      QStringLiteral("علت رد")};
 } // namespace TaxOutboxTexts
 
 // Tax invoices are registered within 12 days of issue; the login warns 3 days before.
@@ -37,9 +51,9 @@ QDate taxDeadline(const QString &issued);
 // The tax invoices still to send (or rejected) whose deadline is at most 3 days after today.
 int nearDeadlineCount(const QList<TaxOutboxRow> &rows, QDate today);
 
-// The rows as a CSV file (RFC 4180, UTF-8 with its mark, so spreadsheet programs read the
-// Persian), one line a tax invoice with its deadline and state.
-QByteArray outboxCsv(const QList<TaxOutboxRow> &rows);
+// The rows as a spreadsheet for intermediary programs (XLSX, or CSV by the file's ending),
+// one line a tax invoice with its deadline and state, the amounts totalled.
+Status writeOutboxSheet(const QString &path, const QString &shopName, const QList<TaxOutboxRow> &rows);
 
 // What a sender reports of each tax invoice it took.
 struct SendReceipt {

@@ -325,13 +325,19 @@ void TaxInvoicesTest::outboxExportAndResults()
     QCOMPARE(packets.at(0).toObject().value("header").toObject().value("taxid").toString(), rows.at(0).taxNumber);
     QCOMPARE(shop.outbox.rows(true).size(), 3);
 
-    // The spreadsheet file: a heading, then a line each with its deadline.
-    const QString csv = QString::fromUtf8(outboxCsv(rows)).remove(QChar(0xFEFF));
+    // The spreadsheet file: the title and the column titles, a line each with its deadline,
+    // the amounts totalled.
+    const QString csvPath = QDir(folder.path()).filePath("outbox.csv");
+    QVERIFY(writeOutboxSheet(csvPath, "فروشگاه", rows).ok());
+    QFile csvFile(csvPath);
+    QVERIFY(csvFile.open(QIODevice::ReadOnly));
+    const QString csv = QString::fromUtf8(csvFile.readAll()).remove(QChar(0xFEFF));
     const QStringList lines = csv.split("\r\n", Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 4);
-    QCOMPARE(lines.at(0), TaxOutboxTexts::CsvHeading);
-    QCOMPARE(lines.at(1).section(QLatin1Char(','), 0, 8),
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.at(1), TaxOutboxTexts::SheetColumns.join(','));
+    QCOMPARE(lines.at(2).section(QLatin1Char(','), 0, 8),
              rows.at(0).taxNumber + ",فروش,3,1405/09/01,1405/09/13,1,اصلي,,علي رضايي");
+    QCOMPARE(lines.at(5).section(QLatin1Char(','), 9, 11), QStringLiteral("3000,300,3300"));
 
     // A sender that sends marks them sent with its references, in batches.
     LoopbackSender loop;

@@ -102,7 +102,10 @@ TaxOutboxScreen::TaxOutboxScreen(AppContext &context, QWidget *parent)
          {Qt::Key_F2},
          [this] { exportPackets(); },
          QStringLiteral("exportJson")},
-        {QStringLiteral("خروجي فايل CSV"), {Qt::Key_F3}, [this] { exportSpreadsheet(); }, QStringLiteral("exportCsv")},
+        {QStringLiteral("خروجي صفحه گسترده"),
+         {Qt::Key_F3},
+         [this] { exportSpreadsheet(); },
+         QStringLiteral("exportSheet")},
         {QStringLiteral("ثبت ارسال"), {Qt::Key_F4}, [this] { markSent(); }, QStringLiteral("markSent")},
         {QStringLiteral("خواندن فايل پاسخ"), {Qt::Key_F5}, [this] { readResults(); }, QStringLiteral("readResults")},
         {QStringLiteral("بازگشت"), {Qt::Key_Escape}, [this] { reject(); }, QStringLiteral("close")}};
@@ -171,10 +174,9 @@ void TaxOutboxScreen::exportSpreadsheet()
     const QString folder = taxExportFolder(m_context.session.databaseFolder());
     QDir().mkpath(folder);
     const QString path =
-        QDir(folder).filePath(QStringLiteral("tax-%1-%2.csv").arg(rows.first().taxNumber, rows.last().taxNumber));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(outboxCsv(rows)) < 0 || !file.commit()) {
-        m_context.messages.showInfo(TaxOutboxTexts::NotWritten.arg(QDir::toNativeSeparators(path)));
+        QDir(folder).filePath(QStringLiteral("tax-%1-%2.xlsx").arg(rows.first().taxNumber, rows.last().taxNumber));
+    if (const Status written = writeOutboxSheet(path, m_context.session.settings().shopName, rows); !written) {
+        m_context.messages.showInfo(written.error());
         return;
     }
     m_context.messages.showInfo(TaxScreenTexts::Written.arg(QDir::toNativeSeparators(path)));

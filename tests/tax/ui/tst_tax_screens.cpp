@@ -225,8 +225,8 @@ void TaxScreensTest::outboxListsExportsAndMarksSent()
     QFile packets(QDir(folder).filePath(files.first()));
     QVERIFY(packets.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(packets.readAll()).array().size(), 2);
-    screen.findChild<QPushButton *>("exportCsv")->click();
-    QCOMPARE(QDir(folder).entryList({"*.csv"}).size(), 1);
+    screen.findChild<QPushButton *>("exportSheet")->click();
+    QCOMPARE(QDir(folder).entryList({"*.xlsx"}).size(), 1);
 
     // The first one marked sent by hand leaves the list of those to send.
     table->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
