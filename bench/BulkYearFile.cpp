@@ -4,6 +4,7 @@
 #include "data/YearFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,6 +39,34 @@ double peakMemoryMiB()
     return 0;
 }
 
+void besideReference(benchmark::State &state, const char *mineName, const char *referenceName,
+                     const std::function<bool()> &mine, const std::function<void()> &reference,
+                     const std::function<void()> &prepare)
+{
+    double mineSeconds = 0;
+    double referenceSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        if (prepare)
+            prepare();
+        timer.start();
+        if (!mine()) {
+            state.SkipWithError((std::string(mineName) + " failed").c_str());
+            break;
+        }
+        const double mineTime = timer.nsecsElapsed() / 1e9;
+        timer.start();
+        reference();
+        referenceSeconds += timer.nsecsElapsed() / 1e9;
+        mineSeconds += mineTime;
+        state.SetIterationTime(mineTime);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters[std::string(mineName) + "_ms"] = mineSeconds * 1000 / iterations;
+    state.counters[std::string(referenceName) + "_ms"] = referenceSeconds * 1000 / iterations;
+    state.counters["ratio"] = referenceSeconds > 0 ? mineSeconds / referenceSeconds : 0;
+}
+
 int sizeFromEnvironment(const char *name, int fallback)
 {
     bool ok = false;
@@ -45,9 +74,11 @@ int sizeFromEnvironment(const char *name, int fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-QString bulkYearFile(const QString &folder, int invoices)
+QString bulkYearFile(const QString &folder, int invoices, int goods)
 {
-    const QString sizeFolder = QDir(folder).filePath(QStringLiteral("bulk-%1").arg(invoices));
+    const QString sizeFolder =
+        QDir(folder).filePath(goods == 2000 ? QStringLiteral("bulk-%1").arg(invoices)
+                                            : QStringLiteral("bulk-%1-%2").arg(invoices).arg(goods));
     const YearFiles files(sizeFolder);
     constexpr int year = 1405;
     if (files.exists(year))
@@ -60,7 +91,6 @@ QString bulkYearFile(const QString &folder, int invoices)
     if (database.open(files.pathFor(year)) != YearDatabase::OpenStatus::Opened)
         throw std::runtime_error("bulk year file did not open");
     QSqlQuery query(database.connection());
-    const int goods = 2000;
     const QString count = QString::number(invoices);
     // Indexes are dropped for the load and rebuilt by the schema upgrade afterwards.
     const QStringList statements{

@@ -1,5 +1,7 @@
 // Search as you type on a large catalogue: one key release is a query and a refresh
-// of the list's model (the rows a list shows first). Also opening a big group.
+// of the list's model (the rows a list shows first). Also opening a big group. Each
+// beside its reference, in the same run: the search's own statement run bare through a
+// QSqlQuery, reading as many rows with every field as the model read (ref_ms, ratio).
 //   BAZARNOVA_BENCH_GOODS       goods in the catalogue (200 groups); default 100,000
 //   BAZARNOVA_BENCH_CUSTOMERS   customers; default 100,000
 #include "BulkYearFile.h"
@@ -10,8 +12,10 @@
 #include "data/YearFiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 
@@ -106,12 +110,44 @@ double worst(const std::vector<double> &times)
     return *std::max_element(times.begin(), times.end());
 }
 
+// The search's statement again, bare: prepared, bound, run and read for `rows` rows.
+double bareMs(const QSqlQuery &asked, int rows)
+{
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        QSqlQuery bare(catalogue().database.connection());
+        bare.prepare(asked.lastQuery());
+        const QVariantList values = asked.boundValues();
+        for (int i = 0; i < values.size(); ++i)
+            bare.bindValue(i, values[i]);
+        if (!bare.exec())
+            throw std::runtime_error("the bare statement failed");
+        const int fields = bare.record().count();
+        for (int read = 0; read < rows && bare.next(); ++read)
+            for (int field = 0; field < fields; ++field)
+                benchmark::DoNotOptimize(bare.value(field));
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
 template <typename Search>
 void keyRelease(benchmark::State &state, Search search)
 {
     QSqlQueryModel model;
-    for (auto _ : state)
+    QElapsedTimer timer;
+    double searchedMs = 0;
+    for (auto _ : state) {
+        timer.start();
         refresh(model, search());
+        searchedMs += timer.nsecsElapsed() / 1e6;
+    }
+    const double referenceMs = bareMs(search(), model.rowCount());
+    searchedMs /= double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["ref_ms"] = referenceMs;
+    state.counters["ratio"] = searchedMs / referenceMs;
 }
 
 } // namespace
@@ -153,12 +189,20 @@ static void OpenBigGroup(benchmark::State &state)
     GoodsCatalogue goods(catalogue().database.connection());
     GoodsQuery request{catalogue().bigGroup, GoodsPicking::InStock, {}, {}, {}, true};
     QSqlQueryModel model;
+    QElapsedTimer timer;
+    double openedMs = 0;
     for (auto _ : state) {
+        timer.start();
         model.setQuery(goods.find(request));
         while (model.canFetchMore())
             model.fetchMore(); // every row of the group, not only the first screenful
         benchmark::DoNotOptimize(model.rowCount());
+        openedMs += timer.nsecsElapsed() / 1e6;
     }
+    const double referenceMs = bareMs(goods.find(request), model.rowCount());
+    state.counters["ref_ms"] = referenceMs;
+    state.counters["ratio"] =
+        openedMs / double(std::max<benchmark::IterationCount>(1, state.iterations())) / referenceMs;
     state.counters["rows"] = model.rowCount();
     if (model.rowCount() == 0)
         state.SkipWithError("the group is empty");

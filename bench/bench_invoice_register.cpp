@@ -19,6 +19,7 @@
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/JalaliDateEdit.h"
 #include "widgets/ListGrid.h"
 
 #include <QApplication>
@@ -149,9 +150,10 @@ constexpr int kMonthTo = 14050930;
 // Registers opened so far in this process.
 int registersOpened = 0;
 
-// The milliseconds the statement takes, read row by row with every field, the best of
-// five: what any list of these rows costs at the least.
-double plainReadMs(const std::function<QSqlQuery()> &statement)
+// The milliseconds the statement takes, read row by row with every field (up to `limit`
+// rows: as many as the screen read), the best of five: what any list of these rows costs
+// at the least.
+double plainReadMs(const std::function<QSqlQuery()> &statement, int limit = -1)
 {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
@@ -160,7 +162,7 @@ double plainReadMs(const std::function<QSqlQuery()> &statement)
         QSqlQuery rows = statement();
         const int fields = rows.record().count();
         int read = 0;
-        for (; rows.next(); ++read)
+        for (; (limit < 0 || read < limit) && rows.next(); ++read)
             for (int field = 0; field < fields; ++field)
                 benchmark::DoNotOptimize(rows.value(field));
         best = std::min(best, timer.nsecsElapsed() / 1e6);
@@ -244,24 +246,64 @@ void searchStep(benchmark::State &state, const char *box, QStringList texts,
     }
     int index = 0;
     int found = 0;
+    QList<int> shown(texts.size(), 0); // the rows the screen read for each text
     QElapsedTimer timer;
     timer.start();
     for (auto _ : state) {
-        search->setText(texts[index++ % texts.size()]);
+        const int text = index++ % int(texts.size());
+        search->setText(texts[text]);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
         QApplication::sendEvent(search, &release);
-        found += grid->rowCountShown();
+        shown[text] = grid->rowCountShown();
+        found += shown[text];
     }
     const double screenMs = timer.nsecsElapsed() / 1e6 / double(state.iterations());
     if (found == 0)
         throw std::runtime_error("the search found nothing");
     const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
     double referenceMs = 0;
-    for (const QString &text : std::as_const(texts))
-        referenceMs += plainReadMs([&] { return statement(list, text); }) / double(texts.size());
+    // The same rows as the screen read (a screenful, or more when it was scrolled), not the
+    // whole result; a text the loop never reached counts a screenful's read of its rows.
+    for (int text = 0; text < texts.size(); ++text)
+        referenceMs += plainReadMs([&] { return statement(list, texts[text]); }, shown[text] > 0 ? shown[text] : -1)
+                       / double(texts.size());
     state.counters["ref_ms"] = referenceMs;
     state.counters["ratio"] = screenMs / referenceMs;
 }
+
+// The register opened, then a range typed into its from-date box and Enter pressed: the
+// whole year up to the month, read once (the typed date reads it, Enter finds it listed).
+void BM_RegisterTypedRange(benchmark::State &state)
+{
+    RegisterWorld &w = world();
+    InvoiceRegister screen(*w.context, InvoiceKind::Sale);
+    screen.show();
+    ++registersOpened;
+    auto *from = screen.findChild<JalaliDateEdit *>("fromDate");
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    int rows = 0;
+    QElapsedTimer timer;
+    double screenMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        from->setDateText(QStringLiteral("1405/09/01"));
+        from->setFocus();
+        state.ResumeTiming();
+        timer.start();
+        from->setDateText(QStringLiteral("1405/01/01"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(from, &enter);
+        screenMs += timer.nsecsElapsed() / 1e6;
+        rows = grid->rowCountShown();
+    }
+    const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
+    const double referenceMs = plainReadMs([&] { return list.inRange(14050101, kMonthTo); }, rows);
+    screenMs /= double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["rows"] = rows;
+    state.counters["ref_ms"] = referenceMs;
+    state.counters["ratio"] = screenMs / referenceMs;
+}
+BENCHMARK(BM_RegisterTypedRange)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_RegisterCodeSearch(benchmark::State &state)
 {

@@ -105,34 +105,58 @@ InvoiceHeader saleHeader(InvoiceStore &store, const LineGrid &grid)
 // one commit. Statements are prepared once, values bound by position.
 class RawSqliteSale {
 public:
-    explicit RawSqliteSale(const QSqlDatabase &db)
+    // kind 3 is a sale; 4 a sale return, which first reads what its sale holds and what the
+    // sale's other returns took back (by the sale's code in Sh_F), and puts stock back.
+    explicit RawSqliteSale(const QSqlDatabase &db, int kind = 3) : m_kind(kind)
     {
         const QVariant handle = db.driver()->handle();
         if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
             throw std::runtime_error("not an SQLite connection");
         m_db = *static_cast<sqlite3 *const *>(handle.constData());
         m_goods = prepare("SELECT NumberK, PKH FROM Data_Anbar WHERE Name = ?");
-        m_line = prepare("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, N6) "
-                         "VALUES (?, 3, ?, 1, 9, 24, ?, '', ?, ?, ?, ?)");
+        const QByteArray type = QByteArray::number(kind);
+        m_line = prepare(QByteArray("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5, "
+                                    "N6) VALUES (?, ")
+                         + type + ", ?, 1, 9, 24, ?, '', ?, ?, ?, ?)");
         m_stock = prepare("UPDATE Data_Anbar SET NumberK = ?, BNumberK = ? WHERE Name = ?");
-        m_header = prepare("INSERT INTO Data_FactKh1 (R, Type, Code, Sh_F, DateS, DS, NameF, FamilyF, DT, ShF, PP, "
-                           "Rem, SumP, PPView, RemView, SumPView, SumT, MainSum, Mah, Roz, CodeF) VALUES "
-                           "(?, 3, ?, ?, '1405/09/24', 14050924, ?, ?, '0', '', ?, 0, ?, ?, '0', ?, ?, ?, 9, 24, 1)");
+        m_header =
+            prepare(QByteArray("INSERT INTO Data_FactKh1 (R, Type, Code, Sh_F, DateS, DS, NameF, FamilyF, DT, "
+                               "ShF, PP, Rem, SumP, PPView, RemView, SumPView, SumT, MainSum, Mah, Roz, "
+                               "CodeF) VALUES (?, ")
+                    + type + ", ?, ?, '1405/09/24', 14050924, ?, ?, '0', '', ?, 0, ?, ?, '0', ?, ?, ?, 9, 24, 1)");
+        m_sold = prepare("SELECT N1, N4 FROM Data_FactKh2 WHERE Type = 3 AND Code = ? AND N1 <> ''");
+        // CROSS JOIN: the returns' headers first, found by the sale's code, then their lines.
+        m_returned = prepare("SELECT l.N1, l.N4 FROM Data_FactKh1 h CROSS JOIN Data_FactKh2 l ON l.Type = h.Type AND "
+                             "l.Code = h.Code WHERE h.Type = 4 AND h.Sh_F = ? AND l.N1 <> ''");
     }
     ~RawSqliteSale()
     {
-        for (sqlite3_stmt *statement : {m_goods, m_line, m_stock, m_header})
+        for (sqlite3_stmt *statement : {m_goods, m_line, m_stock, m_header, m_sold, m_returned})
             sqlite3_finalize(statement);
     }
 
     void store(qint64 code, const LineGrid &grid, const InvoiceHeader &header)
     {
         run("BEGIN");
+        if (m_kind == 4) {
+            QHash<QByteArray, double> left;
+            sqlite3_bind_int64(m_sold, 1, qint64(header.number));
+            while (sqlite3_step(m_sold) == SQLITE_ROW)
+                left[columnText(m_sold, 0)] += sqlite3_column_double(m_sold, 1);
+            sqlite3_reset(m_sold);
+            sqlite3_bind_double(m_returned, 1, header.number);
+            while (sqlite3_step(m_returned) == SQLITE_ROW)
+                left[columnText(m_returned, 0)] -= sqlite3_column_double(m_returned, 1);
+            sqlite3_reset(m_returned);
+            benchmark::DoNotOptimize(left.size());
+        }
         QHash<QByteArray, std::pair<double, qint64>> goods; // stock on hand, purchase price
         qint64 cost = 0;
-        for (int row = 0; row < grid.rowCount(); ++row) {
+        for (int row = 0, stored = 0; row < grid.rowCount(); ++row) {
             const GridLine &line = grid.row(row);
             const QByteArray name = line.goods.toUtf8();
+            if (name.isEmpty())
+                continue; // an empty row of the grid is not stored
             if (!name.isEmpty() && !goods.contains(name)) {
                 bindText(m_goods, 1, name);
                 if (sqlite3_step(m_goods) == SQLITE_ROW)
@@ -141,7 +165,7 @@ public:
             }
             cost += goods.value(name).second * line.text(LineCell::Count).toLongLong();
             sqlite3_bind_int64(m_line, 1, code);
-            sqlite3_bind_int(m_line, 2, row + 1);
+            sqlite3_bind_int(m_line, 2, ++stored);
             bindText(m_line, 3, name);
             bindText(m_line, 4, line.text(LineCell::SalePrice).toUtf8());
             bindText(m_line, 5, line.text(LineCell::Count).toUtf8());
@@ -153,7 +177,8 @@ public:
             const QByteArray name = grid.row(row).goods.toUtf8();
             if (name.isEmpty())
                 continue;
-            const double left = goods.value(name).first - grid.row(row).text(LineCell::Count).toDouble();
+            const double moved = grid.row(row).text(LineCell::Count).toDouble();
+            const double left = goods.value(name).first + (m_kind == 4 ? moved : -moved);
             sqlite3_bind_double(m_stock, 1, left);
             sqlite3_bind_double(m_stock, 2, left);
             bindText(m_stock, 3, name);
@@ -161,7 +186,7 @@ public:
         }
         sqlite3_bind_int64(m_header, 1, code);
         sqlite3_bind_int64(m_header, 2, code);
-        sqlite3_bind_double(m_header, 3, double(code));
+        sqlite3_bind_double(m_header, 3, header.number);
         bindText(m_header, 4, header.name.toUtf8());
         bindText(m_header, 5, header.family.toUtf8());
         sqlite3_bind_int64(m_header, 6, header.paid);
@@ -175,12 +200,17 @@ public:
     }
 
 private:
-    sqlite3_stmt *prepare(const char *sql)
+    sqlite3_stmt *prepare(const QByteArray &sql)
     {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(m_db));
         return statement;
+    }
+    static QByteArray columnText(sqlite3_stmt *statement, int column)
+    {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                          sqlite3_column_bytes(statement, column));
     }
     static void bindText(sqlite3_stmt *statement, int position, const QByteArray &text)
     {
@@ -198,7 +228,10 @@ private:
             throw std::runtime_error(sqlite3_errmsg(m_db));
     }
 
+    int m_kind = 3;
     sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_sold = nullptr;
+    sqlite3_stmt *m_returned = nullptr;
     sqlite3_stmt *m_goods = nullptr;
     sqlite3_stmt *m_line = nullptr;
     sqlite3_stmt *m_stock = nullptr;
@@ -243,28 +276,48 @@ static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
-    double storeSeconds = 0;
-    double rawSeconds = 0;
-    QElapsedTimer timer;
-    for (auto _ : state) {
-        const InvoiceHeader header = saleHeader(store, grid);
-        timer.start();
-        if (!store.storeNew(header, grid)) {
-            state.SkipWithError("store failed");
-            break;
-        }
-        const double stored = timer.nsecsElapsed() / 1e9;
-        const qint64 rawCode = store.nextCode(InvoiceKind::Sale);
-        timer.start();
-        raw.store(rawCode, grid, header);
-        rawSeconds += timer.nsecsElapsed() / 1e9;
-        storeSeconds += stored;
-        state.SetIterationTime(stored);
+    // The raw program takes the code after the store's.
+    InvoiceHeader header;
+    bench::besideReference(
+        state, "store", "raw_sqlite", [&] { return store.storeNew(header, grid).ok(); },
+        [&] { raw.store(header.code + 1, grid, header); }, [&] { header = saleHeader(store, grid); });
+}
+
+// A sale return of 5 lines (in a grid of 15) against a sale stored just before it, beside
+// the raw program doing the same reads and writes: what the sale holds and its other
+// returns took back, the lines, the stocks, the header, one commit (synchronous=OFF: the
+// work without the disk's flush).
+static void StoreSaleReturn_BesideRawSqlite(benchmark::State &state)
+{
+    QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    const auto restore =
+        qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+    InvoiceStore store(year().connection());
+    RawSqliteSale raw(year().connection(), int(InvoiceKind::SaleReturn));
+    const LineGrid sale = fullSale();
+    LineGrid returned(InvoiceKind::SaleReturn, 15);
+    for (int row = 0; row < 5; ++row) {
+        GridLine &line = returned.row(row);
+        line.goods = sale.row(row * 7).goods;
+        line.salePrice = sale.row(row * 7).salePrice;
+        line.count = Quantity::fromWhole(1);
+        returned.computeLineTotal(row);
     }
-    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["store_ms"] = storeSeconds * 1000 / iterations;
-    state.counters["raw_sqlite_ms"] = rawSeconds * 1000 / iterations;
-    state.counters["ratio"] = rawSeconds > 0 ? storeSeconds / rawSeconds : 0;
+    InvoiceHeader header;
+    bench::besideReference(
+        state, "store", "raw_sqlite", [&] { return store.storeNew(header, returned).ok(); },
+        [&] { raw.store(header.code + 1, returned, header); },
+        [&] {
+            const InvoiceHeader sold = saleHeader(store, sale);
+            if (!store.storeNew(sold, sale))
+                throw std::runtime_error("sale not stored");
+            header = sold;
+            header.kind = InvoiceKind::SaleReturn;
+            header.code = store.nextCode(InvoiceKind::SaleReturn);
+            header.number = double(sold.code);
+            header.total = header.paid = returned.totals().value().price;
+            header.count = returned.totals().value().count;
+        });
 }
 
 // The store with the shop keeping VAT and registering its sales (each line taxed, the VAT
@@ -346,6 +399,7 @@ BENCHMARK(StoreNewSale98_BesideRawSqlite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->UseManualTime();
+BENCHMARK(StoreSaleReturn_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 BENCHMARK(StoreNewSale98_WithTaxBesideWithout)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 BENCHMARK(StoreChangedSale98)
     ->Unit(benchmark::kMillisecond)

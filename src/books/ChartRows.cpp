@@ -12,14 +12,12 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
     : m_db(db)
     , m_sale(sale)
     , m_saleReturn(saleReturn)
-    // The sales without their VAT, which is the state's and no profit of the shop.
-    , m_invoices(
-          db, QStringLiteral("SELECT COALESCE(SUM(CASE WHEN h.Type = ? THEN h.SumP - COALESCE(v.VatSum, 0) END), 0), "
-                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.MainSum END), 0), "
-                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.SumP - COALESCE(v.VatSum, 0) END), 0), "
-                             "COALESCE(SUM(CASE WHEN h.Type = ? THEN h.MainSum END), 0) "
-                             "FROM Data_FactKh1 h LEFT JOIN Vat_Invoices v ON v.Type = h.Type AND v.Code = h.Code "
-                             "WHERE h.Type IN (?, ?) AND h.DS >= ? AND h.DS <= ?"))
+    // One sum per kind straight from the sums index (Data_FactKh1_Sums), in its order.
+    , m_invoices(db, QStringLiteral("SELECT Type, COALESCE(SUM(SumP), 0), COALESCE(SUM(MainSum), 0) "
+                                    "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ? GROUP BY Type"))
+    // Their VAT, which is the state's and no profit of the shop, from its own index alike.
+    , m_vat(db, QStringLiteral("SELECT Type, COALESCE(SUM(VatSum), 0) FROM Vat_Invoices WHERE Type IN (?, ?) AND "
+                               "DS >= ? AND DS <= ? GROUP BY Type"))
     , m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
     , m_clear(db, QStringLiteral("DELETE FROM Nemodar"))
     , m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
@@ -30,12 +28,24 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
 
 std::optional<PeriodSums> ChartRows::sums(int fromKey, int toKey)
 {
-    if (!m_invoices.run({m_sale, m_sale, m_saleReturn, m_saleReturn, m_sale, m_saleReturn, fromKey, toKey})
-        || !m_invoices.query().next() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+    if (!m_invoices.run({m_sale, m_saleReturn, fromKey, toKey}))
         return std::nullopt;
-    const QSqlQuery &invoices = m_invoices.query();
-    PeriodSums sums{invoices.value(0).toLongLong(), invoices.value(1).toLongLong(), invoices.value(2).toLongLong(),
-                    invoices.value(3).toLongLong(), m_expenses.query().value(0).toLongLong()};
+    PeriodSums sums{};
+    QSqlQuery &invoices = m_invoices.query();
+    while (invoices.next()) {
+        const bool sale = invoices.value(0).toInt() == m_sale;
+        (sale ? sums.sales : sums.returns) = invoices.value(1).toLongLong();
+        (sale ? sums.salesCost : sums.returnsCost) = invoices.value(2).toLongLong();
+    }
+    if (invoices.lastError().isValid() || !m_vat.run({m_sale, m_saleReturn, fromKey, toKey}))
+        return std::nullopt;
+    QSqlQuery &vat = m_vat.query();
+    while (vat.next())
+        (vat.value(0).toInt() == m_sale ? sums.sales : sums.returns) -= vat.value(1).toLongLong();
+    if (vat.lastError().isValid() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+        return std::nullopt;
+    m_vat.query().finish();
+    sums.expenses = m_expenses.query().value(0).toLongLong();
     m_invoices.query().finish();
     m_expenses.query().finish();
     return sums;

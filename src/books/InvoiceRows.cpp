@@ -40,6 +40,16 @@ bool hasNumber(const InvoiceLineRow &line, LineCell cell)
     return false;
 }
 
+bool isBlank(const InvoiceLineRow &line)
+{
+    if (!line.goods.isEmpty())
+        return false;
+    for (const LineCell cell : {LineCell::PurchasePrice, LineCell::SalePrice, LineCell::Count, LineCell::Total})
+        if (!lineText(line, cell).isEmpty())
+            return false;
+    return true;
+}
+
 QString unreadableText(const InvoiceLineRow &line, LineCell cell)
 {
     return hasNumber(line, cell) ? QString() : line.unreadable[int(cell)];
@@ -215,6 +225,7 @@ QList<InvoiceLineRow> InvoiceRows::lines(int type, qint64 code) const
     lines.append(QStringLiteral("ORDER BY R"));
     QSqlQuery stored = lines.run(m_db);
     QList<InvoiceLineRow> rows;
+    // Older files hold the grid's empty rows too: they come back as they were stored.
     while (stored.next())
         rows.append(lineFromTexts(stored.value(0).toString(), stored.value(1).toString(), stored.value(2).toString(),
                                   stored.value(3).toString(), stored.value(4).toString()));
@@ -345,8 +356,10 @@ bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &head
 {
     QList<QVariantList> rows;
     rows.reserve(lines.size());
-    for (int index = 0; index < lines.size(); ++index) {
-        const InvoiceLineRow &line = lines[index];
+    // Only the filled rows, numbered from 1 without gaps (the grid is padded when loaded).
+    for (const InvoiceLineRow &line : lines) {
+        if (isBlank(line))
+            continue;
         const QString total = lineText(line, LineCell::Total);
         // N6: the line total as a number, for the reports that add them up (an unreadable
         // text as far as it reads, as it always was).
@@ -354,9 +367,10 @@ bool InvoiceRows::insertLines(Operation &operation, const InvoiceHeaderRow &head
         const QVariant numericTotal = line.total             ? QVariant(double(*line.total))
                                       : plainTotal.isEmpty() ? QVariant(QMetaType(QMetaType::Double))
                                                              : QVariant(plainTotal.toDouble());
-        rows.append({header.code, header.type, index + 1, partyCode(header), header.month, header.day, text(line.goods),
-                     text(lineText(line, LineCell::PurchasePrice)), text(lineText(line, LineCell::SalePrice)),
-                     text(lineText(line, LineCell::Count)), text(total), numericTotal});
+        rows.append({header.code, header.type, qint64(rows.size() + 1), partyCode(header), header.month, header.day,
+                     text(line.goods), text(lineText(line, LineCell::PurchasePrice)),
+                     text(lineText(line, LineCell::SalePrice)), text(lineText(line, LineCell::Count)), text(total),
+                     numericTotal});
     }
     return operation.writeRows(m_statements->insertLines, rows);
 }

@@ -83,6 +83,8 @@ struct InvoiceLineRow {
 };
 
 bool hasNumber(const InvoiceLineRow &line, LineCell cell);
+// No goods and no cell filled: a row of the grid that is not stored.
+bool isBlank(const InvoiceLineRow &line);
 // The text the cell holds instead of a number; empty when it holds a number or nothing.
 QString unreadableText(const InvoiceLineRow &line, LineCell cell);
 // The cell's text as shown and stored: its number's text, its unreadable text, or empty.
@@ -140,6 +142,7 @@ public:
     std::optional<LastInvoiceRow> lastOfType(int type, qint64 code = 0) const;
     // The numbers, not their display copies: files from older installations lack those.
     std::optional<InvoiceHeaderRow> header(int type, qint64 code) const;
+    // The invoice's stored rows in grid order.
     QList<InvoiceLineRow> lines(int type, qint64 code) const;
     // The lines of the invoice of originalType and originalCode, and those of the returns of
     // returnType against it (their number is its code) but the return returnCode.
@@ -159,7 +162,7 @@ public:
 
     bool insertHeader(Operation &operation, const InvoiceHeaderRow &header);
     bool updateHeader(Operation &operation, const InvoiceHeaderRow &header);
-    // The lines under the header's key, numbered from 1 in order.
+    // The filled lines under the header's key, numbered from 1 in order; empty rows are not stored.
     bool insertLines(Operation &operation, const InvoiceHeaderRow &header, const QList<InvoiceLineRow> &lines);
     bool deleteLines(Operation &operation, int type, qint64 code);
     // The header and its lines, by the key they are stored with.

@@ -292,6 +292,36 @@ QString createTableSql(const TableDefinition &table, const SqlDialect &dialect)
         .arg(dialect.declaredName(table.name), definitions.join(QLatin1String(", ")));
 }
 
+// Every character QString::trimmed() takes away, for SQL's trims to find the same names.
+QString blanks()
+{
+    static const QString all = [] {
+        QString found;
+        for (char32_t c = 0; c <= 0xFFFF; ++c)
+            if (QChar::isSpace(c))
+                found += QChar(char16_t(c));
+        return found;
+    }();
+    return all;
+}
+
+QString untrimmedGoods()
+{
+    // ltrim and rtrim with a set of characters read the same on both engines.
+    const QString set = QLatin1Char('\'') + blanks() + QLatin1Char('\'');
+    return QStringLiteral("Name <> rtrim(ltrim(Name, %1), %1)").arg(set);
+}
+
+QString goodsWithoutPriceView()
+{
+    return QStringLiteral("(PriceView IS NULL OR PriceView = '') AND Price IS NOT NULL");
+}
+
+QString grouplessGoods()
+{
+    return QStringLiteral("(GroupK IS NULL OR trim(GroupK) = '')");
+}
+
 const QStringList &indexStatements()
 {
     static const QStringList statements{
@@ -333,9 +363,20 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Person_Code ON Data_Person (Code)",
         "CREATE UNIQUE INDEX IF NOT EXISTS OpeningBalances_Key ON OpeningBalances (Type, Code)",
         "CREATE INDEX IF NOT EXISTS CarriedCheques_Cheque ON CarriedCheques (Cheque)",
-        // The VAT report sums by kind and month; the outbox finds an invoice's tax invoices.
+        // The year's size must not slow a store down. A return finds the other returns of
+        // its original invoice (Sh_F holds the original's code) in one seek.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Returned ON Data_FactKh1 (Type, Sh_F)",
+        // The profit charts sum a kind's totals and costs over a date range from the index
+        // alone, in date order, without a read of each header.
+        "CREATE INDEX IF NOT EXISTS Data_FactKh1_Sums ON Data_FactKh1 (Type, DS, SumP, MainSum)",
+        // A login waits for no pass over every goods: the upgrade's passes read these.
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Untrimmed ON Data_Anbar (Code, R) WHERE " + untrimmedGoods(),
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_Groupless ON Data_Anbar (GroupK) WHERE " + grouplessGoods(),
+        // The VAT report and the charts sum by kind and day from the index alone; the
+        // outbox finds an invoice's tax invoices.
         "CREATE UNIQUE INDEX IF NOT EXISTS Vat_Invoices_Key ON Vat_Invoices (Type, Code)",
-        "CREATE INDEX IF NOT EXISTS Vat_Invoices_Date ON Vat_Invoices (Type, DS)",
+        "CREATE INDEX IF NOT EXISTS Vat_Invoices_Date ON Vat_Invoices (Type, DS, VatSum)",
         "CREATE INDEX IF NOT EXISTS Tax_Outbox_Invoice ON Tax_Outbox (Type, Code)",
     };
     return statements;

@@ -41,6 +41,13 @@ const QList<TableDefinition> &ownTables();
 QString createTableSql(const TableDefinition &table, const SqlDialect &dialect = SqlDialect());
 // Indexes for the keys, registers, searches and date filters (each CREATE ... IF NOT EXISTS).
 const QStringList &indexStatements();
+// The goods the upgrade's passes look for, as conditions on the goods table. Each is also the
+// condition of a partial index that holds just those goods (usually none), so that a pass
+// is a seek, not a read of every goods; a statement names the condition as it is written
+// here, or the index is not used.
+QString untrimmedGoods();        // names with blanks around them
+QString goodsWithoutPriceView(); // a price but no display copy of it
+QString grouplessGoods();        // no group
 
 // The rows a new installation's year starts with: the default settings and one account.
 QList<BoundStatement> freshYearRows(const QString &userName, const QString &storedPassword);

@@ -15,30 +15,20 @@ namespace bazarnova {
 
 using Schema::quoted;
 
-namespace {
-
-// Every character QString::trimmed() takes away, for SQL's trim() to find the same names.
-const QString &blanks()
-{
-    static const QString all = [] {
-        QString found;
-        for (char32_t c = 0; c <= 0xFFFF; ++c)
-            if (QChar::isSpace(c))
-                found += QChar(char16_t(c));
-        return found;
-    }();
-    return all;
-}
-
-} // namespace
 
 void SchemaUpgrade::run()
 {
+    QSqlQuery query(m_db);
+    const auto makeIndexes = [&query] {
+        for (const QString &statement : Schema::indexStatements())
+            query.exec(statement); // an old file whose rows break a key keeps working without it
+    };
+    // The goods passes read their partial indexes: made first where the columns are there
+    // already (a statement on a column an older file lacks fails here and runs afterwards).
+    makeIndexes();
     for (const Schema::UpgradeStep &step : Schema::upgradeSteps())
         std::visit([this](const auto &s) { apply(s); }, step);
-    QSqlQuery query(m_db);
-    for (const QString &statement : Schema::indexStatements())
-        query.exec(statement); // an old file whose rows break a key keeps working without it
+    makeIndexes();
 }
 
 QHash<QString, QString> SchemaUpgrade::columnTypes(const QString &table) const
@@ -111,11 +101,10 @@ bool SchemaUpgrade::apply(const Schema::RecordIssuedCodes &step)
 
 bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
 {
-    // One pass over the names finds those with blanks around them; a file without any
-    // is left without a write.
+    // The names with blanks around them, from their index; a file without any is left
+    // without a write.
     BoundStatement untrimmed(QStringLiteral("SELECT R, Code, Name FROM Data_Anbar"));
-    untrimmed.where(QStringLiteral("Name <> %1")
-                        .arg(SqlDialect::of(m_db).trimmed(QStringLiteral("Name"), untrimmed.bind(blanks()))));
+    untrimmed.where(Schema::untrimmedGoods());
     untrimmed.append(QStringLiteral("ORDER BY Code, R"));
     QSqlQuery found = untrimmed.run(m_db);
     struct Untrimmed {
@@ -166,7 +155,7 @@ bool SchemaUpgrade::apply(const Schema::TrimGoodsNames &)
 
 bool SchemaUpgrade::apply(const Schema::FillGoodsPriceViews &)
 {
-    const QString withoutView = QStringLiteral("(PriceView IS NULL OR PriceView = '') AND Price IS NOT NULL");
+    const QString withoutView = Schema::goodsWithoutPriceView();
     QSqlQuery found(m_db);
     if (!found.exec(QStringLiteral("SELECT R, Price FROM Data_Anbar WHERE %1").arg(withoutView)))
         return false;
@@ -196,11 +185,19 @@ bool SchemaUpgrade::apply(const Schema::FillGoodsPriceViews &)
 
 bool SchemaUpgrade::apply(const Schema::GroupEveryGoods &)
 {
-    const QString groupless = QStringLiteral("(GroupK IS NULL OR trim(GroupK) = '')");
+    const QString groupless = Schema::grouplessGoods();
     const QString ungrouped = QStringLiteral("GroupK NOT IN (SELECT Name FROM Group_Anbar WHERE Name IS NOT NULL)");
-    // A file with every goods in a group that is there is left without a write.
+    // A file with every goods in a group that is there is left without a write. The
+    // groupless goods come from their index; each group the goods name, one seek along
+    // the goods' group index (Data_Anbar_Group), is looked up among the groups there.
     QSqlQuery check(m_db);
-    if (!check.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Data_Anbar WHERE %1 OR %2)").arg(groupless, ungrouped))
+    if (!check.exec(QStringLiteral("WITH RECURSIVE named(k) AS (SELECT MIN(GroupK) FROM Data_Anbar UNION ALL "
+                                   "SELECT (SELECT MIN(GroupK) FROM Data_Anbar WHERE GroupK > named.k) FROM named "
+                                   "WHERE named.k IS NOT NULL) "
+                                   "SELECT EXISTS (SELECT 1 FROM Data_Anbar WHERE %1) OR EXISTS (SELECT 1 FROM named "
+                                   "WHERE named.k IS NOT NULL AND named.k NOT IN (SELECT Name FROM Group_Anbar WHERE "
+                                   "Name IS NOT NULL))")
+                        .arg(groupless))
         || !check.next())
         return false;
     const bool needed = check.value(0).toBool();

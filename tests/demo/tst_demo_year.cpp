@@ -28,7 +28,10 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
     for (int kind = 1; kind <= 4; ++kind)
         QVERIFY2(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Data_FactKh1 WHERE Type = %1").arg(kind)).toInt() > 0,
                  qPrintable(QString::number(kind)));
-    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 300 * size.gridRows);
+    // Only the filled rows of each grid are stored.
+    const int lines = scalar(db, "SELECT COUNT(*) FROM Data_FactKh2").toInt();
+    QVERIFY2(lines >= 300 && lines < 300 * size.gridRows, qPrintable(QString::number(lines)));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = ''").toInt(), 0);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar").toInt(), 60);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE MinStock = 5").toInt(), 20);
     QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE NumberK < 0 OR NumberK <> BNumberK").toInt(), 0);

@@ -98,7 +98,8 @@ private slots:
     void failedStoreNamesItsCause();
     void discountStep_data();
     void discountStep();
-    void newSaleStoresEveryRow();
+    void newSaleStoresItsFilledRows();
+    void emptyRowsOfOlderFilesLoadInPlace();
     void headerTextsLoseStrayCodes();
     void removingALineKeepsTheRowCount();
     void invoiceOfMoreRowsThanOneStatementTakes_data();
@@ -175,7 +176,7 @@ void InvoiceStoreTest::discountStep()
     QCOMPARE(netTotal(sum, discount, amount).value(), net);
 }
 
-void InvoiceStoreTest::newSaleStoresEveryRow()
+void InvoiceStoreTest::newSaleStoresItsFilledRows()
 {
     Shop shop;
     const LineGrid g = grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1.5", "3333"}, {"X", "1", "1000"}});
@@ -184,8 +185,9 @@ void InvoiceStoreTest::newSaleStoresEveryRow()
     InvoiceHeader h = header(InvoiceKind::Sale, 1, 8000, 5000);
     h.count = g.totals().value().count;
     QVERIFY(shop.store.storeNew(h, g).ok());
-    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 15);
-    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = '' AND N6 IS NULL").toInt(), 12);
+    // The empty rows of the grid are not stored; the grid is padded again when loaded.
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2 WHERE N1 = ''").toInt(), 0);
     QCOMPARE(tableRows(shop.db(), "(SELECT R FROM Data_FactKh2 WHERE N1 <> '') AS goodsRows"), "1|\n2|\n3|\n");
     QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").toDouble(), 5000.0);
     QCOMPARE(shop.stock("X"), QStringLiteral("7"));
@@ -646,10 +648,10 @@ void InvoiceStoreTest::failedStoreLeavesTheFileAsItWas()
         QCOMPARE(stored.error(), InvoiceTexts::Failed);
         QCOMPARE(dump(shop.db()), before);
     }
-    // A change first drops the stored lines. A year file writes each of the 15 lines and the
-    // 2 goods' stocks on its own; a server writes all the lines in one statement, all the
-    // stocks in another.
-    const int writes = (change ? 1 : 0) + (currentBackend() == Backend::Server ? 1 + 1 : 15 + 2) + 1;
+    // A change first drops the stored lines. A year file writes each of the 2 filled lines
+    // (the empty rows are not stored) and the 2 goods' stocks on its own; a server writes
+    // all the lines in one statement, all the stocks in another.
+    const int writes = (change ? 1 : 0) + (currentBackend() == Backend::Server ? 1 + 1 : 2 + 2) + 1;
     QCOMPARE(failAt, writes);
 }
 
@@ -792,6 +794,35 @@ void InvoiceStoreTest::droppedPaymentsReleaseTheirCheques()
     QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
 }
 
+// Older files stored every row of the grid, empty ones too: they load where they were,
+// and a change keeps only the filled ones.
+void InvoiceStoreTest::emptyRowsOfOlderFilesLoadInPlace()
+{
+    Shop shop;
+    QVERIFY(shop.store
+                .storeNew(header(InvoiceKind::Sale, 1),
+                          grid(InvoiceKind::Sale, 15, {{"X", "2", "1000"}, {"Y", "1", "10"}}))
+                .ok());
+    shop.exec("UPDATE Data_FactKh2 SET R = 3 WHERE R = 2");
+    for (const int row : {2, 4, 5})
+        shop.exec(QStringLiteral("INSERT INTO Data_FactKh2 (Code, Type, R, CodeF, Mah, Roz, N1, N2, N3, N4, N5) "
+                                 "SELECT Code, Type, %1, CodeF, Mah, Roz, '', '', '', '', '' FROM Data_FactKh2 "
+                                 "WHERE R = 1")
+                      .arg(row));
+    LoadedInvoice loaded = shop.store.load(InvoiceKind::Sale, 1, 15).value();
+    QCOMPARE(loaded.grid.rowCount(), 15);
+    QCOMPARE(loaded.grid.row(0).goods, QStringLiteral("X"));
+    QVERIFY(loaded.grid.row(1).isEmpty());
+    QCOMPARE(loaded.grid.row(2).goods, QStringLiteral("Y"));
+    QCOMPARE(loaded.grid.row(2).text(LineCell::Total), QStringLiteral("10"));
+    QVERIFY(loaded.grid.row(3).isEmpty());
+    loaded.grid.row(0).setText(LineCell::Count, "3");
+    QVERIFY(loaded.grid.computeLineTotal(0).ok());
+    QVERIFY(shop.store.storeChange(loaded.header, loaded.grid, loaded).ok());
+    QCOMPARE(tableRows(shop.db(), "(SELECT R, N1, N4 FROM Data_FactKh2 ORDER BY R) AS stored"), "1|X|3|\n2|Y|1|\n");
+    QCOMPARE(shop.stock("X"), QStringLiteral("7"));
+}
+
 void InvoiceStoreTest::changeRewritesNumericLineTotals()
 {
     Shop shop;
@@ -808,14 +839,14 @@ void InvoiceStoreTest::changeRewritesNumericLineTotals()
     QCOMPARE(scalar(shop.db(), "SELECT N5 FROM Data_FactKh2 WHERE R = 1").toString(), QStringLiteral("3,000"));
     QCOMPARE(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 1").toDouble(), 3000.0);
     QVERIFY(scalar(shop.db(), "SELECT N6 FROM Data_FactKh2 WHERE R = 2").isNull()); // emptied row
-    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 1);
     QCOMPARE(scalar(shop.db(), "SELECT SUM(N6) FROM Data_FactKh2").toDouble(), 3000.0);
 
     // Lines written on another day than their header (older files) are replaced, not doubled.
     shop.exec("UPDATE Data_FactKh2 SET Roz = 1");
     LoadedInvoice again = shop.store.load(InvoiceKind::Sale, 1, 3).value();
     QVERIFY(shop.store.storeChange(again.header, again.grid, again).ok());
-    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 3);
+    QCOMPARE(scalar(shop.db(), "SELECT COUNT(*) FROM Data_FactKh2").toInt(), 1);
 }
 
 void InvoiceStoreTest::storedLineTextsComeBackAsTheyWere_data()

@@ -97,10 +97,18 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     QGroupBox *byName = m_list->addGroup(look.nameGroup, 2);
     m_nameSearch = m_list->addNameBox(byName, QStringLiteral("نام:"), QStringLiteral("nameSearch"));
     m_familySearch = m_list->addNameBox(byName, QStringLiteral("فاميلي:"), QStringLiteral("familySearch"));
-    m_list->searchOn(m_codeSearch, [this] { return m_invoices.byCode(fromKey(), toKey(), m_codeSearch->text()); });
-    m_list->searchOn(m_nameSearch, [this] { return m_invoices.byName(fromKey(), toKey(), m_nameSearch->text()); });
+    // A search lists other rows than the range's.
+    m_list->searchOn(m_codeSearch, [this] {
+        m_listedRange.reset();
+        return m_invoices.byCode(fromKey(), toKey(), m_codeSearch->text());
+    });
+    m_list->searchOn(m_nameSearch, [this] {
+        m_listedRange.reset();
+        return m_invoices.byName(fromKey(), toKey(), m_nameSearch->text());
+    });
     m_list->searchOn(m_familySearch,
                      [this] {
+                         m_listedRange.reset();
                          return m_invoices.byNameAndFamily(fromKey(), toKey(), m_nameSearch->text(),
                                                            m_familySearch->text());
                      },
@@ -140,12 +148,12 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
     // The list is not in the chain: Ctrl there begins Ctrl+Enter and Ctrl+Insert.
     chain->setOrder({m_from, m_to, m_codeSearch, m_nameSearch, m_familySearch});
     chain->setEnterHandler(m_from, [this] {
-        refresh();
+        refreshUnlessListed();
         m_to->setFocus();
         return true;
     });
     chain->setEnterHandler(m_to, [this] {
-        refresh();
+        refreshUnlessListed();
         return true;
     });
     chain->setNext(m_codeSearch, m_grid);
@@ -176,6 +184,14 @@ void InvoiceRegister::becomeActive()
     refresh();
 }
 
+void InvoiceRegister::refreshUnlessListed()
+{
+    if (m_listedRange != std::pair(fromKey(), toKey()))
+        refresh();
+    else
+        m_grid->setFocus();
+}
+
 int InvoiceRegister::fromKey() const
 {
     return DateKey(m_from->dateText());
@@ -192,10 +208,13 @@ void InvoiceRegister::refresh()
     const bool lastRow = m_mode == EntryMode::None || m_mode == EntryMode::Add;
     QSqlQuery rows = m_invoices.inRange(fromKey(), toKey());
     // Not read, as while the server is away: the rows come back on their own once it is back.
-    if (rows.isActive())
+    m_listedRange.reset();
+    if (rows.isActive()) {
         m_readAgain->stop();
-    else
+        m_listedRange = std::pair(fromKey(), toKey());
+    } else {
         m_readAgain->start();
+    }
     m_list->show(std::move(rows), lastRow ? ListGrid::Fetch::All : ListGrid::Fetch::AsShown);
     if (lastRow)
         m_grid->selectLastRow();

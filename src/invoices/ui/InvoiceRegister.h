@@ -6,6 +6,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <utility>
+
 class QLineEdit;
 class QTimer;
 
@@ -29,6 +32,9 @@ public:
     InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent = nullptr);
 
     void refresh();
+    // Enter in a date box: the range is read unless its rows are listed already (a typed
+    // date has read them as it changed).
+    void refreshUnlessListed();
     void addInvoice();
     // A new sale with the cursor on its first goods name (sales only).
     void quickSale();
@@ -64,6 +70,7 @@ private:
     ListGrid *m_grid;
     // A list that could not be read (the server away) is read again a moment later.
     QTimer *m_readAgain;
+    std::optional<std::pair<int, int>> m_listedRange; // the range whose rows are listed
 };
 
 } // namespace bazarnova

@@ -140,7 +140,7 @@ void InvoiceEntryScreenTest::wholeSaleTypedByKeys()
     QVERIFY(scene.value("SELECT CodeF FROM Data_FactKh1").isNull());
     // Cost: 2 × 15,000 + 5 × 7,500 + 1 × 22,500.
     QCOMPARE(scene.value("SELECT MainSum FROM Data_FactKh1").toLongLong(), qint64(90000));
-    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 3 AND Code = 1").toInt(), 15);
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 3 AND Code = 1").toInt(), 3);
     QCOMPARE(scene
                  .value("SELECT group_concat(N1 || ':' || N4 || ':' || N3 || ':' || N5, '|') FROM "
                         "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
@@ -242,7 +242,7 @@ void InvoiceEntryScreenTest::handTypedCustomerHasNoCode()
     }
     QCOMPARE(scene.value("SELECT group_concat(Code || ':' || ifnull(CodeF, ''), '|') FROM Data_FactKh1").toString(),
              QStringLiteral("1:2|2:"));
-    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Code = 1 AND CodeF = 2").toInt(), 15);
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Code = 1 AND CodeF = 2").toInt(), 1);
 }
 
 void InvoiceEntryScreenTest::changeKeepsCustomerCodeAndMovesStock()

@@ -132,7 +132,7 @@ void PurchaseEntryScreenTest::wholePurchaseTypedByKeys()
                         "|| '|' || SumT FROM Data_FactKh1")
                  .toString(),
              QStringLiteral("1|1|1|1|حسين كاظمي|فاكتور ۷۷|1405/09/24|196502|100000|96502|96,502|18.5"));
-    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 1 AND Code = 1 AND CodeF = 1").toInt(), 15);
+    QCOMPARE(scene.value("SELECT count(*) FROM Data_FactKh2 WHERE Type = 1 AND Code = 1 AND CodeF = 1").toInt(), 4);
     QCOMPARE(scene
                  .value("SELECT group_concat(N1 || ':' || N4 || ':' || N2 || ':' || N3 || ':' || N5, '|') FROM "
                         "(SELECT * FROM Data_FactKh2 WHERE N1 <> '' ORDER BY R)")
