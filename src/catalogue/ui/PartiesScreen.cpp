@@ -12,6 +12,7 @@
 #include "widgets/SearchableList.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -69,10 +70,13 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     form->addRow(QStringLiteral("تلفن تماس:"), m_telephone);
     form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
     form->addRow(QStringLiteral("آدرس:"), m_address);
-    layout->addLayout(form);
-    // The identities the taxpayers' system asks of a buyer or seller.
+    // The identities the taxpayers' system asks of a buyer or seller, beside the rest, so
+    // that the box fits a low screen.
     m_tax = new PartyTaxFields(this);
-    layout->addWidget(m_tax);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addWidget(m_tax, 0, Qt::AlignTop);
+    layout->addLayout(columns);
     QPushButton *saveButton =
         screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);

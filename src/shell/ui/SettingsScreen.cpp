@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -133,12 +134,12 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     columns->addWidget(signatureBox);
     m_tax = new TaxSettingsGroup(this);
     columns->addWidget(m_tax);
-    layout->addLayout(columns);
+    layout->addWidget(scrollingPage(columns, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
     layout->addLayout(centredRow({m_save, cancel}));
-    setMinimumWidth(1000); // the tax group beside the others
+    setMinimumWidth(640);
 
     connect(add, &QPushButton::clicked, this, &SettingsScreen::addSignature);
     connect(remove, &QPushButton::clicked, this, &SettingsScreen::removeSignature);

@@ -112,7 +112,7 @@ TaxOutboxScreen::TaxOutboxScreen(AppContext &context, QWidget *parent)
     layout->addLayout(commandButtons(this, commands));
     addCommandsTo(m_table, addScreenCommands(this, {m_table}, commands));
     connect(m_pendingOnly, &QCheckBox::toggled, this, &TaxOutboxScreen::refresh);
-    resize(980, 520);
+    resize(880, 460);
     refresh();
     m_table->setFocus();
 }
@@ -240,7 +240,7 @@ VatReportScreen::VatReportScreen(AppContext &context, QWidget *parent) : QDialog
     layout->addLayout(commandButtons(this, commands));
     addCommandsTo(m_table, addScreenCommands(this, {m_table, m_period}, commands));
     connect(m_period, &SelectOnlyComboBox::currentIndexChanged, this, &VatReportScreen::refresh);
-    resize(760, 440);
+    resize(700, 420);
     refresh();
     m_period->setFocus();
 }
