@@ -5,6 +5,8 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "terminal/ui/TerminalSettingsGroup.h"
 #include "widgets/BoundedSpinBox.h"
 #include "widgets/FocusChain.h"
@@ -164,6 +166,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
     columns->addLayout(sideColumn);
+    m_tax = new TaxSettingsGroup(this);
+    columns->addWidget(m_tax);
     // The till's hardware under the shop's settings, on the same scrolling page.
     auto *page = new QVBoxLayout;
     page->addLayout(columns);
@@ -191,6 +195,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
                        m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
                        m_address});
     m_chain->setOnLastEnter([this] { save(); });
+    // The tax group keeps its own order: Enter in its last field stores too.
+    m_taxChain = new FocusChain(this);
+    m_taxChain->setOrder(m_tax->fields());
+    m_taxChain->setOnLastEnter([this] { save(); });
 
     load();
     m_companyName->setFocus();
@@ -235,6 +243,7 @@ void SettingsScreen::load()
         m_logo->clear();
     else
         m_logo->setPixmap(logo.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
 void SettingsScreen::addLogo()
@@ -307,6 +316,9 @@ void SettingsScreen::save()
         m_context.messages.showInfo(till.error());
         return;
     }
+    TaxSettingsStore tax = m_context.books.make<TaxSettingsStore>();
+    if (!m_tax->save(tax, m_context.messages))
+        return;
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();

@@ -20,6 +20,7 @@ class NumericEdit;
 class SelectOnlyComboBox;
 class TerminalSettingsGroup;
 class TillSettingsBox;
+class TaxSettingsGroup;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -81,8 +82,10 @@ private:
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
     TillSettingsBox *m_till;
+    TaxSettingsGroup *m_tax;
     QPushButton *m_save;
     FocusChain *m_chain;
+    FocusChain *m_taxChain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
     QLabel *m_logo;
