@@ -8,6 +8,7 @@
 //   BAZARNOVA_BENCH_INVOICES      invoices of the year (all four kinds); default 100,000
 //   BAZARNOVA_BENCH_MONTH_SALES   sales in the benchmarked month (Azar); default 3,000
 #include "BulkYearFile.h"
+#include "QuietContext.h"
 
 #include "books/Books.h"
 #include "data/Drives.h"
@@ -45,23 +46,6 @@ namespace {
 
 const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس"};
 const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري"};
-
-// Nothing to ask or show while measuring.
-struct SilentMessages : Messages {
-    bool askYesNo(const QString &, Variant) override { return false; }
-    void showInfo(const QString &) override {}
-};
-struct NoDrives : DriveList {
-    QList<Drive> drives() const override { return {}; }
-    qint64 bytesAvailable(const QString &) const override { return 0; }
-};
-struct NoFiles : FileChooser {
-    QString chooseFileToOpen(const QString &, const QString &) override { return {}; }
-};
-struct NoReports : ReportOutput {
-    void preview(const QList<ReportPage> &, double) override {}
-    void print(const QList<ReportPage> &) override {}
-};
 
 // The bulk year with Azar's sales topped up to the month's size, with Persian buyers.
 QString registerYearFile(int invoices, int monthSales)
@@ -104,42 +88,23 @@ QString registerYearFile(int invoices, int monthSales)
     return path;
 }
 
-struct RegisterWorld {
-    const QTemporaryDir &program;
-    const QTemporaryDir &config;
-    FixedClock clock{QDate(1405, 9, 30, QCalendar(QCalendar::System::Jalali))};
-    std::unique_ptr<Session> session;
-    YearDatabase database{QStringLiteral("bench-register")};
-    Books books{database};
-    SilentMessages messages;
-    NoDrives drives;
-    QSettings settings{config.filePath(QStringLiteral("Bazarnova.conf")), QSettings::IniFormat};
-    NoFiles files;
-    NoReports reports;
-    std::unique_ptr<AppContext> context;
-    int monthSales = 0;
+struct RegisterWorld : bench::QuietContext {
+    int monthSales;
 
-    RegisterWorld(const QTemporaryDir &programFolder, const QTemporaryDir &configFolder)
-        : program(programFolder), config(configFolder)
+    RegisterWorld(const QString &path, int sales)
+        : QuietContext(QStringLiteral("bench-register"), path), monthSales(sales)
     {
-        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
-        const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
-        monthSales = bench::sizeFromEnvironment("BAZARNOVA_BENCH_MONTH_SALES", 3'000);
-        const QString path = registerYearFile(invoices, monthSales);
-        session = std::make_unique<Session>(program.path(), QFileInfo(path).absolutePath(), clock);
-        if (database.open(path) != YearDatabase::OpenStatus::Opened)
-            throw std::runtime_error("register year file did not open");
-        context.reset(new AppContext{*session, database, books, messages, drives, settings, files, reports, 5});
     }
 };
 
 RegisterWorld &world()
 {
-    // The world is never destroyed (its screens would outlive the application); its
-    // folders are, at exit.
-    static const QTemporaryDir program;
-    static const QTemporaryDir config;
-    static RegisterWorld *made = new RegisterWorld(program, config);
+    static RegisterWorld *made = [] {
+        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
+        const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
+        const int monthSales = bench::sizeFromEnvironment("BAZARNOVA_BENCH_MONTH_SALES", 3'000);
+        return new RegisterWorld(registerYearFile(invoices, monthSales), monthSales);
+    }();
     return *made;
 }
 
