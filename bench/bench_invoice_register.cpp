@@ -69,6 +69,18 @@ QString registerYearFile(int invoices, int monthSales)
     qint64 code = query.value(1).toLongLong();
     query.finish();
     query.exec("BEGIN");
+    // A large year holds more sales in the month than asked for, all of the bulk year's one
+    // buyer: they get Persian buyers too, or the name searches find nothing.
+    QString given = QStringLiteral("CASE R % %1").arg(kGiven.size());
+    for (int x = 0; x < kGiven.size(); ++x)
+        given += QStringLiteral(" WHEN %1 THEN '%2'").arg(x).arg(kGiven[x]);
+    QString family = QStringLiteral("CASE (R / 10) % %1").arg(kFamily.size());
+    for (int x = 0; x < kFamily.size(); ++x)
+        family += QStringLiteral(" WHEN %1 THEN '%2'").arg(x).arg(kFamily[x]);
+    if (!query.exec(QStringLiteral("UPDATE Data_FactKh1 SET NameF = %1 END, FamilyF = %2 END "
+                                   "WHERE Type = 3 AND DS BETWEEN 14050901 AND 14050930")
+                        .arg(given, family)))
+        throw std::runtime_error("month's buyers not named");
     query.prepare("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, Sh_F, "
                   "ShF, DT, SumT, SumP, SumPView, PP, PPView, Rem, RemView, MainSum) "
                   "VALUES (:P0, :P0, 3, NULL, :P1, :P2, :P3, :P4, 9, :P5, :P0, '', '0', 3, 150000, '150,000', "
@@ -223,8 +235,10 @@ void searchStep(benchmark::State &state, const char *box, QStringList texts,
         found += shown[text];
     }
     const double screenMs = timer.nsecsElapsed() / 1e6 / double(state.iterations());
-    if (found == 0)
-        throw std::runtime_error("the search found nothing");
+    if (found == 0) { // the run goes on with the other benchmarks
+        state.SkipWithError("the search found nothing");
+        return;
+    }
     const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
     double referenceMs = 0;
     // The same rows as the screen read (a screenful, or more when it was scrolled), not the
