@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -129,7 +130,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     signatureLayout->addLayout(signatureButtons);
     signatureLayout->addStretch();
     columns->addWidget(signatureBox);
-    layout->addLayout(columns);
+    layout->addWidget(scrollingPage(columns, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
