@@ -22,6 +22,10 @@ const QString CarriedCheques = QStringLiteral("CarriedCheques");
 const QString CarriedFrom = QStringLiteral("CarriedFrom");
 // Every amount sent to the till's card terminal and what came of it.
 const QString TerminalPayments = QStringLiteral("TerminalPayments");
+// The tills' shifts, what belongs to each, and the Z closes that end them.
+const QString Shifts = QStringLiteral("Shifts");
+const QString ShiftEntries = QStringLiteral("ShiftEntries");
+const QString ZCloses = QStringLiteral("ZCloses");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -90,7 +94,9 @@ QStringList carriedTables()
     // Settlement rows name invoices by kind and code, and this year's invoices take the
     // same codes again: they stay behind with the invoices.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments")};
+                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments"),
+                                        // a shift's rows name this year's invoices; its Z stays in its year
+                                        Shifts, ShiftEntries, ZCloses};
     QStringList carried;
     for (const QList<TableDefinition> &group : {tables(), ownTables()})
         for (const TableDefinition &table : group)
@@ -259,6 +265,45 @@ const QList<TableDefinition> &ownTables()
           {"Code", Integer},
           {"TpPay", Integer}},
          QStringLiteral("R")},
+        // ShClosed 1 once its Z is written; at most one open shift per till.
+        {Shifts,
+         {{"R", Integer},
+          {"ShTill", Text},
+          {"ShCashier", Text},
+          {"ShDay", Text},
+          {"ShOpened", Text},
+          {"ShFloat", Integer},
+          {"ShClosed", Integer}},
+         QStringLiteral("R")},
+        // SeRole: 1 received, 2 refunded, 3 an expense, 4 cash in, 5 cash out; SeKind a payment kind;
+        // Type and Code the invoice it came from.
+        {ShiftEntries,
+         {{"R", Integer},
+          {"Shift", Integer},
+          {"SeRole", Integer},
+          {"SeKind", Integer},
+          {"SeAmount", Integer},
+          {"SeReason", Text},
+          {"Type", Integer},
+          {"Code", Integer},
+          {"SeStamp", Text}},
+         QStringLiteral("R")},
+        {ZCloses,
+         {{"R", Integer},
+          {"Shift", Integer},
+          {"ZTill", Text},
+          {"ZCashier", Text},
+          {"ZDay", Text},
+          {"ZClosed", Text},
+          {"ZFloat", Integer},
+          {"ZExpected", Integer},
+          {"ZCounted", Integer},
+          {"ZCard", Integer},
+          {"ZBatch", Integer},
+          {"ZDifference", Integer},
+          {"ZReason", Text},
+          {"ZCounts", Text}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -362,6 +407,9 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Groupless ON Data_Anbar (GroupK) WHERE " + grouplessGoods(),
         "CREATE INDEX IF NOT EXISTS TerminalPayments_Open ON TerminalPayments (TpState)",
+        "CREATE INDEX IF NOT EXISTS Shifts_Till ON Shifts (ShTill, ShClosed)",
+        "CREATE INDEX IF NOT EXISTS ShiftEntries_Shift ON ShiftEntries (Shift)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS ZCloses_Shift ON ZCloses (Shift)",
     };
     return statements;
 }
@@ -412,6 +460,10 @@ const QList<UpgradeStep> &upgradeSteps()
         // card terminal, and the cheques' Sayad identity, payee and registration days.
         CreateTable{TerminalPayments},
         AddColumns{"CheckBank", sayadColumns()},
+        // The tills' shifts and their Z closes.
+        CreateTable{Shifts},
+        CreateTable{ShiftEntries},
+        CreateTable{ZCloses},
     };
     return steps;
 }
