@@ -1,9 +1,12 @@
 // The tills' shifts on both engines: expected cash by hand, random days, refused steps, a failed close, two tills.
 #include "invoices/TenderStore.h"
+#include "money/ShiftPrints.h"
 #include "money/Shifts.h"
+#include "printing/ReportPainter.h"
 #include "support/SaleScene.h"
 #include "values/Amount.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -79,6 +82,8 @@ private slots:
     void aFailedCloseLeavesNoZ();
     void aSaleBelongsToItsTillsShiftOnly();
     void theRegisterSearches();
+    void theZPrintsItsFigures_data();
+    void theZPrintsItsFigures();
 };
 
 void ShiftsTest::expectedCashByHand_data()
@@ -287,5 +292,40 @@ void ShiftsTest::theRegisterSearches()
     QCOMPARE(numbers({{}, {}, {}, "علي"}), (QList<qint64>{2, 3}));
 }
 
-QTEST_GUILESS_MAIN(ShiftsTest)
+void ShiftsTest::theZPrintsItsFigures_data()
+{
+    QTest::addColumn<double>("paper");
+    QTest::newRow("A5") << 148.0;
+    QTest::newRow("roll") << 80.0;
+}
+
+void ShiftsTest::theZPrintsItsFigures()
+{
+    QFETCH(double, paper);
+    Scene scene;
+    QVERIFY(scene.shifts.open(Till, "مريم", Day, "08:00", 500000));
+    scene.apply(Till, "R cash 120000; F cash 20000; R card 300000; R transfer 75000; O 100000");
+    const ShiftRow shift = *scene.shifts.openShift(Till);
+    const ShiftFigures figures = scene.shifts.current(Till).value();
+    const QList<ReportPage> x = shiftReportPages(shift, figures, std::nullopt, "فروشگاه نمونه", paper);
+    QCOMPARE(x.first().textsOf("Memo3"), QStringList{ShiftPrintTexts::XTitle.arg(Till)});
+    const qint64 number = scene.shifts.close(Till, ZCount{495000, {}, 300000, "سكه گم شده"}, "s").value();
+    const QList<ReportPage> pages = shiftReportPages(shift, figures, scene.shifts.z(number), "فروشگاه نمونه", paper);
+    QCOMPARE(pages.size(), 1);
+    const ReportPage &page = pages.first();
+    QCOMPARE(page.textsOf("Memo3"), QStringList{ShiftPrintTexts::ZTitle.arg(number).arg(Till)});
+    QCOMPARE(page.textsOf("Field0"),
+             (QStringList{ShiftPrintTexts::Float, ShiftPrintTexts::CashReceived, ShiftPrintTexts::CashRefunded,
+                          ShiftPrintTexts::CashExpenses, ShiftPrintTexts::CashIn, ShiftPrintTexts::CashOut,
+                          ShiftPrintTexts::Expected, ShiftPrintTexts::Card, ShiftPrintTexts::Transfer.arg(1),
+                          ShiftPrintTexts::Batch, ShiftPrintTexts::Counted,
+                          ShiftPrintTexts::DifferenceWithReason.arg("سكه گم شده")}));
+    QCOMPARE(page.textsOf("Field1"), (QStringList{"500,000", "120,000", "-20,000", "0", "0", "-100,000", "500,000",
+                                                  "300,000", "75,000", "300,000", "495,000", "-5,000"}));
+    if (const QByteArray folder = qgetenv("BAZARNOVA_TEST_OUTPUT"); !folder.isEmpty() && QDir().mkpath(folder))
+        QVERIFY(ReportPainter::writePdf(pages,
+                                        QString::fromLocal8Bit(folder) + QStringLiteral("/z-%1.pdf").arg(int(paper))));
+}
+
+QTEST_MAIN(ShiftsTest)
 #include "tst_shifts.moc"
