@@ -96,6 +96,20 @@ QString countsText(const QList<NoteCount> &counts)
     return parts.join(QLatin1Char(' '));
 }
 
+std::optional<QString> ShiftSettings::keptTill(const QSettings &settings)
+{
+    if (!settings.value(KeepKey, false).toBool())
+        return std::nullopt;
+    const QString name = settings.value(NameKey).toString().trimmed();
+    return name.isEmpty() ? DefaultName : name;
+}
+
+qint64 ShiftSettings::offeredFloat(const QSettings &settings)
+{
+    const qint64 value = settings.value(FloatKey, 0).toLongLong();
+    return value > 0 && checkedAmount(value) ? value : 0;
+}
+
 Shifts::Shifts(QSqlDatabase db) : m_db(std::move(db)), m_rows(m_db) {}
 
 Outcome<qint64> Shifts::open(const QString &till, const QString &cashier, const QString &day, const QString &stamp,

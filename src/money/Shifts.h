@@ -7,6 +7,7 @@
 #include "values/Outcome.h"
 
 #include <QList>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -65,6 +66,18 @@ struct NoteCount {
 Outcome<qint64> countedTotal(const QList<NoteCount> &counts);
 // The counts as the Z keeps them ("500000×3 100000×2").
 QString countsText(const QList<NoteCount> &counts);
+
+// Whether this till keeps shifts, and its name among the tills of the books (group "Till"):
+// KeepShifts true and a Name; the float a shift opened from the sale offer starts with.
+namespace ShiftSettings {
+inline const QString KeepKey = QStringLiteral("Till/KeepShifts");
+inline const QString NameKey = QStringLiteral("Till/Name");
+inline const QString FloatKey = QStringLiteral("Till/Float");
+inline const QString DefaultName = QStringLiteral("1");
+// The till's name when it keeps shifts.
+std::optional<QString> keptTill(const QSettings &settings);
+qint64 offeredFloat(const QSettings &settings);
+} // namespace ShiftSettings
 
 // What the cashier gives at the close.
 struct ZCount {
