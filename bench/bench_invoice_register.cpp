@@ -57,6 +57,7 @@ struct NoDrives : DriveList {
 };
 struct NoFiles : FileChooser {
     QString chooseFileToOpen(const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
 };
 struct NoReports : ReportOutput {
     void preview(const QList<ReportPage> &, double) override {}

@@ -11,6 +11,8 @@ if ((${#packages[@]} == 0)); then
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
     zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
     fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
+    # the key map's test reads the system's Persian and US layouts
+    libxkbcommon-dev xkb-data
     xvfb xauth xdotool x11-apps x11-utils openbox netpbm sqlite3 xclip icu-devtools faketime
     # the package and its checks
     dpkg-dev lintian appstream desktop-file-utils

@@ -5,6 +5,7 @@
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
+#include "help/ui/HelpWindow.h"
 #include "kernel/AppContext.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
@@ -27,6 +28,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdio>
+#include <optional>
+
 using namespace bazarnova;
 
 namespace {
@@ -45,14 +49,16 @@ constexpr DataPlacement kDataPlacement = DataPlacement::BesideProgramWhenWritabl
 const QString kApplicationId = QStringLiteral("ir.bazarnova.Bazarnova");
 
 // Fills the new demo year file, with a progress box while it works.
-bool makeDemoYear(YearDatabase &database, int year)
+bool makeDemoYear(YearDatabase &database, int year, const QString &today)
 {
     QProgressDialog progress(QStringLiteral("ساختن يک سال نمونه از فروشگاه…"), QString(), 0, 100);
     progress.setLayoutDirection(Qt::RightToLeft);
     progress.setMinimumDuration(0);
     progress.setWindowModality(Qt::ApplicationModal);
     database.setDurableWrites(false); // made-up data: speed first
-    const Status filled = fillDemoYear(database.connection(), year, DemoYearSize{}, [&](int percent) {
+    DemoYearSize size;
+    size.lastDay = today; // a year of business up to today, not beyond
+    const Status filled = fillDemoYear(database.connection(), year, size, [&](int percent) {
         progress.setValue(percent);
         QCoreApplication::processEvents();
     });
@@ -60,10 +66,46 @@ bool makeDemoYear(YearDatabase &database, int year)
     return filled.ok();
 }
 
+// What --help prints: the options in Persian, the option names as they are typed.
+const char16_t *const kHelpText =
+    u"بازارنوا: حسابداری فروشگاه کوچک\n"
+    u"\n"
+    u"به کار بردن: bazarnova [گزینه‌ها]\n"
+    u"\n"
+    u"  --database-folder <پوشه>   پرونده‌های سال این پوشه را به کار می‌گیرد\n"
+    u"  --demo                     با یک سال ساختگی از یک فروشگاه، در پوشه‌ای "
+    u"موقت، "
+    u"آغاز "
+    u"می‌کند\n"
+    u"  -h, --help                 همین راهنما را نشان می‌دهد\n"
+    u"  -v, --version              نسخهٔ برنامه را نشان می‌دهد\n";
+
+// --help and --version are answered before the program asks for a display, so that they
+// work on a console or over ssh. The answer goes to standard output; nothing else runs.
+std::optional<int> answerWithoutDisplay(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray option(argv[i]);
+        if (option == "--") // what follows is no option
+            break;
+        if (option == "--version" || option == "-v") {
+            std::fputs("Bazarnova " BAZARNOVA_VERSION "\n", stdout);
+            return Normal;
+        }
+        if (option == "--help" || option == "-h" || option == "-?" || option == "--help-all") {
+            std::fputs(QString::fromUtf16(kHelpText).toUtf8().constData(), stdout);
+            return Normal;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerWithoutDisplay(argc, argv))
+        return *answered;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Bazarnova"));
     QApplication::setApplicationName(QStringLiteral("Bazarnova"));
@@ -74,12 +116,11 @@ int main(int argc, char *argv[])
     // The menus replace one another on the screen; the program ends when the login screen closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyApplicationLook(app);
+    installHelpKey(app);
     loadQtTranslations(app);
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Bazarnova: accounting for a small shop"));
-    options.addHelpOption();
-    options.addVersionOption();
     const QCommandLineOption databaseFolder(QStringLiteral("database-folder"),
                                             QStringLiteral("Use the year files of this folder."),
                                             QStringLiteral("folder"));
@@ -133,7 +174,7 @@ int main(int argc, char *argv[])
         break;
     }
 
-    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear())) {
+    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear(), session.today())) {
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }

@@ -137,7 +137,15 @@ QString declared(const QString &identifier)
 
 QString searchKey(const QString &column)
 {
-    return QStringLiteral("replace(replace(replace(%1, 'ي', 'ی'), 'ى', 'ی'), 'ك', 'ک')").arg(quoted(column));
+    // Each pair is one of normalizeForSearch's foldings, the same in both engines' replace().
+    static const QList<std::pair<const char16_t *, const char16_t *>> foldings{
+        {u"ي", u"ی"},     {u"ى", u"ی"}, {u"ك", u"ک"}, {u"ۀ", u"ه"},     {u"ة", u"ه"},
+        {u"\u0654", u""}, {u"أ", u"ا"}, {u"إ", u"ا"}, {u"\u200C", u""}, {u" ", u""}};
+    QString expression = quoted(column);
+    for (const auto &[from, to] : foldings)
+        expression =
+            QStringLiteral("replace(%1, '%2', '%3')").arg(expression, QString::fromUtf16(from), QString::fromUtf16(to));
+    return expression;
 }
 
 const QList<TableDefinition> &tables()
@@ -379,11 +387,17 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Name ON Data_Anbar (Name)",
         // A scan finds one goods: a barcode belongs to one goods at most (empty ones to none).
         "CREATE UNIQUE INDEX IF NOT EXISTS Data_Anbar_Barcode ON Data_Anbar (Barcode) WHERE Barcode <> ''",
-        "CREATE INDEX IF NOT EXISTS Data_Anbar_GroupName ON Data_Anbar (GroupK, " + searchKey("Name") + ")",
-        "CREATE INDEX IF NOT EXISTS Data_cust_Name ON Data_cust (" + searchKey("Name") + ", " + searchKey("Family")
+        // The name searches' indexes are built on searchKey(); a search uses one only while
+        // its expression is the index's own. When the folding changes, the indexes take a new
+        // name and those of the folding before are dropped, so that every file rebuilds them.
+        "DROP INDEX IF EXISTS Data_Anbar_GroupName",
+        "DROP INDEX IF EXISTS Data_cust_Name",
+        "DROP INDEX IF EXISTS Data_Person_Name",
+        "CREATE INDEX IF NOT EXISTS Data_Anbar_GroupSearch2 ON Data_Anbar (GroupK, " + searchKey("Name") + ")",
+        "CREATE INDEX IF NOT EXISTS Data_cust_Search2 ON Data_cust (" + searchKey("Name") + ", " + searchKey("Family")
             + ")",
-        "CREATE INDEX IF NOT EXISTS Data_Person_Name ON Data_Person (" + searchKey("Name") + ", " + searchKey("Family")
-            + ")",
+        "CREATE INDEX IF NOT EXISTS Data_Person_Search2 ON Data_Person (" + searchKey("Name") + ", "
+            + searchKey("Family") + ")",
         "CREATE INDEX IF NOT EXISTS Group_Anbar_Name ON Group_Anbar (Name)",
         "CREATE INDEX IF NOT EXISTS CheckBank_Due ON CheckBank (Dc)",
         // A payment counts unless its cheque bounced: each payment looks its cheque up.

@@ -68,9 +68,9 @@ QString quoted(const QString &identifier);
 // An identifier quoted with its case kept, as a year file declares its tables and columns.
 QString declared(const QString &identifier);
 
-// The form of a name column that searches compare: Arabic yeh, alef maksura and kaf
-// read as their Persian letters (the same as normalizeForSearch). Indexes are built on
-// exactly this expression, so a search must use it as it stands.
+// The form of a name column that searches compare, folded as normalizeForSearch folds
+// the typed text. Indexes are built on exactly this expression, so a search must use it
+// as it stands (and a change of it renames those indexes, in indexes()).
 QString searchKey(const QString &column);
 
 // The steps that bring a file of an older installation up to the current tables.

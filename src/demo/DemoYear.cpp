@@ -6,6 +6,7 @@
 #include "invoices/InvoiceStore.h"
 #include "invoices/TenderStore.h"
 #include "money/CardPayments.h"
+#include "money/ChequeStates.h"
 #include "money/Expenses.h"
 #include "money/Settlements.h"
 #include "values/Amount.h"
@@ -20,13 +21,22 @@ namespace bazarnova {
 
 namespace {
 
-const QStringList kGroups{"لبنيات", "غلات", "حبوبات", "نوشيدني",  "تنقلات", "شوينده", "بهداشتي",   "کنسرو",
-                          "ادويه",  "روغن", "شيريني", "ميوه خشک", "منجمد",  "نان",    "چاي و قهوه"};
-const QStringList kGoods{"شير",   "ماست",       "پنير",    "کره",          "برنج",          "ماکاروني",
-                         "عدس",   "لوبيا",      "نخود",    "آب معدني",     "دوغ",           "نوشابه",
-                         "پفک",   "چيپس",       "بيسکويت", "مايع ظرفشويي", "پودر لباسشويي", "صابون",
-                         "شامپو", "کنسرو ماهي", "رب گوجه", "زردچوبه",      "فلفل",          "روغن آفتابگردان",
-                         "شکلات", "کشمش",       "خرما",    "گردو",         "نان تست",       "چاي"};
+// The goods of a grocery, each in its group.
+struct GoodsKind {
+    const char *name;
+    const char *group;
+};
+const QList<GoodsKind> kGoods{
+    {"شير", "لبنيات"},     {"ماست", "لبنيات"},         {"پنير", "لبنيات"},          {"کره", "لبنيات"},
+    {"دوغ", "لبنيات"},     {"برنج", "غلات"},           {"ماکاروني", "غلات"},        {"آرد", "غلات"},
+    {"عدس", "حبوبات"},     {"لوبيا", "حبوبات"},        {"نخود", "حبوبات"},          {"آب معدني", "نوشيدني"},
+    {"نوشابه", "نوشيدني"}, {"آبميوه", "نوشيدني"},      {"پفک", "تنقلات"},           {"چيپس", "تنقلات"},
+    {"بيسکويت", "تنقلات"}, {"مايع ظرفشويي", "شوينده"}, {"پودر لباسشويي", "شوينده"}, {"صابون", "بهداشتي"},
+    {"شامپو", "بهداشتي"},  {"خمير دندان", "بهداشتي"},  {"کنسرو ماهي", "کنسرو"},     {"رب گوجه", "کنسرو"},
+    {"زردچوبه", "ادويه"},  {"فلفل", "ادويه"},          {"روغن آفتابگردان", "روغن"}, {"روغن زيتون", "روغن"},
+    {"شکلات", "شيريني"},   {"کيک", "شيريني"},          {"کشمش", "ميوه خشک"},        {"خرما", "ميوه خشک"},
+    {"گردو", "ميوه خشک"},  {"مرغ منجمد", "منجمد"},     {"سبزي منجمد", "منجمد"},     {"نان تست", "نان"},
+    {"نان لواش", "نان"},   {"چاي", "چاي و قهوه"},      {"قهوه", "چاي و قهوه"}};
 const QStringList kBrands{"ممتاز", "اعلا", "خانواده", "ويژه", "طلايي", "سبز", "نمونه", "محلي", "صادراتي", "اقتصادي"};
 const QStringList kGiven{"علي",  "محمد",  "حسين", "رضا",   "مهدي", "زهرا",  "فاطمه", "مريم", "سارا", "نرگس",
                          "کاوه", "پريسا", "ژيلا", "گلناز", "يوسف", "بهرام", "شيرين", "تينا", "اميد", "ليلا"};
@@ -34,6 +44,24 @@ const QStringList kFamily{"رضايي",  "کريمي",   "احمدي", "محمد
                           "پاکزاد", "گلستاني", "چراغي", "يزداني", "کياني", "شريفي", "طاهري", "قاسمي", "اميني"};
 const QStringList kExpenses{"اجاره مغازه", "قبض برق",     "قبض آب",    "قبض گاز", "حقوق فروشنده",
                             "کرايه حمل",   "تعمير يخچال", "خريد کيسه", "اينترنت"};
+
+// A cheque of the demo on its way: a received one due some time ago cleared (or bounced,
+// one in eight), one due in the last two weeks at the bank, later ones in hand; an issued
+// one due by the year's last day paid (or bounced), later ones still out.
+Status moveDemoCheque(ChequeStates &states, qint64 key, bool issued, int dueDay, int days, const QString &dueDate,
+                      int roll)
+{
+    const int lastDay = days - 1;
+    if (dueDay > lastDay)
+        return succeeded();
+    if (issued)
+        return roll == 1 ? states.bounce(key, dueDate, QString()) : states.clear(key, dueDate, QString());
+    if (Status deposited = states.deposit(key, dueDate, QString()); !deposited)
+        return deposited;
+    if (dueDay > lastDay - 14)
+        return succeeded();
+    return roll == 1 ? states.bounce(key, dueDate, QString()) : states.clear(key, dueDate, QString());
+}
 
 class Dice {
 public:
@@ -51,6 +79,26 @@ QString dateOf(int year, int dayOfYear)
     return formatDate(first.addDays(dayOfYear));
 }
 
+// An EAN-13 barcode of an Iranian maker (prefix 626) with its check digit.
+QString barcodeOf(qint64 code)
+{
+    const QString twelve = QStringLiteral("626%1").arg(100000000 + code * 7919 % 900000000, 9, 10, QLatin1Char('0'));
+    int sum = 0;
+    for (int i = 0; i < 12; ++i)
+        sum += (twelve[i].unicode() - u'0') * (i % 2 == 0 ? 1 : 3);
+    return twelve + QChar(u'0' + (10 - sum % 10) % 10);
+}
+
+// The days of business in the year: up to its last day, or the whole year.
+int daysOfBusiness(int year, const QString &lastDay)
+{
+    const QDate first = *solarHijriDate(year, 1, 1);
+    const QDate next = *solarHijriDate(year + 1, 1, 1);
+    const std::optional<QDate> last = lastDay.isEmpty() ? std::nullopt : parseDate(lastDay);
+    const QDate end = last && *last >= first && *last < next ? *last : next.addDays(-1);
+    return int(first.daysTo(end)) + 1;
+}
+
 } // namespace
 
 Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
@@ -59,7 +107,11 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     Dice dice(size.seed);
     GoodsGroups groups(db);
     GoodsCatalogue goods(db);
-    for (const QString &group : kGroups)
+    QStringList groupNames;
+    for (const GoodsKind &kind : kGoods)
+        if (!groupNames.contains(QString::fromUtf8(kind.group)))
+            groupNames << QString::fromUtf8(kind.group);
+    for (const QString &group : groupNames)
         groups.add(group);
 
     // Goods: purchase prices from 5,000 to 2,000,000 rials, sold at a margin of 10–35 %.
@@ -71,13 +123,20 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     QList<Item> items;
     QHash<QString, int> itemByName;
     for (int code = 1; code <= size.goods; ++code) {
-        const QString name = QStringLiteral("%1 %2 %3").arg(dice.pick(kGoods), dice.pick(kBrands)).arg(code);
+        // Each kind of goods in each brand once, then numbered.
+        const int index = code - 1;
+        const GoodsKind &kind = kGoods[index % kGoods.size()];
+        const int round = index / int(kGoods.size());
+        QString name = QStringLiteral("%1 %2").arg(QString::fromUtf8(kind.name), kBrands[round % kBrands.size()]);
+        if (round >= kBrands.size())
+            name += QStringLiteral(" %1").arg(code);
         const qint64 purchase = qint64(dice.between(5, 2000)) * 1000;
         const qint64 sale = purchase + purchase * dice.between(10, 35) / 100 / 1000 * 1000;
-        // Every third goods is kept at a minimum of 5, so that the shop sees what runs low.
+        // Every third goods is kept at a minimum of 5, so that the shop sees what runs low;
+        // goods sold loose (every seventh) have no barcode.
         const QString minimum = code % 3 == 0 ? QStringLiteral("5") : QString();
-        if (!goods.add(QString::number(code), name, amountText(sale), kGroups[code % kGroups.size()], QString(),
-                       minimum))
+        const QString barcode = code % 7 == 0 ? QString() : barcodeOf(code);
+        if (!goods.add(QString::number(code), name, amountText(sale), QString::fromUtf8(kind.group), barcode, minimum))
             return failed(InvoiceTexts::Failed, Problem::Failed);
         itemByName.insert(name, int(items.size()));
         items.append({name, purchase, sale});
@@ -98,11 +157,15 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
 
     // A quarter of the invoices are purchases that keep the shelves full; most of the rest are sales.
     InvoiceStore store(db);
-    const int daysInYear = 365;
+    const int daysInYear = daysOfBusiness(year, size.lastDay);
+    ChequeStates chequeStates(db);
     Settlements settlements(db);
     TenderStore tenders(db);
     CardPayments cards(db);
-    for (int n = 0; n < size.invoices; ++n) {
+    // A return with nothing to take back is not made: another invoice is tried in its place,
+    // so that the year has the invoices asked for.
+    Dice chequeDice(size.seed + 1);
+    for (int n = 0, attempt = 0; n < size.invoices && attempt < size.invoices * 4; ++attempt) {
         const int roll = dice.between(1, 100);
         const InvoiceKind kind = roll <= 25   ? InvoiceKind::Purchase
                                  : roll <= 28 ? InvoiceKind::PurchaseReturn
@@ -215,20 +278,40 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
             if (part > 0 && (!settled || !settlements.payCash(settled.value(), later, part, QString())))
                 return failed(InvoiceTexts::Failed, Problem::Failed);
         }
-        if (dice.between(1, 40) == 1) {
-            const QString due = dateOf(year, dice.between(0, daysInYear - 1));
-            const qint64 amount = qint64(dice.between(100, 5000)) * 10000;
+        if (chequeDice.between(1, 10) == 1) {
+            // Due up to two months after its invoice (perhaps after the year's last day).
+            const int invoiceDay = n * daysInYear / std::max(1, size.invoices);
+            const int dueDay = invoiceDay + chequeDice.between(0, 60);
+            const qint64 amount = qint64(chequeDice.between(100, 5000)) * 10000;
             const ChequeEntry cheque{withSeller ? ChequeTexts::Issued : ChequeTexts::Received,
                                      header.name + QLatin1Char(' ') + header.family,
-                                     due,
-                                     QString::number(dice.between(100000, 999999)),
+                                     dateOf(year, dueDay),
+                                     QString::number(chequeDice.between(100000, 999999)),
                                      QString::number(amount),
                                      QString()};
-            if (!settlements.cheques().add(cheque))
+            const Outcome<qint64> added = settlements.cheques().add(cheque);
+            if (!added)
                 return failed(InvoiceTexts::Failed, Problem::Failed);
+            if (const Status moved = moveDemoCheque(chequeStates, added.value(), withSeller, dueDay, daysInYear,
+                                                    dateOf(year, dueDay), chequeDice.between(1, 8));
+                !moved)
+                return moved;
         }
         if (progress && n % 100 == 0)
             progress(n * 100 / size.invoices);
+        ++n;
+    }
+
+    // A few goods run below their minimum: the shop sees them on the home screen and in the
+    // purchase list.
+    for (qsizetype i = 1; i < items.size() && i < 25; i += 3) {
+        const std::optional<GoodsItem> item = goods.byName(items[i].name);
+        if (!item || item->minStock)
+            continue;
+        const qint64 stock = item->stock.thousandths() / Quantity::kScale;
+        const qint64 minimum = std::max<qint64>(stock + 2, 6);
+        if (!goods.change(item->key, item->name, amountText(item->price), std::nullopt, QString::number(minimum)))
+            return failed(InvoiceTexts::Failed, Problem::Failed);
     }
 
     ExpenseStore expenses(db);

@@ -10,6 +10,11 @@ QString FileDialogChooser::chooseFileToOpen(const QString &title, const QString 
     return QFileDialog::getOpenFileName(m_parent, title, QString(), filter);
 }
 
+QString FileDialogChooser::chooseFolder(const QString &title, const QString &start)
+{
+    return QFileDialog::getExistingDirectory(m_parent, title, start);
+}
+
 QString FileDialogChooser::chooseFileToSave(const QString &title, const QString &suggestedName, const QString &filter)
 {
     QString chosenFilter;

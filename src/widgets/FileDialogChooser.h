@@ -10,6 +10,7 @@ class FileDialogChooser : public FileChooser {
 public:
     explicit FileDialogChooser(QWidget *parent = nullptr) : m_parent(parent) {}
     QString chooseFileToOpen(const QString &title, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &start) override;
     QString chooseFileToSave(const QString &title, const QString &suggestedName, const QString &filter) override;
 
 private:

@@ -21,13 +21,17 @@ namespace {
 const char *const kLanguageProperty = "bazarnovaInputLanguage";
 const char *const kTextBoxProperty = "bazarnovaTextBox";
 
+constexpr char16_t kZwnj = 0x200C;
+// Ctrl+Shift+2 types the half-space as on Windows' Persian layout; the key is "2" (evdev 3).
+constexpr int kHalfSpaceChordKey = 3;
+
 struct KeyCharacters {
     int evdev;
     char16_t usPlain, usShifted, faPlain, faShifted;
 };
 
 // Rows of the keyboard from the xkb "ir(pes)" symbols, levels 1 and 2.
-constexpr std::array<KeyCharacters, 47> kKeys{{
+constexpr std::array<KeyCharacters, 48> kKeys{{
     {41, u'`', u'~', 0x200D, 0x00F7}, {2, u'1', u'!', 0x06F1, u'!'},    {3, u'2', u'@', 0x06F2, 0x066C},
     {4, u'3', u'#', 0x06F3, 0x066B},  {5, u'4', u'$', 0x06F4, 0xFDFC},  {6, u'5', u'%', 0x06F5, 0x066A},
     {7, u'6', u'^', 0x06F6, 0x00D7},  {8, u'7', u'&', 0x06F7, 0x060C},  {9, u'8', u'*', 0x06F8, u'*'},
@@ -43,7 +47,7 @@ constexpr std::array<KeyCharacters, 47> kKeys{{
     {43, u'\\', u'|', u'\\', u'|'},   {44, u'z', u'Z', 0x0638, 0x0643}, {45, u'x', u'X', 0x0637, 0x0653},
     {46, u'c', u'C', 0x0632, 0x0698}, {47, u'v', u'V', 0x0631, 0x0670}, {48, u'b', u'B', 0x0630, 0x200C},
     {49, u'n', u'N', 0x062F, 0x0654}, {50, u'm', u'M', 0x067E, 0x0621}, {51, u',', u'<', 0x0648, u'>'},
-    {52, u'.', u'>', u'.', u'<'},     {53, u'/', u'?', u'/', 0x061F},
+    {52, u'.', u'>', u'.', u'<'},     {53, u'/', u'?', u'/', 0x061F},   {57, u' ', u' ', u' ', kZwnj},
 }};
 
 } // namespace
@@ -62,9 +66,12 @@ std::optional<QChar> characterOfKey(int evdevCode, bool shift, InputLanguage lan
     return std::nullopt;
 }
 
-std::optional<QChar> persianOf(QChar latin)
+std::optional<QChar> persianOf(QChar latin, bool shift)
 {
     for (const KeyCharacters &key : kKeys) {
+        // Space is itself with Shift or without: Shift decides its Persian character.
+        if (key.usPlain == latin.unicode() && key.usShifted == latin.unicode())
+            return QChar(shift ? key.faShifted : key.faPlain);
         if (key.usPlain == latin.unicode())
             return QChar(key.faPlain);
         if (key.usShifted == latin.unicode())
@@ -75,6 +82,8 @@ std::optional<QChar> persianOf(QChar latin)
 
 std::optional<QChar> latinOf(QChar persian)
 {
+    if (persian.unicode() == kZwnj)
+        return QChar(u' ');
     // Characters that both layouts share on one key ("=", "\", "/") are their own answer.
     for (const KeyCharacters &key : kKeys) {
         if (key.usPlain == persian.unicode() || key.usShifted == persian.unicode())
@@ -172,16 +181,34 @@ std::optional<QChar> KeyboardLayout::typedCharacter(const QKeyEvent &event, Inpu
     if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
     const QString text = event.text();
-    if (text.size() != 1 || !text[0].isPrint())
+    if (text.size() != 1 || !isTypedCharacter(text[0]))
         return std::nullopt;
 
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
     std::optional<QChar> wanted;
     if (const quint32 scanCode = event.nativeScanCode(); scanCode > 8)
-        wanted = PersianKeyMap::characterOfKey(static_cast<int>(scanCode) - 8, event.modifiers() & Qt::ShiftModifier,
-                                               language);
+        wanted = PersianKeyMap::characterOfKey(static_cast<int>(scanCode) - 8, shift, language);
     else
-        wanted = language == InputLanguage::Farsi ? PersianKeyMap::persianOf(text[0]) : PersianKeyMap::latinOf(text[0]);
+        wanted = language == InputLanguage::Farsi ? PersianKeyMap::persianOf(text[0], shift)
+                                                  : PersianKeyMap::latinOf(text[0]);
     return wanted.value_or(text[0]);
+}
+
+bool KeyboardLayout::isTypedCharacter(QChar c)
+{
+    return c.isPrint() || c.unicode() == kZwnj;
+}
+
+bool KeyboardLayout::isHalfSpaceChord(const QKeyEvent &event)
+{
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const Qt::KeyboardModifiers chord = event.modifiers() & ~Qt::KeypadModifier;
+    if (chord != (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    if (const quint32 scanCode = event.nativeScanCode(); scanCode > 8)
+        return static_cast<int>(scanCode) - 8 == kHalfSpaceChordKey;
+    return event.key() == Qt::Key_2 || event.key() == Qt::Key_At;
 }
 
 bool KeyboardLayout::isLayoutSwitch(const QKeyEvent &event)
@@ -208,15 +235,21 @@ void KeyboardLayout::entered(QWidget *field)
 
 bool KeyboardLayout::rewriteKey(QWidget *box, QKeyEvent *event)
 {
-    const std::optional<QChar> typed = typedCharacter(*event, languageIn(box));
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    std::optional<QChar> typed;
+    if (isHalfSpaceChord(*event) && languageIn(box) == InputLanguage::Farsi && !isNumberBox(box)) {
+        typed = QChar(kZwnj);
+        modifiers &= ~(Qt::ControlModifier | Qt::ShiftModifier); // typed text, not a command
+    } else {
+        typed = typedCharacter(*event, languageIn(box));
+    }
     if (!typed)
         return false;
     const QChar wanted = isNumberBox(box) ? latinDigit(*typed) : *typed;
-    if (wanted == event->text().at(0))
+    if (event->text() == QString(wanted))
         return false;
-    QKeyEvent rewritten(QEvent::KeyPress, event->key(), event->modifiers(), event->nativeScanCode(),
-                        event->nativeVirtualKey(), event->nativeModifiers(), QString(wanted), event->isAutoRepeat(),
-                        event->count());
+    QKeyEvent rewritten(QEvent::KeyPress, event->key(), modifiers, event->nativeScanCode(), event->nativeVirtualKey(),
+                        event->nativeModifiers(), QString(wanted), event->isAutoRepeat(), event->count());
     rewritten.setTimestamp(event->timestamp()); // when it came tells a scanner from a person
     m_forwarding = true;
     QCoreApplication::sendEvent(box, &rewritten);

@@ -20,8 +20,9 @@ namespace PersianKeyMap {
 // The character a physical key types (evdev key code, as X11 and Wayland report it
 // in the native scan code minus 8) in the given language.
 std::optional<QChar> characterOfKey(int evdevCode, bool shift, InputLanguage language);
-// The Persian character of the key that types this Latin character on a US keyboard.
-std::optional<QChar> persianOf(QChar latin);
+// The Persian character of the key that types this Latin character on a US keyboard
+// (space with Shift is the half-space, ZWNJ).
+std::optional<QChar> persianOf(QChar latin, bool shift = false);
 // The Latin character of the key that types this Persian character.
 std::optional<QChar> latinOf(QChar persian);
 } // namespace PersianKeyMap
@@ -32,7 +33,8 @@ std::optional<QChar> latinOf(QChar persian);
 // character) and its text rewritten through the key map into the current layout, so the
 // system's own layout does not matter. Fields that hold Persian or Latin text switch the
 // layout when the user enters them; every other box types in the layout as it stands.
-// Alt+Shift (either key first) toggles it from any text box. Number boxes keep Latin
+// Alt+Shift (either key first) toggles it from any text box. In Persian, Shift+Space and
+// Ctrl+Shift+2 type the half-space (ZWNJ) as Persian typists expect. Number boxes keep Latin
 // digits whatever the layout, password boxes Latin letters and digits. Shortcuts with
 // Ctrl, Alt or Meta pass unchanged.
 class KeyboardLayout : public QObject {
@@ -68,6 +70,11 @@ public:
     static std::optional<QChar> typedCharacter(const QKeyEvent &event, InputLanguage language);
     // Alt+Shift, pressed in either order.
     static bool isLayoutSwitch(const QKeyEvent &event);
+    // Ctrl+Shift+2, the other common key of the half-space (Shift+Space is the layout's).
+    static bool isHalfSpaceChord(const QKeyEvent &event);
+    // A character a key types into a text: a printable one or the half-space (ZWNJ),
+    // which Unicode counts as a format control.
+    static bool isTypedCharacter(QChar c);
 
 signals:
     void switched(bazarnova::InputLanguage language);

@@ -5,8 +5,10 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 // The pictures are compiled into this static library; the linker keeps them only when asked.
@@ -76,24 +78,50 @@ void MenuButton::keyPressEvent(QKeyEvent *event)
     QToolButton::keyPressEvent(event);
 }
 
-MenuBar::MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWidget *parent)
+MenuBar::MenuBar(const QString &objectName, const QString &caption, const QList<MenuEntry> &entries, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(objectName);
-    setWindowTitle(objectName); // never shown (the bar has no frame); it names the window for the system
+    setWindowTitle(caption);
     setModal(true);
     setLayoutDirection(Qt::RightToLeft);
     paintScreenColour(this);
-    auto *layout = new QVBoxLayout(this);
+    // The entries scroll when the screen is lower than the bar (1366×768 at 1.5 scaling).
+    auto *column = new QWidget;
+    auto *entriesLayout = new QVBoxLayout(column);
+    entriesLayout->setContentsMargins(0, 0, 0, 0);
+    entriesLayout->setSpacing(0);
+    for (const MenuEntry &entry : entries) {
+        auto *button = new MenuButton(entry, column);
+        m_buttons << button;
+        entriesLayout->addWidget(button);
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("menuEntries"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(column);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
+    auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(0);
-    for (const MenuEntry &entry : entries) {
-        auto *button = new MenuButton(entry, this);
-        m_buttons << button;
-        layout->addWidget(button);
-    }
+    layout->addWidget(m_scroll);
+    for (QToolButton *button : m_buttons)
+        connect(button, &QToolButton::pressed, this, [this, button] { m_scroll->ensureWidgetVisible(button, 0, 0); });
     setFixedWidth(132);
     setPlacement(this, Placement::Own);
+}
+
+void MenuBar::setSidePanel(QWidget *panel)
+{
+    m_side = panel;
+    const int barWidth = width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    m_scroll->setFixedWidth(barWidth);
+    setMinimumWidth(0);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+    layout()->addWidget(panel); // right to left: beside the entries, on their left
 }
 
 QToolButton *MenuBar::entry(const QString &objectName) const
@@ -158,19 +186,30 @@ void MenuBar::keyPressEvent(QKeyEvent *event)
         QDialog::keyPressEvent(event);
         return;
     }
-    if (next >= 0 && next < m_buttons.size())
+    if (next >= 0 && next < m_buttons.size()) {
         m_buttons[next]->setFocus();
+        m_scroll->ensureWidgetVisible(m_buttons[next], 0, 0);
+    }
 }
 
 void MenuBar::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     m_closePermitted = false;
-    adjustSize();
-    // On the right of the screen, as a right-to-left program's menu belongs.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.right() - width() - 16, area.top() + (area.height() - height()) / 2);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    // As tall as its entries, but never taller than the screen's free area.
+    const int wanted = m_scroll->widget()->sizeHint().height() + layout()->contentsMargins().top()
+                       + layout()->contentsMargins().bottom();
+    const bool scrolls = area.isValid() && wanted > area.height();
+    m_scroll->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    if (m_side && area.isValid()) {
+        setGeometry(area); // the bar and its panel fill the screen
+    } else {
+        resize(width(), area.isValid() ? std::min(wanted, area.height()) : wanted);
+        // On the right of the screen, as a right-to-left program's menu belongs.
+        if (area.isValid())
+            move(area.right() - width() - 16, area.top() + (area.height() - height()) / 2);
     }
     if (!m_buttons.isEmpty() && !m_buttons.contains(focusWidget()))
         m_buttons.first()->setFocus();

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QToolButton>
 
+class QScrollArea;
+
 #include <functional>
 
 namespace bazarnova {
@@ -38,13 +40,18 @@ QPixmap menuPicture(const QString &name, int size);
 class MenuBar : public QDialog {
     Q_OBJECT
 public:
-    MenuBar(const QString &objectName, const QList<MenuEntry> &entries, QWidget *parent = nullptr);
+    // The caption names the window in the task bar and Alt+Tab (the bar has no frame).
+    MenuBar(const QString &objectName, const QString &caption, const QList<MenuEntry> &entries,
+            QWidget *parent = nullptr);
 
     // Shows the bar and returns once closeFromMenu() was called. Hiding the bar while a
     // sub-menu replaces it does not end it (a dialog's exec() would).
     void run();
     void closeFromMenu();
     QToolButton *entry(const QString &objectName) const;
+    // A panel beside the entries (the home screen): the bar then takes the whole screen,
+    // its entries on the right and the panel on the rest.
+    void setSidePanel(QWidget *panel);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -54,6 +61,8 @@ protected:
 
 private:
     QList<QToolButton *> m_buttons;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_side = nullptr;
     bool m_closePermitted = false;
     QEventLoop *m_loop = nullptr;
 };

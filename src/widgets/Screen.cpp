@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSettings>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -47,13 +51,24 @@ void place(QWidget *window)
     if (!under && window->testAttribute(Qt::WA_Moved))
         return;
     const QRect area = freeArea(window, under);
+    // The window's frame (its title bar and borders, once a window manager has framed it).
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize room = area.isValid() ? area.size() - frameExtra : QSize();
 
-    if (under && placementOf(window) == Placement::CoversParent && placementOf(under) == Placement::CoversParent) {
-        QSize size = window->size().expandedTo(under->size());
-        if (area.isValid())
-            size = size.boundedTo(area.size());
-        window->resize(size);
+    QSize size = window->size();
+    if (under && placementOf(window) == Placement::CoversParent && placementOf(under) == Placement::CoversParent)
+        size = size.expandedTo(under->size());
+    // No window is larger than the screen (a laptop at 1.5 scaling is 910×512): one that
+    // asks for more is made smaller, frame and all, as far as its layout lets it. One made
+    // as large as the screen's free area (the preview) stays so.
+    if (room.isValid()) {
+        if (size.width() > area.width())
+            size.setWidth(room.width());
+        if (size.height() > area.height())
+            size.setHeight(room.height());
     }
+    if (size != window->size())
+        window->resize(size);
 
     // The frame is the window's own size until a window manager has framed it.
     const QRect frame = window->frameGeometry();
@@ -135,19 +150,57 @@ protected:
     }
 };
 
+// A screen the user may resize: one of the program's own working screens whose size is not fixed.
+bool isResizableScreen(const QWidget *window)
+{
+    return placementOf(window) == Placement::CoversParent && !window->objectName().isEmpty()
+           && window->minimumSize() != window->maximumSize();
+}
+
 class WindowPlacement : public QObject {
 public:
     using QObject::QObject;
+    QPointer<QSettings> memory; // where sizes are kept, while a user works
+    QString user;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
-            auto *widget = static_cast<QWidget *>(watched);
-            if (widget->isWindow())
-                place(widget);
+        if (!watched->isWidgetType() || (event->type() != QEvent::Show && event->type() != QEvent::Hide))
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        if (!widget->isWindow())
+            return false;
+        if (event->type() == QEvent::Hide) {
+            if (memory && isResizableScreen(widget))
+                memory->setValue(key(widget), QRect(widget->frameGeometry().topLeft(), widget->size()));
+            return false;
         }
+        place(widget);
+        if (memory && isResizableScreen(widget))
+            restore(widget);
         return false;
+    }
+
+private:
+    QString key(const QWidget *window) const
+    {
+        return QStringLiteral("windows/%1/%2").arg(QString::fromLatin1(user.toUtf8().toHex()), window->objectName());
+    }
+    // The size and place the user left the screen at, where the screen still holds it.
+    void restore(QWidget *window) const
+    {
+        const QRect kept = memory->value(key(window)).toRect();
+        const QScreen *screen = window->screen();
+        if (!kept.isValid() || !screen)
+            return;
+        const QRect area = screen->availableGeometry();
+        const QSize frameExtra = window->frameGeometry().size() - window->size();
+        const QSize size = kept.size().boundedTo(area.size() - frameExtra).expandedTo(window->minimumSizeHint());
+        window->resize(size);
+        // Kept as the frame's place (a window manager may not have framed it yet) and its inside's size.
+        if (area.contains(QRect(kept.topLeft(), size + frameExtra)))
+            window->move(kept.topLeft());
     }
 };
 
@@ -169,13 +222,26 @@ Placement placementOf(const QWidget *window)
     return ours ? Placement::CoversParent : Placement::Centred;
 }
 
+void rememberWindowSizes(QApplication &app, QSettings *settings, const QString &user)
+{
+    installWindowPlacement(app);
+    // Named, as it has no meta-object of its own for findChild to tell it by.
+    if (auto *found = app.findChild<QObject *>(QStringLiteral("windowPlacement"), Qt::FindDirectChildrenOnly)) {
+        auto *placement = static_cast<WindowPlacement *>(found);
+        placement->memory = settings;
+        placement->user = user;
+    }
+}
+
 void installWindowPlacement(QApplication &app)
 {
     static const char *const installed = "bazarnovaWindowPlacement";
     if (app.property(installed).toBool())
         return;
     app.setProperty(installed, true);
-    app.installEventFilter(new WindowPlacement(&app));
+    auto *placement = new WindowPlacement(&app);
+    placement->setObjectName(QStringLiteral("windowPlacement"));
+    app.installEventFilter(placement);
 }
 
 void paintScreenColour(QWidget *screen)
@@ -201,6 +267,49 @@ QPushButton *screenButton(const QString &caption, const QString &objectName, QWi
     button->setObjectName(objectName);
     button->setAutoDefault(false);
     return button;
+}
+
+namespace {
+
+// A page that asks for its whole size and scrolls only when the screen cannot give it.
+class ScrollingPage : public QScrollArea {
+public:
+    explicit ScrollingPage(QWidget *parent) : QScrollArea(parent)
+    {
+        // Enter walks the fields by setFocus, which a scroll area does not follow by itself.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (now && widget() && widget()->isAncestorOf(now))
+                ensureWidgetVisible(now);
+        });
+    }
+    QSize sizeHint() const override
+    {
+        const QSize page = widget() ? widget()->sizeHint() : QSize();
+        const int bar = verticalScrollBar()->sizeHint().width();
+        return page + QSize(2 * frameWidth() + bar, 2 * frameWidth());
+    }
+    QSize minimumSizeHint() const override
+    {
+        const QSize page = widget() ? widget()->minimumSizeHint() : QSize();
+        return QSize(page.width() + verticalScrollBar()->sizeHint().width(), std::min(page.height(), 120));
+    }
+};
+
+} // namespace
+
+QScrollArea *scrollingPage(QLayout *content, QWidget *parent)
+{
+    auto *page = new QWidget;
+    page->setLayout(content); // its widgets move onto the page
+    auto *scroll = new ScrollingPage(parent);
+    scroll->setObjectName(QStringLiteral("scrollingPage"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(page);
+    scroll->viewport()->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
+    return scroll;
 }
 
 QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets)

@@ -18,6 +18,8 @@ class QDialog;
 class QHBoxLayout;
 class QLayout;
 class QPushButton;
+class QScrollArea;
+class QSettings;
 class QWidget;
 
 namespace bazarnova {
@@ -51,6 +53,11 @@ Placement placementOf(const QWidget *window);
 // with the application's look.
 void installWindowPlacement(QApplication &app);
 
+// Keeps the size and place of every resizable working screen the user leaves, per user, in
+// the per-user configuration store, and opens the screen so again (within the screen's
+// free area). No settings: nothing is kept.
+void rememberWindowSizes(QApplication &app, QSettings *settings, const QString &user);
+
 // Paints the screen colour behind a screen.
 void paintScreenColour(QWidget *screen);
 
@@ -60,6 +67,10 @@ void setUpScreen(QDialog *screen, const QString &objectName, const QString &capt
 // A button of an entry screen. Enter reaches buttons through the screen's focus chain,
 // so no button is the dialog's default that Enter would press from any box.
 QPushButton *screenButton(const QString &caption, const QString &objectName, QWidget *parent);
+
+// The fields of a tall screen on a page that scrolls where the screen is too low for it
+// (a laptop at 1.5 scaling); elsewhere it shows whole.
+QScrollArea *scrollingPage(QLayout *content, QWidget *parent);
 
 // Widgets side by side in the middle of a row.
 QHBoxLayout *centredRow(std::initializer_list<QWidget *> widgets);

@@ -29,6 +29,9 @@ bool FocusHighlighter::isEntryField(const QWidget *widget)
         && (qobject_cast<const QAbstractSpinBox *>(widget->parentWidget())
             || qobject_cast<const QComboBox *>(widget->parentWidget())))
         return false;
+    // A page to read (the help) takes no entry.
+    if (const auto *text = qobject_cast<const QTextEdit *>(widget); text && text->isReadOnly())
+        return false;
     return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget)
            || qobject_cast<const QAbstractSpinBox *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
            || qobject_cast<const QTextEdit *>(widget);

@@ -81,6 +81,8 @@ private slots:
     void pickerListsByCaller();
     void goodsSearches_data();
     void goodsSearches();
+    void nameSearchesFoldSpellings_data();
+    void nameSearchesFoldSpellings();
     void goodsListsKeepCodeOrder_data();
     void goodsListsKeepCodeOrder();
     void stockDecidesDeletion_data();
@@ -457,6 +459,57 @@ void CatalogueTest::goodsSearches()
     request.namePrefix = name;
     request.orderedByCode = false;
     QCOMPARE(codesOf(GoodsCatalogue(app.db()).find(request)), listed);
+}
+
+void CatalogueTest::nameSearchesFoldSpellings_data()
+{
+    // A name stored in one spelling is found by another: the half-space, a blank and
+    // nothing between two letters are alike, and letters typed in two ways are one.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("found");
+    const QString zwnj(QChar(0x200C));
+    QTest::newRow("half-space stored, blank typed") << "می" + zwnj + "خواهم"
+                                                    << "می خو" << true;
+    QTest::newRow("half-space stored, nothing typed") << "می" + zwnj + "خواهم"
+                                                      << "میخو" << true;
+    QTest::newRow("blank stored, half-space typed") << "می خواهم"
+                                                    << "می" + zwnj + "خ" << true;
+    QTest::newRow("nothing stored, blank typed") << "میخواهم"
+                                                 << "می خ" << true;
+    QTest::newRow("ۀ stored, ه typed") << "خانۀ نو"
+                                       << "خانه" << true;
+    QTest::newRow("هٔ stored, ه typed") << QStringLiteral("خانه\u0654 نو") << "خانه ن" << true;
+    QTest::newRow("ه stored, ۀ typed") << "خانه نو"
+                                       << "خانۀ" << true;
+    QTest::newRow("ة stored, ه typed") << "شركة"
+                                       << "شرکه" << true;
+    QTest::newRow("أ stored, ا typed") << "أحمد"
+                                       << "احم" << true;
+    QTest::newRow("ا stored, إ typed") << "اسلامی"
+                                       << "إسل" << true;
+    QTest::newRow("Arabic yeh and kaf, as before") << "كيك"
+                                                   << "کیک" << true;
+    QTest::newRow("another word is not found") << "می" + zwnj + "خواهم"
+                                               << "مین" << false;
+}
+
+void CatalogueTest::nameSearchesFoldSpellings()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(bool, found);
+    AppFixture app(currentBackend());
+    GoodsCatalogue goods(app.db());
+    QVERIFY(goods.add("1", stored, "1000", "گروه").ok());
+    GoodsQuery request;
+    request.group = QStringLiteral("گروه");
+    request.namePrefix = typed;
+    QCOMPARE(codesOf(goods.find(request)), found ? QList<qint64>{1} : QList<qint64>{});
+    // Customers and sellers are searched by their names the same way.
+    Parties customers(app.db(), PartyKind::Customer);
+    QVERIFY(customers.add(person(stored, QStringLiteral("احمدی"))).ok());
+    QCOMPARE(codesOf(customers.findByName(typed)), found ? QList<qint64>{1} : QList<qint64>{});
 }
 
 void CatalogueTest::goodsListsKeepCodeOrder_data()

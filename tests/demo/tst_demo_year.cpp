@@ -1,5 +1,8 @@
+#include "books/ChequeRows.h"
+#include "catalogue/LowStock.h"
 #include "demo/DemoYear.h"
 #include "support/AppFixture.h"
+#include "values/Dates.h"
 
 #include <QTest>
 
@@ -10,6 +13,8 @@ class DemoYearTest : public QObject {
     Q_OBJECT
 private slots:
     void aSmallYearLooksLikeAShop();
+    void aYearUpToTodayShowsWhatTheProgramDoes_data();
+    void aYearUpToTodayShowsWhatTheProgramDoes();
 };
 
 void DemoYearTest::aSmallYearLooksLikeAShop()
@@ -62,6 +67,49 @@ void DemoYearTest::aSmallYearLooksLikeAShop()
                         "Data_FactKh2 l WHERE l.Type = h.Type AND l.Code = h.Code) - 1")
                  .toInt(),
              0);
+}
+
+void DemoYearTest::aYearUpToTodayShowsWhatTheProgramDoes_data()
+{
+    QTest::addColumn<QString>("today");
+    QTest::newRow("autumn") << "1405/09/24";
+    QTest::newRow("early spring") << "1405/02/10";
+}
+
+void DemoYearTest::aYearUpToTodayShowsWhatTheProgramDoes()
+{
+    QFETCH(QString, today);
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 400;
+    size.goods = 80;
+    size.customers = 30;
+    size.sellers = 5;
+    size.lastDay = today;
+    QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
+    const QSqlDatabase db = app.db();
+    const int todayKey = DateKey(today);
+    // Nothing happened after today: no invoice, no expense.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT MAX(DS) FROM Data_FactKh1")).toInt() <= todayKey, true);
+    QVERIFY(scalar(db, QStringLiteral("SELECT MAX(DS) FROM Data_FactKh1")).toInt() >= DateKey(firstDayOfYear(today)));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT COUNT(*) FROM Hazeneh WHERE DD > %1").arg(todayKey)).toInt(), 0);
+    // Goods in their own groups, most with a barcode, some at or below their minimum.
+    QCOMPARE(scalar(db, "SELECT GroupK FROM Data_Anbar WHERE Name LIKE 'کشمش%'").toString(),
+             QStringLiteral("ميوه خشک"));
+    QCOMPARE(scalar(db, "SELECT GroupK FROM Data_Anbar WHERE Name LIKE 'چاي %'").toString(),
+             QStringLiteral("چاي و قهوه"));
+    QCOMPARE(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE Name LIKE '%1%' OR Name LIKE '%2%'").toInt(), 0);
+    QVERIFY(scalar(db, "SELECT COUNT(*) FROM Data_Anbar WHERE Barcode <> ''").toInt() > 60);
+    QVERIFY(LowStock(db).count() > 0);
+    // Cheques in every state; none of those due after today has left the shop's hands.
+    for (const ChequeState state :
+         {ChequeState::Open, ChequeState::Deposited, ChequeState::Cleared, ChequeState::Bounced})
+        QVERIFY2(scalar(db, QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE State = %1").arg(int(state))).toInt()
+                     > 0,
+                 qPrintable(QString::number(int(state))));
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE Dc > %1 AND State <> 0").arg(todayKey)).toInt(),
+        0);
 }
 
 QTEST_GUILESS_MAIN(DemoYearTest)

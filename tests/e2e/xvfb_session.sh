@@ -57,7 +57,20 @@ shot() {
 # windows the helpers below look for; empty, any window counts.
 window_pid=""
 # The visible windows with exactly this name.
-windows_named() { xdotool search --onlyvisible ${window_pid:+--all --pid "$window_pid"} --name "^$1\$" 2>/dev/null; }
+# The menus are captioned in Persian for the task bar; the scripts name them by their object names.
+caption_of() {
+  case "$1" in
+    mainMenu) echo "منوی اصلی" ;;
+    invoiceMenu) echo "فاکتور" ;;
+    chequeExpenseMenu) echo "چک و هزينه" ;;
+    facilitiesMenu) echo "ساير امکانات" ;;
+    reportMenu) echo "گزارش" ;;
+    chartMenu) echo "نمودار" ;;
+    personsMenu) echo "کدگذاري اشخاص" ;;
+    *) echo "$1" ;;
+  esac
+}
+windows_named() { xdotool search --onlyvisible ${window_pid:+--all --pid "$window_pid"} --name "^$(caption_of "$1")\$" 2>/dev/null; }
 # The first visible window with exactly this name, waited for up to 15 s.
 find_window() {
   local id=""

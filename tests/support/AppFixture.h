@@ -27,6 +27,11 @@ public:
         lastFilter = filter;
         return answers.isEmpty() ? QString() : answers.dequeue();
     }
+    QString chooseFolder(const QString &, const QString &start) override
+    {
+        lastStart = start;
+        return folders.isEmpty() ? QString() : folders.dequeue();
+    }
     QString chooseFileToSave(const QString &, const QString &suggestedName, const QString &filter) override
     {
         lastFilter = filter;
@@ -37,6 +42,8 @@ public:
     QQueue<QString> saveAnswers;
     QString lastSuggested;
     QString lastFilter;
+    QQueue<QString> folders; // answers to chooseFolder
+    QString lastStart;
 };
 
 // Keeps the pages a screen sends to the preview or the printer.

@@ -27,6 +27,7 @@ private slots:
     void percentDiscount();
     void numericKeyFilter_data();
     void numericKeyFilter();
+    void searchNormalisation_data();
     void searchNormalisation();
     void storableText_data();
     void storableText();
@@ -255,13 +256,44 @@ void ValuesTest::numericKeyFilter()
     QCOMPARE(result ? QString(*result) : QString(), kept);
 }
 
+void ValuesTest::searchNormalisation_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");
+    const QString zwnj(QChar(0x200C));
+    // علي with Arabic yeh and کيک with Arabic kaf and yeh find the Persian spellings.
+    QTest::newRow("Arabic yeh") << "علي"
+                                << "علی";
+    QTest::newRow("Arabic kaf and yeh") << "كيك"
+                                        << "کیک";
+    QTest::newRow("alef maksura") << "موسى"
+                                  << "موسی";
+    QTest::newRow("Persian letters stay") << "کیک"
+                                          << "کیک";
+    QTest::newRow("half-space goes") << "می" + zwnj + "خواهم"
+                                     << "میخواهم";
+    QTest::newRow("blank goes") << "می خواهم"
+                                << "میخواهم";
+    QTest::newRow("ۀ is ه") << "خانۀ"
+                            << "خانه";
+    QTest::newRow("هٔ is ه") << QStringLiteral("خانه\u0654") << "خانه";
+    QTest::newRow("ة is ه") << "شركة"
+                            << "شرکه";
+    QTest::newRow("أ and إ are ا") << "أإا"
+                                   << "ااا";
+    QTest::newRow("آ stays") << "آب"
+                             << "آب";
+    QTest::newRow("Latin keeps its case") << "O'Neil Pat"
+                                          << "O'NeilPat";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
 void ValuesTest::searchNormalisation()
 {
-    // علي with Arabic yeh and کيک with Arabic kaf and yeh find the Persian spellings.
-    QCOMPARE(normalizeForSearch(QStringLiteral("علي")), QStringLiteral("علی"));
-    QCOMPARE(normalizeForSearch(QStringLiteral("كيك")), QStringLiteral("کیک"));
-    QCOMPARE(normalizeForSearch(QStringLiteral("موسى")), QStringLiteral("موسی"));
-    QCOMPARE(normalizeForSearch(QStringLiteral("کیک")), QStringLiteral("کیک"));
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QCOMPARE(normalizeForSearch(typed), key);
 }
 
 void ValuesTest::storableText_data()

@@ -27,6 +27,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
+
 using namespace bazarnova;
 using bazarnova::test::pasteBy;
 using bazarnova::test::pressKey;
@@ -116,6 +120,10 @@ private slots:
     void keysTypeInTheCurrentLayout_data();
     void keysTypeInTheCurrentLayout();
     void latinAndPersianTextTypedWhole();
+    void halfSpaceKeys_data();
+    void halfSpaceKeys();
+    void keyMapIsTheSystemsPersianLayout_data();
+    void keyMapIsTheSystemsPersianLayout();
     void fieldsSwitchTheLayoutOnEntry_data();
     void fieldsSwitchTheLayoutOnEntry();
     void comingBackFromAnotherWindowKeepsTheLayout();
@@ -185,6 +193,109 @@ void KeyboardLayoutTest::keysTypeInTheCurrentLayout()
     setLayout(languageOf(current));
     pressKey(form.other, text, Qt::KeyboardModifiers(modifiers), evdev);
     QCOMPARE(form.other->text(), typed);
+}
+
+void KeyboardLayoutTest::halfSpaceKeys_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("text"); // what the system's own layout produced
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("evdev");
+    QTest::addColumn<QString>("typed");
+    const QString zwnj(QChar(0x200C));
+    const int shift = int(Qt::ShiftModifier);
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::newRow("Shift+Space, US system") << "Persian"
+                                            << " " << shift << 57 << zwnj;
+    QTest::newRow("Shift+Space, Persian system") << "Persian" << zwnj << shift << 57 << zwnj;
+    QTest::newRow("Shift+Space, no scan code") << "Persian"
+                                               << " " << shift << 0 << zwnj;
+    QTest::newRow("Ctrl+Shift+2") << "Persian"
+                                  << "" << ctrlShift << 3 << zwnj;
+    QTest::newRow("Ctrl+Shift+2, no scan code") << "Persian"
+                                                << "@" << ctrlShift << 0 << zwnj;
+    QTest::newRow("Space alone") << "Persian"
+                                 << " " << 0 << 57 << " ";
+    QTest::newRow("Latin: Shift+Space is a blank") << "Latin"
+                                                   << " " << shift << 57 << " ";
+    QTest::newRow("Latin: a Persian system's ZWNJ is a blank") << "Latin" << zwnj << shift << 57 << " ";
+    QTest::newRow("Latin: Ctrl+Shift+2 types nothing") << "Latin"
+                                                       << "" << ctrlShift << 3 << "";
+}
+
+void KeyboardLayoutTest::halfSpaceKeys()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, evdev);
+    QFETCH(QString, typed);
+    Form form;
+    QVERIFY(form.showActive());
+    form.name->setFocus();
+    setLayout(languageOf(current));
+    typeText(form.name, current == QLatin1String("Latin") ? QStringLiteral("a") : QStringLiteral("می"));
+    pressKey(form.name, text, Qt::KeyboardModifiers(modifiers), evdev);
+    const QString before = current == QLatin1String("Latin") ? QStringLiteral("a") : QStringLiteral("می");
+    QCOMPARE(form.name->text(), before + typed);
+    // A number box keeps its digits: no half-space in a code.
+    form.code->setFocus();
+    pressKey(form.code, text, Qt::KeyboardModifiers(modifiers), evdev);
+    QVERIFY(!form.code->text().contains(QChar(0x200C)));
+}
+
+void KeyboardLayoutTest::keyMapIsTheSystemsPersianLayout_data()
+{
+    // The map against the system's own layouts, read from Debian's xkb data by libxkbcommon
+    // as a desktop reads them: Persian "ir" and US "us", every key of the main block, plain
+    // and with Shift.
+    QTest::addColumn<QString>("xkbLayout");
+    QTest::addColumn<int>("language");
+    QTest::newRow("ir") << "ir" << int(InputLanguage::Farsi);
+    QTest::newRow("us") << "us" << int(InputLanguage::English);
+}
+
+void KeyboardLayoutTest::keyMapIsTheSystemsPersianLayout()
+{
+    QFETCH(QString, xkbLayout);
+    QFETCH(int, language);
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
+                                                                       xkb_context_unref);
+    QVERIFY(context);
+    const QByteArray layoutName = xkbLayout.toLatin1();
+    const xkb_rule_names names{"evdev", "pc105", layoutName.constData(), "", ""};
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), xkb_keymap_unref);
+    QVERIFY2(keymap, "no xkb keymap: is xkb-data installed?");
+    QStringList differences;
+    int compared = 0;
+    // Evdev 2 (the digit 1) to 57 (space): the rows of characters, the keypad's "*" (55) aside.
+    for (int evdev = 2; evdev <= 57; ++evdev) {
+        if (evdev == 55)
+            continue;
+        const auto keycode = xkb_keycode_t(evdev + 8);
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap.get(), keycode, 0);
+        for (const int level : {0, 1}) {
+            // A key of one level types it with Shift too.
+            const xkb_level_index_t typed = xkb_level_index_t(level) < levels ? xkb_level_index_t(level) : 0;
+            const xkb_keysym_t *symbols = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap.get(), keycode, 0, typed, &symbols);
+            const char32_t system = count == 1 ? xkb_keysym_to_utf32(symbols[0]) : 0;
+            const bool typesText = system >= 0x20 && system != 0x7F;
+            const std::optional<QChar> ours = PersianKeyMap::characterOfKey(evdev, level == 1, InputLanguage(language));
+            if (!typesText && !ours)
+                continue;
+            ++compared;
+            if (!typesText || !ours || char32_t(ours->unicode()) != system)
+                differences << QStringLiteral("key %1%2: system U+%3, ours U+%4")
+                                   .arg(evdev)
+                                   .arg(level ? QStringLiteral(" with Shift") : QString())
+                                   .arg(uint(system), 4, 16, QLatin1Char('0'))
+                                   .arg(ours ? uint(ours->unicode()) : 0u, 4, 16, QLatin1Char('0'));
+        }
+    }
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
+    QCOMPARE(compared, 96); // 47 keys and space, each plain and shifted
 }
 
 void KeyboardLayoutTest::latinAndPersianTextTypedWhole()

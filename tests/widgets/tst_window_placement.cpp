@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace bazarnova {
@@ -30,6 +32,8 @@ private slots:
     void opensOverItsParent_data();
     void opensOverItsParent();
     void windowWithoutParentOpensMidScreen();
+    void sizesAreRememberedPerUser_data();
+    void sizesAreRememberedPerUser();
 };
 
 void WindowPlacementTest::opensOverItsParent_data()
@@ -102,6 +106,49 @@ void WindowPlacementTest::windowWithoutParentOpensMidScreen()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.frameGeometry().center(), window.screen()->availableGeometry().center());
+}
+
+void WindowPlacementTest::sizesAreRememberedPerUser_data()
+{
+    QTest::addColumn<QString>("nextUser");
+    QTest::addColumn<bool>("fixedSize");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("the same user") << "علی" << false << true;
+    QTest::newRow("another user") << "مریم" << false << false;
+    QTest::newRow("a screen of a fixed size") << "علی" << true << false;
+}
+
+void WindowPlacementTest::sizesAreRememberedPerUser()
+{
+    QFETCH(QString, nextUser);
+    QFETCH(bool, fixedSize);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    QSettings settings(folder.filePath("bazarnova.conf"), QSettings::IniFormat);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto open = [&](QDialog &screen) {
+        screen.setObjectName(QStringLiteral("someScreen"));
+        setPlacement(&screen, Placement::CoversParent);
+        screen.resize(320, 200);
+        if (fixedSize)
+            screen.setFixedSize(320, 200);
+        screen.show();
+    };
+    rememberWindowSizes(*qApp, &settings, QStringLiteral("علی"));
+    {
+        QDialog screen;
+        open(screen);
+        if (!fixedSize)
+            screen.resize(400, 260);
+        screen.move(area.topLeft() + QPoint(30, 20));
+        screen.hide();
+    }
+    rememberWindowSizes(*qApp, &settings, nextUser);
+    QDialog again;
+    open(again);
+    QCOMPARE(again.size() == QSize(400, 260), kept);
+    QCOMPARE(again.frameGeometry().topLeft() == area.topLeft() + QPoint(30, 20), kept);
+    rememberWindowSizes(*qApp, nullptr, {});
 }
 
 QTEST_MAIN(WindowPlacementTest)

@@ -341,7 +341,7 @@ void LineGridView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text[0].isPrint()) {
+    if (!text.isEmpty() && KeyboardLayout::isTypedCharacter(text[0])) {
         type(text);
         return;
     }
@@ -419,7 +419,7 @@ void LineGridView::paste()
 {
     // A cell holds one line: the clipboard's first, without tabs or other control characters.
     QString text = QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
-    text.removeIf([](QChar c) { return !c.isPrint(); });
+    text.removeIf([](QChar c) { return !KeyboardLayout::isTypedCharacter(c); });
     if (!text.isEmpty())
         type(text);
 }

@@ -13,6 +13,7 @@
 #include "widgets/SearchableList.h"
 #include "widgets/SelectOnlyComboBox.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -58,12 +59,10 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                  {QStringLiteral("شرح"), ChequeListColumns::Description}},
                                 this);
     m_grid = m_list->grid();
-    m_numberSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")),
-                                        QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
+    QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"));
+    m_numberSearch = m_list->addCodeBox(byNumber, QStringLiteral("شماره چك:"), QStringLiteral("numberSearch"));
     m_ownerSearch = m_list->addNameBox(m_list->addGroup(QStringLiteral("جستجوي سريع براساس")),
                                        QStringLiteral("نام و فاميلي:"), QStringLiteral("ownerSearch"));
-    m_sayadSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو براساس چك صيادي")),
-                                       QStringLiteral("شناسه صيادي:"), QStringLiteral("sayadSearch"));
     m_day = m_list->addDateBox(m_list->addGroup(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ")),
                                QStringLiteral("تاريخ صدور:"), QStringLiteral("day"));
     m_day->setDateText(context.session.today());
@@ -84,11 +83,6 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
             return m_book.byOwner(m_view, dayKey(), todayKey(), m_ownerSearch->text(), stateFilter(), byState);
         });
     });
-    m_list->searchOn(m_sayadSearch, [this] {
-        return list([this](bool byState) {
-            return m_book.bySayad(m_view, dayKey(), todayKey(), m_sayadSearch->text(), stateFilter(), byState);
-        });
-    });
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
@@ -97,8 +91,7 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     const QList<ScreenCommand> searches{
         {QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
         {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
-        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
-        {QStringLiteral("جستجو براساس شناسه صيادي"), {Qt::Key_F4}, m_list->searchAnewIn(m_sayadSearch)}};
+        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)}};
     const QList<ScreenCommand> book{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }, "add"},
                                     {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }, "delete"},
                                     {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"}};
@@ -121,10 +114,6 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
         load();
         return true;
     });
-    // A Sayad identity scanned or typed goes to the list with its Enter, as the other searches do.
-    auto *sayadChain = new FocusChain(this);
-    sayadChain->setOrder({m_sayadSearch});
-    sayadChain->setNext(m_sayadSearch, m_grid);
     connect(m_grid, &ListGrid::chosen, this, &ChequeRegister::pick);
     connect(m_day, &QDateEdit::dateChanged, this, &ChequeRegister::load);
     connect(m_stateFilter, &QComboBox::currentIndexChanged, this, &ChequeRegister::load);

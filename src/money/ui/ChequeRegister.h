@@ -86,7 +86,6 @@ private:
     SearchableList *m_list;
     NumericEdit *m_numberSearch;
     QLineEdit *m_ownerSearch;
-    QLineEdit *m_sayadSearch;
     JalaliDateEdit *m_day;
     SelectOnlyComboBox *m_stateFilter;
     ListGrid *m_grid;

@@ -3,6 +3,7 @@
 
 #include "data/Drives.h"
 #include "data/YearDatabase.h"
+#include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "shell/Backup.h"
@@ -13,6 +14,8 @@
 #include "widgets/SelectOnlyComboBox.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -52,12 +56,20 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     auto *locationLayout = new QVBoxLayout(location);
     m_driveList = new SelectOnlyComboBox(location);
     m_driveList->setObjectName(QStringLiteral("drives"));
-    for (const Drive &drive : m_drives.drives())
-        m_driveList->addItem(drive.caption(), drive.rootPath);
+    for (const Drive &drive : m_drives.drives()) {
+        // A backup cannot go where the user may not write (the root "/" of the system).
+        if (choices == Choices::RestoreOnly || QFileInfo(drive.rootPath).isWritable())
+            m_driveList->addItem(drive.caption(), drive.rootPath);
+    }
+    m_otherFolder = screenButton(BackupScreenTexts::OtherFolder, QStringLiteral("otherFolder"), location);
+    m_otherFolder->hide(); // until offerFolders()
     m_path = new QLabel(location);
     m_path->setObjectName(QStringLiteral("backupPath"));
     m_path->setLayoutDirection(Qt::LeftToRight);
-    locationLayout->addWidget(m_driveList);
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(m_driveList, 1);
+    choice->addWidget(m_otherFolder);
+    locationLayout->addLayout(choice);
     locationLayout->addWidget(m_path);
     layout->addWidget(location);
 
@@ -80,6 +92,7 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
 
     connect(m_driveList, &QComboBox::currentIndexChanged, this, &BackupRestoreScreen::showBackupPath);
     connect(m_confirm, &QPushButton::clicked, this, &BackupRestoreScreen::confirm);
+    connect(m_otherFolder, &QPushButton::clicked, this, &BackupRestoreScreen::chooseOtherFolder);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Enter on either choice goes to the drive list, Enter there to confirm; Ctrl goes back.
@@ -112,6 +125,53 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     showBackupPath();
 }
 
+void BackupRestoreScreen::offerFolders(QSettings &settings, FileChooser &chooser)
+{
+    m_settings = &settings;
+    m_chooser = &chooser;
+    m_otherFolder->show();
+    // After the removable drives, which come first: the last folder, then the home folder.
+    int removable = 0;
+    for (const Drive &drive : m_drives.drives())
+        if (drive.removable && m_driveList->findData(drive.rootPath) >= 0)
+            ++removable;
+    const QString last = settings.value(BackupSettings::LastFolder).toString();
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        addFolder(BackupScreenTexts::LastFolder, last, removable);
+    addFolder(BackupScreenTexts::HomeFolder, QDir::homePath());
+    if (const int remembered = m_driveList->findData(last); !last.isEmpty() && remembered >= 0)
+        m_driveList->setCurrentIndex(remembered);
+    showBackupPath();
+}
+
+void BackupRestoreScreen::addFolder(const QString &caption, const QString &folder, int at)
+{
+    const QString path = QDir(folder).absolutePath();
+    if (m_driveList->findData(path) >= 0 || m_driveList->findData(path + QLatin1Char('/')) >= 0)
+        return;
+    // The path reads left to right inside the Persian caption (isolated, so "/root" stays so).
+    const QString text = QStringLiteral("%1 (\u2066%2\u2069)").arg(caption, QDir::toNativeSeparators(path));
+    if (at < 0)
+        m_driveList->addItem(text, path);
+    else
+        m_driveList->insertItem(at, text, path);
+}
+
+void BackupRestoreScreen::chooseOtherFolder()
+{
+    if (!m_chooser)
+        return;
+    const QString folder = m_chooser->chooseFolder(BackupScreenTexts::ChooseFolder, chosenDrive());
+    if (folder.isEmpty())
+        return;
+    const QString path = QDir(folder).absolutePath();
+    if (m_driveList->findData(path) < 0)
+        m_driveList->addItem(QDir::toNativeSeparators(path), path);
+    m_driveList->setCurrentIndex(m_driveList->findData(path));
+    showBackupPath();
+    m_confirm->setFocus();
+}
+
 QString BackupRestoreScreen::chosenDrive() const
 {
     return m_driveList->currentData().toString();
@@ -131,7 +191,8 @@ void BackupRestoreScreen::setWorking(bool working)
     if (working)
         m_focusBeforeWork = focusWidget();
     m_working = working;
-    for (QWidget *control : std::initializer_list<QWidget *>{m_restore, m_driveList, m_confirm, m_cancel})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{m_restore, m_driveList, m_otherFolder, m_confirm, m_cancel})
         control->setEnabled(!working);
     m_backup->setEnabled(!working && m_backupAllowed);
     if (!working && m_focusBeforeWork)
@@ -180,6 +241,9 @@ void BackupRestoreScreen::confirm()
         m_messages.showInfo(result.error());
         return;
     }
+    if (m_settings)
+        m_settings->setValue(BackupSettings::LastFolder, drive);
+    m_restored = m_restored || !backingUp;
     m_messages.showInfo(doneMessage);
     accept();
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QSettings;
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -13,17 +15,29 @@ namespace bazarnova {
 namespace BackupScreenTexts {
 inline const QString Caption = QStringLiteral("پشتيبانگيري و بازيابي اطلاعات");
 inline const QString Progress = QStringLiteral("پيشرفت کار:");
+// Any folder the user can write, besides the drives.
+inline const QString OtherFolder = QStringLiteral("پوشه دیگر…");
+inline const QString ChooseFolder = QStringLiteral("پوشه‌ای برای فایل پشتیبان");
+inline const QString HomeFolder = QStringLiteral("پوشه خانه");
+inline const QString LastFolder = QStringLiteral("آخرین پوشه");
 } // namespace BackupScreenTexts
 
+// Where the last backup or restore went, in the per-user configuration store.
+namespace BackupSettings {
+inline const QString LastFolder = QStringLiteral("backup/lastFolder");
+} // namespace BackupSettings
+
 class DriveList;
+class FileChooser;
 class FocusChain;
 class Messages;
 class SelectOnlyComboBox;
 class Session;
 class YearDatabase;
 
-// Saves the year file, compressed, to the root of a chosen drive, or puts such a copy
-// back. The database stays closed while the screen is open and opens again when it closes.
+// Saves the year file, compressed, to the root of a chosen drive or to a chosen folder,
+// or puts such a copy back. Drives the user cannot write to are not offered for a backup. The database stays closed
+// while the screen is open and opens again when it closes.
 class BackupRestoreScreen : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +45,12 @@ public:
 
     BackupRestoreScreen(Session &session, YearDatabase &database, Messages &messages, const DriveList &drives,
                         Choices choices = Choices::BackupAndRestore, QWidget *parent = nullptr);
+
+    // Offers any folder besides the drives: the one of the last backup or restore (chosen
+    // first when there is one), the home folder, and a button that asks for another one.
+    void offerFolders(QSettings &settings, FileChooser &chooser);
+    // Whether a backup was restored while the screen was open (the books are others now).
+    bool restored() const { return m_restored; }
 
     void done(int result) override;
 
@@ -43,6 +63,8 @@ private:
     void confirm();
     void setWorking(bool working);
     QString chosenDrive() const;
+    void addFolder(const QString &caption, const QString &folder, int at = -1);
+    void chooseOtherFolder();
 
     Session &m_session;
     YearDatabase &m_database;
@@ -58,6 +80,10 @@ private:
     FocusChain *m_chain;
     bool m_backupAllowed = true;
     bool m_working = false;
+    bool m_restored = false;
+    QSettings *m_settings = nullptr;
+    FileChooser *m_chooser = nullptr;
+    QPushButton *m_otherFolder;
     QPointer<QWidget> m_focusBeforeWork;
 };
 

@@ -4,6 +4,7 @@
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
+#include "help/ui/HelpWindow.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
@@ -18,9 +19,13 @@
 #include "shell/ui/AboutBox.h"
 #include "shell/ui/BackupRestoreScreen.h"
 #include "shell/ui/DatabasePathScreen.h"
+#include "shell/ui/HomeScreen.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "widgets/MenuBar.h"
+#include "widgets/Screen.h"
+
+#include <QApplication>
 
 namespace bazarnova {
 
@@ -33,7 +38,7 @@ const QString kBackPicture = QStringLiteral("back");
 
 Menus::Menus(AppContext &context) : m_context(context)
 {
-    m_invoices = makeSubMenu(QStringLiteral("invoiceMenu"),
+    m_invoices = makeSubMenu(QStringLiteral("invoiceMenu"), QStringLiteral("فاکتور"),
                              {{"invoicePurchase", "خريد", "purchase", [this] { openRegister(InvoiceKind::Purchase); }},
                               {"invoicePurchaseReturn", "برگشت از\nخريد", "purchase-return",
                                [this] { openRegister(InvoiceKind::PurchaseReturn); }},
@@ -41,22 +46,22 @@ Menus::Menus(AppContext &context) : m_context(context)
                               {"invoiceSaleReturn", "برگشت از\nفروش", "sale-return",
                                [this] { openRegister(InvoiceKind::SaleReturn); }}});
     m_reports =
-        makeSubMenu(QStringLiteral("reportMenu"),
+        makeSubMenu(QStringLiteral("reportMenu"), QStringLiteral("گزارش"),
                     {{"reportPurchasesAccount", "حساب\nخريدها", "purchases-account",
                       [this] { openStatement(StatementKind::Purchases); }},
                      {"reportCustomerAccount", "حساب\nمشتري", "customer-account",
                       [this] { openStatement(StatementKind::Customers); }},
                      {"reportInvoices", "فاکتور", "invoice", [this] { openInvoiceList(); }},
                      {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", [this] { openInvoiceLines(); }}});
-    m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"),
+    m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"), QStringLiteral("چک و هزينه"),
                                        {{"cheques", "چک", "cheque", [this] { openCheques(); }},
                                         {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
     m_charts =
-        makeSubMenu(QStringLiteral("chartMenu"),
+        makeSubMenu(QStringLiteral("chartMenu"), QStringLiteral("نمودار"),
                     {{"monthlyChart", "نمودار\nماهانه", "monthly-chart", [this] { openChart(ChartPeriod::Monthly); }},
                      {"yearlyChart", "نمودار\nسالانه", "yearly-chart", [this] { openChart(ChartPeriod::Yearly); }}});
     m_persons =
-        makeSubMenu(QStringLiteral("personsMenu"),
+        makeSubMenu(QStringLiteral("personsMenu"), QStringLiteral("کدگذاري اشخاص"),
                     {{"customerCoding", "کد گذاري\nمشتري", "customer", [this] { openParties(PartyKind::Customer); }},
                      {"sellerCoding", "کد گذاري\nفروشنده", "seller", [this] { openParties(PartyKind::Seller); }}});
     QList<MenuEntry> facilities{
@@ -67,11 +72,16 @@ Menus::Menus(AppContext &context) : m_context(context)
     // On the server a year moves between a folder's year file and the server.
     if (m_context.database.isOnServer())
         facilities.append({"yearMoves", MenuTexts::YearMoves, "year-moves", [this] { openYearMoves(); }});
+    facilities.append({"backupRestore", MenuTexts::BackupRestore, "backup", [this] { openBackupRestore(); }});
+    facilities.append({"help", MenuTexts::Help, "help", [this] {
+                           HelpWindow help(QStringLiteral("index"), m_facilities.get());
+                           help.exec();
+                       }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
-    m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), facilities);
+    m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
     m_main = std::make_unique<MenuBar>(
-        QStringLiteral("mainMenu"),
+        QStringLiteral("mainMenu"), MenuTexts::MainMenuTitle,
         sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
             {"mainStock", "موجودي\nانبار", "stock", [this] { openStock(); }},
@@ -82,15 +92,28 @@ Menus::Menus(AppContext &context) : m_context(context)
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
             {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
         }));
+    m_home = new HomeScreen(m_context,
+                            {{QStringLiteral("todaySales"), Qt::Key_F2, [this] { openRegister(InvoiceKind::Sale); }},
+                             {QStringLiteral("dueCheques"), Qt::Key_F3, [this] { openCheques(); }},
+                             {QStringLiteral("lowStock"), Qt::Key_F4, [this] { openStock(); }},
+                             {QStringLiteral("lastSales"), Qt::Key_F5, [this] { openInvoiceList(); }},
+                             {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }}},
+                            m_main.get());
+    m_main->setSidePanel(m_home);
+    // The screens open at the size and place this user left them.
+    rememberWindowSizes(*qApp, &m_context.settings, m_context.session.currentUser());
 }
 
-Menus::~Menus() = default;
+Menus::~Menus()
+{
+    rememberWindowSizes(*qApp, nullptr, {});
+}
 
-std::unique_ptr<MenuBar> Menus::makeSubMenu(const QString &name, QList<MenuEntry> entries)
+std::unique_ptr<MenuBar> Menus::makeSubMenu(const QString &name, const QString &caption, QList<MenuEntry> entries)
 {
     entries = sayingWhatIsNotReady(entries);
     entries.append({QStringLiteral("back"), kBack, kBackPicture, {}});
-    auto menu = std::make_unique<MenuBar>(name, entries);
+    auto menu = std::make_unique<MenuBar>(name, caption, entries);
     MenuBar *self = menu.get();
     QObject::connect(self->entry(QStringLiteral("back")), &QToolButton::clicked, self,
                      [self] { self->closeFromMenu(); });
@@ -134,10 +157,26 @@ void Menus::exitSequence()
     if (m_context.messages.askYesNo(MenuTexts::AskBackupBeforeExit)) {
         BackupRestoreScreen backup(m_context.session, m_context.database, m_context.messages, m_context.drives,
                                    BackupRestoreScreen::Choices::BackupAndRestore, m_main.get());
+        backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
+}
+
+void Menus::openBackupRestore()
+{
+    BackupRestoreScreen screen(m_context.session, m_context.database, m_context.messages, m_context.drives,
+                               BackupRestoreScreen::Choices::BackupAndRestore, m_facilities.get());
+    screen.offerFolders(m_context.settings, m_context.files);
+    screen.exec();
+    if (!screen.restored() || !m_context.database.isOpen())
+        return;
+    // Restored books: their settings, and the screens kept with what they had read, go.
+    m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
+    m_expenses.reset();
+    m_monthlyChart.reset();
+    m_yearlyChart.reset();
 }
 
 void Menus::openSettings()

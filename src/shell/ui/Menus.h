@@ -15,6 +15,7 @@ class QWidget;
 namespace bazarnova {
 
 class ExpensesScreen;
+class HomeScreen;
 class MenuBar;
 class ProfitChartScreen;
 
@@ -25,6 +26,12 @@ inline const QString AskBackupBeforeExit = QStringLiteral("آيا ميخواهي
 inline const QString NotReady = QStringLiteral("اين بخش هنوز آماده نشده است");
 // Network mode: the screen that moves this year between a folder's year file and the server.
 inline const QString YearMoves = QStringLiteral("انتقال\nسال");
+// The facilities menu's entry of the backup and restore screen, which the exit also offers.
+inline const QString BackupRestore = QStringLiteral("پشتيبان\nو بازيابي");
+// The facilities menu's entry of the help (Shift+F1 opens it from any screen too).
+inline const QString Help = QStringLiteral("راهنما");
+// The main menu's window in the task bar and Alt+Tab.
+inline const QString MainMenuTitle = QStringLiteral("منوی اصلی");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -38,14 +45,17 @@ public:
     void runMainMenu();
 
     MenuBar &mainMenu() const { return *m_main; }
+    HomeScreen &home() const { return *m_home; }
 
 private:
-    std::unique_ptr<MenuBar> makeSubMenu(const QString &name, QList<struct MenuEntry> entries);
+    // A sub-menu is captioned with the words of the entry that opens it.
+    std::unique_ptr<MenuBar> makeSubMenu(const QString &name, const QString &caption, QList<struct MenuEntry> entries);
     QList<struct MenuEntry> sayingWhatIsNotReady(QList<struct MenuEntry> entries);
     void openSubMenu(MenuBar &from, MenuBar &sub);
     void openAbout();
     void exitSequence();
     void openSettings();
+    void openBackupRestore();
     void openUsers();
     void openYearMoves();
     void openCheques();
@@ -67,6 +77,7 @@ private:
     std::unique_ptr<MenuBar> m_charts;
     std::unique_ptr<MenuBar> m_facilities;
     std::unique_ptr<MenuBar> m_persons;
+    HomeScreen *m_home = nullptr; // beside the main menu's entries, its child
     // Screens kept for the whole run, children of the menus above (declared after them,
     // so they go first).
     std::unique_ptr<ExpensesScreen> m_expenses;

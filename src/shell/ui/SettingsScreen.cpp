@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace bazarnova {
@@ -134,7 +135,7 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
     columns->addLayout(sideColumn);
-    layout->addLayout(columns);
+    layout->addWidget(scrollingPage(columns, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);

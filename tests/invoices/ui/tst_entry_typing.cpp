@@ -61,6 +61,8 @@ private slots:
     void initTestCase() { applyApplicationLook(*qApp); }
     void headerAndGridKeepTheCurrentLayout_data();
     void headerAndGridKeepTheCurrentLayout();
+    void halfSpaceInTheNameBoxAndTheGrid_data();
+    void halfSpaceInTheNameBoxAndTheGrid();
     void numberColumnsKeepLatinDigits();
     void pasteInAGridCell_data();
     void pasteInAGridCell();
@@ -103,6 +105,41 @@ void EntryTypingTest::headerAndGridKeepTheCurrentLayout()
     sale.moveTo(GridField::Name);
     typeSdf(sale.grid);
     QCOMPARE(sale.cell(GridField::Name), typed);
+}
+
+void EntryTypingTest::halfSpaceInTheNameBoxAndTheGrid_data()
+{
+    // «می‌خواهم»: the keys l, d, then the half-space key, then خواهم (o , h i l).
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("evdev");
+    QTest::newRow("Shift+Space") << " " << int(Qt::ShiftModifier) << 57;
+    QTest::newRow("Ctrl+Shift+2") << "" << int(Qt::ControlModifier | Qt::ShiftModifier) << 3;
+}
+
+void EntryTypingTest::halfSpaceInTheNameBoxAndTheGrid()
+{
+    QFETCH(QString, text);
+    QFETCH(int, modifiers);
+    QFETCH(int, evdev);
+    TypedSale sale;
+    QVERIFY(showActive(sale.screen.get()));
+    KeyboardLayout::instance()->switchToFarsi();
+    const auto typeWord = [&](QWidget *target) {
+        pressKey(target, QStringLiteral("l"), Qt::NoModifier, 38);
+        pressKey(target, QStringLiteral("d"), Qt::NoModifier, 32);
+        pressKey(target, text, Qt::KeyboardModifiers(modifiers), evdev);
+        for (const auto &[latin, code] : {std::pair{"o", 24}, {",", 51}, {"h", 35}, {"i", 23}, {"l", 38}})
+            pressKey(target, QLatin1String(latin), Qt::NoModifier, code);
+    };
+    const QString word = QStringLiteral("می\u200Cخواهم");
+    QLineEdit *name = sale.box("name");
+    name->setFocus();
+    typeWord(name);
+    QCOMPARE(name->text(), word);
+    sale.moveTo(GridField::Name);
+    typeWord(sale.grid);
+    QCOMPARE(sale.cell(GridField::Name), word);
 }
 
 void EntryTypingTest::numberColumnsKeepLatinDigits()

@@ -77,13 +77,6 @@ void SayadChequeScreensTest::aSayadChequeIsEnteredAndFound()
                         "NumCh = '9876'")
                  .toString(),
              QStringLiteral("1234567890123456:1405/09/24:"));
-    // F4: the search by identity, its beginning typed (or scanned).
-    press(&screen, Qt::Key_F4);
-    auto *box = screen.findChild<QLineEdit *>("sayadSearch");
-    QVERIFY(box->hasFocus());
-    typeText(box, "1234");
-    QTest::keyRelease(box, Qt::Key_4);
-    QCOMPARE(numbersShown(&screen), QStringList{"9876"});
 }
 
 void SayadChequeScreensTest::passingOnAnUnregisteredChequeAsks()

@@ -2,6 +2,7 @@
 #include "data/YearDatabase.h"
 #include "shell/Backup.h"
 #include "shell/ui/BackupRestoreScreen.h"
+#include "support/AppFixture.h"
 #include "support/ScreenFixtures.h"
 #include "support/ScriptedMessages.h"
 #include "support/YearFileFixtures.h"
@@ -17,8 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
+
+#include <unistd.h>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -64,6 +68,9 @@ private slots:
     void driveFolderReadsLeftToRight();
     void damagedYearFileIsBackedUpBesideTheSoundBackup();
     void screenStaysAliveWhileALargeFileIsCompressed();
+    void unwritableDrivesAreNotOffered_data();
+    void unwritableDrivesAreNotOffered();
+    void anyFolderAndTheLastOneRemembered();
 };
 
 void BackupRestoreScreenTest::backupByKeys()
@@ -297,6 +304,84 @@ void BackupRestoreScreenTest::screenStaysAliveWhileALargeFileIsCompressed()
     QCOMPARE(scene.messages.lastText(), BackupTexts::BackupDone);
     QVERIFY2(ticks > 5, qPrintable(QString::number(ticks)));
     QVERIFY2(seen.size() >= 3, qPrintable(QString::number(seen.size()))); // the bar moved while working
+}
+
+
+void BackupRestoreScreenTest::unwritableDrivesAreNotOffered_data()
+{
+    QTest::addColumn<bool>("readOnly"); // else a drive that is gone (its folder missing)
+    QTest::addColumn<int>("choices");
+    QTest::addColumn<bool>("offered");
+    const int both = int(BackupRestoreScreen::Choices::BackupAndRestore);
+    const int restoreOnly = int(BackupRestoreScreen::Choices::RestoreOnly);
+    QTest::newRow("read-only drive, backup and restore") << true << both << false;
+    QTest::newRow("read-only drive, restore only: a drive to read from") << true << restoreOnly << true;
+    QTest::newRow("drive gone, backup and restore") << false << both << false;
+}
+
+void BackupRestoreScreenTest::unwritableDrivesAreNotOffered()
+{
+    QFETCH(bool, readOnly);
+    QFETCH(int, choices);
+    QFETCH(bool, offered);
+    if (readOnly && getuid() == 0)
+        QSKIP("root may write anywhere");
+    Scene scene;
+    QTemporaryDir drive;
+    const QString root = readOnly ? drive.path() : drive.filePath("gone");
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner));
+    scene.drives.add(root, "CDROM");
+    {
+        BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives,
+                                   BackupRestoreScreen::Choices(choices));
+        const auto *drives = screen.findChild<SelectOnlyComboBox *>("drives");
+        QCOMPARE(drives->findData(root) >= 0, offered);
+        QVERIFY(drives->findData(scene.usb.path()) >= 0);
+    }
+    QFile::setPermissions(drive.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void BackupRestoreScreenTest::anyFolderAndTheLastOneRemembered()
+{
+    Scene scene;
+    QTemporaryDir settingsFolder;
+    QSettings settings(settingsFolder.filePath("bazarnova.conf"), QSettings::IniFormat);
+    ScriptedFiles files;
+    QTemporaryDir chosen;
+    {
+        BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+        screen.offerFolders(settings, files);
+        QVERIFY(showActive(&screen));
+        auto *drives = screen.findChild<SelectOnlyComboBox *>("drives");
+        // The removable drive first, as before; the home folder is offered too.
+        QCOMPARE(drives->currentData().toString(), scene.usb.path());
+        QVERIFY(drives->findData(QDir::homePath()) >= 0);
+        // Another folder, chosen by the user: the backup goes there.
+        files.folders.enqueue(chosen.path());
+        screen.findChild<QPushButton *>("otherFolder")->click();
+        QCOMPARE(drives->currentData().toString(), chosen.path());
+        QCOMPARE(screen.findChild<QLabel *>("backupPath")->text(), Backup::backupPath(chosen.path(), 1405));
+        QVERIFY(screen.findChild<QPushButton *>("confirm")->hasFocus());
+        scene.messages.answerYes();
+        screen.findChild<QPushButton *>("confirm")->click();
+        QVERIFY(QFile::exists(Backup::backupPath(chosen.path(), 1405)));
+        QVERIFY(!screen.restored());
+    }
+    // The next time the folder is offered after the removable drive and chosen; a restore
+    // from it is one.
+    BackupRestoreScreen screen(scene.session, scene.connection, scene.messages, scene.drives);
+    screen.offerFolders(settings, files);
+    QVERIFY(showActive(&screen));
+    auto *drives = screen.findChild<SelectOnlyComboBox *>("drives");
+    QCOMPARE(drives->currentData().toString(), chosen.path());
+    QCOMPARE(drives->currentIndex(), 1);
+    screen.findChild<QRadioButton *>("restore")->setChecked(true);
+    scene.messages.answerYes();
+    screen.findChild<QPushButton *>("confirm")->click();
+    QCOMPARE(scene.messages.lastText(), BackupTexts::RestoreDone);
+    QVERIFY(screen.restored());
+    screen.grab().save(outputPath("backup-screen-folders.png"));
 }
 
 QTEST_MAIN(BackupRestoreScreenTest)

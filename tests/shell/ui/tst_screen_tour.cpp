@@ -1,7 +1,8 @@
 // Walks every entry of every menu on a made-up year of a shop, as a new user clicking
-// through would: each entry either opens a screen (titled, laid out, centred over the
-// menu it came from) or a sub-menu walked the same way, or says that its screen is not
-// there yet. Every screen is saved as a picture to look at.
+// through would: each entry either opens a screen (titled in Persian, laid out, centred
+// over the menu it came from, whole on a 1366×768 screen at 1.5 scaling, as CTest runs it)
+// or a sub-menu walked the same way, or says that its screen is not there yet. Every
+// screen is saved as a picture to look at.
 #include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
 #include "demo/DemoYear.h"
@@ -78,12 +79,43 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     // The made-up year has customers who owe the shop, and purchases with their lines.
     {QStringLiteral("customersStatementFilter"), {{"debtors", Qt::Key_Return}}},
     {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
+    {QStringLiteral("chequeFilter"), {{"register", Qt::Key_Return}}},
 };
 
 // The pictures of the tour on the server are kept beside those of a year file.
 QString serverPrefix()
 {
     return currentBackend() == Backend::Server ? QStringLiteral("server-") : QString();
+}
+
+// A caption in Persian: Persian letters and no Latin ones (the task bar and Alt+Tab show it).
+bool isPersian(const QString &caption)
+{
+    bool persianLetter = false;
+    for (const QChar c : caption) {
+        if (c.isLetter() && c.unicode() < 0x0250)
+            return false;
+        persianLetter = persianLetter || (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF && c.isLetter());
+    }
+    return persianLetter;
+}
+
+// Faults of a window's caption and size: a Persian caption, the whole window on the screen.
+QStringList captionAndSizeFaults(const QWidget *window, const QString &path)
+{
+    QStringList faults;
+    if (!isPersian(window->windowTitle()))
+        faults << path + QStringLiteral(": caption \"%1\" is not Persian").arg(window->windowTitle());
+    const QSize area = window->screen()->availableGeometry().size();
+    const QSize size = window->frameGeometry().size();
+    if (size.width() > area.width() || size.height() > area.height())
+        faults << path
+                      + QStringLiteral(": %1×%2 does not fit the screen's %3×%4")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(area.width())
+                            .arg(area.height());
+    return faults;
 }
 
 struct TourStop {
@@ -117,6 +149,7 @@ private:
         ModalWatcher watcher([&](QWidget *window) {
             if (auto *sub = qobject_cast<MenuBar *>(window)) {
                 sub->grab().save(outputPath(QStringLiteral("tour-%1%2.png").arg(serverPrefix(), path)));
+                faults << captionAndSizeFaults(sub, path);
                 stops.append({path, {}, false});
                 walk(sub, path);
                 sub->entry(QStringLiteral("back"))->click();
@@ -172,6 +205,7 @@ private:
         stops.append({path, screen->windowTitle(), false});
         if (screen->windowTitle().trimmed().isEmpty())
             faults << path + QStringLiteral(": no caption");
+        faults << captionAndSizeFaults(screen, path);
         // Every date box tells its refusals in the program's message box.
         for (JalaliDateEdit *date : screen->findChildren<JalaliDateEdit *>()) {
             const QString probe = QStringLiteral("refused in ") + date->objectName();
@@ -234,6 +268,7 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     size.goods = 40;
     size.customers = 20;
     size.sellers = 5;
+    size.lastDay = app.session.today();
     QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
     // On the server: the same year, moved there as a shop moves its books.
     if (currentBackend() == Backend::Server) {
@@ -250,6 +285,7 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     Tour tour(app);
     whenModalShown([&](QWidget *) {
         main.grab().save(outputPath(QStringLiteral("tour-%1main.png").arg(serverPrefix())));
+        tour.faults << captionAndSizeFaults(&main, QStringLiteral("main"));
         tour.walk(&main, {});
         app.messages.answerYes(); // leaving
         app.messages.answerNo();  // no backup
@@ -257,6 +293,8 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     });
     menus.runMainMenu();
 
+    for (const QString &fault : std::as_const(tour.faults))
+        qInfo().noquote() << fault;
     QVERIFY2(tour.faults.isEmpty(), qPrintable(tour.faults.join('\n')));
     if (shop)
         QCOMPARE(shop->refusedStatements(), QStringList());
