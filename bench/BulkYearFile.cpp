@@ -3,6 +3,7 @@
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,10 @@
 #include <string>
 
 namespace bazarnova::bench {
+
+namespace {
+void makeBulkYear(const YearFiles &files, int year, int invoices, int goods);
+} // namespace
 
 QString benchDataFolder()
 {
@@ -83,7 +88,23 @@ QString bulkYearFile(const QString &folder, int invoices, int goods)
     constexpr int year = 1405;
     if (files.exists(year))
         return files.pathFor(year);
-    QDir().mkpath(sizeFolder);
+    // Made in a folder of this process's own and moved into place whole: benchmarks of the
+    // suite run beside each other, and one must never open a file another is still making.
+    const QString making = sizeFolder + QStringLiteral(".making-%1").arg(QCoreApplication::applicationPid());
+    QDir(making).removeRecursively();
+    QDir().mkpath(making);
+    makeBulkYear(YearFiles(making), year, invoices, goods);
+    if (!QDir().rename(making, sizeFolder)) {
+        QDir(making).removeRecursively();
+        if (!files.exists(year))
+            throw std::runtime_error("bulk year file not moved into place");
+    }
+    return files.pathFor(year);
+}
+
+namespace {
+void makeBulkYear(const YearFiles &files, int year, int invoices, int goods)
+{
     if (!files.createFresh(year, QStringLiteral("مدير"), QStringLiteral("unused")))
         throw std::runtime_error("bulk year file not made");
 
@@ -133,7 +154,7 @@ QString bulkYearFile(const QString &folder, int invoices, int goods)
     query.finish();
     if (!database.upgradeSchema().ok)
         throw std::runtime_error("bulk year file does not read back");
-    return files.pathFor(year);
 }
+} // namespace
 
 } // namespace bazarnova::bench

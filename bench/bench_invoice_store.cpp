@@ -2,10 +2,14 @@
 // one commit to disk with synchronous=FULL), a change of such a sale, and preparing a
 // stored sale for change. Beside the store, in the same run and on the same connection,
 // a plain SQLite program does the same reads and writes in one transaction: the ratio
-// of the two is the figure to watch, since this machine's absolute times drift.
+// of the two is the figure to watch, since this machine's absolute times drift. The
+// store with the audit trail's entry is timed beside the store without it, in turns.
 //   BAZARNOVA_BENCH_YEAR_INVOICES  invoices of the generated year; default 100,000
 //   BAZARNOVA_BENCH_YEAR_GOODS     goods; default 5,000
 #include "BulkYearFile.h"
+
+#include "audit/AuditTrail.h"
+#include "kernel/Session.h"
 
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
@@ -262,17 +266,23 @@ static void StoreNewSale98(benchmark::State &state)
     }
 }
 
+// Argument 1 of a benchmark commits to disk as the program does (synchronous=FULL), 0
+// leaves the flush out; the program's setting comes back with the guard.
+static auto flushedAsAsked(const benchmark::State &state)
+{
+    QSqlQuery(year().connection())
+        .exec(state.range(0) == 1 ? QStringLiteral("PRAGMA synchronous=FULL")
+                                  : QStringLiteral("PRAGMA synchronous=OFF"));
+    return qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+}
+
 // The store and the raw reference in turns, each timed on its own; the ratio is the
 // store's time over the reference's. Argument 1 commits as the program does
 // (synchronous=FULL: the disk's flush is most of the time); 0 leaves the flush out,
 // so that what is left is the work of the two programs themselves.
 static void StoreNewSale98_BesideRawSqlite(benchmark::State &state)
 {
-    const bool flushed = state.range(0) == 1;
-    QSqlQuery(year().connection())
-        .exec(flushed ? QStringLiteral("PRAGMA synchronous=FULL") : QStringLiteral("PRAGMA synchronous=OFF"));
-    const auto restore =
-        qScopeGuard([] { QSqlQuery(year().connection()).exec(QStringLiteral("PRAGMA synchronous=FULL")); });
+    const auto restore = flushedAsAsked(state);
     InvoiceStore store(year().connection());
     RawSqliteSale raw(year().connection());
     const LineGrid grid = fullSale();
@@ -320,6 +330,44 @@ static void StoreSaleReturn_BesideRawSqlite(benchmark::State &state)
         });
 }
 
+// The store with the audit trail and without it, in turns on the same year; the ratio is
+// the store with its entry over the store alone (reference: at most 1.1). Argument 1
+// commits to disk as the program does, 0 leaves the flush out.
+static void StoreNewSale98_WithAndWithoutTrail(benchmark::State &state)
+{
+    const auto restore = flushedAsAsked(state);
+    const FixedClock clock(QDate(2026, 12, 15));
+    Session session(QDir::tempPath(), QDir::tempPath(), clock);
+    session.setCurrentUser(QStringLiteral("صندوقدار"));
+    AuditJournal journal(session);
+    InvoiceStore store(year().connection());
+    const LineGrid grid = fullSale();
+    double withSeconds = 0;
+    double withoutSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        double iteration = 0;
+        for (const bool trail : {true, false}) {
+            const InvoiceHeader header = saleHeader(store, grid);
+            std::unique_ptr<AttachedJournal> attached = trail ? attachTo(year().connection(), &journal) : nullptr;
+            timer.start();
+            if (!store.storeNew(header, grid)) {
+                state.SkipWithError("store failed");
+                return;
+            }
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            (trail ? withSeconds : withoutSeconds) += seconds;
+            if (trail)
+                iteration = seconds;
+        }
+        state.SetIterationTime(iteration);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["with_trail_ms"] = withSeconds * 1000 / iterations;
+    state.counters["without_ms"] = withoutSeconds * 1000 / iterations;
+    state.counters["ratio"] = withoutSeconds > 0 ? withSeconds / withoutSeconds : 0;
+}
+
 static void StoreChangedSale98(benchmark::State &state)
 {
     InvoiceStore store(year().connection());
@@ -362,6 +410,12 @@ BENCHMARK(StoreNewSale98_BesideRawSqlite)
     ->Iterations(100)
     ->UseManualTime();
 BENCHMARK(StoreSaleReturn_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
+BENCHMARK(StoreNewSale98_WithAndWithoutTrail)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(100)
+    ->UseManualTime();
 BENCHMARK(StoreChangedSale98)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)

@@ -3,6 +3,7 @@
 
 #include "data/Operation.h"
 #include "data/PreparedStatement.h"
+#include "kernel/Rights.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -16,6 +17,7 @@ struct Account {
     qint64 key = 0;
     QString userName;
     QString storedPassword;
+    RightSet rights; // every right for an account stored before rights were kept
 };
 
 class AccountRows {
@@ -28,10 +30,17 @@ public:
     std::optional<QString> userNameOf(qint64 key) const;
 
     // Single statements; false when they failed.
-    bool insert(Operation &operation, const QString &userName, const QString &storedPassword); // R after the last
+    bool insert(Operation &operation, const QString &userName, const QString &storedPassword,
+                RightSet rights); // R after the last
     // False too when no row has that R.
     bool updatePassword(Operation &operation, qint64 key, const QString &storedPassword);
     bool remove(Operation &operation, qint64 key);
+    bool updateRights(Operation &operation, qint64 key, RightSet rights);
+
+    // The highest discount, in percent of the invoice's sum, a user without the right
+    // may give; none set: any.
+    std::optional<double> discountLimit() const;
+    bool updateDiscountLimit(Operation &operation, std::optional<double> percent);
 
 private:
     // The reads are prepared once too; each reads its rows and lets them go.
@@ -41,6 +50,8 @@ private:
     PreparedStatement m_insert;
     PreparedStatement m_updatePassword;
     PreparedStatement m_remove;
+    PreparedStatement m_updateRights;
+    QSqlDatabase m_db;
 };
 
 } // namespace bazarnova

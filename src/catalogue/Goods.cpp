@@ -164,8 +164,12 @@ Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QStrin
         goodsChange.barcode = barcode.value();
     if (typedMinStock)
         goodsChange.minStock = minStock.value();
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
-                      [&](Operation &operation) { return m_rows.update(operation, key, goodsChange); });
+    const QString after =
+        journalText({name.value(), QString::number(price.value()), goodsChange.barcode.value_or(QString())});
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) {
+        return m_rows.update(operation, key, goodsChange)
+               && operation.record(Change::GoodsChanged, name.value(), {}, after);
+    });
 }
 
 Status GoodsCatalogue::remove(qint64 code)
@@ -176,8 +180,13 @@ Status GoodsCatalogue::remove(qint64 code)
     // The stock counts as a whole number, halves to even: 0.4 and 0.5 are nothing, 0.6 is one.
     if (divideRoundHalfEven(item->stock.thousandths(), Quantity::kScale) != 0)
         return failed(GoodsTexts::InStock);
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
-                      [&](Operation &operation) { return m_rows.removeByCode(operation, code); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) {
+        return m_rows.removeByCode(operation, code)
+               && operation.record(Change::GoodsChanged, item->name,
+                                   journalText({QString::number(item->code), item->name, item->stock.toText(),
+                                                QString::number(item->price)}),
+                                   {});
+    });
 }
 
 QStringList GoodsGroups::find(const QString &typedPrefix) const

@@ -67,6 +67,12 @@ bool Operation::writeRows(RowStatement &statement, const QList<QVariantList> &ro
     });
 }
 
+bool Operation::record(const JournalNote &note)
+{
+    Journal *journal = journalOf(m_db);
+    return !journal || journal->append(*this, note);
+}
+
 Status Operation::failure() const
 {
     return writeFailed(m_failureMessage, m_db);

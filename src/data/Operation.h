@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/BoundStatement.h"
+#include "data/Journal.h"
 #include "data/PreparedStatement.h"
 #include "data/RowStatement.h"
 #include "data/Transaction.h"
@@ -59,6 +60,14 @@ public:
     [[nodiscard]] bool write(const BoundStatement &statement);
     // A write over rows: one counted write per statement that runs.
     [[nodiscard]] bool writeRows(RowStatement &statement, const QList<QVariantList> &rows);
+    // The audit trail's entry for what the operation changed, written in its transaction
+    // by the connection's journal (nothing without one); false when it failed.
+    [[nodiscard]] bool record(const JournalNote &note);
+    [[nodiscard]] bool record(Change change, const QString &subject, const QString &before, const QString &after)
+    {
+        return record(JournalNote{change, subject, before, after});
+    }
+    QSqlDatabase connection() const { return m_db; }
     // The operation's failure, naming the cause of the last failed statement.
     Status failure() const;
     template <typename T>

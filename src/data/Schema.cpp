@@ -26,6 +26,8 @@ const QString TerminalPayments = QStringLiteral("TerminalPayments");
 const QString Shifts = QStringLiteral("Shifts");
 const QString ShiftEntries = QStringLiteral("ShiftEntries");
 const QString ZCloses = QStringLiteral("ZCloses");
+// Every change of the books, chained by hashes so that a removed or altered entry shows.
+const QString AuditEntries = QStringLiteral("AuditEntries");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -92,9 +94,10 @@ QList<BoundStatement> freshYearRows(const QString &userName, const QString &stor
 QStringList carriedTables()
 {
     // Settlement rows name invoices by kind and code, and this year's invoices take the
-    // same codes again: they stay behind with the invoices.
+    // same codes again: they stay behind with the invoices. Last year's trail stays in
+    // last year; the new one names only its last hash.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments"),
+                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments"), AuditEntries,
                                         // a shift's rows name this year's invoices; its Z stays in its year
                                         Shifts, ShiftEntries, ZCloses};
     QStringList carried;
@@ -114,7 +117,10 @@ QList<BoundStatement> carriedRowsKept()
     done.where(QStringLiteral("State = %1").arg(done.bind(kCleared)));
     return {done,
             BoundStatement(QStringLiteral("DELETE FROM ChequeSteps WHERE Cheque NOT IN (SELECT R FROM CheckBank)")),
-            BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''"))};
+            BoundStatement(QStringLiteral("UPDATE CheckBank SET AD = 2, Code_Fact = NULL, Type_Fact = ''")),
+            // The new year's trail is a chain of its own that starts from last year's last hash.
+            BoundStatement(QStringLiteral("UPDATE Settings SET AuditOrigin = AuditHeadHash, AuditHeadR = NULL, "
+                                          "AuditHeadHash = NULL, AuditVerifiedR = NULL, AuditVerifiedHash = NULL"))};
 }
 
 QString folded(const QString &identifier)
@@ -188,7 +194,7 @@ const QList<TableDefinition> &tables()
          {}},
         {"CheckBank", paymentColumns("CheckBank"), {}},
         {"Tasvehesab", paymentColumns("Tasvehesab"), {}},
-        {"System", {{"R", Integer}, {"UserName", Text}, {"PassWord", Text}}, {}},
+        {"System", {{"R", Integer}, {"UserName", Text}, {"PassWord", Text}, {"UserRights", Integer}}, {}},
         {"Tel", {{"R", Integer}, {"Name", Text}, {"Family", Text}, {"Tel1", Text}, {"Address", Text}}, {}},
         {"Data_Person", partyColumns(), {}},
         {"Data_cust", partyColumns(), {}},
@@ -210,7 +216,13 @@ const QList<TableDefinition> &tables()
           {"Emza", Blob},
           {"ScanCount", Integer},
           {"QuickPrint", Integer},
-          {"ChequeDays", Integer}},
+          {"ChequeDays", Integer},
+          {"DiscountLimit", Real},
+          {"AuditHeadR", Integer},
+          {"AuditHeadHash", Text},
+          {"AuditVerifiedR", Integer},
+          {"AuditVerifiedHash", Text},
+          {"AuditOrigin", Text}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -311,6 +323,18 @@ const QList<TableDefinition> &ownTables()
           {"ZDifference", Integer},
           {"ZReason", Text},
           {"ZCounts", Text}},
+         QStringLiteral("R")},
+        // R numbers the entries 1, 2, 3 …; Hash is over the entry and the previous one's.
+        {AuditEntries,
+         {{"R", Integer},
+          {"At", Text},
+          {"Till", Text},
+          {"UserName", Text},
+          {"Kind", Integer},
+          {"Subject", Text},
+          {"OldRows", Text},
+          {"NewRows", Text},
+          {"Hash", Text}},
          QStringLiteral("R")},
     };
     return own;
@@ -470,6 +494,18 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{OpeningBalances},
         CreateTable{CarriedCheques},
         CreateTable{CarriedFrom},
+        // Who may do what, and the audit trail: an account without rights stored has every
+        // right (as all had before), no discount limit is set, and the chain's points
+        // (its last entry, the last one verified, last year's last hash) start empty.
+        AddColumns{"System", {{"UserRights", Integer}}},
+        AddColumns{"Settings", {{"DiscountLimit", Real}}},
+        AddColumns{"Settings",
+                   {{"AuditHeadR", Integer},
+                    {"AuditHeadHash", Text},
+                    {"AuditVerifiedR", Integer},
+                    {"AuditVerifiedHash", Text},
+                    {"AuditOrigin", Text}}},
+        CreateTable{AuditEntries},
         // Payments beyond cash and cheques: the journal of the amounts sent to the till's
         // card terminal, and the cheques' Sayad identity, payee and registration days.
         CreateTable{TerminalPayments},

@@ -333,6 +333,31 @@ bool InvoiceStore::dropPayments(Operation &operation, InvoiceKind kind, qint64 c
     return m_payments->dropPayments(operation, int(kind), code, rulesOf(kind).name, kind == InvoiceKind::Purchase);
 }
 
+QString InvoiceStore::subjectOf(const InvoiceHeader &header)
+{
+    return journalText({rulesOf(header.kind).name, QString::number(header.code)});
+}
+
+QString InvoiceStore::journalTextOf(const InvoiceHeader &header, const LineGrid &grid)
+{
+    QStringList lines{journalText({QString::number(header.number, 'g', 17), header.date, header.name, header.family,
+                                   header.discount, QString::number(header.total), QString::number(header.paid),
+                                   QString::number(header.remainder), header.description})};
+    for (int index = 0; index < grid.rowCount(); ++index)
+        if (const GridLine &line = grid.row(index); !line.goods.isEmpty())
+            lines << journalText({line.goods, line.text(LineCell::Count), line.text(LineCell::PurchasePrice),
+                                  line.text(LineCell::SalePrice), line.text(LineCell::Total)});
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString InvoiceStore::storedText(InvoiceKind kind, qint64 code)
+{
+    if (!journalOf(m_db))
+        return {}; // no trail to show it in
+    const Outcome<LoadedInvoice> stored = load(kind, code, 0);
+    return stored ? journalTextOf(stored.value().header, stored.value().grid) : QString();
+}
+
 Status InvoiceStore::storeNew(const InvoiceHeader &header, const LineGrid &grid)
 {
     return write(header, grid, nullptr);
@@ -383,6 +408,8 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
         return returnable;
     if (Status enough = checkStock(stored, grid); !enough)
         return enough;
+    // The trail shows the invoice as the books hold it, not the grid edited since it was loaded.
+    const QString before = change ? storedText(header.kind, header.code) : QString();
     const bool drop = change && changing->dropPayments;
     const qint64 settled = change && !drop ? changing->settled : 0;
     bool written = true;
@@ -398,6 +425,9 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
               && (!drop || dropPayments(operation, header.kind, header.code));
     if (!rules.setsGoodsPrices)
         written = written && writeHeader(operation, header, cost, settled, change);
+    written = written
+              && operation.record(change ? Change::InvoiceChanged : Change::InvoiceStored, subjectOf(header), before,
+                                  journalTextOf(header, grid));
     return written ? operation.commit() : operation.failure();
 }
 
@@ -427,10 +457,13 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
         return operation.failure();
     if (Status enough = checkStock(loaded, LineGrid(kind, 0)); !enough)
         return enough;
+    const QString before = storedText(kind, loaded.header.code);
     const bool deleted =
         moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
         && dropPayments(operation, kind, loaded.header.code)
-        && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay);
+        && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay)
+        && operation.record(Change::InvoiceDeleted, subjectOf(loaded.header), journalTextOf(loaded.header, loaded.grid),
+                            {});
     return deleted ? operation.commit() : operation.failure();
 }
 

@@ -115,6 +115,12 @@ public:
     // goods not in the catalogue or an empty count.
     qint64 costOfGoods(const QString &goods, std::optional<Quantity> count);
 
+    // The invoice as the audit trail names it and shows it: its header, then each goods line.
+    static QString subjectOf(const InvoiceHeader &header);
+    static QString journalTextOf(const InvoiceHeader &header, const LineGrid &grid);
+    // The stored invoice's text for the trail (empty when no trail hears this store).
+    QString storedText(InvoiceKind kind, qint64 code);
+
     // For tests: a write number at which the next store fails, as a disk would.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 

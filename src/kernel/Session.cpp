@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace bazarnova {
 
@@ -14,6 +15,7 @@ Session::Session(QString programFolder, QString databaseFolder, const Clock &clo
     , m_databaseFolder(std::move(databaseFolder))
     , m_today(TodayDate(clock))
     , m_currentYear(DateYear(m_today))
+    , m_till(QSysInfo::machineHostName())
 {
 }
 

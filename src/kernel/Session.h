@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kernel/Rights.h"
 #include "kernel/ShopSettings.h"
 #include "values/Dates.h"
 
@@ -39,6 +40,15 @@ public:
 
     QString currentUser() const { return m_currentUser; }
     void setCurrentUser(const QString &user) { m_currentUser = user; }
+    // What the logged-in user may do; every right until a login says otherwise.
+    RightSet rights() const { return m_rights; }
+    void setRights(RightSet rights) { m_rights = rights; }
+    // Who the trail names for what is done now: the user, or the supervisor who allowed
+    // one action on the spot while it runs.
+    QString actingUser() const { return m_supervisor.isEmpty() ? m_currentUser : m_supervisor; }
+    void setSupervisor(const QString &supervisor) { m_supervisor = supervisor; }
+    // The computer this copy runs on, as the trail names it.
+    QString till() const { return m_till; }
 
     // The settings cache: loaded when the login screen shows, reloaded when settings are saved.
     const ShopSettings &settings() const { return m_settings; }
@@ -55,6 +65,9 @@ private:
     QString m_today;
     int m_currentYear = 0;
     QString m_currentUser;
+    RightSet m_rights = RightSet::every();
+    QString m_supervisor;
+    QString m_till;
     ShopSettings m_settings;
     bool m_exitPermitted = false;
 };

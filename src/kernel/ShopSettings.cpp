@@ -47,6 +47,17 @@ QByteArray SettingsStore::signature() const
     return SettingsRows(m_db).signature();
 }
 
+QString journalTextOf(const ShopSettings &settings)
+{
+    const auto number = [](int value) { return QString::number(value); };
+    return journalText({settings.shopName, settings.invoiceHeading, settings.invoiceMessage, settings.addressAndPhone,
+                        settings.webSite, settings.smsNumber, settings.email, number(settings.invoiceRows),
+                        number(settings.printPaper), number(settings.printDestination), number(settings.discountKind),
+                        number(settings.goodsInsertion), number(settings.goodsRepetition),
+                        number(settings.signaturePrinted), number(settings.scanCount), number(settings.quickSalePrint),
+                        number(settings.chequeDays)});
+}
+
 Status SettingsStore::save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature)
 {
     SettingsRows rows(m_db);
@@ -56,8 +67,11 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     const std::optional<bool> hasRow = rows.hasRow();
     if (!hasRow || (!*hasRow && !rows.addRow(operation)))
         return operation.failure();
-    if (!rows.update(operation, withTextsTrimmed(settings))
-        || (newSignature && !rows.updateSignature(operation, *newSignature)))
+    const std::optional<ShopSettings> before = load();
+    const ShopSettings after = withTextsTrimmed(settings);
+    if (!rows.update(operation, after) || (newSignature && !rows.updateSignature(operation, *newSignature))
+        || !operation.record(Change::SettingsChanged, {}, before ? journalTextOf(*before) : QString(),
+                             journalTextOf(after)))
         return operation.failure();
     return operation.commit();
 }

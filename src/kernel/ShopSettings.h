@@ -11,6 +11,9 @@
 
 namespace bazarnova {
 
+// The settings as the audit trail shows them.
+QString journalTextOf(const ShopSettings &settings);
+
 // Reads and writes the shop's settings row.
 class SettingsStore {
 public:

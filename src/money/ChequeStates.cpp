@@ -96,7 +96,11 @@ Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, con
         if (Status done = alsoDo(); !done)
             return done;
     ChequeRows &cheques = m_statements->cheques;
-    if (!cheques.setState(operation, key, to, date) || !cheques.addStep(operation, key, to, date, note.trimmed()))
+    const std::optional<Cheque> before = m_statements->settlements.cheques().find(key);
+    if (!cheques.setState(operation, key, to, date) || !cheques.addStep(operation, key, to, date, note.trimmed())
+        || !operation.record(Change::ChequeStep, before ? before->number : QString::number(key),
+                             before ? ChequeBook::textOf(*before) : QString(),
+                             journalText({QString::number(int(to)), date, note.trimmed()})))
         return operation.failure();
     if (to == ChequeState::Bounced && !refreshRemainders(key))
         return operation.failure();

@@ -121,11 +121,17 @@ Outcome<qint64> ChequeBook::add(const ChequeEntry &entry)
     cheque.amount = amount.value();
     cheque.description = storableText(entry.description);
     cheque.sayad = sayad.value();
-    if (!m_rows.insert(operation, cheque))
+    if (!m_rows.insert(operation, cheque) || !operation.record(Change::ChequeAdded, cheque.number, {}, textOf(cheque)))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);
     return Outcome<qint64>::success(cheque.key);
+}
+
+QString ChequeBook::textOf(const Cheque &cheque)
+{
+    return journalText({cheque.direction, cheque.number, cheque.owner, cheque.date, QString::number(cheque.amount),
+                        cheque.description});
 }
 
 Status ChequeBook::remove(qint64 key)
@@ -140,7 +146,8 @@ Status ChequeBook::remove(qint64 key)
     if (isCarriedPayment(key))
         return failed(ChequeTexts::AlreadySettles, Problem::InUse);
     Operation operation(m_db, *m_writes, MessageTexts::OperationFailed);
-    if (!operation.begin() || !m_rows.removeSteps(operation, key) || !m_rows.remove(operation, key))
+    if (!operation.begin() || !m_rows.removeSteps(operation, key) || !m_rows.remove(operation, key)
+        || !operation.record(Change::ChequeDeleted, cheque->number, textOf(*cheque), {}))
         return operation.failure();
     return operation.commit();
 }

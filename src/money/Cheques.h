@@ -54,6 +54,9 @@ public:
     explicit ChequeBook(QSqlDatabase db, WriteCounter *writes = nullptr);
     ~ChequeBook();
 
+    // A cheque as the audit trail shows it.
+    static QString textOf(const Cheque &cheque);
+
     // The cheques of a view in date order. dayKey is the register's day (for OfDay),
     // todayKey today's: a cheque due today is of its day only, neither past nor to come.
     // Its columns are ChequeListColumns. Only the cheques the state filter lets through; byState orders them by state

@@ -70,13 +70,18 @@ ExpenseRow ExpenseStore::rowOf(qint64 key, const ExpenseEntry &entry) const
     return {key, entry.date, dateTimeOf(entry.date), entry.price, entry.description};
 }
 
+QString ExpenseStore::textOf(const ExpenseEntry &entry)
+{
+    return journalText({entry.date, QString::number(entry.price), entry.description});
+}
+
 Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
 {
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
     if (!operation.begin())
         return operation.failureOf<qint64>();
     const std::optional<qint64> key = m_rows.insert(operation, rowOf(0, entry));
-    if (!key)
+    if (!key || !operation.record(Change::ExpenseAdded, QString::number(*key), {}, textOf(entry)))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);
@@ -86,16 +91,22 @@ Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
 Status ExpenseStore::change(qint64 key, const ExpenseEntry &entry)
 {
     // A change of a row that is no longer there stored nothing: it is not a success.
+    const std::optional<Expense> before = byKey(key);
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
-    if (!operation.begin() || !m_rows.update(operation, rowOf(key, entry)))
+    if (!operation.begin() || !m_rows.update(operation, rowOf(key, entry))
+        || !operation.record(Change::ExpenseChanged, QString::number(key), before ? textOf(before->entry) : QString(),
+                             textOf(entry)))
         return operation.failure();
     return operation.commit();
 }
 
 Status ExpenseStore::remove(qint64 key)
 {
+    const std::optional<Expense> before = byKey(key);
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
-    if (!operation.begin() || !m_rows.remove(operation, key))
+    if (!operation.begin() || !m_rows.remove(operation, key)
+        || !operation.record(Change::ExpenseDeleted, QString::number(key), before ? textOf(before->entry) : QString(),
+                             {}))
         return operation.failure();
     return operation.commit();
 }

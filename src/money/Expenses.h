@@ -75,6 +75,7 @@ public:
 
 private:
     ExpenseRow rowOf(qint64 key, const ExpenseEntry &entry) const;
+    static QString textOf(const ExpenseEntry &entry);
 
     QSqlDatabase m_db;
     ExpenseRows m_rows;

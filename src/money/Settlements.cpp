@@ -141,7 +141,11 @@ bool Settlements::insertPayment(Operation &operation, const SettledInvoice &invo
 {
     // Numbered over every row of the invoice's kind and code, so that no two rows share a number.
     const qint64 key = m_payments.nextKey(storedTypeOf(invoice), invoice.code);
-    return key > 0 && m_payments.insert(operation, storedTypeOf(invoice), invoice.code, key, type, details);
+    return key > 0 && m_payments.insert(operation, storedTypeOf(invoice), invoice.code, key, type, details)
+           && operation.record(Change::PaymentAdded,
+                               journalText({chequeNameOf(invoice), QString::number(invoice.code)}), {},
+                               journalText({type, details.number, details.owner, details.date,
+                                            QString::number(details.amount), details.description}));
 }
 
 bool Settlements::storeRemainder(Operation &operation, const SettledInvoice &invoice)
@@ -226,7 +230,10 @@ Status Settlements::deletePayment(const SettledInvoice &invoice, qint64 key)
         return operation.failure();
     // Exactly this one row: an older file with two rows of one number keeps both.
     if (!m_payments.remove(operation, storedTypeOf(invoice), invoice.code, key, invoice.date)
-        || !storeRemainder(operation, invoice))
+        || !storeRemainder(operation, invoice)
+        || !operation.record(
+            Change::PaymentDeleted, journalText({chequeNameOf(invoice), QString::number(invoice.code)}),
+            journalText({QString::number(key), payment->cheque ? QString::number(*payment->cheque) : QString()}), {}))
         return operation.failure();
     return operation.commit();
 }

@@ -132,7 +132,9 @@ Outcome<qint64> Shifts::open(const QString &till, const QString &cashier, const 
     row.day = day;
     row.opened = stamp;
     row.openingFloat = openingFloat;
-    if (row.key < 1 || !m_rows.insertShift(operation, row))
+    if (row.key < 1 || !m_rows.insertShift(operation, row)
+        || !operation.record(Change::ShiftOpened, till, {},
+                             journalText({cashier, day, stamp, QString::number(openingFloat)})))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);
@@ -225,7 +227,10 @@ Outcome<qint64> Shifts::close(const QString &till, const ZCount &count, const QS
     z.difference = difference;
     z.reason = difference != 0 ? count.reason.trimmed() : QString();
     z.counts = count.counts;
-    if (z.number < 1 || !m_rows.markClosed(operation, shift->key) || !m_rows.insertZ(operation, z))
+    if (z.number < 1 || !m_rows.markClosed(operation, shift->key) || !m_rows.insertZ(operation, z)
+        || !operation.record(Change::ShiftClosed, till, {},
+                             journalText({QString::number(z.number), QString::number(z.expected),
+                                          QString::number(z.counted), QString::number(z.difference), z.reason})))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);

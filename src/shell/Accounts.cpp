@@ -6,6 +6,20 @@
 
 namespace bazarnova {
 
+namespace {
+
+// The rights as the trail shows them: their names, one a line.
+QString rightsText(RightSet rights)
+{
+    QStringList names;
+    for (Right right : allRights())
+        if (rights.has(right))
+            names << RightTexts::nameOf(right);
+    return names.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 QList<Account> Accounts::list() const
 {
     return m_rows.all();
@@ -32,7 +46,7 @@ bool Accounts::logIn(const QString &userName, const QString &password)
     return true;
 }
 
-Status Accounts::create(const QString &userName, const QString &password)
+Status Accounts::create(const QString &userName, const QString &password, RightSet rights)
 {
     const QString name = storableText(userName).trimmed();
     if (name.isEmpty() || password.isEmpty())
@@ -40,8 +54,10 @@ Status Accounts::create(const QString &userName, const QString &password)
     if (find(name))
         return failed(AccountTexts::DuplicateName, Problem::Duplicate);
     const QString stored = Passwords::hash(password);
-    return writeWhole(m_db, m_writes, AccountTexts::Failed,
-                      [&](Operation &operation) { return m_rows.insert(operation, name, stored); });
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) {
+        return m_rows.insert(operation, name, stored, rights)
+               && operation.record(Change::UserAdded, name, {}, rightsText(rights));
+    });
 }
 
 Status Accounts::changePassword(qint64 key, const QString &password)
@@ -49,8 +65,12 @@ Status Accounts::changePassword(qint64 key, const QString &password)
     if (password.isEmpty())
         return failed(AccountTexts::Incomplete);
     const QString stored = Passwords::hash(password);
-    return writeWhole(m_db, m_writes, AccountTexts::Failed,
-                      [&](Operation &operation) { return m_rows.updatePassword(operation, key, stored); });
+    const QString name = m_rows.userNameOf(key).value_or(QString());
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) {
+        // The trail says that it changed, never what it is.
+        return m_rows.updatePassword(operation, key, stored)
+               && operation.record(Change::UserChanged, name, {}, AccountTexts::PasswordChanged);
+    });
 }
 
 Status Accounts::remove(qint64 key, const QString &currentUser)
@@ -60,8 +80,53 @@ Status Accounts::remove(qint64 key, const QString &currentUser)
         return failed(AccountTexts::Failed, Problem::Failed);
     if (*userName == currentUser)
         return failed(AccountTexts::CannotDeleteYourself);
-    return writeWhole(m_db, m_writes, AccountTexts::Failed,
-                      [&](Operation &operation) { return m_rows.remove(operation, key); });
+    const std::optional<Account> account = find(*userName);
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) {
+        return m_rows.remove(operation, key)
+               && operation.record(Change::UserDeleted, *userName, account ? rightsText(account->rights) : QString(),
+                                   {});
+    });
+}
+
+Status Accounts::setRights(qint64 key, RightSet rights)
+{
+    const QList<Account> accounts = list();
+    const auto changing =
+        std::find_if(accounts.cbegin(), accounts.cend(), [&](const Account &account) { return account.key == key; });
+    if (changing == accounts.cend())
+        return failed(AccountTexts::Failed, Problem::Failed);
+    const bool anotherManages = std::any_of(accounts.cbegin(), accounts.cend(), [&](const Account &account) {
+        return account.key != key && account.rights.has(Right::ManageUsers);
+    });
+    if (!rights.has(Right::ManageUsers) && !anotherManages)
+        return failed(RightTexts::LastOwner);
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) {
+        return m_rows.updateRights(operation, key, rights)
+               && operation.record(Change::UserChanged, changing->userName, rightsText(changing->rights),
+                                   rightsText(rights));
+    });
+}
+
+std::optional<RightSet> Accounts::rightsOf(const QString &userName, const QString &password) const
+{
+    const std::optional<Account> account = find(userName);
+    if (!account || !Passwords::matches(account->storedPassword, password, m_legacyShift))
+        return std::nullopt;
+    return account->rights;
+}
+
+Status Accounts::setDiscountLimit(std::optional<double> percent)
+{
+    if (percent && (*percent < 0 || *percent > 100))
+        return failed(AccountTexts::LimitOutOfRange);
+    const std::optional<double> before = discountLimit();
+    const auto text = [](std::optional<double> limit) {
+        return limit ? RightTexts::DiscountLimit + QLatin1Char(' ') + QString::number(*limit) : QString();
+    };
+    return writeWhole(m_db, m_writes, AccountTexts::Failed, [&](Operation &operation) {
+        return m_rows.updateDiscountLimit(operation, percent)
+               && operation.record(Change::SettingsChanged, RightTexts::DiscountLimit, text(before), text(percent));
+    });
 }
 
 } // namespace bazarnova

@@ -22,6 +22,8 @@ inline const QString DuplicateName = QStringLiteral("اين نام کاربر ت
 inline const QString EmptyPassword = QStringLiteral("رمزعبور بايستي بيش از 1 كاراكتر باشد");
 inline const QString Mismatch = QStringLiteral("اشتباه");
 inline const QString Failed = MessageTexts::OperationFailed;
+inline const QString PasswordChanged = QStringLiteral("كلمه عبور عوض شد");
+inline const QString LimitOutOfRange = QStringLiteral("حداکثر تخفيف بايد از 0 تا 100 درصد باشد");
 } // namespace AccountTexts
 
 // The user accounts. Every password written is hashed; a password
@@ -39,11 +41,19 @@ public:
     // The login check: the name as typed and its password.
     bool logIn(const QString &userName, const QString &password);
 
-    // A new account: the name trimmed, refused when empty or already there.
-    Status create(const QString &userName, const QString &password);
+    // A new account: the name trimmed, refused when empty or already there. Its rights
+    // are those given; an account made without them may do everything, as all could.
+    Status create(const QString &userName, const QString &password, RightSet rights = RightSet::every());
     Status changePassword(qint64 key, const QString &password);
     // Deleting the account that is logged in is refused.
     Status remove(qint64 key, const QString &currentUser);
+    // Refused when no account would keep the right to manage users.
+    Status setRights(qint64 key, RightSet rights);
+    // The user's rights by the check of its name and password (a supervisor's on the spot).
+    std::optional<RightSet> rightsOf(const QString &userName, const QString &password) const;
+
+    std::optional<double> discountLimit() const { return m_rows.discountLimit(); }
+    Status setDiscountLimit(std::optional<double> percent);
 
 private:
     QSqlDatabase m_db;

@@ -13,9 +13,11 @@
 // makes it the power-cut tests' worker: its SQLite files go through PowerCutVfs, and the
 // power goes at their n-th write, sync or truncation; a rollover that ends first prints
 // "events <how many it made>".
+#include "audit/AuditTrail.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "invoices/InvoiceStore.h"
+#include "kernel/Session.h"
 #include "money/ChequeStates.h"
 #include "money/Cheques.h"
 #include "money/Settlements.h"
@@ -25,6 +27,7 @@
 #include "values/Dates.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -295,6 +298,12 @@ int workOnInvoices(const QString &yearFile, unsigned seed, bool withCheques,
     YearDatabase database(QStringLiteral("crash-worker"));
     if (database.open(yearFile, access) != YearDatabase::OpenStatus::Opened || !database.upgradeSchema().ok)
         return 2;
+    // Every change writes its audit entry too, in its transaction: a kill leaves both or neither.
+    const FixedClock clock(QDate::currentDate());
+    Session session(QDir::tempPath(), QDir::tempPath(), clock);
+    session.setCurrentUser(QStringLiteral("مدير"));
+    AuditJournal journal(session);
+    const std::unique_ptr<AttachedJournal> attached = attachTo(database.connection(), &journal);
     InvoiceWork work(database.connection(), seed, withCheques);
     ready();
     while (true)

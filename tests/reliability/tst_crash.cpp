@@ -2,6 +2,7 @@
 // restores, or makes the year's file, and is killed with SIGKILL at random moments. After
 // every kill the files must be sound and whole, as the next start of the program finds them.
 // BAZARNOVA_CRASH_KILLS sets the number of kills of each test (default 20).
+#include "audit/AuditTrail.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
 #include "reliability/CrashChecks.h"
@@ -91,6 +92,14 @@ void CrashTest::invoicesStayWholeThroughKills()
         const QStringList faults = faultsOfInvoices(year.db(), opening);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("kill %1: ").arg(kill) + faults.mid(0, 10).join("; ")));
         invoices = rowsOf(year.db(), QStringLiteral("Data_FactKh1"));
+        // Each invoice stored and not deleted has its entry, and no entry tells of a change
+        // the kill undid.
+        const ChainCheck chain = verifyChain(year.db(), ChainScope::Whole);
+        QVERIFY2(chain.intact(), qPrintable(QStringLiteral("kill %1: ").arg(kill) + chain.message));
+        const AuditRows trail(year.db());
+        const qint64 kept = trail.find({{}, {}, {}, int(Change::InvoiceStored), {}}).size()
+                            - trail.find({{}, {}, {}, int(Change::InvoiceDeleted), {}}).size();
+        QCOMPARE(kept, invoices);
     }
     qInfo("%d kills in the middle of work, %lld invoices stored at the end", killed, invoices);
     QVERIFY(invoices > 0);

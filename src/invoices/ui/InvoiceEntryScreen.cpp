@@ -1,5 +1,6 @@
 #include "invoices/ui/InvoiceEntryScreen.h"
 
+#include "access/ui/RightGuard.h"
 #include "books/Books.h"
 #include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
@@ -14,6 +15,7 @@
 #include "kernel/Session.h"
 #include "money/Shifts.h"
 #include "printing/ReportOutput.h"
+#include "shell/Accounts.h"
 #include "terminal/PaymentTerminal.h"
 #include "values/Amount.h"
 #include "widgets/AmountEdit.h"
@@ -644,6 +646,9 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
         if (m_context.messages.askYesNo(InvoiceTexts::EmptyInvoice)) {
+            const Allowance allowed = allowStore(header);
+            if (!allowed)
+                return;
             const Status deleted =
                 m_mode == EntryMode::Change
                     ? m_store.deleteLoaded(m_invoice)
@@ -657,6 +662,9 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
         return;
     }
     if (!linesSound())
+        return;
+    const Allowance allowed = allowStore(header);
+    if (!allowed)
         return;
     const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());
     TenderStore tenderStore = m_context.books.make<TenderStore>();
@@ -720,6 +728,32 @@ bool InvoiceEntryScreen::shiftReady()
     return opened.ok();
 }
 
+Allowance InvoiceEntryScreen::allowStore(const InvoiceHeader &header)
+{
+    InvoiceStoreFacts facts;
+    facts.changesStored = m_mode == EntryMode::Change;
+    facts.deletesStored = facts.changesStored && !m_invoice.grid.hasGoods();
+    if (m_discountIsAmount) {
+        const qint64 discount = parseAmount(header.discount).valueOr(0);
+        facts.discountPercent =
+            header.total + discount > 0 ? 100.0 * double(discount) / double(header.total + discount) : 0;
+    } else {
+        facts.discountPercent = header.discount.trimmed().toDouble();
+    }
+    if (m_description.kind == InvoiceKind::Sale) {
+        const GoodsCatalogue catalogue = m_context.books.make<GoodsCatalogue>();
+        for (int row = 0; row < m_invoice.grid.rowCount() && !facts.sellsBelowCost; ++row) {
+            const GridLine &line = m_invoice.grid.row(row);
+            if (line.goods.isEmpty() || !line.salePrice)
+                continue;
+            const std::optional<GoodsItem> goods = catalogue.byName(line.goods.trimmed());
+            facts.sellsBelowCost = goods && *line.salePrice < goods->purchasePrice;
+        }
+    }
+    const std::optional<double> limit = m_context.books.make<Accounts>(m_context.legacyPasswordShift).discountLimit();
+    return allowAll(m_context, rightsToStore(facts, limit), this);
+}
+
 QStringList InvoiceEntryScreen::goodsNamesInvolved() const
 {
     QStringList names = m_invoice.storedCounts.keys();
@@ -763,7 +797,8 @@ void InvoiceEntryScreen::print()
         save();
         return;
     }
-    offerPrint();
+    if (const Allowance allowed = allow(m_context, Right::Reprint, this); allowed)
+        offerPrint();
     QDialog::reject();
 }
 

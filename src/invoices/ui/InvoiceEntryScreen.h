@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/ui/RightGuard.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tender.h"
@@ -53,6 +54,8 @@ public:
     void reject() override; // Esc and "انصراف": asks first in add mode
 
 private:
+    // The rights storing this needs (a change, a deletion, a discount, a price below cost).
+    Allowance allowStore(const InvoiceHeader &header);
     void buildScreen();
     void showInvoice(const LoadedInvoice &invoice);
     // The kind a return is made against; nothing for sales and purchases.

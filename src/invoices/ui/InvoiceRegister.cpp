@@ -1,5 +1,7 @@
 #include "invoices/ui/InvoiceRegister.h"
 
+#include "access/ui/RightGuard.h"
+
 #include "books/Books.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "kernel/Messages.h"
@@ -273,6 +275,9 @@ void InvoiceRegister::settle()
 {
     const std::optional<qint64> code = currentCode();
     if (!code)
+        return;
+    const Allowance allowed = allow(m_context, Right::Cheques, this);
+    if (!allowed)
         return;
     m_mode = EntryMode::Settling;
     m_rememberedRow = m_grid->currentIndex().row() + 1;

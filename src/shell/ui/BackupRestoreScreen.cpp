@@ -113,7 +113,8 @@ BackupRestoreScreen::BackupRestoreScreen(Session &session, YearDatabase &databas
     });
 
     m_database.closeDatabase();
-    m_backupAllowed = choices == Choices::BackupAndRestore;
+    m_backupAllowed = choices != Choices::RestoreOnly;
+    m_restore->setEnabled(choices != Choices::BackupOnly);
     if (!m_backupAllowed) {
         m_backup->setEnabled(false);
         m_restore->setChecked(true);

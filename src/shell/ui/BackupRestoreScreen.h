@@ -41,7 +41,8 @@ class YearDatabase;
 class BackupRestoreScreen : public QDialog {
     Q_OBJECT
 public:
-    enum class Choices { BackupAndRestore, RestoreOnly };
+    // BackupOnly: for a user without the right to restore.
+    enum class Choices { BackupAndRestore, RestoreOnly, BackupOnly };
 
     BackupRestoreScreen(Session &session, YearDatabase &database, Messages &messages, const DriveList &drives,
                         Choices choices = Choices::BackupAndRestore, QWidget *parent = nullptr);

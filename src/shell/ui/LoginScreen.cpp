@@ -1,5 +1,6 @@
 #include "shell/ui/LoginScreen.h"
 
+#include "audit/AuditTrail.h"
 #include "books/Books.h"
 #include "catalogue/LowStock.h"
 #include "data/YearDatabase.h"
@@ -121,16 +122,22 @@ void LoginScreen::prepare()
 void LoginScreen::confirmLogin()
 {
     m_context.database.upgradeSchema();
+    keepTrail();
     Accounts accounts = m_context.books.make<Accounts>(m_context.legacyPasswordShift);
     if (!accounts.logIn(m_userName->text(), m_password->text())) {
+        m_context.books.read(recordEvent, JournalNote{Change::LoginFailed, m_userName->text(), {}, {}});
         m_context.messages.showInfo(AccountTexts::WrongLogin);
         m_userName->setFocus();
         m_userName->selectAll();
         return;
     }
     m_context.session.setCurrentUser(m_userName->text());
+    if (const std::optional<Account> account = accounts.find(m_userName->text()))
+        m_context.session.setRights(account->rights);
+    m_context.books.read(recordEvent, JournalNote{Change::LoggedIn, m_userName->text(), {}, {}});
     m_password->clear();
     hide();
+    checkTrail();
     const QString today = m_context.session.today();
     const DueReminder due = m_context.books.read(dueReminder, today, m_context.session.settings().chequeDays);
     if (!due.isEmpty())
@@ -143,6 +150,21 @@ void LoginScreen::confirmLogin()
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();
     close(); // the menu returns only after the exit was confirmed
+}
+
+void LoginScreen::keepTrail()
+{
+    if (!m_journal)
+        m_journal = std::make_unique<AuditJournal>(m_context.session);
+    if (!m_attached)
+        m_attached = m_context.books.read(attachTo, static_cast<Journal *>(m_journal.get()));
+}
+
+void LoginScreen::checkTrail()
+{
+    const ChainCheck check = m_context.books.read(verifyChain, ChainScope::SinceVerified);
+    if (!check.intact() && m_context.session.rights().has(Right::ManageUsers))
+        m_context.messages.showInfo(AuditTexts::BrokenAtStart.arg(check.message));
 }
 
 void LoginScreen::remindOfLowStock()
@@ -171,6 +193,9 @@ void LoginScreen::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (!session.currentUser().isEmpty() && m_context.database.isOpen())
+        m_context.books.read(recordEvent, JournalNote{Change::LoggedOut, session.currentUser(), {}, {}});
+    m_attached.reset();
     m_context.database.closeDatabase();
     event->accept();
     emit finished();

@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace bazarnova {
 
+class AttachedJournal;
+class AuditJournal;
 class FocusChain;
 class Menus;
 
@@ -51,11 +53,17 @@ private:
     // After the cheque reminder: how many goods are at or below their minimum, and on
     // yes the purchase list.
     void remindOfLowStock();
+    // From the first login on, every change of the books goes into the audit trail.
+    void keepTrail();
+    // The chain since its last check; a break is shown to users who manage users.
+    void checkTrail();
 
     AppContext &m_context;
     QLineEdit *m_userName;
     QLineEdit *m_password;
     FocusChain *m_chain;
+    std::unique_ptr<AuditJournal> m_journal;
+    std::unique_ptr<AttachedJournal> m_attached;
     std::unique_ptr<Menus> m_menus;
     bool m_prepared = false;
 };

@@ -1,5 +1,8 @@
 #include "shell/ui/Menus.h"
 
+#include "access/ui/RightGuard.h"
+#include "audit/AuditTrail.h"
+#include "audit/ui/ChangesScreen.h"
 #include "books/Books.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
@@ -77,6 +80,7 @@ Menus::Menus(AppContext &context) : m_context(context)
                            HelpWindow help(QStringLiteral("index"), m_facilities.get());
                            help.exec();
                        }});
+    facilities.append({"changes", MenuTexts::Changes, "report", [this] { openChanges(); }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
@@ -156,9 +160,13 @@ void Menus::exitSequence()
         return;
     if (m_context.messages.askYesNo(MenuTexts::AskBackupBeforeExit)) {
         BackupRestoreScreen backup(m_context.session, m_context.database, m_context.messages, m_context.drives,
-                                   BackupRestoreScreen::Choices::BackupAndRestore, m_main.get());
+                                   hasRight(m_context, Right::Restore) ? BackupRestoreScreen::Choices::BackupAndRestore
+                                                                       : BackupRestoreScreen::Choices::BackupOnly,
+                                   m_main.get());
         backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
+        if (backup.restored())
+            m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
@@ -167,11 +175,14 @@ void Menus::exitSequence()
 void Menus::openBackupRestore()
 {
     BackupRestoreScreen screen(m_context.session, m_context.database, m_context.messages, m_context.drives,
-                               BackupRestoreScreen::Choices::BackupAndRestore, m_facilities.get());
+                               hasRight(m_context, Right::Restore) ? BackupRestoreScreen::Choices::BackupAndRestore
+                                                                   : BackupRestoreScreen::Choices::BackupOnly,
+                               m_facilities.get());
     screen.offerFolders(m_context.settings, m_context.files);
     screen.exec();
     if (!screen.restored() || !m_context.database.isOpen())
         return;
+    m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
     // Restored books: their settings, and the screens kept with what they had read, go.
     m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
     m_expenses.reset();
@@ -181,6 +192,9 @@ void Menus::openBackupRestore()
 
 void Menus::openSettings()
 {
+    const Allowance allowed = allow(m_context, Right::Settings, m_facilities.get());
+    if (!allowed)
+        return;
     SettingsScreen screen(m_context, m_facilities.get());
     screen.exec();
 }
@@ -205,6 +219,9 @@ void Menus::openRegister(InvoiceKind kind)
 
 void Menus::openCheques()
 {
+    const Allowance allowed = allow(m_context, Right::Cheques, m_chequesAndExpenses.get());
+    if (!allowed)
+        return;
     ChequeFilterScreen screen(m_context, m_chequesAndExpenses.get());
     screen.exec();
 }
@@ -217,6 +234,9 @@ void Menus::openStock()
 
 void Menus::openExpenses()
 {
+    const Allowance allowed = allow(m_context, Right::Expenses, m_chequesAndExpenses.get());
+    if (!allowed)
+        return;
     // Made once and kept: the screen keeps its to-date, its dialog the last date shown.
     if (!m_expenses)
         m_expenses = std::make_unique<ExpensesScreen>(m_context, m_chequesAndExpenses.get());
@@ -225,6 +245,9 @@ void Menus::openExpenses()
 
 void Menus::openChart(ChartPeriod period)
 {
+    const Allowance allowed = allow(m_context, Right::SeeCosts, m_charts.get());
+    if (!allowed)
+        return;
     // Made once and kept: the lists keep their choices, the caption its last text.
     std::unique_ptr<ProfitChartScreen> &screen = period == ChartPeriod::Yearly ? m_yearlyChart : m_monthlyChart;
     if (!screen)
@@ -252,16 +275,33 @@ void Menus::openInvoiceLines()
 
 void Menus::openYearMoves()
 {
+    const Allowance allowed = allow(m_context, Right::MoveYear, m_facilities.get());
+    if (!allowed)
+        return;
     DatabasePathScreen screen(m_context.session, m_context.database, m_context.messages, m_context.settings,
                               m_facilities.get());
-    screen.exec();
+    const int moved = screen.exec();
     // A year moved onto the server replaced the books, the shop's settings among them.
+    if (m_context.database.isOpen() && moved == DatabasePathScreen::Registered)
+        m_context.books.read(recordEvent, JournalNote{Change::YearMoved, m_context.database.schema(), {}, {}});
     if (m_context.database.isOpen())
         m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
 }
 
+void Menus::openChanges()
+{
+    const Allowance allowed = allow(m_context, Right::ManageUsers, m_facilities.get());
+    if (!allowed)
+        return;
+    ChangesScreen screen(m_context, m_facilities.get());
+    screen.exec();
+}
+
 void Menus::openUsers()
 {
+    const Allowance allowed = allow(m_context, Right::ManageUsers, m_facilities.get());
+    if (!allowed)
+        return;
     UsersScreen screen(m_context, m_facilities.get());
     screen.exec();
 }

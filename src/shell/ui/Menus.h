@@ -32,6 +32,8 @@ inline const QString BackupRestore = QStringLiteral("پشتيبان\nو بازي
 inline const QString Help = QStringLiteral("راهنما");
 // The main menu's window in the task bar and Alt+Tab.
 inline const QString MainMenuTitle = QStringLiteral("منوی اصلی");
+// The audit trail's report: who changed and deleted what.
+inline const QString Changes = QStringLiteral("تغييرات و\nحذف‌ها");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -57,6 +59,7 @@ private:
     void openSettings();
     void openBackupRestore();
     void openUsers();
+    void openChanges();
     void openYearMoves();
     void openCheques();
     void openRegister(InvoiceKind kind);

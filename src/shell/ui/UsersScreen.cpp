@@ -8,6 +8,8 @@
 #include "widgets/Screen.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -61,6 +63,15 @@ UserEditDialog::UserEditDialog(AppContext &context, const std::optional<Account>
     form->addRow(QStringLiteral("نام كاربر:"), m_userName);
     form->addRow(QStringLiteral("كلمه عبور جديد:"), m_newPassword);
     form->addRow(QStringLiteral("تكرار كلمه عبور جديد:"), m_repeat);
+    if (!changing) {
+        m_role = new QComboBox(this);
+        m_role->setObjectName(QStringLiteral("role"));
+        for (Role role : allRoles())
+            m_role->addItem(RightTexts::nameOf(role), int(role));
+        m_role->setCurrentIndex(int(allRoles().indexOf(Role::Cashier)));
+        m_role->setFocusPolicy(Qt::ClickFocus);
+        form->addRow(UserTexts::Role, m_role);
+    }
     layout->addLayout(form);
     m_save = screenButton(caption, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(UserTexts::Cancel, QStringLiteral("cancel"), this);
@@ -142,7 +153,8 @@ void UserEditDialog::save()
     }
     Accounts accounts = accountsOf(m_context);
     const Status saved = m_changing ? accounts.changePassword(m_changing->key, m_newPassword->text())
-                                    : accounts.create(m_userName->text(), m_newPassword->text());
+                                    : accounts.create(m_userName->text(), m_newPassword->text(),
+                                                      RightSet::of(Role(m_role->currentData().toInt())));
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         if (saved.problem() == Problem::Duplicate)
@@ -159,6 +171,85 @@ void UserEditDialog::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+UserRightsDialog::UserRightsDialog(AppContext &context, const Account &account, QWidget *parent)
+    : QDialog(parent), m_context(context), m_account(account)
+{
+    setObjectName(QStringLiteral("userRightsDialog"));
+    setWindowTitle(RightTexts::RightsTitle + QStringLiteral(": ") + account.userName);
+    setModal(true);
+    setLayoutDirection(Qt::RightToLeft);
+    paintScreenColour(this);
+    auto *layout = new QVBoxLayout(this);
+    auto *form = new QFormLayout;
+    m_role = new QComboBox(this);
+    m_role->setObjectName(QStringLiteral("role"));
+    m_role->addItem(QString(), -1); // the account's own rights, as they stand
+    for (Role role : allRoles())
+        m_role->addItem(RightTexts::nameOf(role), int(role));
+    form->addRow(UserTexts::Role, m_role);
+    layout->addLayout(form);
+    for (Right right : allRights()) {
+        auto *box = new QCheckBox(RightTexts::nameOf(right), this);
+        box->setObjectName(QStringLiteral("right%1").arg(int(allRights().indexOf(right))));
+        m_rights << box;
+        layout->addWidget(box);
+    }
+    m_discountLimit = new QLineEdit(this);
+    m_discountLimit->setObjectName(QStringLiteral("discountLimit"));
+    const std::optional<double> limit = accountsOf(context).discountLimit();
+    m_discountLimit->setText(limit ? QString::number(*limit) : QString());
+    auto *limitForm = new QFormLayout;
+    limitForm->addRow(RightTexts::DiscountLimit, m_discountLimit);
+    layout->addLayout(limitForm);
+    QPushButton *saveButton = screenButton(UserTexts::Save, QStringLiteral("saveRights"), this);
+    QPushButton *cancel = screenButton(UserTexts::Cancel, QStringLiteral("cancel"), this);
+    layout->addLayout(centredRow({saveButton, cancel}));
+    connect(saveButton, &QPushButton::clicked, this, &UserRightsDialog::save);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_role, &QComboBox::currentIndexChanged, this, [this] {
+        if (const int role = m_role->currentData().toInt(); role >= 0)
+            showRights(RightSet::of(Role(role)));
+    });
+    showRights(account.rights);
+}
+
+void UserRightsDialog::showRights(RightSet rights)
+{
+    for (int index = 0; index < m_rights.size(); ++index)
+        m_rights[index]->setChecked(rights.has(allRights()[index]));
+}
+
+RightSet UserRightsDialog::checkedRights() const
+{
+    RightSet rights;
+    for (int index = 0; index < m_rights.size(); ++index)
+        rights = rights.with(allRights()[index], m_rights[index]->isChecked());
+    return rights;
+}
+
+void UserRightsDialog::save()
+{
+    const QString typed = m_discountLimit->text().trimmed();
+    bool number = true;
+    const double limit = typed.toDouble(&number);
+    if (!typed.isEmpty() && !number) {
+        m_context.messages.showInfo(UserTexts::LimitNotANumber);
+        return;
+    }
+    Accounts accounts = accountsOf(m_context);
+    const std::optional<double> newLimit = typed.isEmpty() ? std::nullopt : std::optional<double>(limit);
+    Status saved = succeeded();
+    if (newLimit != accounts.discountLimit())
+        saved = accounts.setDiscountLimit(newLimit);
+    if (saved && checkedRights() != m_account.rights)
+        saved = accounts.setRights(m_account.key, checkedRights());
+    if (!saved) {
+        m_context.messages.showInfo(saved.error());
+        return;
+    }
+    accept();
 }
 
 UsersScreen::UsersScreen(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
@@ -197,6 +288,8 @@ UsersScreen::UsersScreen(AppContext &context, QWidget *parent) : QDialog(parent)
                    &UsersScreen::changeUser),
         makeAction(QStringLiteral("deleteUser"), UserTexts::Delete, QKeySequence(Qt::Key_Delete),
                    &UsersScreen::deleteUser),
+        makeAction(QStringLiteral("changeRights"), UserTexts::Rights, QKeySequence(Qt::Key_F5),
+                   &UsersScreen::changeRights),
     };
     auto *close = new QAction(UserTexts::Cancel, this);
     close->setObjectName(QStringLiteral("closeUsers"));
@@ -254,6 +347,16 @@ void UsersScreen::changeUser()
         return;
     UserEditDialog edit(m_context, account, this);
     edit.exec();
+    list();
+}
+
+void UsersScreen::changeRights()
+{
+    const std::optional<Account> account = currentAccount();
+    if (!account)
+        return;
+    UserRightsDialog rights(m_context, *account, this);
+    rights.exec();
     list();
 }
 

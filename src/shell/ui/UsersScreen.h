@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -25,6 +27,10 @@ inline const QString AskDelete = MessageTexts::AskDelete;
 inline const QString CreateCaption = QStringLiteral("ايجاد كاربر");
 inline const QString ChangeCaption = QStringLiteral("اصلاح كاربر");
 inline const QString PasswordHint = QStringLiteral("رمزعبور بايستي بيش از 6 كاراكتر باشد");
+inline const QString Rights = QStringLiteral("اجازه‌ها");
+inline const QString Role = QStringLiteral("نقش:");
+inline const QString Save = QStringLiteral("ثبت اطلاعات");
+inline const QString LimitNotANumber = QStringLiteral("حداکثر تخفيف بايد عدد باشد، مانند 10 يا 12.5");
 } // namespace UserTexts
 
 // Creates an account, or changes an account's password once its present password is known.
@@ -52,8 +58,29 @@ private:
     QLineEdit *m_newPassword;
     QLineEdit *m_repeat;
     QPushButton *m_save;
+    QComboBox *m_role = nullptr; // create mode: the preset the new account starts with
     FocusChain *m_chain;
     bool m_verified = false;
+};
+
+// What one account may do: a role's preset to start from, each right, and the discount
+// limit the owner sets for everyone without the right to go above it.
+class UserRightsDialog : public QDialog {
+    Q_OBJECT
+public:
+    UserRightsDialog(AppContext &context, const Account &account, QWidget *parent = nullptr);
+
+    void save();
+
+private:
+    void showRights(RightSet rights);
+    RightSet checkedRights() const;
+
+    AppContext &m_context;
+    Account m_account;
+    QComboBox *m_role;
+    QList<QCheckBox *> m_rights; // in allRights() order
+    QLineEdit *m_discountLimit;
 };
 
 // The accounts, with create (Ins), change (Ctrl+Ins), delete (Del) and close (Esc).
@@ -65,6 +92,7 @@ public:
     void createUser();
     void changeUser();
     void deleteUser();
+    void changeRights();
 
 private:
     void list();

@@ -1,0 +1,50 @@
+// The screens' check of a right, with a supervisor's name and password allowing one action on the spot.
+#pragma once
+
+#include "kernel/AppContext.h"
+#include "kernel/Rights.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace bazarnova {
+
+// Whether an action may go ahead. While it lives, an action a supervisor allowed is
+// recorded in the trail as the supervisor's; keep it until the action is stored.
+class Allowance {
+public:
+    Allowance() = default;
+    Allowance(Session &session, bool allowed, const QString &supervisor);
+    Allowance(Allowance &&other) noexcept;
+    Allowance &operator=(Allowance &&) = delete;
+    ~Allowance();
+
+    explicit operator bool() const { return m_allowed; }
+
+private:
+    Session *m_session = nullptr;
+    bool m_allowed = false;
+};
+
+// The logged-in user's right, or else (when the user asks for it) a supervisor who has it
+// types name and password; a refusal says which right is missing.
+Allowance allow(AppContext &context, Right right, QWidget *parent);
+// All of them: one supervisor who has every one the user lacks allows them together.
+Allowance allowAll(AppContext &context, const QList<Right> &rights, QWidget *parent);
+bool hasRight(const AppContext &context, Right right);
+
+// The supervisor's name and password, asked on the spot.
+class SupervisorDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SupervisorDialog(QWidget *parent = nullptr);
+    QString userName() const;
+    QString password() const;
+
+private:
+    QLineEdit *m_userName;
+    QLineEdit *m_password;
+};
+
+} // namespace bazarnova
