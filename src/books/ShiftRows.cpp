@@ -12,8 +12,8 @@ namespace bazarnova {
 namespace {
 
 const QString ShiftColumns = QStringLiteral("R, ShTill, ShCashier, ShDay, ShOpened, ShFloat, ShClosed");
-const QString EntryColumns = QStringLiteral("R, Shift, SeRole, SeKind, SeAmount, SeReason, Type, Code, SeStamp");
-const QString ZColumns = QStringLiteral("R, Shift, ZTill, ZCashier, ZDay, ZClosed, ZFloat, ZExpected, ZCounted, "
+const QString EntryColumns = QStringLiteral("R, SeShift, SeRole, SeKind, SeAmount, SeReason, Type, Code, SeStamp");
+const QString ZColumns = QStringLiteral("R, ZShift, ZTill, ZCashier, ZDay, ZClosed, ZFloat, ZExpected, ZCounted, "
                                         "ZCard, ZBatch, ZDifference, ZReason, ZCounts");
 
 QVariant text(const QString &value)
@@ -76,7 +76,7 @@ ShiftRows::ShiftRows(const QSqlDatabase &db) : m_db(db) {}
 
 std::optional<ShiftRow> ShiftRows::openShift(const QString &till) const
 {
-    BoundStatement statement(QStringLiteral("SELECT %1 FROM Shifts").arg(ShiftColumns));
+    BoundStatement statement(QStringLiteral("SELECT %1 FROM TillShifts").arg(ShiftColumns));
     statement.where(QStringLiteral("ShTill = %1 AND ShClosed = 0").arg(statement.bind(till)));
     statement.append(QStringLiteral("ORDER BY R"));
     QSqlQuery query = statement.run(m_db);
@@ -87,7 +87,7 @@ std::optional<ShiftRow> ShiftRows::openShift(const QString &till) const
 
 std::optional<ShiftRow> ShiftRows::shift(qint64 key) const
 {
-    BoundStatement statement(QStringLiteral("SELECT %1 FROM Shifts").arg(ShiftColumns));
+    BoundStatement statement(QStringLiteral("SELECT %1 FROM TillShifts").arg(ShiftColumns));
     statement.where(QStringLiteral("R = %1").arg(statement.bind(key)));
     QSqlQuery query = statement.run(m_db);
     if (!query.next())
@@ -97,19 +97,19 @@ std::optional<ShiftRow> ShiftRows::shift(qint64 key) const
 
 qint64 ShiftRows::nextShiftKey() const
 {
-    return next(m_db, QStringLiteral("Shifts"));
+    return next(m_db, QStringLiteral("TillShifts"));
 }
 
 bool ShiftRows::insertShift(Operation &operation, const ShiftRow &row)
 {
-    return insert(operation, QStringLiteral("Shifts"), ShiftColumns,
+    return insert(operation, QStringLiteral("TillShifts"), ShiftColumns,
                   {row.key, text(row.till), text(row.cashier), text(row.day), text(row.opened), row.openingFloat,
                    row.closed ? 1 : 0});
 }
 
 bool ShiftRows::markClosed(Operation &operation, qint64 key)
 {
-    BoundStatement statement(QStringLiteral("UPDATE Shifts SET ShClosed = 1"));
+    BoundStatement statement(QStringLiteral("UPDATE TillShifts SET ShClosed = 1"));
     statement.where(QStringLiteral("R = %1 AND ShClosed = 0").arg(statement.bind(key)));
     return operation.write(statement);
 }
@@ -117,7 +117,7 @@ bool ShiftRows::markClosed(Operation &operation, qint64 key)
 QList<ShiftEntryRow> ShiftRows::entries(qint64 shift) const
 {
     BoundStatement statement(QStringLiteral("SELECT %1 FROM ShiftEntries").arg(EntryColumns));
-    statement.where(QStringLiteral("Shift = %1").arg(statement.bind(shift)));
+    statement.where(QStringLiteral("SeShift = %1").arg(statement.bind(shift)));
     statement.append(QStringLiteral("ORDER BY R"));
     QSqlQuery query = statement.run(m_db);
     QList<ShiftEntryRow> rows;

@@ -23,7 +23,7 @@ const QString CarriedFrom = QStringLiteral("CarriedFrom");
 // Every amount sent to the till's card terminal and what came of it.
 const QString TerminalPayments = QStringLiteral("TerminalPayments");
 // The tills' shifts, what belongs to each, and the Z closes that end them.
-const QString Shifts = QStringLiteral("Shifts");
+const QString Shifts = QStringLiteral("TillShifts");
 const QString ShiftEntries = QStringLiteral("ShiftEntries");
 const QString ZCloses = QStringLiteral("ZCloses");
 // Every change of the books, chained by hashes so that a removed or altered entry shows.
@@ -299,7 +299,7 @@ const QList<TableDefinition> &ownTables()
         // Type and Code the invoice it came from.
         {ShiftEntries,
          {{"R", Integer},
-          {"Shift", Integer},
+          {"SeShift", Integer},
           {"SeRole", Integer},
           {"SeKind", Integer},
           {"SeAmount", Integer},
@@ -310,7 +310,7 @@ const QList<TableDefinition> &ownTables()
          QStringLiteral("R")},
         {ZCloses,
          {{"R", Integer},
-          {"Shift", Integer},
+          {"ZShift", Integer},
           {"ZTill", Text},
           {"ZCashier", Text},
           {"ZDay", Text},
@@ -445,9 +445,9 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Groupless ON Data_Anbar (GroupK) WHERE " + grouplessGoods(),
         "CREATE INDEX IF NOT EXISTS TerminalPayments_Open ON TerminalPayments (TpState)",
-        "CREATE INDEX IF NOT EXISTS Shifts_Till ON Shifts (ShTill, ShClosed)",
-        "CREATE INDEX IF NOT EXISTS ShiftEntries_Shift ON ShiftEntries (Shift)",
-        "CREATE UNIQUE INDEX IF NOT EXISTS ZCloses_Shift ON ZCloses (Shift)",
+        "CREATE INDEX IF NOT EXISTS TillShifts_Till ON TillShifts (ShTill, ShClosed)",
+        "CREATE INDEX IF NOT EXISTS ShiftEntries_Shift ON ShiftEntries (SeShift)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS ZCloses_Shift ON ZCloses (ZShift)",
     };
     return statements;
 }

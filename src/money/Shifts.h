@@ -56,7 +56,7 @@ ShiftFigures shiftFigures(qint64 openingFloat, const QList<ShiftEntryRow> &entri
 // The notes a shop counts its drawer in, largest first: the setting's text ("1000000 500000 …")
 // or the usual rial notes when it gives none.
 QList<qint64> denominations(const QString &setting);
-inline const QString DenominationsKey = QStringLiteral("Till/Denominations");
+inline const QString DenominationsKey = QStringLiteral("Register/Notes");
 // A count of the drawer by note: the typed counts beside their notes (empty: none).
 struct NoteCount {
     qint64 note = 0;
@@ -67,12 +67,12 @@ Outcome<qint64> countedTotal(const QList<NoteCount> &counts);
 // The counts as the Z keeps them ("500000×3 100000×2").
 QString countsText(const QList<NoteCount> &counts);
 
-// Whether this till keeps shifts, and its name among the tills of the books (group "Till"):
+// Whether this till keeps shifts, and its name among the tills of the books (group "Register"):
 // KeepShifts true and a Name; the float a shift opened from the sale offer starts with.
 namespace ShiftSettings {
-inline const QString KeepKey = QStringLiteral("Till/KeepShifts");
-inline const QString NameKey = QStringLiteral("Till/Name");
-inline const QString FloatKey = QStringLiteral("Till/Float");
+inline const QString KeepKey = QStringLiteral("Register/KeepShifts");
+inline const QString NameKey = QStringLiteral("Register/Label");
+inline const QString FloatKey = QStringLiteral("Register/Float");
 inline const QString DefaultName = QStringLiteral("1");
 // The till's name when it keeps shifts.
 std::optional<QString> keptTill(const QSettings &settings);

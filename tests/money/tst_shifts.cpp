@@ -53,14 +53,14 @@ struct Scene : SaleScene {
     qint64 cashRowsSum(qint64 shift) const
     {
         return value(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SeRole IN (1, 4) THEN SeAmount ELSE -SeAmount END), "
-                                    "0) FROM ShiftEntries WHERE SeKind = 0 AND Shift = %1")
+                                    "0) FROM ShiftEntries WHERE SeKind = 0 AND SeShift = %1")
                          .arg(shift))
             .toLongLong();
     }
     QString shiftBooks() const
     {
         QStringList all;
-        for (const char *table : {"Shifts", "ShiftEntries", "ZCloses"})
+        for (const char *table : {"TillShifts", "ShiftEntries", "ZCloses"})
             all << tableRows(db(), table);
         return all.join('\n');
     }

@@ -19,10 +19,10 @@ QStringList faultsOfShifts(const QSqlDatabase &db)
     QSqlQuery query(db);
     // A closed shift has exactly one Z and an open one none; a Z's expected cash is its shift's.
     query.exec(QStringLiteral(
-        "SELECT s.R, s.ShClosed, (SELECT COUNT(*) FROM ZCloses z WHERE z.Shift = s.R), "
-        "(SELECT z.ZExpected FROM ZCloses z WHERE z.Shift = s.R), s.ShFloat + (SELECT COALESCE(SUM(CASE WHEN "
-        "e.SeRole IN (1, 4) THEN e.SeAmount ELSE -e.SeAmount END), 0) FROM ShiftEntries e WHERE e.Shift = s.R AND "
-        "e.SeKind = 0) FROM Shifts s"));
+        "SELECT s.R, s.ShClosed, (SELECT COUNT(*) FROM ZCloses z WHERE z.ZShift = s.R), "
+        "(SELECT z.ZExpected FROM ZCloses z WHERE z.ZShift = s.R), s.ShFloat + (SELECT COALESCE(SUM(CASE WHEN "
+        "e.SeRole IN (1, 4) THEN e.SeAmount ELSE -e.SeAmount END), 0) FROM ShiftEntries e WHERE e.SeShift = s.R AND "
+        "e.SeKind = 0) FROM TillShifts s"));
     while (query.next()) {
         const qint64 shift = query.value(0).toLongLong();
         if (query.value(2).toInt() != query.value(1).toInt())
@@ -36,7 +36,7 @@ QStringList faultsOfShifts(const QSqlDatabase &db)
                           .arg(query.value(3).toLongLong())
                           .arg(query.value(4).toLongLong());
     }
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM Shifts WHERE ShClosed = 0"));
+    query.exec(QStringLiteral("SELECT COUNT(*) FROM TillShifts WHERE ShClosed = 0"));
     if (query.next() && query.value(0).toInt() > 1)
         faults << QStringLiteral("%1 open shifts on one till").arg(query.value(0).toInt());
     // Every sale's cash in exactly one shift, and no shift entry of a sale not stored.
