@@ -60,8 +60,8 @@ struct NoFiles : FileChooser {
     QString chooseFolder(const QString &, const QString &) override { return {}; }
 };
 struct NoReports : ReportOutput {
-    void preview(const QList<ReportPage> &, double) override {}
-    void print(const QList<ReportPage> &) override {}
+    void preview(const ReportPages &, double) override {}
+    void print(const ReportPages &) override {}
 };
 
 // The bulk year with Azar's sales topped up to the month's size, with Persian buyers.

@@ -22,6 +22,8 @@ if ((${#packages[@]} == 0)); then
     postgresql-15
     # printing through CUPS into PDF files, for the printing test
     cups-daemon cups-client cups-filters printer-driver-cups-pdf
+    # the till's printers, drawer and labels, and their tests (a pseudo-terminal, reading barcodes back)
+    qt6-serialport-dev libzint-dev socat zbar-tools
     # spreadsheets: XLSX written and unpacked; openpyxl writes another program's file for a test
     libxlsxwriter-dev libquazip1-qt6-dev python3-openpyxl
     # the card terminal's serial line, and the pseudo-terminal pairs its tests run it over

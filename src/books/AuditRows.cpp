@@ -26,7 +26,7 @@ sqlite3 *sqliteHandleOf(const QSqlDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-const QString kColumns = QStringLiteral("R, At, Till, UserName, Kind, Subject, OldRows, NewRows, Hash");
+const QString kColumns = QStringLiteral("R, At, TillName, UserName, Kind, Subject, OldRows, NewRows, Hash");
 
 AuditEntry entryFromRow(const QSqlQuery &row)
 {

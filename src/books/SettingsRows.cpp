@@ -25,9 +25,10 @@ SettingsRows::SettingsRows(QSqlDatabase db)
     , m_update(db,
                QStringLiteral("UPDATE Settings SET CompanyName = ?, MSG1 = ?, MSG2 = ?, Titr = ?, SMS = ?, Sait = ?, "
                               "Email = ?, RowF = ?, TypePrint = ?, STPrint = ?, Darsad = ?, InsK = ?, YN = ?, "
-                              "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ? WHERE ")
+                              "V_Emza = ?, ScanCount = ?, QuickPrint = ?, ChequeDays = ?, ReceiptRoll = ? WHERE ")
                    + firstRow(db))
     , m_updateSignature(db, QStringLiteral("UPDATE Settings SET Emza = ? WHERE ") + firstRow(db))
+    , m_updateLogo(db, QStringLiteral("UPDATE Settings SET Logo = ? WHERE ") + firstRow(db))
 {
 }
 
@@ -35,7 +36,7 @@ std::optional<StoredSettings> SettingsRows::first() const
 {
     QSqlQuery query = BoundStatement(QStringLiteral("SELECT CompanyName, Titr, MSG1, MSG2, Sait, SMS, Email, RowF, "
                                                     "TypePrint, STPrint, Darsad, InsK, YN, V_Emza, ScanCount, "
-                                                    "QuickPrint, ChequeDays FROM Settings LIMIT 1"))
+                                                    "QuickPrint, ChequeDays, ReceiptRoll FROM Settings LIMIT 1"))
                           .run(m_db);
     if (!query.next())
         return std::nullopt;
@@ -61,6 +62,7 @@ std::optional<StoredSettings> SettingsRows::first() const
     settings.quickSalePrint = number(15);
     settings.chequeDays = number(16);
     stored.chequeDaysEmpty = query.value(16).isNull();
+    settings.receiptRoll = number(17) == 80 ? 80 : 58;
     return stored;
 }
 
@@ -70,6 +72,19 @@ QByteArray SettingsRows::signature() const
     if (!query.next())
         return {};
     return query.value(0).toByteArray();
+}
+
+QByteArray SettingsRows::logo() const
+{
+    QSqlQuery query = BoundStatement(QStringLiteral("SELECT Logo FROM Settings LIMIT 1")).run(m_db);
+    if (!query.next())
+        return {};
+    return query.value(0).toByteArray();
+}
+
+bool SettingsRows::updateLogo(Operation &operation, const QByteArray &picture)
+{
+    return operation.write(m_updateLogo, {picture});
 }
 
 std::optional<bool> SettingsRows::hasRow() const
@@ -92,7 +107,7 @@ bool SettingsRows::update(Operation &operation, const ShopSettings &settings)
                             settings.invoiceHeading, settings.smsNumber, settings.webSite, settings.email,
                             settings.invoiceRows, settings.printPaper, settings.printDestination, settings.discountKind,
                             settings.goodsInsertion, settings.goodsRepetition, settings.signaturePrinted,
-                            settings.scanCount, settings.quickSalePrint, settings.chequeDays});
+                            settings.scanCount, settings.quickSalePrint, settings.chequeDays, settings.receiptRoll});
 }
 
 bool SettingsRows::updateSignature(Operation &operation, const QByteArray &picture)

@@ -31,6 +31,7 @@ struct ShopSettings {
     int scanCount = 1;        // the count a scanned goods brings into its line
     int quickSalePrint = 0;   // a quick cash sale: 0 not printed, 1 printed without asking
     int chequeDays = 3;       // the login reminds of the shop's own cheques due this many days ahead
+    int receiptRoll = 58;     // the receipt roll's width in millimetres: 58 or 80
 
     bool discountIsAmount() const { return discountKind == 1; }
     bool goodsNamesTyped() const { return goodsInsertion == 0; }
@@ -72,12 +73,16 @@ public:
     // The first row takes every setting as given.
     bool update(Operation &operation, const ShopSettings &settings);
     bool updateSignature(Operation &operation, const QByteArray &picture);
+    // The shop's logo as its file was loaded; empty when none is set.
+    QByteArray logo() const;
+    bool updateLogo(Operation &operation, const QByteArray &picture);
 
 private:
     QSqlDatabase m_db;
     PreparedStatement m_addRow;
     PreparedStatement m_update;
     PreparedStatement m_updateSignature;
+    PreparedStatement m_updateLogo;
 };
 
 } // namespace bazarnova

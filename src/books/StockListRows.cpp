@@ -10,7 +10,7 @@ namespace {
 // A stock written by binary arithmetic in an older file (2.9999999999999996) is the
 // thousandth it stands for.
 const QString kStockColumns =
-    QStringLiteral("SELECT Code, GroupK, Name, PriceView, round(NumberK, 3) AS NumberK, Price FROM Data_Anbar");
+    QStringLiteral("SELECT Code, GroupK, Name, PriceView, round(NumberK, 3) AS NumberK, Price, PKH FROM Data_Anbar");
 // The seller is the one on the last purchase entered with a line of the goods (the
 // highest code: the one entered last), found by one seek of the
 // purchased goods' index.

@@ -22,9 +22,9 @@ inline const QString Seller = QStringLiteral("Seller");
 } // namespace StockListColumns
 
 // What a list of goods shows. The stock list: Code, Group, Name, PriceView, Stock,
-// Price. The purchase list: Code, Name, Group, Stock, MinStock, LastPurchasePrice (the
-// price of the last purchase) and Seller (the name and family on this year's last
-// purchase of the goods, the one entered last; empty when it has none).
+// Price, LastPurchasePrice (what the stock is valued at). The purchase list: Code, Name, Group, Stock, MinStock,
+// LastPurchasePrice (the price of the last purchase) and Seller (the name and family on this year's last purchase of
+// the goods, the one entered last; empty when it has none).
 enum class StockListing { Stock, Purchase };
 
 // Which typed prefix a list is found by: of the code, the name or the group (names read

@@ -20,14 +20,14 @@ const QString OpeningBalances = QStringLiteral("OpeningBalances");
 const QString CarriedCheques = QStringLiteral("CarriedCheques");
 // The year (and its file or schema) a year was made from at the rollover.
 const QString CarriedFrom = QStringLiteral("CarriedFrom");
+// Every change of the books, chained by hashes so that a removed or altered entry shows.
+const QString AuditEntries = QStringLiteral("AuditEntries");
 // Every amount sent to the till's card terminal and what came of it.
 const QString TerminalPayments = QStringLiteral("TerminalPayments");
 // The tills' shifts, what belongs to each, and the Z closes that end them.
 const QString Shifts = QStringLiteral("TillShifts");
 const QString ShiftEntries = QStringLiteral("ShiftEntries");
 const QString ZCloses = QStringLiteral("ZCloses");
-// Every change of the books, chained by hashes so that a removed or altered entry shows.
-const QString AuditEntries = QStringLiteral("AuditEntries");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -97,7 +97,7 @@ QStringList carriedTables()
     // same codes again: they stay behind with the invoices. Last year's trail stays in
     // last year; the new one names only its last hash.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab"), QStringLiteral("TerminalPayments"), AuditEntries,
+                                        QStringLiteral("Tasvehesab"), AuditEntries, QStringLiteral("TerminalPayments"),
                                         // a shift's rows name this year's invoices; its Z stays in its year
                                         Shifts, ShiftEntries, ZCloses};
     QStringList carried;
@@ -222,7 +222,9 @@ const QList<TableDefinition> &tables()
           {"AuditHeadHash", Text},
           {"AuditVerifiedR", Integer},
           {"AuditVerifiedHash", Text},
-          {"AuditOrigin", Text}},
+          {"AuditOrigin", Text},
+          {"ReceiptRoll", Integer},
+          {"Logo", Blob}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -266,6 +268,18 @@ const QList<TableDefinition> &ownTables()
         // when it lowers it (a cheque of the other side of the party's account).
         {CarriedCheques, {{"Cheque", Integer}, {"Type", Integer}, {"Code", Integer}, {"Sign", Integer}}, {}},
         {CarriedFrom, {{"FromYear", Integer}, {"Source", Text}}, {}},
+        // R numbers the entries 1, 2, 3 …; Hash is over the entry and the previous one's.
+        {AuditEntries,
+         {{"R", Integer},
+          {"At", Text},
+          {"TillName", Text},
+          {"UserName", Text},
+          {"Kind", Integer},
+          {"Subject", Text},
+          {"OldRows", Text},
+          {"NewRows", Text},
+          {"Hash", Text}},
+         QStringLiteral("R")},
         // TpPurpose 1 a sale, 2 a refund; TpState as JournalState; Type, Code and TpPay
         // name the settlement row that records it, once its invoice is stored.
         {TerminalPayments,
@@ -323,18 +337,6 @@ const QList<TableDefinition> &ownTables()
           {"ZDifference", Integer},
           {"ZReason", Text},
           {"ZCounts", Text}},
-         QStringLiteral("R")},
-        // R numbers the entries 1, 2, 3 …; Hash is over the entry and the previous one's.
-        {AuditEntries,
-         {{"R", Integer},
-          {"At", Text},
-          {"Till", Text},
-          {"UserName", Text},
-          {"Kind", Integer},
-          {"Subject", Text},
-          {"OldRows", Text},
-          {"NewRows", Text},
-          {"Hash", Text}},
          QStringLiteral("R")},
     };
     return own;
@@ -506,6 +508,9 @@ const QList<UpgradeStep> &upgradeSteps()
                     {"AuditVerifiedHash", Text},
                     {"AuditOrigin", Text}}},
         CreateTable{AuditEntries},
+        // The receipt roll's width (58 or 80 mm; empty in older files: 58) and the shop's
+        // logo printed on its invoices.
+        AddColumns{"Settings", {{"ReceiptRoll", Integer}, {"Logo", Blob}}},
         // Payments beyond cash and cheques: the journal of the amounts sent to the till's
         // card terminal, and the cheques' Sayad identity, payee and registration days.
         CreateTable{TerminalPayments},

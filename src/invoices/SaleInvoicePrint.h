@@ -14,6 +14,17 @@ struct SalePrint {
     InvoiceHeader header;
     bool discountIsAmount = false;
     LineGrid grid{InvoiceKind::Sale, 0};
+    // The buyer's address and telephone when the buyer is a known customer.
+    QString buyerAddress;
+    QString buyerPhone;
+    // Who sold, and when the sale was printed ("14:35").
+    QString cashier;
+    QString time;
+    // The cash the buyer handed over when the till knows it (0: not known): the receipt
+    // prints the change from it.
+    qint64 tendered = 0;
+    // The shop's logo, printed in the shop block when set.
+    QImage logo;
 };
 
 namespace SalePrintTexts {
@@ -28,15 +39,43 @@ inline const QString Remainder = QStringLiteral("مانده: ");
 inline const QString CustomerSignature = QStringLiteral("امضاء مشتري");
 inline const QString SellerSignature = QStringLiteral("امضاء فروشنده");
 inline const QString ReceiptTotal = QStringLiteral(":جمع خريد با تخفيف");
+inline const QString CarriedIn = QStringLiteral("نقل از صفحه قبل:");
+inline const QString CarriedOut = QStringLiteral("نقل به صفحه بعد:");
+inline const QString InWords = QStringLiteral("مبلغ به حروف: ");
+inline const QString Rials = QStringLiteral(" ريال");
+inline const QString BuyerAddress = QStringLiteral("نشاني: ");
+inline const QString BuyerPhone = QStringLiteral("تلفن: ");
+inline const QString Time = QStringLiteral("ساعت: ");
+inline const QString Cashier = QStringLiteral("صندوقدار: ");
+inline const QString Tendered = QStringLiteral("دريافتي: ");
+inline const QString Change = QStringLiteral("باقي پول: ");
 } // namespace SalePrintTexts
 
-// The A5 invoice (148 × 210 mm) and the 57 mm receipt roll, as templates.
+// The receipt rolls a till prints on, by their nominal width, and the width a thermal
+// printer prints on each.
+enum class ReceiptRoll { Mm58 = 58, Mm80 = 80 };
+double receiptPaperWidth(ReceiptRoll roll);   // 57 and 80 mm: a "58 mm" roll is 57 wide
+double receiptPrintedWidth(ReceiptRoll roll); // 48 and 72 mm
+
+// The A5 invoice (148 × 210 mm): the shop block and the buyer on every page, and on
+// every page but the last the lines' total carried to the next, which starts with it.
 ReportTemplate saleInvoiceTemplate();
-ReportTemplate saleReceiptTemplate(int lines);
+
+// What the receipt's boxes hold, in their order down the roll.
+struct ReceiptContent {
+    QStringList goods; // the names of the lines, for the height of the line rows
+    QString shopAddress, message, webLine;
+    bool timeOrCashier = false; // the line of the time and the cashier
+    bool tendered = false;      // the lines of the cash handed over and the change
+    bool owes = false;          // the line of the remainder owed
+};
+// The receipt roll (a continuous roll: one page as long as its content) of a sale.
+ReportTemplate saleReceiptTemplate(const ReceiptContent &content, ReceiptRoll roll);
 
 // The laid-out pages of a sale in the paper the settings choose (TypePrint): only the
 // rows with goods, numbered again from 1. The signature picture prints on the A5 invoice
-// only under V_Emza = 1; an empty web site prints the default address.
+// only under V_Emza = 1; an empty web site prints the default address on the receipt,
+// and on the A5 invoice the foot names only the web site, e-mail and SMS number set.
 QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings, const QImage &signature,
                             const QString &defaultWebAddress);
 // The preview zoom of each paper.

@@ -55,10 +55,16 @@ QString journalTextOf(const ShopSettings &settings)
                         number(settings.printPaper), number(settings.printDestination), number(settings.discountKind),
                         number(settings.goodsInsertion), number(settings.goodsRepetition),
                         number(settings.signaturePrinted), number(settings.scanCount), number(settings.quickSalePrint),
-                        number(settings.chequeDays)});
+                        number(settings.chequeDays), number(settings.receiptRoll)});
 }
 
-Status SettingsStore::save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature)
+QByteArray SettingsStore::logo() const
+{
+    return SettingsRows(m_db).logo();
+}
+
+Status SettingsStore::save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature,
+                           const std::optional<QByteArray> &newLogo)
 {
     SettingsRows rows(m_db);
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
@@ -70,6 +76,7 @@ Status SettingsStore::save(const ShopSettings &settings, const std::optional<QBy
     const std::optional<ShopSettings> before = load();
     const ShopSettings after = withTextsTrimmed(settings);
     if (!rows.update(operation, after) || (newSignature && !rows.updateSignature(operation, *newSignature))
+        || (newLogo && !rows.updateLogo(operation, *newLogo))
         || !operation.record(Change::SettingsChanged, {}, before ? journalTextOf(*before) : QString(),
                              journalTextOf(after)))
         return operation.failure();

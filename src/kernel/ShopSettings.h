@@ -24,10 +24,13 @@ public:
     // What the program works with after login: a stored row count of 0 reads as 15.
     ShopSettings loginCache() const;
     QByteArray signature() const;
+    QByteArray logo() const;
 
     // Writes the row (adding it when the table has none); a new signature picture is
     // stored as loaded, and a missing one leaves the stored picture as it was.
-    Status save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature = std::nullopt);
+    // A new logo likewise (an empty one takes the logo away).
+    Status save(const ShopSettings &settings, const std::optional<QByteArray> &newSignature = std::nullopt,
+                const std::optional<QByteArray> &newLogo = std::nullopt);
     // The write (from 0) of the next save at which it fails, as a full disk would.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 

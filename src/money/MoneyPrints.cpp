@@ -1,5 +1,6 @@
 #include "money/MoneyPrints.h"
 
+#include "books/ChequeRows.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
 #include "values/Amount.h"
@@ -68,24 +69,45 @@ QList<ReportPage> settlementStatementPages(QSqlQuery &payments, const SettledInv
 
 ReportTemplate chequeListTemplate()
 {
-    return listReport({{QStringLiteral("تاريخ چك"), ChequeListColumns::Date, 22},
-                       {QStringLiteral("نوع چك"), ChequeListColumns::Direction, 16},
-                       {QStringLiteral("شماره چك"), ChequeListColumns::Number, 24},
-                       {QStringLiteral("نام و فاميلي صاحب چك"), ChequeListColumns::Owner, 40},
-                       {QStringLiteral("نوع فاكتور"), ChequeListColumns::InvoiceKindName, 22},
-                       {QStringLiteral("كد فاكتور"), ChequeListColumns::InvoiceCode, 16},
-                       {QStringLiteral("مبلغ چك"), ChequeListColumns::Amount, 38, ColumnFormat::Amount, true},
-                       {QStringLiteral("وضعيت"), ChequeListColumns::StateName, 22}},
-                      QSizeF(210, 280));
+    ReportTemplate t =
+        listReport({{QStringLiteral("تاريخ چك"), ChequeListColumns::Date, 22},
+                    {QStringLiteral("نوع چك"), ChequeListColumns::Direction, 16},
+                    {QStringLiteral("شماره چك"), ChequeListColumns::Number, 24},
+                    {QStringLiteral("نام و فاميلي صاحب چك"), ChequeListColumns::Owner, 40},
+                    {QStringLiteral("نوع فاكتور"), ChequeListColumns::InvoiceKindName, 22},
+                    {QStringLiteral("كد فاكتور"), ChequeListColumns::InvoiceCode, 16},
+                    {QStringLiteral("مبلغ چك"), ChequeListColumns::Amount, 38, ColumnFormat::Amount, true},
+                    {QStringLiteral("وضعيت"), ChequeListColumns::StateName, 22}},
+                   QSizeF(210, 280));
+    // After the last cheque, the received and the issued apart: money in and money out
+    // added together is no figure a shop reads.
+    const double right = t.paper.width() - t.marginRight - 4;
+    t.summary.height = 16;
+    t.summary.texts << textBox(QStringLiteral("ReceivedTotal"), QRectF(right - 120, 2, 120, 6), {}, 10, true)
+                    << textBox(QStringLiteral("IssuedTotal"), QRectF(right - 120, 9, 120, 6), {}, 10, true);
+    return t;
 }
 
 QList<ReportPage> chequeListPages(QSqlQuery &cheques, const QString &shopName, const QString &caption,
                                   const QString &today)
 {
-    ReportLayout layout(chequeListTemplate(), reportRowsOf(cheques));
+    ReportRows rows = reportRowsOf(cheques);
+    qint64 received = 0;
+    qint64 issued = 0;
+    for (int row = 0; row < rows.rows.size(); ++row) {
+        const qint64 amount = ReportLayout::numberOf(rows.value(row, ChequeListColumns::Amount)).thousandths() / 1000;
+        const QString direction = rows.value(row, ChequeListColumns::Direction).toString().trimmed();
+        if (direction == ChequeDirection::Received)
+            received += amount;
+        else if (direction == ChequeDirection::Issued)
+            issued += amount;
+    }
+    ReportLayout layout(chequeListTemplate(), std::move(rows));
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), ChequeListTexts::Title + caption);
     layout.setText(QStringLiteral("Memo4"), ChequeListTexts::Date + today);
+    layout.setText(QStringLiteral("ReceivedTotal"), ChequeListTexts::ReceivedTotal + amountText(received));
+    layout.setText(QStringLiteral("IssuedTotal"), ChequeListTexts::IssuedTotal + amountText(issued));
     return layout.pages();
 }
 

@@ -19,6 +19,8 @@ inline const QString Total = QStringLiteral("کل مبلغ: ");
 namespace ChequeListTexts {
 inline const QString Title = QStringLiteral(" ليست ");
 inline const QString Date = QStringLiteral("تاريخ: ");
+inline const QString ReceivedTotal = QStringLiteral("جمع چك هاي دريافتي (وارده): ");
+inline const QString IssuedTotal = QStringLiteral("جمع چك هاي پرداختي (صادره): ");
 } // namespace ChequeListTexts
 
 // The settlement statement (A4): title, date and party on every page, one line a

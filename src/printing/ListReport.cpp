@@ -27,8 +27,9 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
         x -= column.width;
         const QRectF heading(x, headingTop, column.width, headingHeight);
         t.pageHeader.shades << ReportShade{heading};
-        ReportText title =
-            textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading, 9, true, Qt::AlignCenter);
+        // A heading on two lines in a smaller type, so that both lines show whole.
+        ReportText title = textBox(QStringLiteral("Heading%1").arg(index), heading, column.heading,
+                                   column.heading.contains(QLatin1Char('\n')) ? 8 : 9, true, Qt::AlignCenter);
         title.framed = true;
         t.pageHeader.texts << title;
         const QString content = column.field.startsWith(QLatin1Char('['))
@@ -58,9 +59,14 @@ ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper, List
     t.pageHeader.height = 25 + headingHeight;
     t.pageHeader.texts << textBox(QStringLiteral("Memo1"), QRectF(5, 0, width, 9), {}, 14, true, Qt::AlignCenter)
                        << textBox(QStringLiteral("Memo3"), QRectF(5, 9, width, 8), {}, 12, true, Qt::AlignCenter)
-                       << textBox(QStringLiteral("Memo4"), QRectF(right - 90, 17, 90, 6), {}, 9)
-                       << textBox(QStringLiteral("Memo5"), QRectF(5, 17, 40, 6), ListReportTexts::PageNumber, 9, false,
-                                  Qt::AlignLeft | Qt::AlignVCenter);
+                       << textBox(QStringLiteral("Memo4"), QRectF(right - 70, 17, 70, 6), {}, 9)
+                       << textBox(ListReportBoxes::Period, QRectF(48, 17, right - 70 - 48, 6), {}, 9, false,
+                                  Qt::AlignCenter)
+                       // "صفحه:2" then "از 12" at its left: page n of N, read right to left.
+                       << textBox(QStringLiteral("Memo5"), QRectF(26, 17, 22, 6), ListReportTexts::PageNumber, 9, false,
+                                  Qt::AlignLeft | Qt::AlignVCenter)
+                       << textBox(ListReportBoxes::PageCount, QRectF(5, 17, 21.5, 6), ListReportTexts::PageCount, 9,
+                                  false, Qt::AlignRight | Qt::AlignVCenter);
 
     t.masterData.height = kRow;
     const double x = addListColumns(t, columns, right, 24, headingHeight, kRow);

@@ -33,7 +33,7 @@ double addListColumns(ReportTemplate &t, const QList<ReportColumn> &columns, dou
 enum class ListTotals { CarriedPageAndAll, AllOnly, None };
 
 // The list template the list reports share: shop name (Memo1), title (Memo3), date line
-// (Memo4) and page number (Memo5) in the page header with a shaded row of headings; one
+// (Memo4), period (Period) and page n of N (Memo5, PageCount) in the page header with a shaded row of headings; one
 // line per row; in a frame at the foot of every page the totals under each summed
 // column. Columns run right to left.
 ReportTemplate listReport(const QList<ReportColumn> &columns, QSizeF paper = QSizeF(210, 297),
@@ -44,6 +44,19 @@ inline const QString Carried = QStringLiteral(":جمع منقول از صفحه 
 inline const QString ThisPage = QStringLiteral(":جمع اين صفحه");
 inline const QString Total = QStringLiteral(":جمع کل");
 inline const QString PageNumber = QStringLiteral("صفحه:[Page#]");
+inline const QString PageCount = QStringLiteral("از [Pages#]");
+inline const QString PrintDate = QStringLiteral("تاريخ: ");
+// "از تاريخ: 1405/09/01 تا تاريخ: 1405/09/30"
+inline QString period(const QString &from, const QString &to)
+{
+    return QStringLiteral("از تاريخ: ") + from + QStringLiteral(" تا تاريخ: ") + to;
+}
 } // namespace ListReportTexts
+
+// The list header's boxes beside those every list template has (Memo1, Memo3, Memo4, Memo5).
+namespace ListReportBoxes {
+inline const QString Period = QStringLiteral("Period");       // the period the list covers, where it has one
+inline const QString PageCount = QStringLiteral("PageCount"); // "از 12" after the page number
+} // namespace ListReportBoxes
 
 } // namespace bazarnova

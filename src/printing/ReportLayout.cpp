@@ -82,7 +82,7 @@ namespace {
 
 // One piece of a text box's content: plain text, or an expression between brackets.
 struct Piece {
-    enum class Kind { Literal, Field, LineNumber, PageNumber, PageSum, RunningSum, CarriedSum };
+    enum class Kind { Literal, Field, LineNumber, PageNumber, PageCount, PageSum, RunningSum, CarriedSum };
     Kind kind = Kind::Literal;
     QString text;   // a literal piece
     int field = -1; // the field of the bound rows an expression reads (-1: none of them)
@@ -127,6 +127,10 @@ QList<Piece> compile(const QString &content, const QString &alias, const QString
             pieces.append({Piece::Kind::PageNumber, {}, -1});
             continue;
         }
+        if (inner == QLatin1String("Pages#")) {
+            pieces.append({Piece::Kind::PageCount, {}, -1});
+            continue;
+        }
         bool known = false;
         for (const auto &[expression, kind] : expressions) {
             const QRegularExpressionMatch part = expression->match(inner);
@@ -149,6 +153,7 @@ struct Place {
     int page = 0;
     int firstRow = 0; // the page's first row
     int endRow = 0;   // one past the page's last row
+    int pages = 1;    // how many pages the report has
     bool summary = false;
 };
 
@@ -230,6 +235,9 @@ struct Evaluator {
             case Piece::Kind::PageNumber:
                 result += QString::number(at.page + 1);
                 break;
+            case Piece::Kind::PageCount:
+                result += QString::number(at.pages);
+                break;
             default:
                 result += number(piece, at)->toText();
             }
@@ -256,6 +264,20 @@ struct Evaluator {
 
 } // namespace
 
+ReportLayout::~ReportLayout() = default;
+
+// What is prepared points into the layout's own rows and boxes: a copy prepares afresh.
+ReportLayout::ReportLayout(const ReportLayout &other)
+    : m_template(other.m_template), m_rows(other.m_rows), m_literal(other.m_literal)
+{
+}
+
+ReportLayout::ReportLayout(ReportLayout &&other) noexcept
+    : m_template(std::move(other.m_template)), m_rows(std::move(other.m_rows)), m_literal(std::move(other.m_literal))
+{
+    other.m_prepared.reset();
+}
+
 ReportLayout::ReportLayout(ReportTemplate templ, ReportRows rows)
     : m_template(std::move(templ)), m_rows(std::move(rows))
 {
@@ -263,11 +285,13 @@ ReportLayout::ReportLayout(ReportTemplate templ, ReportRows rows)
 
 void ReportLayout::setText(const QString &name, const QString &text)
 {
+    m_prepared.reset();
     m_literal.insert(name, text);
 }
 
 void ReportLayout::setExpression(const QString &name, const QString &expression)
 {
+    m_prepared.reset();
     m_literal.remove(name);
     if (ReportText *box = m_template.text(name))
         box->content = expression;
@@ -304,29 +328,69 @@ Quantity ReportLayout::numberOf(const QVariant &value)
     return Quantity::parseWritten(value.toString()).value_or(Quantity());
 }
 
-QList<ReportPage> ReportLayout::pages() const
-{
-    const ReportTemplate &t = m_template;
-    Evaluator evaluator{m_rows, {}};
-    // Every box's content is read once here; a box set by name keeps its literal text.
+// What a layout reads once and every page shares: the compiled boxes, the sums and where
+// each page's rows begin, so that any page is laid out alone, in any order.
+struct ReportLayout::Prepared {
+    explicit Prepared(const ReportRows &rows) : evaluator{rows, {}} {}
+    Evaluator evaluator;
     QHash<const ReportText *, QList<Piece>> compiled;
+    QList<int> pageStarts; // the first row of each page; a page ends where the next begins
+};
+
+const ReportLayout::Prepared &ReportLayout::prepared() const
+{
+    if (m_prepared)
+        return *m_prepared;
+    const ReportTemplate &t = m_template;
+    auto prepared = std::make_shared<Prepared>(m_rows);
+    // Every box's content is read once here; a box set by name keeps its literal text.
     for (const ReportBand *band : {&t.pageHeader, &t.masterData, &t.columnFooter, &t.summary})
         for (const ReportText &box : band->texts)
             if (!m_literal.contains(box.name)) {
                 QList<Piece> pieces = compile(box.content, t.alias, m_rows.fields);
-                evaluator.prepareSums(pieces);
-                compiled.insert(&box, std::move(pieces));
+                prepared->evaluator.prepareSums(pieces);
+                prepared->compiled.insert(&box, std::move(pieces));
             }
-
-    QList<ReportPage> pages;
+    // The bands have fixed heights: where the pages break follows from the row count.
     const double footerTop = t.paper.height() - t.marginBottom - t.columnFooter.height;
-    double y = 0;
+    const double firstTop = t.marginTop + t.pageHeader.height;
+    prepared->pageStarts.append(0);
+    double y = firstTop;
+    const int count = int(m_rows.rows.size());
+    for (int row = 0; row < count; ++row) {
+        if (y + t.masterData.height > footerTop + 1e-9) {
+            prepared->pageStarts.append(row);
+            y = firstTop;
+        }
+        y += t.masterData.height;
+    }
+    if (t.summary.height > 0 && y + t.summary.height > footerTop + 1e-9)
+        prepared->pageStarts.append(count);
+    m_prepared = std::move(prepared);
+    return *m_prepared;
+}
+
+int ReportLayout::pageCount() const
+{
+    return int(prepared().pageStarts.size());
+}
+
+ReportPage ReportLayout::page(int index) const
+{
+    const ReportTemplate &t = m_template;
+    const Prepared &ready = prepared();
+    const Evaluator &evaluator = ready.evaluator;
+    const int pageTotal = int(ready.pageStarts.size());
+    const int count = int(m_rows.rows.size());
+    const bool last = index == pageTotal - 1;
+    ReportPage page{t.paper, {}, {}, {}, {}, {}};
     Place at;
+    at.page = index;
+    at.pages = pageTotal;
+    at.firstRow = at.endRow = ready.pageStarts.value(index);
 
     const auto place = [&](const ReportBand &band, double top, int row) {
-        ReportPage &page = pages.last();
         at.row = row;
-        at.page = int(pages.size()) - 1;
         for (const ReportShade &shade : band.shades)
             page.shades.append({shade.rect.translated(0, top), shade.colour});
         for (const ReportLine &line : band.lines)
@@ -339,7 +403,7 @@ QList<ReportPage> ReportLayout::pages() const
             placed.chart.rect.translate(0, top);
             const int labelField = int(indexOfField(m_rows.fields, chart.labelField));
             const int valueField = int(indexOfField(m_rows.fields, chart.valueField));
-            for (int r = 0; r < m_rows.rows.size(); ++r) {
+            for (int r = 0; r < count; ++r) {
                 const qint64 thousandths = numberOf(evaluator.fieldValue(valueField, r)).thousandths();
                 placed.points.append({evaluator.fieldValue(labelField, r).toString(),
                                       (thousandths + (thousandths < 0 ? -500 : 500)) / Quantity::kScale});
@@ -347,39 +411,74 @@ QList<ReportPage> ReportLayout::pages() const
             page.charts.append(placed);
         }
         for (const ReportText &box : band.texts) {
+            if ((box.pages == PrintedOn::AllButFirst && index == 0) || (box.pages == PrintedOn::AllButLast && last))
+                continue;
             const auto literal = m_literal.constFind(box.name);
-            QString text = literal != m_literal.cend() ? *literal : evaluator.boxText(box, compiled.value(&box), at);
+            QString text =
+                literal != m_literal.cend() ? *literal : evaluator.boxText(box, ready.compiled.value(&box), at);
             page.texts.append({box.name, box.rect.translated(0, top), std::move(text), box.alignment, box.fontSize,
                                box.bold, box.framed});
         }
     };
-    const auto startPage = [&](int firstRow) {
-        pages.append(ReportPage{t.paper, {}, {}, {}, {}, {}});
-        at.firstRow = at.endRow = firstRow;
-        place(t.pageHeader, t.marginTop, firstRow);
-        y = t.marginTop + t.pageHeader.height;
-    };
-    const auto finishPage = [&] { place(t.columnFooter, footerTop, at.endRow - 1); };
 
-    startPage(0);
-    for (int row = 0; row < m_rows.rows.size(); ++row) {
-        if (y + t.masterData.height > footerTop + 1e-9) {
-            finishPage();
-            startPage(row);
-        }
+    place(t.pageHeader, t.marginTop, at.firstRow);
+    double y = t.marginTop + t.pageHeader.height;
+    const int endRow = last ? count : ready.pageStarts.value(index + 1);
+    for (int row = at.firstRow; row < endRow; ++row) {
         place(t.masterData, y, row);
         y += t.masterData.height;
         at.endRow = row + 1;
     }
-    if (t.summary.height > 0 && y + t.summary.height > footerTop + 1e-9) {
-        finishPage();
-        startPage(int(m_rows.rows.size()));
+    if (last) {
+        at.summary = true;
+        place(t.summary, y, count - 1);
+        at.summary = false;
     }
-    at.summary = true;
-    place(t.summary, y, int(m_rows.rows.size()) - 1);
-    at.summary = false;
-    finishPage();
-    return pages;
+    place(t.columnFooter, t.paper.height() - t.marginBottom - t.columnFooter.height, at.endRow - 1);
+    return page;
+}
+
+QList<ReportPage> ReportLayout::pages() const
+{
+    QList<ReportPage> result;
+    const int count = pageCount();
+    result.reserve(count);
+    for (int index = 0; index < count; ++index)
+        result.append(page(index));
+    return result;
+}
+
+ReportPages::ReportPages(QList<ReportPage> pages)
+    : m_count(int(pages.size())), m_list(std::make_shared<const QList<ReportPage>>(std::move(pages)))
+{
+}
+
+ReportPages::ReportPages(ReportLayout layout)
+    : m_layout(std::make_shared<const ReportLayout>(std::move(layout))), m_count(m_layout->pageCount())
+{
+}
+
+ReportPage ReportPages::page(int index) const
+{
+    if (m_list)
+        return m_list->value(index);
+    return m_layout && index >= 0 && index < m_count ? m_layout->page(index) : ReportPage{};
+}
+
+QList<ReportPage> ReportPages::all() const
+{
+    if (m_list)
+        return *m_list;
+    return m_layout ? m_layout->pages() : QList<ReportPage>{};
+}
+
+QString ReportPages::title() const
+{
+    if (!m_title.isEmpty() || m_count == 0)
+        return m_title;
+    // A report's title is its title box's text.
+    const QStringList titles = page(0).textsOf(QStringLiteral("Memo3"));
+    return titles.isEmpty() ? QString() : titles.first().trimmed();
 }
 
 double receiptHeight(int lines)

@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 namespace bazarnova {
 
 // A laid-out page: everything placed at its final position, ready to paint or to read.
@@ -41,6 +43,10 @@ struct ReportPage {
 class ReportLayout {
 public:
     ReportLayout(ReportTemplate templ, ReportRows rows);
+    ReportLayout(const ReportLayout &other);
+    ReportLayout(ReportLayout &&other) noexcept;
+    ReportLayout &operator=(const ReportLayout &) = delete;
+    ~ReportLayout();
 
     // Content for a box, set by name before the layout. Literal text prints as it is,
     // brackets and quotes included; an expression is evaluated like template content.
@@ -49,6 +55,10 @@ public:
     // The picture printed in a picture box; an empty image leaves the box empty.
     void setPicture(const QString &name, const QImage &image);
 
+    // The pages break where the fixed-height bands fill them, so their number is known
+    // without laying any out, and each page is laid out alone when it is asked for.
+    int pageCount() const;
+    ReportPage page(int index) const;
     QList<ReportPage> pages() const;
 
     // "%2.0n": a whole number with "," between groups of three digits.
@@ -58,9 +68,38 @@ public:
     static Quantity numberOf(const QVariant &value);
 
 private:
+    struct Prepared;
+    const Prepared &prepared() const;
+
     ReportTemplate m_template;
     ReportRows m_rows;
     QHash<QString, QString> m_literal;
+    mutable std::shared_ptr<const Prepared> m_prepared;
+};
+
+// A report's pages as the preview, the printer and PDF export take them: laid out one at
+// a time from the layout when asked for (a long list never exists as a whole), or a list
+// already laid out. Copies share the layout.
+class ReportPages {
+public:
+    ReportPages() = default;
+    ReportPages(QList<ReportPage> pages); // NOLINT: a laid-out list is a report's pages
+    explicit ReportPages(ReportLayout layout);
+
+    int count() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
+    ReportPage page(int index) const;
+    QList<ReportPage> all() const;
+    // The print job's name and the PDF's proposed file name: the title set here, or
+    // else the text of the report's title box (Memo3) on its first page.
+    QString title() const;
+    void setTitle(const QString &title) { m_title = title; }
+
+private:
+    std::shared_ptr<const ReportLayout> m_layout;
+    int m_count = 0;
+    std::shared_ptr<const QList<ReportPage>> m_list;
+    QString m_title;
 };
 
 // The receipt roll's page length in millimetres for an invoice of this many lines.

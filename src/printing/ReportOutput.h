@@ -10,9 +10,9 @@ class ReportOutput {
 public:
     virtual ~ReportOutput() = default;
     // A modal preview at this zoom (1.25 for 125 %), with printing and export from there.
-    virtual void preview(const QList<ReportPage> &pages, double zoom) = 0;
+    virtual void preview(const ReportPages &pages, double zoom) = 0;
     // The print dialog, then the pages to the printer.
-    virtual void print(const QList<ReportPage> &pages) = 0;
+    virtual void print(const ReportPages &pages) = 0;
 };
 
 } // namespace bazarnova

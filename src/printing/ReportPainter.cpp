@@ -10,8 +10,11 @@
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPdfWriter>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 
@@ -22,6 +25,19 @@ namespace bazarnova::ReportPainter {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+// A negative amount in right-to-left text reads with its minus sign after the digits
+// ("1,500-") under the bidirectional rules; set apart as a left-to-right run it reads
+// "-1,500", as amounts are written. Only the direction changes, no visible character.
+QString readableNegatives(const QString &text)
+{
+    if (!text.contains(QLatin1Char('-')))
+        return text;
+    static const QRegularExpression negative(QStringLiteral("(^|[\\s:(])(-[0-9][0-9,.]*)"));
+    QString result = text;
+    result.replace(negative, QStringLiteral("\\1") + QChar(0x2066) + QStringLiteral("\\2") + QChar(0x2069));
+    return result;
+}
 
 QPageSize pageSizeOf(const ReportPage &page)
 {
@@ -36,14 +52,10 @@ QPageSize pageSizeOf(const ReportPage &page)
 // PDF file and the preview. A PDF engine writes the glyphs of the laid-out lines as
 // they are, so there they are drawn straight from the lines (the same page, without
 // making a glyph run of every text first).
-void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
-              const QTextOption &option, bool keepsGlyphs)
+// Breaks a box's text into lines of the box's width, one under another, and returns the
+// top of the first line as the box's vertical alignment puts it, and the lines' height.
+std::pair<qreal, qreal> layOutLines(QTextLayout &layout, const QRectF &box, qreal leading, Qt::Alignment alignment)
 {
-    // A "\n" in a box's text starts a new line (the layout reads only its own separator).
-    QTextLayout layout(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator), font);
-    layout.setTextOption(option);
-    // Shaped once: breaking the lines and reading the glyphs out share the shaping.
-    layout.setCacheEnabled(true);
     qreal height = -leading;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -53,13 +65,28 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const Q
         height += line.height();
     }
     layout.endLayout();
-
     qreal top = box.top();
-    const Qt::Alignment alignment = option.alignment();
     if (alignment & Qt::AlignBottom)
         top = box.bottom() - height;
     else if (alignment & Qt::AlignVCenter)
         top = box.top() + (box.height() - height) / 2;
+    return {top, height};
+}
+
+// A "\n" in a box's text starts a new line (the layout reads only its own separator).
+QString layoutText(const QString &text)
+{
+    return readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+}
+
+void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
+              const QTextOption &option, bool keepsGlyphs)
+{
+    QTextLayout layout(layoutText(text), font);
+    layout.setTextOption(option);
+    // Shaped once: breaking the lines and reading the glyphs out share the shaping.
+    layout.setCacheEnabled(true);
+    const auto [top, height] = layOutLines(layout, box, leading, option.alignment());
     const bool overflows = height > box.height() || layout.maximumWidth() > box.width();
     if (overflows) {
         painter.save();
@@ -76,7 +103,65 @@ void drawText(QPainter &painter, const QRectF &box, const QString &text, const Q
         painter.restore();
 }
 
+// The font a box's text is painted in, in the painter's unit of one point.
+QFont boxFont(double fontSize, bool bold)
+{
+    QFont font(QStringLiteral("Noto Sans Arabic"));
+    font.setPixelSize(qMax(1, qRound(fontSize)));
+    font.setBold(bold);
+    return font;
+}
+
 } // namespace
+
+QSizeF textExtent(const QString &text, double width, double fontSize, bool bold)
+{
+    const QFont font = boxFont(fontSize, bold);
+    QTextLayout layout(layoutText(text), font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const qreal leading = QFontMetricsF(font).leading();
+    const qreal room = qMax<qreal>(0, width * kPointsPerMm - 4); // the 2 points a side a box keeps clear
+    qreal height = -leading;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        height += leading + line.height();
+    }
+    layout.endLayout();
+    return QSizeF((layout.maximumWidth() + 4) / kPointsPerMm, qMax<qreal>(0, height) / kPointsPerMm);
+}
+
+bool fits(const PlacedText &text)
+{
+    if (text.text.isEmpty())
+        return true;
+    // The ink of the glyphs where paintPage puts them, against the box they are clipped to.
+    const QFont font = boxFont(text.fontSize, text.bold);
+    const QRectF box(text.rect.topLeft() * kPointsPerMm, text.rect.size() * kPointsPerMm);
+    const QRectF room = box.adjusted(2, 0, -2, 0);
+    QTextLayout layout(layoutText(text.text), font);
+    QTextOption option;
+    option.setTextDirection(Qt::RightToLeft);
+    option.setWrapMode(QTextOption::WordWrap);
+    option.setAlignment(text.alignment | Qt::AlignAbsolute);
+    layout.setTextOption(option);
+    const qreal top = layOutLines(layout, room, QFontMetricsF(font).leading(), text.alignment).first;
+    // The outlines of the glyphs, not their lines' height: the Persian font's lines are
+    // far taller than its letters.
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= raw.pathForGlyph(glyphs[i]).boundingRect().translated(positions[i] + QPointF(room.left(), top));
+    }
+    constexpr double kSlack = 0.3; // points: smoothing at a glyph's edge
+    return box.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(ink);
+}
 
 namespace {
 
@@ -115,7 +200,9 @@ public:
         painter.save();
         painter.scale(1 / kTenths, 1 / kTenths);
         painter.setFont(m_font);
-        painter.drawText(QRectF(box.topLeft() * kTenths, box.size() * kTenths), flags, text);
+        painter.setLayoutDirection(Qt::RightToLeft);
+        painter.drawText(QRectF(box.topLeft() * kTenths, box.size() * kTenths), flags | Qt::AlignAbsolute,
+                         readableNegatives(text));
         painter.restore();
     }
 
@@ -125,7 +212,44 @@ private:
     QFont m_font;
 };
 
-// One red pyramid a row in row order from left to right, standing on the zero line, or
+// Where a chart's parts go: the plotting area, the value range and each bar's column.
+struct ChartGeometry {
+    QRectF area;
+    double bottom = 0, span = 1, step = 1, top = 0, markWidth = 0;
+    double slot = 0;
+    double yOf(double value) const { return area.bottom() - (value - bottom) / span * area.height(); }
+    // Bars run right to left, as the months and days are read.
+    double centreOf(qsizetype index) const { return area.right() - slot * (double(index) + 0.5); }
+};
+
+constexpr double kChartTextSize = 3;   // mm
+constexpr double kChartMarkSize = 2.6; // mm
+
+ChartGeometry chartGeometry(const PlacedChart &placed, ChartLettering &texts)
+{
+    const ReportChart &chart = placed.chart;
+    ChartGeometry g;
+    double highest = 0;
+    double lowest = 0;
+    for (const auto &point : placed.points) {
+        highest = std::max(highest, double(point.second));
+        lowest = std::min(lowest, double(point.second));
+    }
+    g.step = axisStep(highest - lowest);
+    g.top = std::ceil(highest / g.step) * g.step;
+    g.bottom = std::floor(lowest / g.step) * g.step;
+    g.span = g.top - g.bottom > 0 ? g.top - g.bottom : g.step;
+    for (double mark = g.bottom; mark <= g.top + g.step / 2; mark += g.step)
+        g.markWidth = std::max(g.markWidth, texts.width(amountText(qint64(mark)), kChartMarkSize));
+    // The value axis stands at the right, where a right-to-left reader starts.
+    const double captionRoom = chart.yCaption.isEmpty() ? 0 : 6;
+    g.area = chart.rect.adjusted(3, chart.showValues ? 7 : 3, -(captionRoom + g.markWidth + 2),
+                                 chart.xCaption.isEmpty() ? -7 : -13);
+    g.slot = placed.points.isEmpty() ? 0 : g.area.width() / double(placed.points.size());
+    return g;
+}
+
+// One red bar a row, in row order from right to left, standing on the zero line, or
 // hanging from it for a loss; the value axis marked in round amounts.
 void paintChart(const PlacedChart &placed, QPainter &painter)
 {
@@ -133,69 +257,47 @@ void paintChart(const PlacedChart &placed, QPainter &painter)
     painter.fillRect(chart.rect, Qt::white);
     if (placed.points.isEmpty())
         return;
-    constexpr double kTextSize = 3;   // mm
-    constexpr double kMarkSize = 2.6; // mm
-    double highest = 0;
-    double lowest = 0;
-    for (const auto &point : placed.points) {
-        highest = std::max(highest, double(point.second));
-        lowest = std::min(lowest, double(point.second));
-    }
-    const double step = axisStep(highest - lowest);
-    const double top = std::ceil(highest / step) * step;
-    const double bottom = std::floor(lowest / step) * step;
-    const double span = top - bottom > 0 ? top - bottom : step;
-
     ChartLettering texts;
-    double markWidth = 0;
-    for (double mark = bottom; mark <= top + step / 2; mark += step)
-        markWidth = std::max(markWidth, texts.width(amountText(qint64(mark)), kMarkSize));
-    const double captionRoom = chart.yCaption.isEmpty() ? 0 : 6;
-    const QRectF area = chart.rect.adjusted(captionRoom + markWidth + 2, chart.showValues ? 7 : 3, -3,
-                                            chart.xCaption.isEmpty() ? -7 : -13);
-    const auto yOf = [&](double value) { return area.bottom() - (value - bottom) / span * area.height(); };
-    const double zeroY = yOf(0);
+    const ChartGeometry g = chartGeometry(placed, texts);
+    const QRectF &area = g.area;
+    const double zeroY = g.yOf(0);
 
-    painter.setPen(Qt::black);
-    for (double mark = bottom; mark <= top + step / 2; mark += step) {
-        const double y = yOf(mark);
+    for (double mark = g.bottom; mark <= g.top + g.step / 2; mark += g.step) {
+        const double y = g.yOf(mark);
         painter.setPen(QPen(QColor(210, 210, 210), 0.15));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(Qt::black);
-        texts.draw(painter, QRectF(area.left() - markWidth - 1.5, y - 2, markWidth, 4), amountText(qint64(mark)),
-                   kMarkSize, Qt::AlignRight | Qt::AlignVCenter);
+        texts.draw(painter, QRectF(area.right() + 1.5, y - 2, g.markWidth, 4), amountText(qint64(mark)), kChartMarkSize,
+                   Qt::AlignLeft | Qt::AlignVCenter);
     }
-    const double slot = area.width() / placed.points.size();
     for (qsizetype i = 0; i < placed.points.size(); ++i) {
         const auto &[label, value] = placed.points[i];
-        const double centre = area.left() + slot * (i + 0.5);
-        const double tip = yOf(double(value));
-        QPolygonF pyramid;
-        pyramid << QPointF(centre - slot * 0.35, zeroY) << QPointF(centre, tip) << QPointF(centre + slot * 0.35, zeroY);
-        painter.setBrush(QColor(220, 30, 30));
-        painter.setPen(Qt::NoPen);
-        painter.drawPolygon(pyramid);
-        painter.setBrush(Qt::NoBrush);
+        const double centre = g.centreOf(i);
+        const double tip = g.yOf(double(value));
+        const QRectF bar = QRectF(QPointF(centre - g.slot * 0.32, std::min(tip, zeroY)),
+                                  QPointF(centre + g.slot * 0.32, std::max(tip, zeroY)));
+        painter.fillRect(bar, QColor(200, 40, 40));
         painter.setPen(Qt::black);
-        texts.draw(painter, QRectF(centre - slot / 2, area.bottom() + 1, slot, 5), label, kTextSize, Qt::AlignCenter);
+        texts.draw(painter, QRectF(centre - g.slot / 2, area.bottom() + 1, g.slot, 5), label, kChartTextSize,
+                   Qt::AlignCenter);
         if (chart.showValues) {
-            // Above a profit's tip, below a loss's.
-            const QRectF box = value < 0 ? QRectF(centre - slot / 2, tip + 0.5, slot, 4)
-                                         : QRectF(centre - slot / 2, tip - 4.5, slot, 4);
-            texts.draw(painter, box.adjusted(0.3, 0, -0.3, 0), amountText(value), kTextSize, Qt::AlignCenter);
+            // Above a profit's top, below a loss's.
+            const QRectF box = value < 0 ? QRectF(centre - g.slot / 2, tip + 0.5, g.slot, 4)
+                                         : QRectF(centre - g.slot / 2, tip - 4.5, g.slot, 4);
+            texts.draw(painter, box.adjusted(0.3, 0, -0.3, 0), amountText(value), kChartTextSize, Qt::AlignCenter);
         }
     }
     painter.setPen(QPen(Qt::black, 0.25));
     painter.drawLine(QPointF(area.left(), zeroY), QPointF(area.right(), zeroY));
-    painter.drawLine(QPointF(area.left(), area.top()), QPointF(area.left(), area.bottom()));
+    painter.drawLine(QPointF(area.right(), area.top()), QPointF(area.right(), area.bottom()));
     if (!chart.xCaption.isEmpty())
-        texts.draw(painter, QRectF(area.left(), chart.rect.bottom() - 6, area.width(), 5), chart.xCaption, kTextSize,
-                   Qt::AlignCenter);
+        texts.draw(painter, QRectF(area.left(), chart.rect.bottom() - 6, area.width(), 5), chart.xCaption,
+                   kChartTextSize, Qt::AlignCenter);
     if (!chart.yCaption.isEmpty()) {
         painter.save();
-        painter.translate(chart.rect.left() + 3, area.center().y());
-        painter.rotate(-90);
-        texts.draw(painter, QRectF(-area.height() / 2, -2.5, area.height(), 5), chart.yCaption, kTextSize,
+        painter.translate(chart.rect.right() - 3, area.center().y());
+        painter.rotate(90);
+        texts.draw(painter, QRectF(-area.height() / 2, -2.5, area.height(), 5), chart.yCaption, kChartTextSize,
                    Qt::AlignCenter);
         painter.restore();
     }
@@ -253,34 +355,51 @@ void paintPage(const ReportPage &page, QPainter &painter)
     painter.restore();
 }
 
-bool paintPages(const QList<ReportPage> &pages, QPagedPaintDevice &device)
+QList<ChartBar> chartBars(const PlacedChart &placed)
+{
+    ChartLettering texts;
+    const ChartGeometry g = chartGeometry(placed, texts);
+    QList<ChartBar> bars;
+    for (qsizetype i = 0; i < placed.points.size(); ++i) {
+        const double centre = g.centreOf(i);
+        bars.append({QRectF(centre - g.slot / 2, g.area.top(), g.slot, g.area.height()),
+                     placed.points[i].first + QStringLiteral(": ") + amountText(placed.points[i].second)});
+    }
+    return bars;
+}
+
+bool paintPages(const ReportPages &pages, QPagedPaintDevice &device)
 {
     if (pages.isEmpty())
         return false;
-    device.setPageSize(pageSizeOf(pages.first()));
+    // One page at a time: laid out, painted and let go, so a long report streams out.
+    ReportPage page = pages.page(0);
+    device.setPageSize(pageSizeOf(page));
     device.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    for (qsizetype index = 0; index < pages.size(); ++index) {
+    for (int index = 0; index < pages.count(); ++index) {
         if (index > 0) {
-            device.setPageSize(pageSizeOf(pages[index]));
+            page = pages.page(index);
+            device.setPageSize(pageSizeOf(page));
             device.newPage();
         }
         painter.save();
         const double dotsPerMm = device.logicalDpiX() / 25.4;
         painter.scale(dotsPerMm, device.logicalDpiY() / 25.4);
-        paintPage(pages[index], painter);
+        paintPage(page, painter);
         painter.restore();
     }
     return painter.end();
 }
 
-Status writePdf(const QList<ReportPage> &pages, const QString &path)
+Status writePdf(const ReportPages &pages, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Bazarnova"));
+    writer.setTitle(pages.title());
     return paintPages(pages, writer) ? succeeded() : failed(MessageTexts::OperationFailed, Problem::Failed);
 }
 

@@ -11,18 +11,23 @@
 
 namespace bazarnova {
 
+// Which pages of a report print a box: carried totals show only where there is
+// something to carry.
+enum class PrintedOn { All, AllButFirst, AllButLast };
+
 // What a printed report is made of, as data. Lengths are millimetres; a band's objects
 // are placed relative to the band's top left corner.
 struct ReportText {
     QString name; // unique within the template (Memo1, Memo3, …)
     QRectF rect;
-    QString content; // plain text with [expressions]: [D."Field"], [Line#], [Page#], sums
+    QString content; // plain text with [expressions]: [D."Field"], [Line#], [Page#], [Pages#], sums
     Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter;
     double fontSize = 10; // points
     bool bold = false;
     bool framed = false;
     bool thousands = false; // the "%2.0n" format: a whole number grouped by three
     bool quantity = false;  // a count or weight: its shortest decimal text (2.5, 3)
+    PrintedOn pages = PrintedOn::All;
 };
 
 // A text box of a template.

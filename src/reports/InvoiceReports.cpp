@@ -67,14 +67,15 @@ ReportTemplate invoiceListTemplate()
                       kSheet);
 }
 
-QList<ReportPage> invoiceListPages(QSqlQuery &&listed, const QString &shopName, const QString &title,
-                                   const QString &today)
+ReportPages invoiceListPages(QSqlQuery &&listed, const QString &shopName, const QString &title, const QString &today,
+                             const QString &period)
 {
     ReportLayout layout(invoiceListTemplate(), reportRowsOf(listed));
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), title);
     layout.setText(QStringLiteral("Memo4"), QStringLiteral("تاريخ: ") + today);
-    return layout.pages();
+    layout.setText(ListReportBoxes::Period, period);
+    return ReportPages(std::move(layout));
 }
 
 QString unitPriceField(InvoiceKind kind)

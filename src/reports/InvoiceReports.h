@@ -35,8 +35,10 @@ inline constexpr Settlement kSettlementChoices[] = {Settlement::Settled, Settlem
 // The printed invoice list (210 × 280 mm): code, date, party, first payment, remainder
 // and total of each invoice listed, with page totals of the three amounts.
 ReportTemplate invoiceListTemplate();
-QList<ReportPage> invoiceListPages(QSqlQuery &&listed, const QString &shopName, const QString &title,
-                                   const QString &today);
+// The pages are laid out as they are shown or printed (a year's list is long); the period
+// is the range the list was asked for.
+ReportPages invoiceListPages(QSqlQuery &&listed, const QString &shopName, const QString &title, const QString &today,
+                             const QString &period = {});
 
 // Which lines of one kind the invoice-line report lists: every line of the kind, or one
 // party's lines, of one month or of one day of a month.

@@ -33,19 +33,37 @@ QSqlQuery StockList::byGroup(const QString &typed) const
 
 ReportTemplate stockListTemplate()
 {
-    return listReport({{QStringLiteral("كد كالا"), StockListColumns::Code, 22},
-                       {QStringLiteral("گروه"), StockListColumns::Group, 38},
-                       {QStringLiteral("نام كالا"), StockListColumns::Name, 68},
-                       {QStringLiteral("قيمت فروش كالا\n(ريال)"), StockListColumns::Price, 34, ColumnFormat::Amount},
-                       {QStringLiteral("تعداد كالا"), StockListColumns::Stock, 30, ColumnFormat::Quantity, true}});
+    return listReport({{QStringLiteral("كد كالا"), StockListColumns::Code, 18},
+                       {QStringLiteral("گروه"), StockListColumns::Group, 30},
+                       {QStringLiteral("نام كالا"), StockListColumns::Name, 58},
+                       {QStringLiteral("قيمت فروش كالا\n(ريال)"), StockListColumns::Price, 28, ColumnFormat::Amount},
+                       {QStringLiteral("تعداد كالا"), StockListColumns::Stock, 22, ColumnFormat::Quantity, true},
+                       {StockTexts::ValueHeading, StockReportFields::Value, 42, ColumnFormat::Amount, true}});
 }
 
-QList<ReportPage> stockListPages(QSqlQuery &&listed, const QString &shopName, const QString &title)
+qint64 stockValue(Quantity stock, qint64 purchasePrice)
 {
-    ReportLayout layout(stockListTemplate(), reportRowsOf(listed));
+    // Thousandths of a unit times rials, rounded half away from zero to the rial; 128
+    // bits hold any stock at any price.
+    const __int128 thousandths = static_cast<__int128>(stock.thousandths()) * purchasePrice;
+    const __int128 half = thousandths < 0 ? -500 : 500;
+    return static_cast<qint64>((thousandths + half) / 1000);
+}
+
+ReportPages stockListPages(QSqlQuery &&listed, const QString &shopName, const QString &title, const QString &today)
+{
+    ReportRows rows = reportRowsOf(listed);
+    // Each goods' stock value beside its row: the stock at its last purchase price.
+    for (int row = 0; row < rows.rows.size(); ++row)
+        rows.rows[row] << stockValue(
+            ReportLayout::numberOf(rows.value(row, StockListColumns::Stock)),
+            ReportLayout::numberOf(rows.value(row, StockListColumns::LastPurchasePrice)).thousandths() / 1000);
+    rows.fields << StockReportFields::Value;
+    ReportLayout layout(stockListTemplate(), std::move(rows));
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), title);
-    return layout.pages();
+    layout.setText(QStringLiteral("Memo4"), today.isEmpty() ? QString() : ListReportTexts::PrintDate + today);
+    return ReportPages(std::move(layout));
 }
 
 ReportTemplate purchaseListTemplate()

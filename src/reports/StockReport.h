@@ -17,7 +17,13 @@ inline const QString LowListTitle = QStringLiteral("ليست کالاهاي در
 inline const QString PurchaseCaption = QStringLiteral("ليست خريد");
 inline const QString PurchaseTitle = QStringLiteral("ليست خريد");
 inline const QString PurchaseDate = QStringLiteral("تاريخ: ");
+inline const QString ValueHeading = QStringLiteral("ارزش موجودي\n(ريال)");
 } // namespace StockTexts
+
+namespace StockReportFields {
+// The printed stock list's column worked out from the listed rows: stock × purchase price.
+inline const QString Value = QStringLiteral("StockValue");
+} // namespace StockReportFields
 
 // The goods as a StockListing shows them, whole or found by one typed prefix: of the
 // code, the name or the group (names read with either yeh and kaf). Every list comes in
@@ -46,11 +52,14 @@ private:
     bool m_onlyLow = false;
 };
 
-// The printed stock list (A4): code, group, name, sale price and stock of each goods
-// listed, with the stock's page totals, added exactly. The title says which goods.
+// The printed stock list (A4): code, group, name, sale price, stock and stock value of
+// each goods listed, with page totals of the stocks (added exactly) and of the values.
+// The title says which goods; the pages are laid out as they are shown or printed.
 ReportTemplate stockListTemplate();
-QList<ReportPage> stockListPages(QSqlQuery &&listed, const QString &shopName,
-                                 const QString &title = StockTexts::ListTitle);
+ReportPages stockListPages(QSqlQuery &&listed, const QString &shopName, const QString &title = StockTexts::ListTitle,
+                           const QString &today = {});
+// What a stock is worth at a price, to the rial (half a rial away from zero).
+qint64 stockValue(Quantity stock, qint64 purchasePrice);
 
 // The printed purchase list (A4): the purchase list's columns, dated, without totals
 // (the stocks of different goods add up to nothing a shop buys by).

@@ -96,7 +96,6 @@ key ctrl+s                      # save as PDF
 window "ذخيره به صورت PDF"
 sleep 2                         # the folder view fills in
 shot first-day-5c-save-dialog
-key alt+shift                   # the layout is Persian since the customer's address: to Latin
 typed "$shots/first-day-sale.pdf"
 key Return
 gone "ذخيره به صورت PDF"

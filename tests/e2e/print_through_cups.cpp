@@ -6,6 +6,7 @@
 // pages, show that what reached the printer is the sale.
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "printing/ReportPainter.h"
+#include "printing/ui/ReportPageView.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
@@ -17,8 +18,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -69,14 +68,14 @@ void printWhenAsked(const QString &shotName, bool *printed)
 // The program's own preview and printing, keeping the pages it was given.
 class KeptPrinting : public ReportPreview {
 public:
-    void preview(const QList<ReportPage> &pages, double zoom) override
+    void preview(const ReportPages &pages, double zoom) override
     {
-        kept = pages;
+        kept = pages.all();
         ReportPreview::preview(pages, zoom);
     }
-    void print(const QList<ReportPage> &pages) override
+    void print(const ReportPages &pages) override
     {
-        kept = pages;
+        kept = pages.all();
         ReportPreview::print(pages);
     }
     QList<ReportPage> kept;
@@ -266,16 +265,15 @@ void PrintThroughCupsTest::a5InvoiceFromThePreview()
     bool previewed = false;
     bool printed = false;
     whenModalShown([&](QWidget *modal) {
-        auto *preview = qobject_cast<QPrintPreviewDialog *>(modal);
+        auto *preview = qobject_cast<QDialog *>(modal);
         QVERIFY2(preview, "no preview came up");
-        auto *view = preview->findChild<QPrintPreviewWidget *>();
+        auto *view = preview->findChild<ReportPageView *>();
         QTRY_VERIFY(view->pageCount() == 1);
         saveShot(preview, QStringLiteral("cups-a5-preview"));
-        // The preview's own print command, found by the text Qt gives it.
-        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        // The preview's own print command, found by its key.
         QAction *print = nullptr;
         for (QAction *action : preview->findChild<QToolBar *>()->actions())
-            if (action->text() == printText)
+            if (action->shortcut() == QKeySequence(QKeySequence::Print))
                 print = action;
         QVERIFY2(print, "the preview offers no print command");
         previewed = true;

@@ -49,15 +49,15 @@ public:
 // Keeps the pages a screen sends to the preview or the printer.
 class RecordedReports : public ReportOutput {
 public:
-    void preview(const QList<ReportPage> &pages, double zoom) override
+    void preview(const ReportPages &pages, double zoom) override
     {
-        previewed = pages;
+        previewed = pages.all();
         previewZoom = zoom;
         ++previews;
     }
-    void print(const QList<ReportPage> &pages) override
+    void print(const ReportPages &pages) override
     {
-        printed = pages;
+        printed = pages.all();
         ++prints;
     }
     QList<ReportPage> previewed;

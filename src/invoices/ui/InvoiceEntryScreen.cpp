@@ -2,7 +2,9 @@
 
 #include "access/ui/RightGuard.h"
 #include "books/Books.h"
+#include "books/PartyRows.h"
 #include "catalogue/LowStock.h"
+#include "catalogue/ScaleBarcode.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
 #include "invoices/ReturnPrices.h"
@@ -17,6 +19,8 @@
 #include "printing/ReportOutput.h"
 #include "shell/Accounts.h"
 #include "terminal/PaymentTerminal.h"
+#include "till/Till.h"
+#include "till/ui/CustomerDisplay.h"
 #include "values/Amount.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
@@ -30,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTime>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -246,6 +251,8 @@ void InvoiceEntryScreen::buildScreen()
         addScreenAction(this, menuOn, EntryTexts::StoreCashSale, Qt::Key_F4, [this] { storeCashSale(); });
     if (m_mode == EntryMode::Add)
         addScreenAction(this, menuOn, TenderTexts::Title, Qt::Key_F6, [this] { tender(); });
+    if (m_description.offersPrint)
+        addScreenAction(this, menuOn, TillTexts::DrawerRight, Qt::Key_F11, [this] { openTillDrawer(); });
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
@@ -264,7 +271,10 @@ void InvoiceEntryScreen::buildScreen()
     // A scan past the grid is no discount.
     new ScanRefusal(m_discount, [this] { m_context.messages.showInfo(EntryTexts::ScanInDiscount); });
     // A paid amount typed by hand stays; until then the discount step proposes the whole total.
-    connect(m_received, &QLineEdit::textEdited, this, [this] { m_paidTyped = true; });
+    connect(m_received, &QLineEdit::textEdited, this, [this] {
+        m_paidTyped = true;
+        showToCustomer();
+    });
 
     resize(860, 640);
 }
@@ -406,7 +416,21 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
 {
     const ShopSettings &settings = m_context.session.settings();
     const GoodsCatalogue catalogue = m_context.books.make<GoodsCatalogue>();
-    const std::optional<GoodsItem> goods = pricedForReturn(m_context, m_invoice.header, catalogue.scanned(digits));
+    // A scale's label carries the goods' code and its weight or price: tried before the plain barcode.
+    Quantity count = Quantity::fromWhole(settings.scanCount);
+    std::optional<GoodsItem> goods;
+    if (const auto label = readScaleLabel(digits, TillSettings::load(m_context.settings).patterns())) {
+        const Outcome<WeighedGoods> weighed =
+            *label ? weighedGoods(catalogue, label->value(), digits) : Outcome<WeighedGoods>::failure(*label);
+        if (!weighed) {
+            m_context.messages.showInfo(weighed.error());
+            return ScanOutcome::Refused;
+        }
+        goods = pricedForReturn(m_context, m_invoice.header, weighed.value().goods);
+        count = weighed.value().count;
+    } else {
+        goods = pricedForReturn(m_context, m_invoice.header, catalogue.scanned(digits));
+    }
     if (!goods || goods->name.trimmed().isEmpty()) {
         // Where names are typed, a goods may be named by digits alone.
         if (settings.goodsNamesTyped() && catalogue.byName(digits))
@@ -414,8 +438,7 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
         m_context.messages.showInfo(EntryTexts::UnknownBarcode);
         return ScanOutcome::Refused;
     }
-    const ScanPlacement placed = placeScannedGoods(m_invoice.grid, row, *goods, Quantity::fromWhole(settings.scanCount),
-                                                   settings.goodsRepeatable());
+    const ScanPlacement placed = placeScannedGoods(m_invoice.grid, row, *goods, count, settings.goodsRepeatable());
     if (placed.overStock)
         m_context.messages.showInfo(rulesOf(m_description.kind).overStock);
     if (placed.row < 0)
@@ -458,6 +481,24 @@ void InvoiceEntryScreen::showAmounts()
     m_countTotal->setText(m_amounts.count().toText());
     m_total->setText(amountText(m_amounts.total()));
     m_remainder->setText(amountText(m_amounts.remainder()));
+    showToCustomer();
+}
+
+void InvoiceEntryScreen::showToCustomer()
+{
+    if (m_mode != EntryMode::Add || m_description.kind != InvoiceKind::Sale)
+        return;
+    CustomerDisplay *display = CustomerDisplay::forTill(TillSettings::load(m_context.settings));
+    if (!display)
+        return;
+    QList<DisplayLine> lines;
+    for (int row = 0; row < m_invoice.grid.rowCount(); ++row) {
+        const GridLine &line = m_invoice.grid.row(row);
+        if (!line.isEmpty())
+            lines.append({line.goods, line.count.value_or(Quantity()), line.total.value_or(0)});
+    }
+    const Outcome<qint64> received = m_received->amount();
+    display->showSale(lines, m_amounts.total(), received ? received.value() : m_amounts.paid());
 }
 
 bool InvoiceEntryScreen::discountStep()
@@ -695,10 +736,16 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
     if (const QStringList reached = lowStock.reached(); !reached.isEmpty())
         m_statusLine->setText(LowStockTexts::Reached + reached.join(QStringLiteral("، ")));
     m_context.messages.showInfo(m_mode == EntryMode::Change ? InvoiceTexts::Changed : InvoiceTexts::Stored);
+    // The drawer opens only for money taken at this till now, never for a change made later.
+    const bool cash =
+        m_mode != EntryMode::Change && paidInCash(header, tender ? std::optional<qint64>(tender->cash) : std::nullopt);
+    bool drawerOpened = false;
     if (m_description.offersPrint && print == PrintAnswer::Ask)
-        offerPrint();
+        drawerOpened = offerPrint(cash);
     else if (m_description.offersPrint && print == PrintAnswer::Yes)
-        printSale();
+        drawerOpened = printSale(cash);
+    if (cash && !drawerOpened && TillSettings::load(m_context.settings).drawer)
+        openTillDrawer(false);
     QDialog::accept();
 }
 
@@ -798,36 +845,82 @@ void InvoiceEntryScreen::print()
         return;
     }
     if (const Allowance allowed = allow(m_context, Right::Reprint, this); allowed)
-        offerPrint();
+        offerPrint(false);
     QDialog::reject();
 }
 
-void InvoiceEntryScreen::offerPrint()
+bool InvoiceEntryScreen::offerPrint(bool openDrawer)
 {
-    if (m_context.messages.askYesNo(EntryTexts::AskPrint))
-        printSale();
+    return m_context.messages.askYesNo(EntryTexts::AskPrint) && printSale(openDrawer);
 }
 
-void InvoiceEntryScreen::printSale()
+void InvoiceEntryScreen::openTillDrawer(bool onKey)
+{
+    if (onKey && !tillAllows(m_context.session, TillRight::OpenDrawer)) {
+        m_context.messages.showInfo(TillTexts::NoRight.arg(TillTexts::DrawerRight));
+        return;
+    }
+    if (const Status opened = openDrawer(TillSettings::load(m_context.settings)); !opened)
+        m_context.messages.showInfo(opened.error());
+}
+
+bool InvoiceEntryScreen::printSale(bool openDrawer)
 {
     // The page is the sale as stored, read back: never boxes typed over and not stored.
     const Outcome<LoadedInvoice> stored = m_store.load(m_description.kind, m_invoice.header.code, 0);
     if (!stored) {
         m_context.messages.showInfo(stored.error());
-        return;
+        return false;
     }
-    const ShopSettings &settings = m_context.session.settings();
+    const TillSettings till = TillSettings::load(m_context.settings);
+    const bool thermal = !till.printer.trimmed().isEmpty();
+    // The till's thermal printer takes the receipt roll whatever paper the shop prints on.
+    ShopSettings settings = m_context.session.settings();
+    if (thermal)
+        settings.printPaper = 1;
     SalePrint sale;
     sale.header = stored.value().header;
     sale.discountIsAmount = m_discountIsAmount;
     sale.grid = stored.value().grid;
-    const QImage signature = QImage::fromData(m_context.books.make<SettingsStore>().signature());
+    sale.cashier = m_context.session.currentUser();
+    sale.time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    if (const std::optional<qint64> party = sale.header.party) {
+        // A known customer's address and telephone print with the name.
+        QSqlQuery found = m_context.books.make<PartyRows>(PartyKind::Customer).findByCode(QString::number(*party));
+        while (found.next())
+            if (const Party customer = PartyRows::partyFromRow(found); customer.code == *party) {
+                sale.buyerAddress = customer.address;
+                sale.buyerPhone = customer.mobile.trimmed().isEmpty() ? customer.telephone : customer.mobile;
+                break;
+            }
+    }
+    const SettingsStore store = m_context.books.make<SettingsStore>();
+    const QImage signature = QImage::fromData(store.signature());
+    sale.logo = QImage::fromData(store.logo());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
+    if (thermal) {
+        // A sale printed again from the register is a reprint, and says so on the paper.
+        const bool reprint = m_mode == EntryMode::View;
+        if (reprint && !tillAllows(m_context.session, TillRight::Reprint)) {
+            m_context.messages.showInfo(TillTexts::NoRight.arg(TillTexts::ReprintRight));
+            return false;
+        }
+        const Status printed = printReceipt(pages, till, openDrawer, reprint);
+        if (!printed) {
+            m_context.messages.showInfo(reprint ? printed.error()
+                                                : TillTexts::StoredNotPrinted.arg(numberText(sale.header.number),
+                                                                                  printed.error()));
+            return false;
+        }
+        m_context.settings.setValue(TillSettings::LastReceiptKey, sale.header.code);
+        return openDrawer && till.drawer;
+    }
     if (settings.printsWithPreview())
         m_context.reports.preview(pages, salePreviewZoom(settings));
     else
         m_context.reports.print(pages);
+    return false;
 }
 
 void InvoiceEntryScreen::reject()

@@ -74,6 +74,8 @@ private:
     void recomputeTotals();
     bool discountStep(); // the total box becomes the total after discount
     void showAmounts();
+    // The lines and amounts on the customer's screen, when the till has one.
+    void showToCustomer();
     SaveFields saveFields() const;
     // The discount step with the whole total received, and Save's checks of the fields
     // (the message shown when one fails).
@@ -91,8 +93,11 @@ private:
         QList<TenderPayment> payments;
     };
     void storeAndClose(PrintAnswer print = PrintAnswer::Ask, const TenderDone *tender = nullptr);
-    void offerPrint();
-    void printSale();
+    // True when the drawer's pulse went with the receipt.
+    bool offerPrint(bool openDrawer);
+    bool printSale(bool openDrawer);
+    // On the key, only for a user with the right; after a cash sale, always.
+    void openTillDrawer(bool onKey = true);
     // The goods names of the lines, and of the stored lines a change replaces.
     QStringList goodsNamesInvolved() const;
 

@@ -4,6 +4,7 @@
 #include "books/InvoiceRows.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "printing/ListReport.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/PartySearchReport.h"
 #include "values/Dates.h"
@@ -76,6 +77,7 @@ void InvoiceListFilterScreen::report()
     const QString title = InvoiceReportTexts::listTitle(kind, status);
     const QString shop = m_context.session.settings().shopName;
     const QString today = m_context.session.today();
+    const QString period = ListReportTexts::period(m_from->dateText(), m_to->dateText());
     const InvoiceList invoices = m_context.books.make<InvoiceList>(kind, status);
     PartySearchSource source{
         [=] { return invoices.inRange(fromKey, toKey); },
@@ -84,7 +86,7 @@ void InvoiceListFilterScreen::report()
         [=](const QString &name, const QString &family) {
             return invoices.byNameAndFamily(fromKey, toKey, name.trimmed(), family);
         },
-        [=](QSqlQuery &&listed) { return invoiceListPages(std::move(listed), shop, title, today); }};
+        [=](QSqlQuery &&listed) { return invoiceListPages(std::move(listed), shop, title, today, period); }};
     PartySearchReport list(m_context, QStringLiteral("invoiceListScreen"), title,
                            {{QStringLiteral("كد"), InvoiceListColumns::Code},
                             {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},

@@ -22,7 +22,7 @@ struct PartySearchSource {
     std::function<QSqlQuery(const QString &code)> byCode;
     std::function<QSqlQuery(const QString &name)> byName;
     std::function<QSqlQuery(const QString &name, const QString &family)> byNameAndFamily;
-    std::function<QList<ReportPage>(QSqlQuery &&listed)> pages;
+    std::function<ReportPages(QSqlQuery &&listed)> pages;
     // When set, "تسويه حساب" (F5) settles what the current row's party owes or is owed,
     // and the list is read again after it.
     std::function<void(const QSqlRecord &current, QWidget *over)> settle = {};

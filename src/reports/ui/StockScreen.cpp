@@ -141,7 +141,8 @@ void StockScreen::print()
         m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today()), kPreviewZoom);
     else
         m_context.reports.preview(stockListPages(listedRows(), shop,
-                                                 m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle),
+                                                 m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle,
+                                                 m_context.session.today()),
                                   kPreviewZoom);
     becomeActive();
 }

@@ -1,4 +1,5 @@
 #include "shell/ui/SettingsScreen.h"
+#include "till/ui/TillSettingsBox.h"
 
 #include "books/Books.h"
 #include "kernel/FileChooser.h"
@@ -48,6 +49,18 @@ BoundedSpinBox *numberSpinner(const QString &name, const QString &what, int mini
     });
     box->setLocale(QLocale::c()); // Latin digits, like every other number box
     alignAsNumber(box);
+    return box;
+}
+
+// A white framed box showing a picture the settings hold.
+QLabel *pictureBox(const QString &name, QSize size, QWidget *parent)
+{
+    auto *box = new QLabel(parent);
+    box->setObjectName(name);
+    box->setFixedSize(size);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFrameShape(QFrame::Box);
+    box->setStyleSheet(QStringLiteral("background: white"));
     return box;
 }
 
@@ -114,14 +127,30 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     form->addRow(QStringLiteral("آدرس و تلفن:"), m_address);
     columns->addLayout(form, 1);
 
+    // The receipt printer's paper.
+    auto *receiptBox = new QGroupBox(SettingsTexts::ReceiptGroup, this);
+    auto *receiptForm = new QFormLayout(receiptBox);
+    m_receiptRoll = list(QStringLiteral("receiptRoll"), {SettingsTexts::Roll58, SettingsTexts::Roll80}, receiptBox);
+    receiptForm->addRow(SettingsTexts::ReceiptRoll, m_receiptRoll);
+    m_logo = pictureBox(QStringLiteral("logo"), QSize(120, 70), receiptBox);
+    QPushButton *addLogo = screenButton(QStringLiteral("افزودن"), QStringLiteral("addLogo"), receiptBox);
+    QPushButton *removeLogo = screenButton(QStringLiteral("حذف"), QStringLiteral("removeLogo"), receiptBox);
+    auto *logoRow = new QHBoxLayout;
+    logoRow->addWidget(m_logo);
+    logoRow->addWidget(addLogo);
+    logoRow->addWidget(removeLogo);
+    logoRow->addStretch();
+    receiptForm->addRow(SettingsTexts::Logo, logoRow);
+    form->addRow(receiptBox);
+    connect(addLogo, &QPushButton::clicked, this, &SettingsScreen::addLogo);
+    connect(removeLogo, &QPushButton::clicked, this, [this] {
+        m_logo->clear();
+        m_chosenLogo = QByteArray();
+    });
+
     auto *signatureBox = new QGroupBox(QStringLiteral("نمونه امضاء فاکتور فروش"), this);
     auto *signatureLayout = new QVBoxLayout(signatureBox);
-    m_signature = new QLabel(signatureBox);
-    m_signature->setObjectName(QStringLiteral("signature"));
-    m_signature->setFixedSize(200, 140);
-    m_signature->setAlignment(Qt::AlignCenter);
-    m_signature->setFrameShape(QFrame::Box);
-    m_signature->setStyleSheet(QStringLiteral("background: white"));
+    m_signature = pictureBox(QStringLiteral("signature"), QSize(200, 140), signatureBox);
     QPushButton *add = screenButton(QStringLiteral("افزودن"), QStringLiteral("addSignature"), signatureBox);
     QPushButton *remove = screenButton(QStringLiteral("حذف"), QStringLiteral("removeSignature"), signatureBox);
     auto *signatureButtons = new QHBoxLayout;
@@ -135,7 +164,12 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
     columns->addLayout(sideColumn);
-    layout->addWidget(scrollingPage(columns, this));
+    // The till's hardware under the shop's settings, on the same scrolling page.
+    auto *page = new QVBoxLayout;
+    page->addLayout(columns);
+    m_till = new TillSettingsBox(this);
+    page->addWidget(m_till);
+    layout->addWidget(scrollingPage(page, this));
 
     m_save = screenButton(QStringLiteral("ثبت اطلاعات"), QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(QStringLiteral("انصراف"), QStringLiteral("cancel"), this);
@@ -180,6 +214,7 @@ void SettingsScreen::load()
     m_scanCount->setValue(settings.scanCount);
     choose(m_quickPrint, settings.quickSalePrint);
     m_chequeDays->setValue(settings.chequeDays);
+    m_receiptRoll->setCurrentIndex(settings.receiptRoll == 80 ? 1 : 0);
     m_message->setText(settings.invoiceMessage);
     m_address->setText(settings.addressAndPhone);
     m_heading->setText(settings.invoiceHeading);
@@ -188,10 +223,36 @@ void SettingsScreen::load()
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
+    m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
     if (m_signatureFlag)
         stored.loadFromData(store.signature());
     showSignature(stored);
+    m_chosenLogo.reset();
+    QPixmap logo;
+    logo.loadFromData(store.logo());
+    if (logo.isNull())
+        m_logo->clear();
+    else
+        m_logo->setPixmap(logo.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void SettingsScreen::addLogo()
+{
+    const QString file = m_context.files.chooseFileToOpen(SettingsTexts::Logo, SettingsTexts::LogoFilter);
+    if (file.isEmpty())
+        return;
+    QFile picture(file);
+    QByteArray bytes;
+    if (picture.open(QIODevice::ReadOnly))
+        bytes = picture.readAll();
+    QPixmap shown;
+    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
+        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+        return;
+    }
+    m_logo->setPixmap(shown.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_chosenLogo = bytes;
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)
@@ -241,6 +302,11 @@ void SettingsScreen::save()
         m_context.messages.showInfo(*problem);
         return;
     }
+    const Outcome<TillSettings> till = m_till->read();
+    if (!till) {
+        m_context.messages.showInfo(till.error());
+        return;
+    }
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();
@@ -258,14 +324,16 @@ void SettingsScreen::save()
     settings.scanCount = m_scanCount->value();
     settings.quickSalePrint = m_quickPrint->currentIndex();
     settings.chequeDays = m_chequeDays->value();
+    settings.receiptRoll = m_receiptRoll->currentIndex() == 1 ? 80 : 58;
     settings.signaturePrinted = m_signatureFlag ? 1 : 0;
 
     SettingsStore store = m_context.books.make<SettingsStore>();
-    if (const Status saved = store.save(settings, m_chosenSignature); !saved) {
+    if (const Status saved = store.save(settings, m_chosenSignature, m_chosenLogo); !saved) {
         m_context.messages.showInfo(saved.error());
         return;
     }
     m_terminal->save(m_context.settings);
+    till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));
     accept();

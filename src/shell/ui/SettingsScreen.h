@@ -19,11 +19,18 @@ class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
 class TerminalSettingsGroup;
+class TillSettingsBox;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
 inline const QString SignatureFilter = QStringLiteral("Bitmaps (*.bmp)");
 inline const QString UnreadablePicture = QStringLiteral("اين فايل تصوير قابل خواندن نيست");
+inline const QString ReceiptGroup = QStringLiteral("چاپ رسيد");
+inline const QString ReceiptRoll = QStringLiteral("عرض رول كاغذ:");
+inline const QString Roll58 = QStringLiteral("58 ميلي متر");
+inline const QString Roll80 = QStringLiteral("80 ميلي متر");
+inline const QString Logo = QStringLiteral("آرم فروشگاه روي فاكتور:");
+inline const QString LogoFilter = QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)");
 // A number typed into a spinner beyond its limits, named with them.
 inline QString outOfRange(const QString &what, const QString &typed, int minimum, int maximum)
 {
@@ -43,6 +50,7 @@ public:
 
     void addSignature();
     void removeSignature();
+    void addLogo();
     void save();
 
 protected:
@@ -66,15 +74,19 @@ private:
     BoundedSpinBox *m_scanCount;
     BoundedSpinBox *m_chequeDays;
     SelectOnlyComboBox *m_quickPrint;
+    SelectOnlyComboBox *m_receiptRoll;
     NumericEdit *m_sms;
     QLineEdit *m_email;
     QLineEdit *m_address;
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
+    TillSettingsBox *m_till;
     QPushButton *m_save;
     FocusChain *m_chain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
+    QLabel *m_logo;
+    std::optional<QByteArray> m_chosenLogo; // chosen (or taken away: empty) while the screen is open
 };
 
 } // namespace bazarnova

@@ -1,5 +1,6 @@
 #include "printing/ListReport.h"
 #include "printing/ReportPainter.h"
+#include "printing/ui/ReportPageView.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
 #include "widgets/ApplicationLook.h"
@@ -22,6 +23,8 @@ class ReportPreviewTest : public QObject {
 private slots:
     void previewShowsThePagesAtTheZoom();
     void previewDrawsMixedTextAsTheImageDoes();
+    void aLongReportIsPaintedAPageAtATime();
+    void aChartsBarsNameTheirAmounts();
 };
 
 void ReportPreviewTest::previewShowsThePagesAtTheZoom()
@@ -41,7 +44,7 @@ void ReportPreviewTest::previewShowsThePagesAtTheZoom()
     QSize pageAtZoom;
     QSize screenRoom;
     whenModalShown([&](QWidget *modal) {
-        auto *view = modal ? modal->findChild<QPrintPreviewWidget *>() : nullptr;
+        auto *view = modal ? modal->findChild<ReportPageView *>() : nullptr;
         QVERIFY(view);
         QTRY_VERIFY(view->pageCount() > 0);
         shownPages = view->pageCount();
@@ -146,6 +149,54 @@ void ReportPreviewTest::previewDrawsMixedTextAsTheImageDoes()
         replayed.save(folder + QStringLiteral("/mixed-text-replayed.png"));
     }
     QVERIFY2(share <= 0.001, qPrintable(QStringLiteral("%1 of the pixels differ").arg(share)));
+}
+
+// A list of 300 pages: the view holds a few pages whatever it is shown, and turns them by keys.
+void ReportPreviewTest::aLongReportIsPaintedAPageAtATime()
+{
+    applyApplicationLook(*qApp);
+    ReportRows rows;
+    rows.fields = {"Name", "Price"};
+    for (int i = 0; i < 10'000; ++i)
+        rows.rows.append({QStringLiteral("کالا %1").arg(i), 1000 * i});
+    ReportLayout layout(listReport({{"نام", "Name", 80}, {"مبلغ", "Price", 40, ColumnFormat::Amount, true}}), rows);
+    ReportPageView view{ReportPages(std::move(layout))};
+    view.resize(900, 1100);
+    view.setZoomFactor(1.25);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QVERIFY(view.pageCount() > 250);
+    const QString folder = qEnvironmentVariable("BAZARNOVA_TEST_OUTPUT", QDir::tempPath());
+    view.grab().save(folder + QStringLiteral("/preview-first-page.png"));
+    QTest::keyClick(&view, Qt::Key_End);
+    QCOMPARE(view.currentPage(), view.pageCount() - 1);
+    view.grab().save(folder + QStringLiteral("/preview-last-page.png"));
+    for (int turn = 0; turn < 20; ++turn)
+        QTest::keyClick(&view, Qt::Key_PageUp);
+    QCOMPARE(view.currentPage(), view.pageCount() - 21);
+    (void)view.grab();
+    QVERIFY2(view.heldPages() <= 6, qPrintable(QString::number(view.heldPages())));
+}
+
+// On a chart the arrow keys go from bar to bar in reading order, each named with its amount.
+void ReportPreviewTest::aChartsBarsNameTheirAmounts()
+{
+    ReportPage page;
+    page.paper = QSizeF(280, 210);
+    ReportChart chart;
+    chart.rect = QRectF(10, 20, 260, 160);
+    page.charts.append({chart, {{"فروردين", 1'500'000}, {"ارديبهشت", -250'000}}});
+    ReportPageView view{ReportPages(QList<ReportPage>{page})};
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(view.chosenBar(), QStringLiteral("فروردين: 1,500,000"));
+    QTest::keyClick(&view, Qt::Key_Left);
+    QCOMPARE(view.chosenBar(), QStringLiteral("ارديبهشت: -250,000"));
+    // The first month's bar stands at the right.
+    const QList<ReportPainter::ChartBar> bars = ReportPainter::chartBars(page.charts.first());
+    QVERIFY(bars[0].column.left() > bars[1].column.left());
 }
 
 QTEST_MAIN(ReportPreviewTest)

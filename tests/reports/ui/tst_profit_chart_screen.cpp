@@ -19,14 +19,14 @@ namespace {
 // Keeps the pages previewed, and the caption of the screen while its chart was shown.
 class WatchedReports : public ReportOutput {
 public:
-    void preview(const QList<ReportPage> &pages, double zoom) override
+    void preview(const ReportPages &pages, double zoom) override
     {
-        previewed = pages;
+        previewed = pages.all();
         this->zoom = zoom;
         captionWhileShown = QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QString();
         ++previews;
     }
-    void print(const QList<ReportPage> &) override {}
+    void print(const ReportPages &) override {}
     QList<ReportPage> previewed;
     double zoom = 0;
     QString captionWhileShown;
@@ -56,7 +56,7 @@ struct ChartScene : AppFixture {
 };
 
 // The red of the bars in a column of a page painted at 4 pixels a millimetre: the
-// topmost and lowest red rows of each bar, left to right.
+// topmost and lowest red rows of each bar, right to left.
 QList<std::pair<int, int>> redBars(const ReportPage &page)
 {
     QImage image(int(page.paper.width() * 4), int(page.paper.height() * 4), QImage::Format_RGB32);
@@ -71,7 +71,8 @@ QList<std::pair<int, int>> redBars(const ReportPage &page)
     };
     QList<std::pair<int, int>> bars;
     bool inBar = false;
-    for (int x = 0; x < image.width(); ++x) {
+    // In reading order: the bars run from right to left.
+    for (int x = image.width() - 1; x >= 0; --x) {
         int top = -1;
         int bottom = -1;
         for (int y = 0; y < image.height(); ++y)
