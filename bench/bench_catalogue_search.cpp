@@ -2,17 +2,28 @@
 // of the list's model (the rows a list shows first). Also opening a big group. Each
 // beside its reference, in the same run: the search's own statement run bare through a
 // QSqlQuery, reading as many rows with every field as the model read (ref_ms, ratio).
+// The Screen* cases type into the real goods and customers lists (a key released in the
+// name box: query, the list's rows and its columns fitted to them), the bare statement
+// run in turns with them for as many rows as the list read.
 //   BAZARNOVA_BENCH_GOODS       goods in the catalogue (200 groups); default 100,000
 //   BAZARNOVA_BENCH_CUSTOMERS   customers; default 100,000
 #include "BulkYearFile.h"
+#include "QuietContext.h"
 
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
+#include "catalogue/ui/GoodsScreens.h"
+#include "catalogue/ui/PartiesScreen.h"
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
+#include "widgets/ApplicationLook.h"
+#include "widgets/ListGrid.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -20,6 +31,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace bazarnova;
@@ -42,7 +55,8 @@ void run(QSqlQuery &query, const QString &sql)
 
 struct Catalogue {
     QString path;
-    YearDatabase database{QStringLiteral("bench-catalogue")};
+    std::unique_ptr<bench::QuietContext> screens; // its database is the catalogue's
+    YearDatabase *database = nullptr;
     QString bigGroup = QStringLiteral("گروه بزرگ");
 };
 
@@ -91,8 +105,11 @@ Catalogue &catalogue()
             query.finish();
             maker.upgradeSchema(); // builds the indexes
         }
-        if (c->database.open(c->path) != YearDatabase::OpenStatus::Opened || !c->database.upgradeSchema().ok)
-            throw std::runtime_error("catalogue file did not open");
+        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
+        c->screens = std::make_unique<bench::QuietContext>(QStringLiteral("bench-catalogue"), c->path);
+        c->database = &c->screens->database;
+        if (!c->database->upgradeSchema().ok)
+            throw std::runtime_error("catalogue file not upgraded");
         return c;
     }();
     return *made;
@@ -117,7 +134,7 @@ double bareMs(const QSqlQuery &asked, int rows)
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
-        QSqlQuery bare(catalogue().database.connection());
+        QSqlQuery bare(catalogue().database->connection());
         bare.prepare(asked.lastQuery());
         const QVariantList values = asked.boundValues();
         for (int i = 0; i < values.size(); ++i)
@@ -150,43 +167,100 @@ void keyRelease(benchmark::State &state, Search search)
     state.counters["ratio"] = searchedMs / referenceMs;
 }
 
+// The rows of a statement read bare with every field, up to `rows` of them.
+void readBare(QSqlQuery &&bare, int rows)
+{
+    const int fields = bare.record().count();
+    for (int read = 0; read < rows && bare.next(); ++read)
+        for (int field = 0; field < fields; ++field)
+            benchmark::DoNotOptimize(bare.value(field));
+}
+
+// Texts typed into a list's name box in turns, each a key released after it (so that
+// each runs a search), beside the search's statement read bare for the rows the list read.
+void typedIntoScreen(benchmark::State &state, QWidget &screen, const char *boxName, const QStringList &texts,
+                     const std::function<QSqlQuery(const QString &)> &statement)
+{
+    screen.show();
+    auto *box = screen.findChild<QLineEdit *>(QString::fromLatin1(boxName));
+    auto *grid = screen.findChild<ListGrid *>(QStringLiteral("grid"));
+    if (!box || !grid)
+        throw std::runtime_error("the screen has no such box");
+    box->setFocus();
+    int typed = 0;
+    int shown = 0;
+    double worstKeyMs = 0;
+    QElapsedTimer key;
+    bench::besideReference(
+        state, "screen", "bare",
+        [&] {
+            key.start();
+            box->setText(texts[typed % texts.size()]);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, texts[typed % texts.size()].right(1));
+            QApplication::sendEvent(box, &release);
+            shown = grid->rowCountShown();
+            worstKeyMs = std::max(worstKeyMs, key.nsecsElapsed() / 1e6);
+            return shown > 0;
+        },
+        [&] { readBare(statement(texts[typed++ % texts.size()]), shown); });
+    state.counters["rows"] = shown;
+    state.counters["worst_key_ms"] = worstKeyMs;
+}
+
 } // namespace
+
+static void ScreenGoodsNamePrefix(benchmark::State &state)
+{
+    GoodsListScreen screen(*catalogue().screens->context, catalogue().bigGroup, GoodsPicking::Browse, {});
+    GoodsCatalogue goods(catalogue().database->connection());
+    typedIntoScreen(state, screen, "nameSearch", {"م", "مر", "ش", "شي"}, [&](const QString &text) {
+        return goods.find(GoodsQuery{catalogue().bigGroup, GoodsPicking::Browse, {}, {}, text, false});
+    });
+}
+
+static void ScreenCustomerNamePrefix(benchmark::State &state)
+{
+    PartiesScreen screen(*catalogue().screens->context, PartyKind::Customer);
+    Parties customers(catalogue().database->connection(), PartyKind::Customer);
+    typedIntoScreen(state, screen, "nameSearch", {"ع", "عل", "م", "مر"},
+                    [&](const QString &text) { return customers.findByName(text); });
+}
 
 static void CustomerNamePrefix(benchmark::State &state)
 {
-    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    Parties customers(catalogue().database->connection(), PartyKind::Customer);
     keyRelease(state, [&] { return customers.findByName(QStringLiteral("عل")); });
 }
 
 static void CustomerNameAndFamilyPrefix(benchmark::State &state)
 {
-    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    Parties customers(catalogue().database->connection(), PartyKind::Customer);
     keyRelease(state, [&] { return customers.findByNameAndFamily(QStringLiteral("علی"), QStringLiteral("کر")); });
 }
 
 static void CustomerCodePrefix(benchmark::State &state)
 {
-    Parties customers(catalogue().database.connection(), PartyKind::Customer);
+    Parties customers(catalogue().database->connection(), PartyKind::Customer);
     keyRelease(state, [&] { return customers.findByCode(QStringLiteral("12")); });
 }
 
 static void GoodsNamePrefix(benchmark::State &state)
 {
-    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsCatalogue goods(catalogue().database->connection());
     GoodsQuery request{catalogue().bigGroup, GoodsPicking::Browse, {}, {}, QStringLiteral("مر"), false};
     keyRelease(state, [&] { return goods.find(request); });
 }
 
 static void GoodsCodePrefix(benchmark::State &state)
 {
-    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsCatalogue goods(catalogue().database->connection());
     GoodsQuery request{catalogue().bigGroup, GoodsPicking::Browse, {}, QStringLiteral("1"), {}, false};
     keyRelease(state, [&] { return goods.find(request); });
 }
 
 static void OpenBigGroup(benchmark::State &state)
 {
-    GoodsCatalogue goods(catalogue().database.connection());
+    GoodsCatalogue goods(catalogue().database->connection());
     GoodsQuery request{catalogue().bigGroup, GoodsPicking::InStock, {}, {}, {}, true};
     QSqlQueryModel model;
     QElapsedTimer timer;
@@ -221,3 +295,14 @@ SEARCH_BENCHMARK(CustomerCodePrefix);
 SEARCH_BENCHMARK(GoodsNamePrefix);
 SEARCH_BENCHMARK(GoodsCodePrefix);
 SEARCH_BENCHMARK(OpenBigGroup);
+
+#define SCREEN_BENCHMARK(name)                                                                                         \
+    BENCHMARK(name)                                                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                                                \
+        ->UseManualTime()                                                                                              \
+        ->Repetitions(5)                                                                                               \
+        ->ReportAggregatesOnly(true)                                                                                   \
+        ->ComputeStatistics("max", worst)
+
+SCREEN_BENCHMARK(ScreenGoodsNamePrefix);
+SCREEN_BENCHMARK(ScreenCustomerNamePrefix);

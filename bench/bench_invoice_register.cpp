@@ -8,6 +8,7 @@
 //   BAZARNOVA_BENCH_INVOICES      invoices of the year (all four kinds); default 100,000
 //   BAZARNOVA_BENCH_MONTH_SALES   sales in the benchmarked month (Azar); default 3,000
 #include "BulkYearFile.h"
+#include "QuietContext.h"
 
 #include "books/Books.h"
 #include "data/Drives.h"
@@ -46,24 +47,6 @@ namespace {
 const QStringList kGiven{"علي", "محمد", "حسين", "رضا", "مهدي", "زهرا", "فاطمه", "مريم", "سارا", "نرگس"};
 const QStringList kFamily{"رضايي", "کريمي", "احمدي", "محمدي", "حسيني", "موسوي", "جعفري", "صادقي", "نوري"};
 
-// Nothing to ask or show while measuring.
-struct SilentMessages : Messages {
-    bool askYesNo(const QString &, Variant) override { return false; }
-    void showInfo(const QString &) override {}
-};
-struct NoDrives : DriveList {
-    QList<Drive> drives() const override { return {}; }
-    qint64 bytesAvailable(const QString &) const override { return 0; }
-};
-struct NoFiles : FileChooser {
-    QString chooseFileToOpen(const QString &, const QString &) override { return {}; }
-    QString chooseFolder(const QString &, const QString &) override { return {}; }
-};
-struct NoReports : ReportOutput {
-    void preview(const ReportPages &, double) override {}
-    void print(const ReportPages &) override {}
-};
-
 // The bulk year with Azar's sales topped up to the month's size, with Persian buyers.
 QString registerYearFile(int invoices, int monthSales)
 {
@@ -86,6 +69,18 @@ QString registerYearFile(int invoices, int monthSales)
     qint64 code = query.value(1).toLongLong();
     query.finish();
     query.exec("BEGIN");
+    // A large year holds more sales in the month than asked for, all of the bulk year's one
+    // buyer: they get Persian buyers too, or the name searches find nothing.
+    QString given = QStringLiteral("CASE R % %1").arg(kGiven.size());
+    for (int x = 0; x < kGiven.size(); ++x)
+        given += QStringLiteral(" WHEN %1 THEN '%2'").arg(x).arg(kGiven[x]);
+    QString family = QStringLiteral("CASE (R / 10) % %1").arg(kFamily.size());
+    for (int x = 0; x < kFamily.size(); ++x)
+        family += QStringLiteral(" WHEN %1 THEN '%2'").arg(x).arg(kFamily[x]);
+    if (!query.exec(QStringLiteral("UPDATE Data_FactKh1 SET NameF = %1 END, FamilyF = %2 END "
+                                   "WHERE Type = 3 AND DS BETWEEN 14050901 AND 14050930")
+                        .arg(given, family)))
+        throw std::runtime_error("month's buyers not named");
     query.prepare("INSERT INTO Data_FactKh1 (R, Code, Type, CodeF, NameF, FamilyF, DateS, DS, Mah, Roz, Sh_F, "
                   "ShF, DT, SumT, SumP, SumPView, PP, PPView, Rem, RemView, MainSum) "
                   "VALUES (:P0, :P0, 3, NULL, :P1, :P2, :P3, :P4, 9, :P5, :P0, '', '0', 3, 150000, '150,000', "
@@ -105,42 +100,23 @@ QString registerYearFile(int invoices, int monthSales)
     return path;
 }
 
-struct RegisterWorld {
-    const QTemporaryDir &program;
-    const QTemporaryDir &config;
-    FixedClock clock{QDate(1405, 9, 30, QCalendar(QCalendar::System::Jalali))};
-    std::unique_ptr<Session> session;
-    YearDatabase database{QStringLiteral("bench-register")};
-    Books books{database};
-    SilentMessages messages;
-    NoDrives drives;
-    QSettings settings{config.filePath(QStringLiteral("Bazarnova.conf")), QSettings::IniFormat};
-    NoFiles files;
-    NoReports reports;
-    std::unique_ptr<AppContext> context;
-    int monthSales = 0;
+struct RegisterWorld : bench::QuietContext {
+    int monthSales;
 
-    RegisterWorld(const QTemporaryDir &programFolder, const QTemporaryDir &configFolder)
-        : program(programFolder), config(configFolder)
+    RegisterWorld(const QString &path, int sales)
+        : QuietContext(QStringLiteral("bench-register"), path), monthSales(sales)
     {
-        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
-        const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
-        monthSales = bench::sizeFromEnvironment("BAZARNOVA_BENCH_MONTH_SALES", 3'000);
-        const QString path = registerYearFile(invoices, monthSales);
-        session = std::make_unique<Session>(program.path(), QFileInfo(path).absolutePath(), clock);
-        if (database.open(path) != YearDatabase::OpenStatus::Opened)
-            throw std::runtime_error("register year file did not open");
-        context.reset(new AppContext{*session, database, books, messages, drives, settings, files, reports, 5});
     }
 };
 
 RegisterWorld &world()
 {
-    // The world is never destroyed (its screens would outlive the application); its
-    // folders are, at exit.
-    static const QTemporaryDir program;
-    static const QTemporaryDir config;
-    static RegisterWorld *made = new RegisterWorld(program, config);
+    static RegisterWorld *made = [] {
+        applyApplicationLook(*qApp); // as the program starts: the Persian font, the style
+        const int invoices = bench::sizeFromEnvironment("BAZARNOVA_BENCH_INVOICES", 100'000);
+        const int monthSales = bench::sizeFromEnvironment("BAZARNOVA_BENCH_MONTH_SALES", 3'000);
+        return new RegisterWorld(registerYearFile(invoices, monthSales), monthSales);
+    }();
     return *made;
 }
 
@@ -259,8 +235,10 @@ void searchStep(benchmark::State &state, const char *box, QStringList texts,
         found += shown[text];
     }
     const double screenMs = timer.nsecsElapsed() / 1e6 / double(state.iterations());
-    if (found == 0)
-        throw std::runtime_error("the search found nothing");
+    if (found == 0) { // the run goes on with the other benchmarks
+        state.SkipWithError("the search found nothing");
+        return;
+    }
     const InvoiceList list(w.database.connection(), InvoiceKind::Sale);
     double referenceMs = 0;
     // The same rows as the screen read (a screenful, or more when it was scrolled), not the

@@ -397,6 +397,44 @@ static void PrepareSale98ForChange(benchmark::State &state)
         benchmark::DoNotOptimize(store.load(InvoiceKind::Sale, header.code, kRows).ok());
 }
 
+// The store with the shop keeping VAT and registering its sales (each line taxed, the VAT
+// row and a tax invoice with its packet written) beside the same store without: the ratio
+// is the first's time over the second's.
+static void StoreNewSale98_WithTaxBesideWithout(benchmark::State &state)
+{
+    const auto taxed = [](bool on) {
+        QSqlQuery(year().connection())
+            .exec(on ? QStringLiteral("UPDATE Settings SET VatOn = 1, MemoryId = 'A11T1X'")
+                     : QStringLiteral("UPDATE Settings SET VatOn = 0, MemoryId = ''"));
+    };
+    const auto restore = qScopeGuard([&] { taxed(false); });
+    InvoiceStore store(year().connection());
+    const LineGrid grid = fullSale();
+    double taxSeconds = 0;
+    double plainSeconds = 0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        double taxedNow = 0;
+        for (const bool on : {false, true}) {
+            taxed(on);
+            const InvoiceHeader header = saleHeader(store, grid);
+            timer.start();
+            if (!store.storeNew(header, grid)) {
+                state.SkipWithError("store failed");
+                return;
+            }
+            const double seconds = timer.nsecsElapsed() / 1e9;
+            (on ? taxSeconds : plainSeconds) += seconds;
+            taxedNow = seconds;
+        }
+        state.SetIterationTime(taxedNow);
+    }
+    const double iterations = double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["with_tax_ms"] = taxSeconds * 1000 / iterations;
+    state.counters["without_ms"] = plainSeconds * 1000 / iterations;
+    state.counters["ratio"] = plainSeconds > 0 ? taxSeconds / plainSeconds : 0;
+}
+
 BENCHMARK(StoreNewSale98)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
@@ -416,6 +454,7 @@ BENCHMARK(StoreNewSale98_WithAndWithoutTrail)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->UseManualTime();
+BENCHMARK(StoreNewSale98_WithTaxBesideWithout)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
 BENCHMARK(StoreChangedSale98)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)

@@ -1,9 +1,9 @@
 // Tills storing sales at once on one server: a private PostgreSQL cluster of this machine
 // (tests/postgres/cluster.sh, started in a temporary folder and stopped at the end), a year
 // with the goods of the sales and earlier sales, then one till alone storing its sales of
-// 98 lines, and four tills (four processes, as a shop's tills are) storing theirs at once.
+// 98 lines, and four and eight tills (processes, as a shop's tills are) storing theirs at once.
 // Each prints the sales stored per second and the median and 99th percentile of a store's
-// time; the four tills' p99 is set beside the one till's of the same run (p99_vs_1_till)
+// time; the several tills' p99 is set beside the one till's of the same run (p99_vs_1_till)
 // and beside the goal of 100 ms (p99_vs_goal, met at 1 or below).
 //   BAZARNOVA_BENCH_TILL_SALES          sales each till stores, timed; default 200
 //   BAZARNOVA_BENCH_TILL_YEAR_INVOICES  sales of the year before the tills start; default 20,000
@@ -239,7 +239,7 @@ TillsRun runTills(int tills, int sales)
     return run;
 }
 
-double g_oneTillP99 = 0; // the one till's p99 of this run, for the four tills' ratio
+double g_oneTillP99 = 0; // the one till's p99 of this run, for the several tills' ratio
 
 } // namespace
 
@@ -277,6 +277,7 @@ BENCHMARK(TillsStoring98LineSales)
     ->ArgName("tills")
     ->Arg(1)
     ->Arg(4)
+    ->Arg(8)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -15,6 +15,9 @@ ChartRows::ChartRows(QSqlDatabase db, int sale, int saleReturn)
     // One sum per kind straight from the sums index (Data_FactKh1_Sums), in its order.
     , m_invoices(db, QStringLiteral("SELECT Type, COALESCE(SUM(SumP), 0), COALESCE(SUM(MainSum), 0) "
                                     "FROM Data_FactKh1 WHERE Type IN (?, ?) AND DS >= ? AND DS <= ? GROUP BY Type"))
+    // Their VAT, which is the state's and no profit of the shop, from its own index alike.
+    , m_vat(db, QStringLiteral("SELECT Type, COALESCE(SUM(VatSum), 0) FROM Vat_Invoices WHERE Type IN (?, ?) AND "
+                               "DS >= ? AND DS <= ? GROUP BY Type"))
     , m_expenses(db, QStringLiteral("SELECT COALESCE(SUM(Price), 0) FROM Hazeneh WHERE DD >= ? AND DD <= ?"))
     , m_clear(db, QStringLiteral("DELETE FROM Nemodar"))
     , m_insert(db, QStringLiteral("INSERT INTO Nemodar (R, Mah, Sod) VALUES (?, ?, ?)"),
@@ -34,8 +37,14 @@ std::optional<PeriodSums> ChartRows::sums(int fromKey, int toKey)
         (sale ? sums.sales : sums.returns) = invoices.value(1).toLongLong();
         (sale ? sums.salesCost : sums.returnsCost) = invoices.value(2).toLongLong();
     }
-    if (invoices.lastError().isValid() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+    if (invoices.lastError().isValid() || !m_vat.run({m_sale, m_saleReturn, fromKey, toKey}))
         return std::nullopt;
+    QSqlQuery &vat = m_vat.query();
+    while (vat.next())
+        (vat.value(0).toInt() == m_sale ? sums.sales : sums.returns) -= vat.value(1).toLongLong();
+    if (vat.lastError().isValid() || !m_expenses.run({fromKey, toKey}) || !m_expenses.query().next())
+        return std::nullopt;
+    m_vat.query().finish();
     sums.expenses = m_expenses.query().value(0).toLongLong();
     m_invoices.query().finish();
     m_expenses.query().finish();

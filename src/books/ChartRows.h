@@ -54,6 +54,7 @@ private:
     int m_sale;
     int m_saleReturn;
     PreparedStatement m_invoices;
+    PreparedStatement m_vat;
     PreparedStatement m_expenses;
     PreparedStatement m_clear;
     RowStatement m_insert;

@@ -24,6 +24,10 @@ const QString CarriedFrom = QStringLiteral("CarriedFrom");
 const QString AuditEntries = QStringLiteral("AuditEntries");
 // Every amount sent to the till's card terminal and what came of it.
 const QString TerminalPayments = QStringLiteral("TerminalPayments");
+// The dated rates of value added tax; the tax of each invoice; the tax invoices to send.
+const QString VatRates = QStringLiteral("Vat_Rates");
+const QString InvoiceVat = QStringLiteral("Vat_Invoices");
+const QString TaxOutbox = QStringLiteral("Tax_Outbox");
 // The tills' shifts, what belongs to each, and the Z closes that end them.
 const QString Shifts = QStringLiteral("TillShifts");
 const QString ShiftEntries = QStringLiteral("ShiftEntries");
@@ -38,10 +42,18 @@ QString varchar(int width)
     return QStringLiteral("VARCHAR(%1)").arg(width);
 }
 
+// What the taxpayers' system asks of a party: person (1) or company (2), its national code
+// or ID, economic code and postal code.
+QList<Column> partyTaxColumns()
+{
+    return {{"TaxKind", Integer}, {"NationalId", Text}, {"EconomicCode", Text}, {"PostalCode", Text}};
+}
+
 QList<Column> partyColumns()
 {
-    return {{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"Family", Text},
-            {"mob", Text},  {"tel", Text},     {"bank", Text}, {"add", Text}};
+    return QList<Column>{{"R", Integer}, {"Code", Integer}, {"Name", Text}, {"Family", Text},
+                         {"mob", Text},  {"tel", Text},     {"bank", Text}, {"add", Text}}
+           + partyTaxColumns();
 }
 
 // Where a cheque stands (in hand, deposited, ...) and since when; an empty state is the
@@ -98,6 +110,7 @@ QStringList carriedTables()
     // last year; the new one names only its last hash.
     static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
                                         QStringLiteral("Tasvehesab"), AuditEntries, QStringLiteral("TerminalPayments"),
+                                        InvoiceVat, TaxOutbox,
                                         // a shift's rows name this year's invoices; its Z stays in its year
                                         Shifts, ShiftEntries, ZCloses};
     QStringList carried;
@@ -169,7 +182,11 @@ const QList<TableDefinition> &tables()
           {"PriceView", Text},
           {"PKH", Integer},
           {"Barcode", Text},
-          {"MinStock", Real}},
+          {"MinStock", Real},
+          {"GoodsId", Text},
+          {"GoodsUnit", Text},
+          {"VatExempt", Integer},
+          {"VatRate", Real}},
          {}},
         {"Data_FactKh1",
          {{"R", Integer},      {"Code", Integer}, {"Type", Integer},    {"CodeF", Integer}, {"NameF", Text},
@@ -224,7 +241,16 @@ const QList<TableDefinition> &tables()
           {"AuditVerifiedHash", Text},
           {"AuditOrigin", Text},
           {"ReceiptRoll", Integer},
-          {"Logo", Blob}},
+          {"Logo", Blob},
+          {"TaxKind", Integer},
+          {"EconomicCode", Text},
+          {"NationalId", Text},
+          {"PostalCode", Text},
+          {"BranchCode", Text},
+          {"MemoryId", Text},
+          {"VatOn", Integer},
+          {"VatIncluded", Integer},
+          {"TaxPurchases", Integer}},
          {}},
         {"Hazeneh",
          {{"R", Integer},
@@ -299,6 +325,40 @@ const QList<TableDefinition> &ownTables()
           {"Code", Integer},
           {"TpPay", Integer}},
          QStringLiteral("R")},
+        // VatPercent from FromDate to ToDate (yyyy/mm/dd, both counted; no end: for good).
+        {VatRates, {{"R", Integer}, {"FromDate", Text}, {"ToDate", Text}, {"VatPercent", Real}}, {}},
+        // Each invoice's totals without and with its tax, by its kind, code and day (yyyymmdd).
+        {InvoiceVat,
+         {{"Type", Integer},
+          {"Code", Integer},
+          {"DS", Integer},
+          {"NetSum", Integer},
+          {"VatSum", Integer},
+          {"GrossSum", Integer}},
+         {}},
+        // TaxSerial is the tax number's serial; TaxType 1 with the buyer identified, 2 without;
+        // TaxSubject 1 main, 2 corrective, 3 cancelling, 4 return; RefersTo the TaxNo it
+        // corrects, cancels or returns; State 0 to send, 1 sent, 2 accepted, 3 rejected
+        // (RejectReason says why); PacketJson the invoice as the taxpayers' system takes it (JSON).
+        {TaxOutbox,
+         {{"TaxSerial", Integer},
+          {"Type", Integer},
+          {"Code", Integer},
+          {"TaxType", Integer},
+          {"TaxSubject", Integer},
+          {"TaxNo", Text},
+          {"RefersTo", Text},
+          {"DateS", Text},
+          {"DS", Integer},
+          {"PartyName", Text},
+          {"NetSum", Integer},
+          {"VatSum", Integer},
+          {"GrossSum", Integer},
+          {"State", Integer},
+          {"SentReference", Text},
+          {"RejectReason", Text},
+          {"PacketJson", Text}},
+         QStringLiteral("TaxSerial")},
         // ShClosed 1 once its Z is written; at most one open shift per till.
         {Shifts,
          {{"R", Integer},
@@ -447,6 +507,11 @@ const QStringList &indexStatements()
         "CREATE INDEX IF NOT EXISTS Data_Anbar_WithoutView ON Data_Anbar (R) WHERE " + goodsWithoutPriceView(),
         "CREATE INDEX IF NOT EXISTS Data_Anbar_Groupless ON Data_Anbar (GroupK) WHERE " + grouplessGoods(),
         "CREATE INDEX IF NOT EXISTS TerminalPayments_Open ON TerminalPayments (TpState)",
+        // The VAT report and the charts sum by kind and day from the index alone; the
+        // outbox finds an invoice's tax invoices.
+        "CREATE UNIQUE INDEX IF NOT EXISTS Vat_Invoices_Key ON Vat_Invoices (Type, Code)",
+        "CREATE INDEX IF NOT EXISTS Vat_Invoices_Date ON Vat_Invoices (Type, DS, VatSum)",
+        "CREATE INDEX IF NOT EXISTS Tax_Outbox_Invoice ON Tax_Outbox (Type, Code)",
         "CREATE INDEX IF NOT EXISTS TillShifts_Till ON TillShifts (ShTill, ShClosed)",
         "CREATE INDEX IF NOT EXISTS ShiftEntries_Shift ON ShiftEntries (SeShift)",
         "CREATE UNIQUE INDEX IF NOT EXISTS ZCloses_Shift ON ZCloses (ZShift)",
@@ -515,6 +580,24 @@ const QList<UpgradeStep> &upgradeSteps()
         // card terminal, and the cheques' Sayad identity, payee and registration days.
         CreateTable{TerminalPayments},
         AddColumns{"CheckBank", sayadColumns()},
+        // Invoices for the taxpayers' system: the shop's, parties' and goods' identities,
+        // the dated VAT rates, each invoice's tax and the tax invoices to send.
+        AddColumns{"Settings",
+                   {{"TaxKind", Integer},
+                    {"EconomicCode", Text},
+                    {"NationalId", Text},
+                    {"PostalCode", Text},
+                    {"BranchCode", Text},
+                    {"MemoryId", Text},
+                    {"VatOn", Integer},
+                    {"VatIncluded", Integer},
+                    {"TaxPurchases", Integer}}},
+        AddColumns{"Data_cust", partyTaxColumns()},
+        AddColumns{"Data_Person", partyTaxColumns()},
+        AddColumns{"Data_Anbar", {{"GoodsId", Text}, {"GoodsUnit", Text}, {"VatExempt", Integer}, {"VatRate", Real}}},
+        CreateTable{VatRates},
+        CreateTable{InvoiceVat},
+        CreateTable{TaxOutbox},
         // The tills' shifts and their Z closes.
         CreateTable{Shifts},
         CreateTable{ShiftEntries},

@@ -115,6 +115,12 @@ void InvoiceAmounts::updateRemainder()
         m_remainder = m_total - m_paid - m_settled;
 }
 
+void InvoiceAmounts::setTotalWithVat(qint64 total)
+{
+    m_total = total;
+    updateRemainder();
+}
+
 std::optional<SaveProblem> checkSave(const SaveFields &fields, qint64 total, int currentYear, qint64 settled,
                                      bool partyRequired)
 {

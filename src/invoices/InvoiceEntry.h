@@ -82,6 +82,9 @@ public:
     Outcome<QList<int>> sumLines(const LineGrid &grid);
     // The discount step (an empty discount counts 0): the total after discount.
     Status applyDiscount(const LineGrid &grid, const QString &discount, bool discountIsAmount);
+    // The total after discount with the VAT the store adds to it (when the shop keeps VAT
+    // and its prices are without it); the remainder follows.
+    void setTotalWithVat(qint64 total);
     // The paid (or received) amount; the remainder follows when the total covers it,
     // otherwise it keeps what it showed.
     void setPaid(qint64 paid);

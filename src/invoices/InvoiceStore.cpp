@@ -2,6 +2,7 @@
 
 #include "books/InvoicePaymentRows.h"
 #include "books/InvoiceRows.h"
+#include "tax/TaxInvoices.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/StoredText.h"
@@ -40,6 +41,7 @@ InvoiceStore::InvoiceStore(QSqlDatabase db)
     : m_db(std::move(db))
     , m_rows(std::make_unique<InvoiceRows>(m_db))
     , m_payments(std::make_unique<InvoicePaymentRows>(m_db))
+    , m_tax(std::make_unique<TaxInvoices>(m_db))
 {
 }
 
@@ -382,6 +384,7 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     const bool change = changing != nullptr;
     // Prepared before the lock is taken: on a server each is a round trip that would keep the other tills waiting.
     m_rows->prepareStore(change, rules.setsGoodsPrices);
+    const bool taxed = m_tax->prepare(prepared, grid);
     const auto forget = cacheGoods();
     Operation operation(m_db, m_writes, InvoiceTexts::Failed);
     if (!operation.begin())
@@ -398,6 +401,8 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
         }
     m_storedCode = header.code;
     m_storedNumber = header.number;
+    if (taxed)
+        header.total = m_tax->totalWithVat(header, grid);
     if (!readGoods(goods))
         return operation.failure();
     if (Status lines = checkLines(grid); !lines)
@@ -425,7 +430,7 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
               && (!drop || dropPayments(operation, header.kind, header.code));
     if (!rules.setsGoodsPrices)
         written = written && writeHeader(operation, header, cost, settled, change);
-    written = written
+    written = written && (!taxed || m_tax->stored(operation, header, grid, change))
               && operation.record(change ? Change::InvoiceChanged : Change::InvoiceStored, subjectOf(header), before,
                                   journalTextOf(header, grid));
     return written ? operation.commit() : operation.failure();
@@ -462,6 +467,7 @@ Status InvoiceStore::deleteWhole(const LoadedInvoice &loaded, bool wasLoaded)
         moveStock(operation, kind, loaded.storedCounts, {}, nullptr)
         && dropPayments(operation, kind, loaded.header.code)
         && m_rows->deleteInvoice(operation, int(kind), loaded.header.code, loaded.storedMonth, loaded.storedDay)
+        && m_tax->deleted(operation, loaded.header)
         && operation.record(Change::InvoiceDeleted, subjectOf(loaded.header), journalTextOf(loaded.header, loaded.grid),
                             {});
     return deleted ? operation.commit() : operation.failure();

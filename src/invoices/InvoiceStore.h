@@ -17,6 +17,7 @@
 namespace bazarnova {
 
 class InvoicePaymentRows;
+class TaxInvoices;
 
 // The header of an invoice: what the entry screen holds, amounts as numbers.
 struct InvoiceHeader {
@@ -170,6 +171,8 @@ private:
     QSqlDatabase m_db;
     std::unique_ptr<InvoiceRows> m_rows;
     std::unique_ptr<InvoicePaymentRows> m_payments;
+    // The VAT of each invoice and its tax invoices, where the shop keeps them.
+    std::unique_ptr<TaxInvoices> m_tax;
     WriteCounter m_writes;
     // Each goods read once (for the stock check, its cost and its stock move).
     QHash<QString, std::optional<GoodsStockRow>> m_goodsSeen;

@@ -167,6 +167,9 @@ ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
         std::any_of(columns.cbegin(), columns.cend(), [](const ListColumn &c) { return c.takesSpareWidth; });
     if (spareWidthGiven) {
         horizontalHeader()->setStretchLastSection(false);
+        // The columns fit the rows in sight: by default the header measures a thousand rows
+        // (laying out each cell's text) at every search, many times the search itself.
+        horizontalHeader()->setResizeContentsPrecision(0);
         for (qsizetype column = 0; column < columns.size(); ++column)
             horizontalHeader()->setSectionResizeMode(int(column), columns[column].takesSpareWidth
                                                                       ? QHeaderView::Stretch

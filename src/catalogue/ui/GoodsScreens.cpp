@@ -5,6 +5,8 @@
 #include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -58,6 +60,9 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     form->addRow(QStringLiteral("قيمت فروش يك واحد كالا:"), m_price);
     form->addRow(QStringLiteral("تعداد/کيلو:"), m_stock);
     layout->addLayout(form);
+    // The goods' identity in the taxpayers' system and how it is taxed.
+    m_tax = new GoodsTaxFields(this);
+    layout->addWidget(m_tax);
     QPushButton *saveButton =
         screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
@@ -75,6 +80,10 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
     chain->setEnterHandler(m_name, [this] { return enterInName(); });
     chain->setOnLastEnter([this] { GoodsEditDialog::save(); });
     chain->setOnEscape([this] { reject(); });
+    auto *taxChain = new FocusChain(this);
+    taxChain->setOrder(m_tax->fields());
+    taxChain->setOnLastEnter([this] { GoodsEditDialog::save(); });
+    taxChain->setOnEscape([this] { reject(); });
 
     if (m_changing) {
         m_code->setText(QString::number(m_changing->code));
@@ -85,6 +94,7 @@ GoodsEditDialog::GoodsEditDialog(AppContext &context, const QString &group, cons
         if (m_changing->minStock)
             m_minStock->setText(m_changing->minStock->toText());
         m_stock->setText(m_changing->stock.toText());
+        m_tax->show(m_context.books.make<TaxSettingsStore>().goods(m_changing->name));
         m_name->setFocus();
     } else {
         m_code->setText(QString::number(m_goods.nextCode()));
@@ -113,10 +123,22 @@ bool GoodsEditDialog::enterInName()
 
 void GoodsEditDialog::save()
 {
-    const Status saved = m_changing ? m_goods.change(m_changing->key, m_name->text(), m_price->text(),
-                                                     m_barcode->text(), m_minStock->text())
-                                    : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group,
-                                                  m_barcode->text(), m_minStock->text());
+    // Its identity and tax are checked first: a wrong one stores nothing of the goods.
+    const std::optional<GoodsTaxRow> tax = m_tax->typed();
+    if (!tax) {
+        m_context.messages.showInfo(TaxFieldTexts::BadGoodsRate);
+        return;
+    }
+    if (const Outcome<GoodsTaxRow> checked = checkedGoods(*tax); !checked) {
+        m_context.messages.showInfo(checked.error());
+        return;
+    }
+    Status saved = m_changing ? m_goods.change(m_changing->key, m_name->text(), m_price->text(), m_barcode->text(),
+                                               m_minStock->text())
+                              : m_goods.add(m_code->text(), m_name->text(), m_price->text(), m_group, m_barcode->text(),
+                                            m_minStock->text());
+    if (saved)
+        saved = m_context.books.make<TaxSettingsStore>().saveGoods(m_name->text().trimmed(), *tax);
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;

@@ -11,6 +11,8 @@ class QLineEdit;
 
 namespace bazarnova {
 
+class GoodsTaxFields;
+
 class AmountEdit;
 class ListGrid;
 class NumericEdit;
@@ -38,6 +40,7 @@ private:
     NumericEdit *m_minStock;
     AmountEdit *m_price;
     QLineEdit *m_stock;
+    GoodsTaxFields *m_tax;
 };
 
 // The goods of one group ("كد گذاري كالا"): found while the user types, added, changed

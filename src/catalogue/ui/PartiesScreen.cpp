@@ -4,6 +4,7 @@
 
 #include "books/Books.h"
 #include "kernel/Messages.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -11,6 +12,7 @@
 #include "widgets/SearchableList.h"
 
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -38,7 +40,12 @@ NumericEdit *numberBox(const QString &name, QWidget *parent)
 
 PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std::optional<Party> &changing,
                                  QWidget *parent)
-    : QDialog(parent), m_context(context), m_parties(context.books.make<Parties>(kind)), m_changing(changing)
+    : QDialog(parent)
+    , m_context(context)
+    , m_kind(kind)
+    , m_parties(context.books.make<Parties>(kind))
+    , m_taxStore(context.books.make<TaxSettingsStore>())
+    , m_changing(changing)
 {
     setUpScreen(this, QStringLiteral("partyEditDialog"), changing ? CommandTexts::Change : CommandTexts::Add);
 
@@ -63,7 +70,13 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     form->addRow(QStringLiteral("تلفن تماس:"), m_telephone);
     form->addRow(QStringLiteral("شماره بانکي:"), m_bank);
     form->addRow(QStringLiteral("آدرس:"), m_address);
-    layout->addLayout(form);
+    // The identities the taxpayers' system asks of a buyer or seller, beside the rest, so
+    // that the box fits a low screen.
+    m_tax = new PartyTaxFields(this);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addWidget(m_tax, 0, Qt::AlignTop);
+    layout->addLayout(columns);
     QPushButton *saveButton =
         screenButton(changing ? CommandTexts::SaveChange : CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
@@ -80,6 +93,10 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
     chain->setEnterHandler(m_family, [this] { return enterInFamily(); });
     chain->setOnLastEnter([this] { PartyEditDialog::save(); });
     chain->setOnEscape([this] { reject(); });
+    auto *taxChain = new FocusChain(this);
+    taxChain->setOrder(m_tax->fields());
+    taxChain->setOnLastEnter([this] { PartyEditDialog::save(); });
+    taxChain->setOnEscape([this] { reject(); });
 
     if (m_changing) {
         m_code->setText(QString::number(m_changing->code));
@@ -89,6 +106,7 @@ PartyEditDialog::PartyEditDialog(AppContext &context, PartyKind kind, const std:
         m_telephone->setText(m_changing->telephone);
         m_bank->setText(m_changing->bank);
         m_address->setText(m_changing->address);
+        m_tax->show(m_taxStore.party(m_kind == PartyKind::Customer, m_changing->code).value_or(PartyTaxRow{}));
     } else {
         m_code->setText(QString::number(m_parties.nextCode()));
     }
@@ -122,12 +140,23 @@ void PartyEditDialog::save()
     party.telephone = m_telephone->text();
     party.bank = m_bank->text();
     party.address = m_address->text();
+    // Identities are checked first: a wrong one stores nothing of the party.
+    const PartyTaxRow identities = m_tax->typed();
+    if (const Outcome<PartyTaxRow> checked = checkedParty(identities); !checked) {
+        m_context.messages.showInfo(checked.error());
+        return;
+    }
     Status saved = succeeded();
+    qint64 code = m_changing ? m_changing->code : 0;
     if (m_changing) {
         saved = m_parties.change(m_changing->key, party);
     } else if (const Outcome<qint64> added = m_parties.add(party); !added) {
         saved = failed(added.error());
+    } else {
+        code = added.value();
     }
+    if (saved)
+        saved = m_taxStore.saveParty(m_kind == PartyKind::Customer, code, identities);
     if (!saved) {
         m_context.messages.showInfo(saved.error());
         return;

@@ -2,6 +2,7 @@
 
 #include "catalogue/Parties.h"
 #include "kernel/AppContext.h"
+#include "tax/TaxIdentities.h"
 
 #include <QDialog>
 
@@ -14,6 +15,7 @@ namespace bazarnova {
 class FocusChain;
 class ListGrid;
 class NumericEdit;
+class PartyTaxFields;
 class SearchableList;
 
 // What the customers or sellers screen is opened for: browsing (from the menu), or
@@ -33,7 +35,9 @@ private:
     bool enterInFamily();
 
     AppContext &m_context;
+    PartyKind m_kind;
     Parties m_parties;
+    TaxSettingsStore m_taxStore;
     std::optional<Party> m_changing;
     QLineEdit *m_code;
     QLineEdit *m_name;
@@ -42,6 +46,7 @@ private:
     NumericEdit *m_telephone;
     NumericEdit *m_bank;
     QLineEdit *m_address;
+    PartyTaxFields *m_tax;
 };
 
 // The customers ("مشتري") or sellers ("فروشنده") screen: finds parties while the user

@@ -18,6 +18,7 @@
 #include "money/Shifts.h"
 #include "printing/ReportOutput.h"
 #include "shell/Accounts.h"
+#include "tax/TaxInvoices.h"
 #include "terminal/PaymentTerminal.h"
 #include "till/Till.h"
 #include "till/ui/CustomerDisplay.h"
@@ -513,6 +514,13 @@ bool InvoiceEntryScreen::discountStep()
     if (!discounted) {
         m_context.messages.showInfo(discounted.error());
         return false;
+    }
+    // The total as the store will keep it: with its VAT where the shop keeps VAT.
+    TaxInvoices tax = m_context.books.make<TaxInvoices>();
+    if (InvoiceHeader header = headerFromFields(); tax.prepare(header, m_invoice.grid)) {
+        header.total = m_amounts.total();
+        m_amounts.setTotalWithVat(tax.totalWithVat(header, m_invoice.grid));
+        m_statusLine->setText(TaxTexts::VatOfInvoice.arg(amountText(tax.vat())));
     }
     showAmounts();
     return true;

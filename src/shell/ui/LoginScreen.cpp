@@ -14,6 +14,7 @@
 #include "shell/ui/BackupRestoreScreen.h"
 #include "shell/ui/DatabasePathScreen.h"
 #include "shell/ui/Menus.h"
+#include "tax/TaxOutbox.h"
 #include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -147,6 +148,11 @@ void LoginScreen::confirmLogin()
     remindOfLowStock();
     // A card payment a killed till left waiting: money may have been taken.
     showUnfinishedCardPayments(m_context, this);
+    // Tax invoices near the end of their 12 days in the taxpayers' system.
+    const int nearDeadline =
+        m_context.books.make<TaxOutboxStore>().nearDeadline(parseDate(today).value_or(QDate::currentDate()));
+    if (nearDeadline > 0)
+        m_context.messages.showInfo(TaxOutboxTexts::NearDeadline.arg(nearDeadline));
     m_menus = std::make_unique<Menus>(m_context);
     m_menus->runMainMenu();
     close(); // the menu returns only after the exit was confirmed

@@ -25,6 +25,7 @@
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
+#include "tax/ui/TaxScreens.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Screen.h"
 
@@ -55,7 +56,9 @@ Menus::Menus(AppContext &context) : m_context(context)
                      {"reportCustomerAccount", "حساب\nمشتري", "customer-account",
                       [this] { openStatement(StatementKind::Customers); }},
                      {"reportInvoices", "فاکتور", "invoice", [this] { openInvoiceList(); }},
-                     {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", [this] { openInvoiceLines(); }}});
+                     {"reportInvoiceDetails", "جزئيات\nفاکتور", "invoice-details", [this] { openInvoiceLines(); }},
+                     {"reportVat", "ماليات بر\nارزش افزوده", "vat", [this] { openVatReport(); }},
+                     {"reportTaxOutbox", "سامانه\nموديان", "tax-outbox", [this] { openTaxOutbox(); }}});
     m_chequesAndExpenses = makeSubMenu(QStringLiteral("chequeExpenseMenu"), QStringLiteral("چک و هزينه"),
                                        {{"cheques", "چک", "cheque", [this] { openCheques(); }},
                                         {"expenses", "هزينه", "expense", [this] { openExpenses(); }}});
@@ -270,6 +273,18 @@ void Menus::openInvoiceList()
 void Menus::openInvoiceLines()
 {
     InvoiceLinesFilterScreen screen(m_context, m_reports.get());
+    screen.exec();
+}
+
+void Menus::openVatReport()
+{
+    VatReportScreen screen(m_context, m_reports.get());
+    screen.exec();
+}
+
+void Menus::openTaxOutbox()
+{
+    TaxOutboxScreen screen(m_context, m_reports.get());
     screen.exec();
 }
 

@@ -71,6 +71,8 @@ private:
     void openStatement(StatementKind kind);
     void openInvoiceList();
     void openInvoiceLines();
+    void openVatReport();
+    void openTaxOutbox();
 
     AppContext &m_context;
     std::unique_ptr<MenuBar> m_main;

@@ -5,6 +5,8 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "terminal/ui/TerminalSettingsGroup.h"
 #include "widgets/BoundedSpinBox.h"
 #include "widgets/FocusChain.h"
@@ -164,6 +166,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
     columns->addLayout(sideColumn);
+    m_tax = new TaxSettingsGroup(this);
+    columns->addWidget(m_tax);
     // The till's hardware under the shop's settings, on the same scrolling page.
     auto *page = new QVBoxLayout;
     page->addLayout(columns);
@@ -191,6 +195,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
                        m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
                        m_address});
     m_chain->setOnLastEnter([this] { save(); });
+    // The tax group keeps its own order: Enter in its last field stores too.
+    m_taxChain = new FocusChain(this);
+    m_taxChain->setOrder(m_tax->fields());
+    m_taxChain->setOnLastEnter([this] { save(); });
 
     load();
     m_companyName->setFocus();
@@ -231,10 +239,8 @@ void SettingsScreen::load()
     m_chosenLogo.reset();
     QPixmap logo;
     logo.loadFromData(store.logo());
-    if (logo.isNull())
-        m_logo->clear();
-    else
-        m_logo->setPixmap(logo.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    showPicture(m_logo, logo);
+    m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
 void SettingsScreen::addLogo()
@@ -242,26 +248,39 @@ void SettingsScreen::addLogo()
     const QString file = m_context.files.chooseFileToOpen(SettingsTexts::Logo, SettingsTexts::LogoFilter);
     if (file.isEmpty())
         return;
-    QFile picture(file);
-    QByteArray bytes;
-    if (picture.open(QIODevice::ReadOnly))
-        bytes = picture.readAll();
-    QPixmap shown;
-    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
-        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+    const std::optional<QByteArray> bytes = readPicture(file);
+    if (!bytes)
         return;
-    }
-    m_logo->setPixmap(shown.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap shown;
+    shown.loadFromData(*bytes);
+    showPicture(m_logo, shown);
     m_chosenLogo = bytes;
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)
 {
+    showPicture(m_signature, picture);
+}
+
+void SettingsScreen::showPicture(QLabel *box, const QPixmap &picture)
+{
     if (picture.isNull())
-        m_signature->clear();
+        box->clear();
     else
-        m_signature->setPixmap(picture.scaled(m_signature->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
+        box->setPixmap(picture.scaled(box->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+std::optional<QByteArray> SettingsScreen::readPicture(const QString &file)
+{
+    QFile picture(file);
+    QByteArray bytes;
+    if (picture.open(QIODevice::ReadOnly))
+        bytes = picture.readAll();
+    if (bytes.isEmpty() || !QPixmap().loadFromData(bytes)) {
+        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void SettingsScreen::addSignature()
@@ -270,15 +289,11 @@ void SettingsScreen::addSignature()
         m_context.files.chooseFileToOpen(QStringLiteral("نمونه امضاء فاکتور فروش"), SettingsTexts::SignatureFilter);
     if (file.isEmpty() || QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0)
         return;
-    QFile picture(file);
-    QByteArray bytes;
-    if (picture.open(QIODevice::ReadOnly))
-        bytes = picture.readAll();
-    QPixmap shown;
-    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
-        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+    const std::optional<QByteArray> bytes = readPicture(file);
+    if (!bytes)
         return;
-    }
+    QPixmap shown;
+    shown.loadFromData(*bytes);
     showSignature(shown);
     m_chosenSignature = bytes; // kept as it was loaded
     m_signatureFlag = true;
@@ -307,6 +322,9 @@ void SettingsScreen::save()
         m_context.messages.showInfo(till.error());
         return;
     }
+    TaxSettingsStore tax = m_context.books.make<TaxSettingsStore>();
+    if (!m_tax->save(tax, m_context.messages))
+        return;
     ShopSettings settings;
     settings.shopName = m_companyName->text();
     settings.invoiceMessage = m_message->text();

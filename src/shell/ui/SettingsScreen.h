@@ -20,6 +20,7 @@ class NumericEdit;
 class SelectOnlyComboBox;
 class TerminalSettingsGroup;
 class TillSettingsBox;
+class TaxSettingsGroup;
 
 namespace SettingsTexts {
 inline const QString Title = QStringLiteral("تنظيمات");
@@ -59,6 +60,10 @@ protected:
 private:
     void load();
     void showSignature(const QPixmap &picture);
+    // A picture shown in its box, scaled to fit; a null one empties the box.
+    static void showPicture(QLabel *box, const QPixmap &picture);
+    // A picture file's bytes, or a message that it is no picture.
+    std::optional<QByteArray> readPicture(const QString &file);
 
     AppContext &m_context;
     QLineEdit *m_companyName;
@@ -81,8 +86,10 @@ private:
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
     TillSettingsBox *m_till;
+    TaxSettingsGroup *m_tax;
     QPushButton *m_save;
     FocusChain *m_chain;
+    FocusChain *m_taxChain;
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
     QLabel *m_logo;
