@@ -5,9 +5,11 @@
 #include "catalogue/Parties.h"
 #include "data/Transaction.h"
 #include "invoices/InvoiceStore.h"
+#include "tax/TaxIdentities.h"
 #include "values/Amount.h"
 #include "values/NumericInput.h"
 #include "values/StoredText.h"
+#include "values/TaxIdentity.h"
 #include "values/TextSearch.h"
 
 #include <QRegularExpression>
@@ -102,6 +104,45 @@ const QList<FieldDescription> &fieldDescriptions()
          "address",
          QStringLiteral("آدرس"),
          {QStringLiteral("آدرس"), QStringLiteral("نشاني"), QStringLiteral("address")}},
+        {ImportField::GoodsId,
+         "goodsId",
+         QStringLiteral("شناسه کالا"),
+         {QStringLiteral("شناسه کالا"), QStringLiteral("شناسه کالا/خدمت"), QStringLiteral("شناسه عمومي"),
+          QStringLiteral("goods id"), QStringLiteral("product id")}},
+        {ImportField::Unit,
+         "unit",
+         QStringLiteral("واحد"),
+         {QStringLiteral("واحد"), QStringLiteral("واحد اندازه گيري"), QStringLiteral("کد واحد"), QStringLiteral("unit"),
+          QStringLiteral("unit of measure"), QStringLiteral("uom")}},
+        {ImportField::VatExempt,
+         "vatExempt",
+         QStringLiteral("معاف از ماليات"),
+         {QStringLiteral("معاف از ماليات"), QStringLiteral("معاف"), QStringLiteral("معافيت"),
+          QStringLiteral("vat exempt"), QStringLiteral("tax exempt"), QStringLiteral("exempt")}},
+        {ImportField::VatRate,
+         "vatRate",
+         QStringLiteral("نرخ ماليات"),
+         {QStringLiteral("نرخ ماليات"), QStringLiteral("نرخ ارزش افزوده"), QStringLiteral("ماليات بر ارزش افزوده"),
+          QStringLiteral("vat rate"), QStringLiteral("tax rate"), QStringLiteral("vat")}},
+        {ImportField::TaxKind,
+         "taxKind",
+         QStringLiteral("نوع شخص"),
+         {QStringLiteral("نوع شخص"), QStringLiteral("حقيقي/حقوقي"), QStringLiteral("حقيقي يا حقوقي"),
+          QStringLiteral("person or company"), QStringLiteral("party type")}},
+        {ImportField::NationalId,
+         "nationalId",
+         QStringLiteral("کد/شناسه ملي"),
+         {QStringLiteral("کد/شناسه ملي"), QStringLiteral("کد ملي"), QStringLiteral("شناسه ملي"),
+          QStringLiteral("national code"), QStringLiteral("national id")}},
+        {ImportField::EconomicCode,
+         "economicCode",
+         QStringLiteral("کد اقتصادي"),
+         {QStringLiteral("کد اقتصادي"), QStringLiteral("شماره اقتصادي"), QStringLiteral("economic code")}},
+        {ImportField::PostalCode,
+         "postalCode",
+         QStringLiteral("کد پستي"),
+         {QStringLiteral("کد پستي"), QStringLiteral("postal code"), QStringLiteral("postcode"),
+          QStringLiteral("zip code"), QStringLiteral("zip")}},
     };
     return fields;
 }
@@ -150,15 +191,103 @@ ImportRowOutcome refusal(int row, const QString &name, const QString &reason)
     return {row, ImportAction::Refused, name, reason};
 }
 
+bool anyMapped(const ColumnMapping &mapping, std::initializer_list<ImportField> fields)
+{
+    return std::any_of(fields.begin(), fields.end(), [&](ImportField field) { return mapping.value(field, -1) >= 0; });
+}
+
+// Whether a cell is one of these words, compared as titles are.
+bool isOneOf(const QString &key, std::initializer_list<const char16_t *> words)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](const char16_t *word) { return headerKey(QString::fromUtf16(word)) == key; });
+}
+
+// A yes or no cell as a person writes it; empty is no.
+std::optional<bool> yesNoOf(const QString &cell)
+{
+    const QString key = headerKey(cell);
+    if (key.isEmpty() || isOneOf(key, {u"0", u"خير", u"نه", u"no", u"false", u"n"}))
+        return false;
+    if (isOneOf(key, {u"1", u"بله", u"آري", u"معاف", u"yes", u"true", u"y", u"x"}))
+        return true;
+    return std::nullopt;
+}
+
+// A person or a company; empty is not given (the national ID's length then says which).
+std::optional<int> taxKindOf(const QString &cell)
+{
+    const QString key = headerKey(cell);
+    if (key.isEmpty())
+        return 0;
+    if (isOneOf(key, {u"حقيقي", u"شخص حقيقي", u"1", u"person", u"individual"}))
+        return int(TaxPartyKind::Person);
+    if (isOneOf(key, {u"حقوقي", u"شخص حقوقي", u"شرکت", u"2", u"company", u"legal"}))
+        return int(TaxPartyKind::Company);
+    return std::nullopt;
+}
+
+// The row's goods identity and VAT over what is stored (a column not in the file keeps its
+// value); refused with the reason when a cell is wrong.
+Outcome<GoodsTaxRow> goodsTaxOf(const MappedRow &cells, GoodsTaxRow tax)
+{
+    if (cells.has(ImportField::GoodsId))
+        tax.goodsId = cells.text(ImportField::GoodsId);
+    if (cells.has(ImportField::Unit))
+        tax.unit = cells.text(ImportField::Unit);
+    if (cells.has(ImportField::VatExempt)) {
+        const std::optional<bool> exempt = yesNoOf(cells.raw(ImportField::VatExempt));
+        if (!exempt)
+            return Outcome<GoodsTaxRow>::failure(ImportTexts::BadYesNo.arg(fieldCaption(ImportField::VatExempt),
+                                                                           cells.text(ImportField::VatExempt)));
+        tax.vatExempt = *exempt;
+    }
+    if (cells.has(ImportField::VatRate)) {
+        QString text = cells.number(ImportField::VatRate);
+        text.remove(QLatin1Char('%')).remove(QChar(0x066A));
+        tax.vatPercent.reset();
+        if (!text.isEmpty()) {
+            tax.vatPercent = Quantity::parse(text);
+            if (!tax.vatPercent || tax.vatPercent->isNegative() || tax.vatPercent->thousandths() > 100'000)
+                return Outcome<GoodsTaxRow>::failure(ImportTexts::BadVatRate.arg(cells.text(ImportField::VatRate)));
+        }
+    }
+    return checkedGoods(tax);
+}
+
+Outcome<PartyTaxRow> partyTaxOf(const MappedRow &cells, PartyTaxRow tax)
+{
+    if (cells.has(ImportField::TaxKind)) {
+        const std::optional<int> kind = taxKindOf(cells.raw(ImportField::TaxKind));
+        if (!kind)
+            return Outcome<PartyTaxRow>::failure(ImportTexts::BadTaxKind.arg(cells.text(ImportField::TaxKind)));
+        tax.kind = *kind;
+    }
+    if (cells.has(ImportField::NationalId))
+        tax.nationalId = cells.text(ImportField::NationalId);
+    if (cells.has(ImportField::EconomicCode))
+        tax.economicCode = cells.text(ImportField::EconomicCode);
+    if (cells.has(ImportField::PostalCode))
+        tax.postalCode = cells.text(ImportField::PostalCode);
+    const Outcome<PartyTaxRow> checked = checkedParty(tax);
+    if (!checked || checked.value().kind != 0 || checked.value().nationalId.isEmpty())
+        return checked;
+    PartyTaxRow known = checked.value();
+    known.kind = int(known.nationalId.size() == 10 ? TaxPartyKind::Person : TaxPartyKind::Company);
+    return Outcome<PartyTaxRow>::success(known);
+}
+
 } // namespace
 
 QList<ImportField> importFields(ImportTarget target)
 {
     if (target == ImportTarget::Goods)
         return {ImportField::Group,         ImportField::Code,      ImportField::Name,         ImportField::Barcode,
-                ImportField::PurchasePrice, ImportField::SalePrice, ImportField::OpeningStock, ImportField::MinStock};
-    return {ImportField::Name,      ImportField::Family, ImportField::Mobile,
-            ImportField::Telephone, ImportField::Bank,   ImportField::Address};
+                ImportField::PurchasePrice, ImportField::SalePrice, ImportField::OpeningStock, ImportField::MinStock,
+                ImportField::GoodsId,       ImportField::Unit,      ImportField::VatExempt,    ImportField::VatRate};
+    return {ImportField::Name,         ImportField::Family,    ImportField::Mobile,  ImportField::Telephone,
+            ImportField::Bank,         ImportField::Address,   ImportField::TaxKind, ImportField::NationalId,
+            ImportField::EconomicCode, ImportField::PostalCode};
 }
 
 QString fieldCaption(ImportField field)
@@ -371,6 +500,9 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
         if (const std::optional<qint64> code = codeOf(MappedRow{row, mapping}.number(ImportField::Code)))
             highestCode = std::max(highestCode, *code);
     qint64 nextCode = highestCode + 1;
+    const bool withTax =
+        anyMapped(mapping, {ImportField::GoodsId, ImportField::Unit, ImportField::VatExempt, ImportField::VatRate});
+    const TaxRows taxRows(m_db);
 
     // What earlier rows of the file took: by code, barcode and name, the row's number.
     QHash<qint64, int> fileCodes;
@@ -483,6 +615,18 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
             continue;
         }
 
+        std::optional<GoodsTaxRow> tax;
+        if (withTax) {
+            const Outcome<GoodsTaxRow> typed =
+                goodsTaxOf(cells, matched >= 0 ? taxRows.goods({existing[matched].name}).value(existing[matched].name)
+                                               : GoodsTaxRow{});
+            if (!typed) {
+                plan.rows.append(refusal(number, name, typed.error()));
+                continue;
+            }
+            tax = typed.value();
+        }
+
         // The group: given, or the default one; one the books do not have is made when asked.
         QString group = cells.text(ImportField::Group);
         if (group.isEmpty())
@@ -511,6 +655,7 @@ ImportPlan SheetImport::goodsPlan(const QList<SheetRow> &rows, const ColumnMappi
         ImportPlan::GoodsRow goods;
         goods.name = name;
         goods.group = group;
+        goods.tax = tax;
         if (!cells.number(ImportField::Barcode).isEmpty())
             goods.barcode = barcode;
         if (minimum)
@@ -562,12 +707,15 @@ ImportPlan SheetImport::partyPlan(ImportTarget target, const QList<SheetRow> &ro
     ImportPlan plan;
     plan.target = target;
     const PartyKind kind = target == ImportTarget::Customers ? PartyKind::Customer : PartyKind::Seller;
-    QHash<QString, qint64> existing; // by name and family, its R
+    QHash<QString, std::pair<qint64, qint64>> existing; // by name and family, its R and code
     QSqlQuery all = PartyRows(m_db, kind).all();
     while (all.next()) {
         const Party party = PartyRows::partyFromRow(all);
-        existing.insert(nameKey(party.name) + QChar(1) + nameKey(party.family), party.key);
+        existing.insert(nameKey(party.name) + QChar(1) + nameKey(party.family), {party.key, party.code});
     }
+    const bool withTax = anyMapped(mapping, {ImportField::TaxKind, ImportField::NationalId, ImportField::EconomicCode,
+                                             ImportField::PostalCode});
+    const TaxRows taxRows(m_db);
     QHash<QString, int> inFile;
     for (const SheetRow &sheetRow : rows) {
         const MappedRow cells{sheetRow, mapping};
@@ -606,14 +754,27 @@ ImportPlan SheetImport::partyPlan(ImportTarget target, const QList<SheetRow> &ro
                 ImportTexts::DuplicateInFile.arg(fieldCaption(ImportField::Name), shown).arg(inFile.value(key))));
             continue;
         }
+        ImportPlan::PartyRow row{std::nullopt, party, std::nullopt};
+        if (withTax) {
+            const Outcome<PartyTaxRow> typed = partyTaxOf(
+                cells,
+                existing.contains(key)
+                    ? taxRows.party(kind == PartyKind::Customer, existing.value(key).second).value_or(PartyTaxRow{})
+                    : PartyTaxRow{});
+            if (!typed) {
+                plan.rows.append(refusal(number, shown, typed.error()));
+                continue;
+            }
+            row.tax = typed.value();
+        }
         inFile.insert(key, number);
-        ImportPlan::PartyRow row{std::nullopt, party};
         if (existing.contains(key)) {
             if (!options.updateExisting) {
                 plan.rows.append({number, ImportAction::Skipped, shown, ImportTexts::Exists});
                 continue;
             }
-            row.key = existing.value(key);
+            row.key = existing.value(key).first;
+            row.party.code = existing.value(key).second;
         }
         plan.rows.append({number, row.key ? ImportAction::Updated : ImportAction::Added, shown, QString()});
         plan.parties.append(row);
@@ -633,6 +794,7 @@ Status SheetImport::commit(const ImportPlan &plan, const ImportOptions &options)
         if (Status made = groups.add(group); !made)
             return made;
     GoodsCatalogue catalogue(m_db);
+    TaxSettingsStore taxSettings(m_db);
     for (const ImportPlan::GoodsRow &goods : plan.goods) {
         const qint64 price = goods.price.toLongLong();
         const Status written =
@@ -641,13 +803,25 @@ Status SheetImport::commit(const ImportPlan &plan, const ImportOptions &options)
                                       goods.barcode.value_or(QString()), goods.minStock.value_or(QString()));
         if (!written)
             return failed(goods.name + QStringLiteral(": ") + written.error(), written.problem());
+        if (goods.tax)
+            if (Status taxed = taxSettings.saveGoods(goods.name, *goods.tax); !taxed)
+                return failed(goods.name + QStringLiteral(": ") + taxed.error(), taxed.problem());
     }
     if (!plan.parties.isEmpty()) {
-        Parties parties(m_db, plan.target == ImportTarget::Customers ? PartyKind::Customer : PartyKind::Seller);
+        const bool customers = plan.target == ImportTarget::Customers;
+        Parties parties(m_db, customers ? PartyKind::Customer : PartyKind::Seller);
         for (const ImportPlan::PartyRow &row : plan.parties) {
-            const Status written = row.key
-                                       ? parties.change(*row.key, row.party)
-                                       : Status(parties.add(row.party).ok() ? succeeded() : failed(PartyTexts::Failed));
+            qint64 code = row.party.code;
+            Status written = succeeded();
+            if (row.key) {
+                written = parties.change(*row.key, row.party);
+            } else if (const Outcome<qint64> added = parties.add(row.party); added) {
+                code = added.value();
+            } else {
+                written = failed(PartyTexts::Failed);
+            }
+            if (written && row.tax)
+                written = taxSettings.saveParty(customers, code, *row.tax);
             if (!written)
                 return written;
         }

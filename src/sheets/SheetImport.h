@@ -4,6 +4,7 @@
 #pragma once
 
 #include "books/PartyRows.h"
+#include "books/TaxRows.h"
 #include "sheets/SheetTable.h"
 #include "values/Outcome.h"
 #include "values/Quantity.h"
@@ -34,6 +35,15 @@ enum class ImportField {
     Telephone,
     Bank,
     Address,
+    // The taxpayers' system's: of goods, then of customers and sellers.
+    GoodsId,
+    Unit,
+    VatExempt,
+    VatRate,
+    TaxKind,
+    NationalId,
+    EconomicCode,
+    PostalCode,
 };
 
 // The fields a target takes, in the order the mapping step lists them.
@@ -105,12 +115,14 @@ struct ImportPlan {
         std::optional<QString> minStock;
         std::optional<Quantity> openingStock;
         qint64 purchasePrice = 0;
+        std::optional<GoodsTaxRow> tax; // set: its identity and VAT as the file gives them
     };
     QList<GoodsRow> goods;
 
     struct PartyRow {
         std::optional<qint64> key; // set: an update of this party
         Party party;
+        std::optional<PartyTaxRow> tax;
     };
     QList<PartyRow> parties;
 
@@ -141,6 +153,9 @@ inline const QString GroupMade = QStringLiteral("گروه «%1» ساخته مي
 inline const QString Exists = QStringLiteral("از قبل ثبت شده است");
 inline const QString StockNotForUpdate =
     QStringLiteral("موجودي اول دوره فقط براي کالاي تازه ثبت ميشود؛ موجودي اين کالا تغيير نميکند");
+inline const QString BadTaxKind = QStringLiteral("نوع شخص «%1» حقيقي يا حقوقي نيست");
+inline const QString BadYesNo = QStringLiteral("%1 «%2» بله يا خير نيست");
+inline const QString BadVatRate = QStringLiteral("نرخ ماليات «%1» درصدي از 0 تا 100 نيست");
 inline const QString NameColumnMissing = QStringLiteral("ستون نام انتخاب نشده است");
 inline const QString NothingToWrite = QStringLiteral("هيچ سطري براي ثبت نمانده است");
 inline const QString Summary = QStringLiteral("%1 افزوده، %2 اصلاح، %3 رد، %4 نپذيرفت");

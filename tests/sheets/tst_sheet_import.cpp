@@ -5,8 +5,10 @@
 #include "sheets/SheetImport.h"
 #include "sheets/SheetWriter.h"
 #include "support/SaleScene.h"
+#include "tax/TaxIdentities.h"
 
 #include "values/Amount.h"
+#include "values/TaxIdentity.h"
 
 #include <QFile>
 #include <QProcess>
@@ -20,9 +22,10 @@ using Remembered = QHash<QString, QString>;
 
 namespace {
 
-const QString kGoodsTitles =
-    QStringLiteral("گروه,کد,نام کالا,بارکد,قيمت خريد,قيمت فروش,موجودي اول دوره,حداقل موجودي\n");
-const QString kPartyTitles = QStringLiteral("نام,فاميلي,همراه,تلفن,شماره بانکي,آدرس\n");
+const QString kGoodsTitles = QStringLiteral("گروه,کد,نام کالا,بارکد,قيمت خريد,قيمت فروش,موجودي اول دوره,حداقل موجودي,"
+                                            "شناسه کالا,واحد,معاف از ماليات,نرخ ماليات\n");
+const QString kPartyTitles =
+    QStringLiteral("نام,فاميلي,همراه,تلفن,شماره بانکي,آدرس,نوع شخص,کد ملي,کد اقتصادي,کد پستي\n");
 
 SheetTable tableOf(const QString &csv)
 {
@@ -87,6 +90,30 @@ QStringList partiesOf(const QSqlDatabase &db, PartyKind kind)
     return parties;
 }
 
+// Every goods' and party's tax identities as "name|…", in code order.
+QStringList taxOf(const QSqlDatabase &db)
+{
+    QStringList rows;
+    QStringList names;
+    for (const GoodsItem &item : GoodsRows(db).all())
+        names << item.name;
+    const QHash<QString, GoodsTaxRow> goods = TaxRows(db).goods(names);
+    for (const QString &name : std::as_const(names)) {
+        const GoodsTaxRow tax = goods.value(name);
+        rows << QStringList{name, tax.goodsId, tax.unit, QString::number(tax.vatExempt),
+                            tax.vatPercent ? tax.vatPercent->toText() : QStringLiteral("-")}
+                    .join(QLatin1Char('|'));
+    }
+    QSqlQuery all = PartyRows(db, PartyKind::Seller).all();
+    while (all.next()) {
+        const Party party = PartyRows::partyFromRow(all);
+        const PartyTaxRow tax = TaxRows(db).party(false, party.code).value_or(PartyTaxRow{});
+        rows << QStringList{party.name, QString::number(tax.kind), tax.nationalId, tax.economicCode, tax.postalCode}
+                    .join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 } // namespace
 
 class SheetImportTest : public QObject {
@@ -128,6 +155,13 @@ void SheetImportTest::titlesAreGuessedInEitherLanguage_data()
     QTest::newRow("parties") << int(ImportTarget::Customers)
                              << QStringList{"First name", "Last Name", "موبایل", "تلفن تماس", "نشانی", "کد"}
                              << Remembered{} << QStringList{"name", "family", "mobile", "telephone", "address", "-"};
+    QTest::newRow("goods' tax") << int(ImportTarget::Goods)
+                                << QStringList{"شناسه كالا/خدمت", "Unit", "VAT exempt", "نرخ ارزش افزوده (%)", "VAT"}
+                                << Remembered{} << QStringList{"goodsId", "unit", "vatExempt", "vatRate", "-"};
+    QTest::newRow("parties' tax") << int(ImportTarget::Sellers)
+                                  << QStringList{"حقيقي/حقوقي", "كد ملي", "Economic Code", "Postal code", "Zip"}
+                                  << Remembered{}
+                                  << QStringList{"taxKind", "nationalId", "economicCode", "postalCode", "-"};
 }
 
 void SheetImportTest::titlesAreGuessedInEitherLanguage()
@@ -209,6 +243,34 @@ void SheetImportTest::dryRunSaysWhatEachRowWouldDo_data()
              {"2:رد شد:" + ImportTexts::Exists});
     goodsRow("existing by name", ",,مداد,,,35000,,", byName, true, false, {"2:اصلاح:"});
     goodsRow("not found by barcode is new", ",,خودکار,999,,8000,,", byBarcode, true, false, {"2:افزوده:"});
+    goodsRow("goods' tax", "نوشت افزار,10,خودکار,,,8000,,,۲۷۱۰۰۰۰۱۲۳۴۵۶,1627,بله,9", byCode, true, false,
+             {"2:افزوده:"});
+    goodsRow("goods identity of 12 digits", "نوشت افزار,10,خودکار,,,8000,,,271000012345,,,", byCode, true, false,
+             {"2:نپذيرفت:" + TaxIdentityTexts::BadGoodsIdentity});
+    goodsRow("exempt neither yes nor no", "نوشت افزار,10,خودکار,,,8000,,,,,شايد,", byCode, true, false,
+             {"2:نپذيرفت:" + ImportTexts::BadYesNo.arg("معاف از ماليات", "شايد")});
+    goodsRow("rate beyond 100", "نوشت افزار,10,خودکار,,,8000,,,,,,120", byCode, true, false,
+             {"2:نپذيرفت:" + ImportTexts::BadVatRate.arg("120")});
+    QTest::newRow("seller's tax") << int(
+        ImportTarget::Sellers) << "حسن,نوري,,,,,حقيقي,۰۰۱۳۵۴۲۴۱۹,411111111111,1234567890\nشرکت,پارس,,,,,,14007650912,,"
+                                  << byCode << true << false << QStringList{"2:افزوده:", "3:افزوده:"};
+    QTest::newRow("national code's check digit")
+        << int(ImportTarget::Sellers) << "حسن,نوري,,,,,حقيقي,0013542418,," << byCode << true << false
+        << QStringList{"2:نپذيرفت:" + TaxIdentityTexts::BadNationalCode};
+    QTest::newRow("company with a person's code")
+        << int(ImportTarget::Sellers) << "شرکت,پارس,,,,,حقوقي,0013542419,," << byCode << true << false
+        << QStringList{"2:نپذيرفت:" + TaxIdentityTexts::BadNationalId};
+    QTest::newRow("no kind, ID of 9 digits")
+        << int(ImportTarget::Customers) << "سارا,کريمي,,,,,,001354241,," << byCode << true << false
+        << QStringList{"2:نپذيرفت:" + TaxIdentityTexts::BadPersonOrCompanyId};
+    QTest::newRow("unknown kind") << int(ImportTarget::Customers) << "سارا,کريمي,,,,,گروه,,," << byCode << true << false
+                                  << QStringList{"2:نپذيرفت:" + ImportTexts::BadTaxKind.arg("گروه")};
+    QTest::newRow("economic code of 10 digits")
+        << int(ImportTarget::Customers) << "سارا,کريمي,,,,,,,1234567890," << byCode << true << false
+        << QStringList{"2:نپذيرفت:" + TaxIdentityTexts::BadEconomicCode};
+    QTest::newRow("postal code of 5 digits")
+        << int(ImportTarget::Customers) << "سارا,کريمي,,,,,,,,12345" << byCode << true << false
+        << QStringList{"2:نپذيرفت:" + TaxIdentityTexts::BadPostalCode};
     QTest::newRow("customer, either yeh")
         << int(ImportTarget::Customers) << "علی,رضایی,09121234567,,,تهران\nسارا,کريمي,,,," << byCode << true << false
         << QStringList{"2:اصلاح:", "3:افزوده:"};
@@ -368,7 +430,12 @@ void SheetImportTest::listsWrittenOutReadBackIntoANewYear()
     seller.family = "كاظمي";
     seller.mobile = "09121234567";
     seller.address = "تهران، خيابان ۱۲";
-    QVERIFY(Parties(scene.db(), PartyKind::Seller).add(seller));
+    const Outcome<qint64> sellerCode = Parties(scene.db(), PartyKind::Seller).add(seller);
+    QVERIFY(sellerCode);
+    TaxSettingsStore taxes(scene.db());
+    QVERIFY(taxes.saveGoods("قلم", {"2710000123456", "1627", false, Quantity::parse("9")}));
+    QVERIFY(taxes.saveGoods("مداد", {"", "", true, std::nullopt}));
+    QVERIFY(taxes.saveParty(false, sellerCode.value(), {1, "0013542419", "411111111111", "1234567890"}));
     QTemporaryDir dir;
 
     // The goods as a list shows them (amounts grouped), with a title row above the titles.
@@ -382,26 +449,49 @@ void SheetImportTest::listsWrittenOutReadBackIntoANewYear()
                                                           {"قيمت خريد"},
                                                           {"قيمت فروش"},
                                                           {"موجودي", true},
-                                                          {"حداقل موجودي"}}));
-        for (const GoodsItem &item : GoodsRows(scene.db()).all())
+                                                          {"حداقل موجودي"},
+                                                          {"شناسه کالا"},
+                                                          {"واحد"},
+                                                          {"معاف از ماليات"},
+                                                          {"نرخ ماليات"}}));
+        for (const GoodsItem &item : GoodsRows(scene.db()).all()) {
+            const GoodsTaxRow tax = taxes.goods(item.name);
             writer->writeRow({sheetValueOfText(QString::number(item.code)), sheetValueOfText(item.name),
                               sheetValueOfText(item.group), sheetValueOfText(item.barcode),
                               sheetValueOfText(amountText(item.purchasePrice)), sheetValueOfText(item.priceView),
                               sheetValueOfText(item.stock.toText()),
-                              sheetValueOfText(item.minStock ? item.minStock->toText() : QString())});
+                              sheetValueOfText(item.minStock ? item.minStock->toText() : QString()),
+                              sheetValueOfText(tax.goodsId), sheetValueOfText(tax.unit),
+                              sheetValueOfText(tax.vatExempt ? "بله" : ""),
+                              sheetValueOfText(tax.vatPercent ? tax.vatPercent->toText() : QString())});
+        }
         QVERIFY(writer->finish().ok());
     }
     const QString partiesPath = dir.filePath("sellers-" + fileName);
     {
         std::unique_ptr<SheetWriter> writer = sheetWriterFor(partiesPath);
-        QVERIFY(writer->begin({"فروشگاه", "فروشنده", ""},
-                              {{"نام"}, {"فاميلي"}, {"همراه"}, {"تلفن"}, {"شماره بانکي"}, {"آدرس"}}));
+        QVERIFY(writer->begin({"فروشگاه", "فروشنده", ""}, {{"نام"},
+                                                           {"فاميلي"},
+                                                           {"همراه"},
+                                                           {"تلفن"},
+                                                           {"شماره بانکي"},
+                                                           {"آدرس"},
+                                                           {"نوع شخص"},
+                                                           {"کد ملي"},
+                                                           {"کد اقتصادي"},
+                                                           {"کد پستي"}}));
         QSqlQuery all = PartyRows(scene.db(), PartyKind::Seller).all();
         while (all.next()) {
             const Party party = PartyRows::partyFromRow(all);
+            const PartyTaxRow tax = taxes.party(false, party.code).value_or(PartyTaxRow{});
             writer->writeRow({sheetValueOfText(party.name), sheetValueOfText(party.family),
                               sheetValueOfText(party.mobile), sheetValueOfText(party.telephone),
-                              sheetValueOfText(party.bank), sheetValueOfText(party.address)});
+                              sheetValueOfText(party.bank), sheetValueOfText(party.address),
+                              sheetValueOfText(tax.kind == 2   ? "حقوقي"
+                                               : tax.kind == 1 ? "حقيقي"
+                                                               : ""),
+                              sheetValueOfText(tax.nationalId), sheetValueOfText(tax.economicCode),
+                              sheetValueOfText(tax.postalCode)});
         }
         QVERIFY(writer->finish().ok());
     }
@@ -420,6 +510,7 @@ void SheetImportTest::listsWrittenOutReadBackIntoANewYear()
     }
     QCOMPARE(goodsOf(newYear.db()), goodsOf(scene.db()));
     QCOMPARE(partiesOf(newYear.db(), PartyKind::Seller), partiesOf(scene.db(), PartyKind::Seller));
+    QCOMPARE(taxOf(newYear.db()), taxOf(scene.db()));
 }
 
 QTEST_GUILESS_MAIN(SheetImportTest)

@@ -70,6 +70,15 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
                                                 optionsBox);
         optionsForm->addRow(ImportScreenTexts::MatchBy, m_match);
     }
+    // A file of bare rows maps its columns by letter, and its first row is read as goods or a party.
+    m_headerRow = new QCheckBox(ImportScreenTexts::HeaderRow, optionsBox);
+    m_headerRow->setObjectName(QStringLiteral("headerRow"));
+    m_headerRow->setChecked(true);
+    optionsForm->addRow(m_headerRow);
+    connect(m_headerRow, &QCheckBox::toggled, this, [this] {
+        m_plan.reset();
+        showColumns();
+    });
     m_existing =
         SelectOnlyComboBox::withItems(QStringLiteral("existing"),
                                       {ImportScreenTexts::UpdateThem, ImportScreenTexts::SkipThem}, optionsBox);
@@ -155,8 +164,7 @@ bool ImportScreen::chooseFile()
 
 void ImportScreen::showColumns()
 {
-    const int header = headerRowIndex(m_table, m_target);
-    m_headers = m_table.rows.value(header).cells;
+    m_headers = m_headerRow->isChecked() ? m_table.rows.value(headerRowIndex(m_table, m_target)).cells : QStringList();
     int columns = 0;
     for (const SheetRow &row : std::as_const(m_table.rows))
         columns = std::max(columns, int(row.cells.size()));
@@ -172,7 +180,10 @@ void ImportScreen::showColumns()
         box->clear();
         box->addItem(ImportScreenTexts::NoColumn, -1);
         for (int column = 0; column < columns; ++column)
-            box->addItem(ImportScreenTexts::ColumnOf.arg(columnLetters(column), m_headers.value(column)), column);
+            box->addItem(m_headers.value(column).isEmpty()
+                             ? ImportScreenTexts::ColumnLetter.arg(columnLetters(column))
+                             : ImportScreenTexts::ColumnOf.arg(columnLetters(column), m_headers.value(column)),
+                         column);
         box->setCurrentIndex(guessed.value(it.key(), -1) + 1);
     }
 }
@@ -197,6 +208,7 @@ ImportOptions ImportScreen::options() const
     chosen.makeGroups = m_makeGroups && m_makeGroups->isChecked();
     chosen.defaultGroup = m_defaultGroup ? m_defaultGroup->currentText() : QString();
     chosen.date = m_context.session.today();
+    chosen.headerRow = m_headerRow->isChecked();
     return chosen;
 }
 

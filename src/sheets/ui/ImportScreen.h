@@ -37,12 +37,14 @@ inline const QString UpdateThem = QStringLiteral("اصلاح شوند");
 inline const QString SkipThem = QStringLiteral("رد شوند");
 inline const QString MakeGroups = QStringLiteral("گروه ناموجود ساخته شود");
 inline const QString DefaultGroup = QStringLiteral("گروه رديف بدون گروه:");
+inline const QString HeaderRow = QStringLiteral("فايل سطر عنوان ستون ها دارد");
 inline const QString DryRun = QStringLiteral("آزمايش");
 inline const QString Commit = QStringLiteral("ثبت");
 inline const QString Print = QStringLiteral("چاپ گزارش");
 inline const QString DryRunFirst = QStringLiteral("اول با «آزمايش» ببينيد هر سطر چه ميشود");
 inline const QString Written = QStringLiteral("ورود از صفحه گسترده انجام شد: %1");
 inline const QString ColumnOf = QStringLiteral("ستون %1: %2");
+inline const QString ColumnLetter = QStringLiteral("ستون %1");
 } // namespace ImportScreenTexts
 
 class ImportScreen : public QDialog {
@@ -78,6 +80,7 @@ private:
     SelectOnlyComboBox *m_match = nullptr;
     SelectOnlyComboBox *m_existing;
     QCheckBox *m_makeGroups = nullptr;
+    QCheckBox *m_headerRow = nullptr;
     SelectOnlyComboBox *m_defaultGroup = nullptr;
     QTableWidget *m_outcomes;
     QLabel *m_summary;

@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
@@ -84,6 +86,7 @@ private slots:
     void listsSaveWhatTheyShowByTheirKey();
     void goodsImportFromTheGroupsScreen();
     void customersSavedAndTakenIntoANewYear();
+    void aFileWithoutTitlesMappedByLetter();
     void chartFiguresSavedByTheSameKey();
 };
 
@@ -210,6 +213,52 @@ void SheetScreensTest::customersSavedAndTakenIntoANewYear()
     QCOMPARE(grid->model()->rowCount(), 2);
     QCOMPARE(grid->model()->index(1, 1).data().toString(), QString("مريم"));
     QCOMPARE(grid->model()->index(1, 2).data().toString(), QString("احمدي"));
+}
+
+void SheetScreensTest::aFileWithoutTitlesMappedByLetter()
+{
+    SaleScene scene;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sellers.csv");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("حسن,نوري,09121112233\r\nسارا,کريمي,\r\n").toUtf8());
+    file.close();
+    scene.files.answers.enqueue(path);
+    PartiesScreen sellers(scene.context, PartyKind::Seller, PartyPicking::Browse);
+    QVERIFY(showActive(&sellers));
+    int rowsShown = 0;
+    QStringList columnTitles;
+    whenModalShown([&](QWidget *modal) {
+        auto *headerRow = modal->findChild<QCheckBox *>("headerRow");
+        QVERIFY(headerRow && headerRow->isChecked());
+        headerRow->setChecked(false);
+        auto *name = modal->findChild<QComboBox *>("map_name");
+        auto *family = modal->findChild<QComboBox *>("map_family");
+        auto *mobile = modal->findChild<QComboBox *>("map_mobile");
+        QVERIFY(name && family && mobile);
+        for (int index = 0; index < name->count(); ++index)
+            columnTitles << name->itemText(index);
+        name->setCurrentIndex(1);
+        family->setCurrentIndex(2);
+        mobile->setCurrentIndex(3);
+        QTest::keyClick(modal, Qt::Key_F5);
+        rowsShown = modal->findChild<QTableWidget *>("outcomes")->rowCount();
+        modal->grab().save(outputPath("import-no-titles.png"));
+        QTest::keyClick(modal, Qt::Key_F9);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::keyClick(&sellers, Qt::Key_I, Qt::ControlModifier);
+    // Without titles the columns go by their letters, and the first row is a seller too.
+    QCOMPARE(columnTitles, (QStringList{ImportScreenTexts::NoColumn, "ستون A", "ستون B", "ستون C"}));
+    QCOMPARE(rowsShown, 2);
+    QSqlQuery all = PartyRows(scene.db(), PartyKind::Seller).all();
+    QStringList names;
+    while (all.next()) {
+        const Party party = PartyRows::partyFromRow(all);
+        names << party.name + ' ' + party.family + ' ' + party.mobile;
+    }
+    QVERIFY2(names.contains("حسن نوري 09121112233") && names.contains("سارا کريمي "), qPrintable(names.join(';')));
 }
 
 void SheetScreensTest::chartFiguresSavedByTheSameKey()
