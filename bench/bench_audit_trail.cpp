@@ -56,7 +56,7 @@ YearDatabase &year()
             QSqlDatabase db = opened->connection();
             db.transaction();
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO AuditEntries (R, At, Till, UserName, Kind, Subject, OldRows, "
+            insert.prepare(QStringLiteral("INSERT INTO AuditEntries (R, At, TillName, UserName, Kind, Subject, OldRows, "
                                           "NewRows, Hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             QString previous;
             for (qint64 number = 1; number <= entries; ++number) {

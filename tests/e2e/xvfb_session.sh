@@ -80,11 +80,16 @@ find_window() {
   done
   echo "$id"
 }
+# What the program wrote, when a step fails: its messages say why a window never came.
+tell_program_log() {
+  [ -n "${program_log:-}" ] && [ -s "$program_log" ] && { echo "--- the program's output:"; tail -n 40 "$program_log"; }
+  return 0
+}
 # Waits until a window of that name is visible, then gives it the keyboard.
 window() {
   local id
   id=$(find_window "$1")
-  [ -n "$id" ] || { echo "no window named $1"; shot failed-window; exit 1; }
+  [ -n "$id" ] || { echo "no window named $1"; shot failed-window; tell_program_log; exit 1; }
   if [ -n "${window_manager:-}" ]; then
     xdotool windowactivate --sync "$id" 2>/dev/null || true
   else
