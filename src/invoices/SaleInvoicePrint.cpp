@@ -129,7 +129,9 @@ ReportTemplate saleInvoiceTemplate(bool vat)
     // The totals under their columns, then discount, paid and remainder, the total in
     // words, the message and the signatures.
     ReportBand &s = t.summary;
-    s.height = 68;
+    // With VAT a row of the total with it under the totals.
+    const double below = vat ? 7 : 0;
+    s.height = 68 + below;
     const double countRight = right - widths[0] - widths[1];
     s.texts << textBox(QStringLiteral("Memo11"), QRectF(countRight, 1, right - countRight, 7), SalePrintTexts::Sum, 10,
                        true)
@@ -141,20 +143,22 @@ ReportTemplate saleInvoiceTemplate(bool vat)
         s.texts << textBox(QStringLiteral("VatTotal"), QRectF(totalLeft + totalWidth, 1, widths[4], 7), {}, 9, true,
                            Qt::AlignCenter);
         s.texts.last().framed = true;
+        s.texts << textBox(QStringLiteral("TotalWithVat"), QRectF(left, 9, width, 6), {}, 10, true);
     }
     s.lines << ReportLine{QRectF(left, 0.5, width, 0)};
     const double third = width / 3;
-    s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10, third, 7), {}, 10)
-            << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
+    s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10 + below, third, 7), {}, 10)
+            << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10 + below, third, 7), {}, 10, false,
+                       Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo19"), QRectF(left, 10 + below, third, 7), {}, 10, false,
                        Qt::AlignLeft | Qt::AlignVCenter)
-            << textBox(QStringLiteral("InWords"), QRectF(left, 17, width, 11), {}, 9, true)
-            << textBox(QStringLiteral("Memo18"), QRectF(left, 29, width, 7), {}, 10, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature,
-                       10, true, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
-                       Qt::AlignCenter);
-    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 44, 40, 23), {}};
+            << textBox(QStringLiteral("InWords"), QRectF(left, 17 + below, width, 11), {}, 9, true)
+            << textBox(QStringLiteral("Memo18"), QRectF(left, 29 + below, width, 7), {}, 10, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37 + below, half, 7),
+                       SalePrintTexts::CustomerSignature, 10, true, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo23"), QRectF(left, 37 + below, half, 7), SalePrintTexts::SellerSignature, 10,
+                       true, Qt::AlignCenter);
+    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 44 + below, 40, 23), {}};
 
     // At the foot of every page but the last, the lines' total so far carried on; on
     // every page, the shop's web site, e-mail and SMS number.
@@ -362,6 +366,7 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         layout.setText(QStringLiteral("TaxNumber"),
                        tax->taxNumber.isEmpty() ? QString() : SalePrintTexts::TaxNumber + tax->taxNumber);
         layout.setText(QStringLiteral("VatTotal"), amountText(tax->vat));
+        layout.setText(QStringLiteral("TotalWithVat"), SalePrintTexts::TotalWithVat + amountText(header.total));
     }
     layout.setText(QStringLiteral("ShopName"), settings.shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
@@ -380,7 +385,8 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         contact << SalePrintTexts::BuyerPhone + sale.buyerPhone.trimmed();
     layout.setText(QStringLiteral("BuyerContact"), contact.join(QStringLiteral("   ")));
     layout.setText(QStringLiteral("Memo12"), header.count.toText());
-    layout.setText(QStringLiteral("Memo13"), amountText(header.total));
+    // With VAT the lines' column adds up without it; the total with it has its own row.
+    layout.setText(QStringLiteral("Memo13"), amountText(tax ? header.total - tax->vat : header.total));
     layout.setText(QStringLiteral("Memo15"),
                    (sale.discountIsAmount ? SalePrintTexts::AmountDiscount : SalePrintTexts::PercentDiscount)
                        + header.discount.trimmed());

@@ -64,6 +64,7 @@ inline const QString Cashier = QStringLiteral("صندوقدار: ");
 inline const QString Tendered = QStringLiteral("دريافتي: ");
 inline const QString Change = QStringLiteral("باقي پول: ");
 inline const QString Vat = QStringLiteral("ماليات بر ارزش افزوده: ");
+inline const QString TotalWithVat = QStringLiteral("جمع با ماليات بر ارزش افزوده: ");
 inline const QString VatHeading = QStringLiteral("ماليات");
 inline const QString TaxNumber = QStringLiteral("شماره منحصر به فرد مالياتي: ");
 inline const QString SellerIdentity = QStringLiteral("فروشنده - ");

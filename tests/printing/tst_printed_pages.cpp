@@ -356,6 +356,8 @@ void PrintedPagesTest::taxedSale()
         QCOMPARE(lineVat, sale.tax->vat);
         QCOMPARE(lineTotal, sale.header.total - sale.tax->vat);
         QCOMPARE(amountOf(onlyText(last, "VatTotal")), sale.tax->vat);
+        QCOMPARE(amountOf(onlyText(last, "Memo13")), sale.header.total - sale.tax->vat);
+        QCOMPARE(onlyText(last, "TotalWithVat"), SalePrintTexts::TotalWithVat + amountText(sale.header.total));
     } else {
         QCOMPARE(pages.size(), 1);
         QCOMPARE(amountOf(onlyText(last, "ReceiptVat")), sale.tax->vat);
