@@ -28,6 +28,10 @@ const QString TerminalPayments = QStringLiteral("TerminalPayments");
 const QString VatRates = QStringLiteral("Vat_Rates");
 const QString InvoiceVat = QStringLiteral("Vat_Invoices");
 const QString TaxOutbox = QStringLiteral("Tax_Outbox");
+// The tills' shifts, what belongs to each, and the Z closes that end them.
+const QString Shifts = QStringLiteral("TillShifts");
+const QString ShiftEntries = QStringLiteral("ShiftEntries");
+const QString ZCloses = QStringLiteral("ZCloses");
 
 const QString Integer = QStringLiteral("INTEGER");
 const QString Real = QStringLiteral("REAL");
@@ -104,13 +108,11 @@ QStringList carriedTables()
     // Settlement rows name invoices by kind and code, and this year's invoices take the
     // same codes again: they stay behind with the invoices. Last year's trail stays in
     // last year; the new one names only its last hash.
-    static const QStringList leftBehind{QStringLiteral("Data_FactKh1"),
-                                        QStringLiteral("Data_FactKh2"),
-                                        QStringLiteral("Tasvehesab"),
-                                        AuditEntries,
-                                        QStringLiteral("TerminalPayments"),
-                                        InvoiceVat,
-                                        TaxOutbox};
+    static const QStringList leftBehind{QStringLiteral("Data_FactKh1"), QStringLiteral("Data_FactKh2"),
+                                        QStringLiteral("Tasvehesab"), AuditEntries, QStringLiteral("TerminalPayments"),
+                                        InvoiceVat, TaxOutbox,
+                                        // a shift's rows name this year's invoices; its Z stays in its year
+                                        Shifts, ShiftEntries, ZCloses};
     QStringList carried;
     for (const QList<TableDefinition> &group : {tables(), ownTables()})
         for (const TableDefinition &table : group)
@@ -357,6 +359,45 @@ const QList<TableDefinition> &ownTables()
           {"RejectReason", Text},
           {"PacketJson", Text}},
          QStringLiteral("TaxSerial")},
+        // ShClosed 1 once its Z is written; at most one open shift per till.
+        {Shifts,
+         {{"R", Integer},
+          {"ShTill", Text},
+          {"ShCashier", Text},
+          {"ShDay", Text},
+          {"ShOpened", Text},
+          {"ShFloat", Integer},
+          {"ShClosed", Integer}},
+         QStringLiteral("R")},
+        // SeRole: 1 received, 2 refunded, 3 an expense, 4 cash in, 5 cash out; SeKind a payment kind;
+        // Type and Code the invoice it came from.
+        {ShiftEntries,
+         {{"R", Integer},
+          {"SeShift", Integer},
+          {"SeRole", Integer},
+          {"SeKind", Integer},
+          {"SeAmount", Integer},
+          {"SeReason", Text},
+          {"Type", Integer},
+          {"Code", Integer},
+          {"SeStamp", Text}},
+         QStringLiteral("R")},
+        {ZCloses,
+         {{"R", Integer},
+          {"ZShift", Integer},
+          {"ZTill", Text},
+          {"ZCashier", Text},
+          {"ZDay", Text},
+          {"ZClosed", Text},
+          {"ZFloat", Integer},
+          {"ZExpected", Integer},
+          {"ZCounted", Integer},
+          {"ZCard", Integer},
+          {"ZBatch", Integer},
+          {"ZDifference", Integer},
+          {"ZReason", Text},
+          {"ZCounts", Text}},
+         QStringLiteral("R")},
     };
     return own;
 }
@@ -471,6 +512,9 @@ const QStringList &indexStatements()
         "CREATE UNIQUE INDEX IF NOT EXISTS Vat_Invoices_Key ON Vat_Invoices (Type, Code)",
         "CREATE INDEX IF NOT EXISTS Vat_Invoices_Date ON Vat_Invoices (Type, DS, VatSum)",
         "CREATE INDEX IF NOT EXISTS Tax_Outbox_Invoice ON Tax_Outbox (Type, Code)",
+        "CREATE INDEX IF NOT EXISTS TillShifts_Till ON TillShifts (ShTill, ShClosed)",
+        "CREATE INDEX IF NOT EXISTS ShiftEntries_Shift ON ShiftEntries (SeShift)",
+        "CREATE UNIQUE INDEX IF NOT EXISTS ZCloses_Shift ON ZCloses (ZShift)",
     };
     return statements;
 }
@@ -554,6 +598,10 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{VatRates},
         CreateTable{InvoiceVat},
         CreateTable{TaxOutbox},
+        // The tills' shifts and their Z closes.
+        CreateTable{Shifts},
+        CreateTable{ShiftEntries},
+        CreateTable{ZCloses},
     };
     return steps;
 }

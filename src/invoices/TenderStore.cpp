@@ -4,10 +4,12 @@
 #include "kernel/Messages.h"
 #include "values/Amount.h"
 
+#include <QDateTime>
+
 namespace bazarnova {
 
 TenderStore::TenderStore(QSqlDatabase db)
-    : m_db(std::move(db)), m_invoices(m_db), m_payments(m_db), m_settled(m_db), m_cards(m_db)
+    : m_db(std::move(db)), m_invoices(m_db), m_payments(m_db), m_settled(m_db), m_cards(m_db), m_shifts(m_db)
 {
 }
 
@@ -20,6 +22,14 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
     Operation operation(m_db, m_writes, InvoiceTexts::Failed);
     if (!operation.begin())
         return operation.failure();
+    // Under the lock the operation took: a close of this till waits, or has closed the shift.
+    const bool inShift =
+        !m_till.isEmpty() && (prepared.kind == InvoiceKind::Sale || prepared.kind == InvoiceKind::SaleReturn);
+    if (inShift && !m_shifts.openShift(m_till))
+        return failed(ShiftTexts::NoOpenShift.arg(m_till));
+    const ShiftEntryRole role =
+        prepared.kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;
+    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate);
     InvoiceHeader header = prepared;
     header.paid = figures.cash;
     header.remainder = prepared.total - figures.cash;
@@ -44,7 +54,11 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
             return operation.failure();
         if (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key))
             return operation.failure();
+        if (inShift && !m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp))
+            return operation.failure();
     }
+    if (inShift && !m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp))
+        return operation.failure();
     if (!m_settled.writeRemainder(operation, type, code, figures.rest))
         return operation.failure();
     return operation.commit();

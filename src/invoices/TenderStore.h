@@ -8,6 +8,7 @@
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tender.h"
 #include "money/CardPayments.h"
+#include "money/Shifts.h"
 
 #include <QSqlDatabase>
 
@@ -26,6 +27,9 @@ public:
                     const QList<TenderPayment> &payments);
     qint64 storedCode() const { return m_invoices.storedCode(); }
     double storedNumber() const { return m_invoices.storedNumber(); }
+    // A sale or a sale return then needs the till's open shift, and its cash and payments
+    // belong to it (stored in the same transaction). Without a till, shifts are not kept.
+    void keepShiftsOf(const QString &till) { m_till = till; }
 
     // For tests: the write (from 0) of the tender's own writes at which the store fails.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
@@ -37,6 +41,8 @@ private:
     PaymentRows m_payments;
     SettledInvoiceRows m_settled;
     CardPayments m_cards;
+    Shifts m_shifts;
+    QString m_till;
 };
 
 } // namespace bazarnova

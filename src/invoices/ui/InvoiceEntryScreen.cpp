@@ -15,6 +15,7 @@
 #include "kernel/InstallSettings.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/Shifts.h"
 #include "printing/ReportOutput.h"
 #include "shell/Accounts.h"
 #include "tax/TaxInvoices.h"
@@ -29,6 +30,7 @@
 #include "widgets/KeyboardLayout.h"
 #include "widgets/Screen.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -651,7 +653,7 @@ void InvoiceEntryScreen::storeCashSale()
 {
     if (m_mode != EntryMode::Add || !m_description.storesCashSale)
         return;
-    if (!receivedInFull(false))
+    if (!receivedInFull(false) || !shiftReady())
         return;
     storeAndClose(m_context.session.settings().printsQuickSale() ? PrintAnswer::Yes : PrintAnswer::No);
 }
@@ -663,7 +665,7 @@ void InvoiceEntryScreen::tender()
     m_grid->commitEdit();
     // Whatever the tender leaves unpaid, the invoice is whole and its lines are sound before
     // any money is taken.
-    if (!receivedInFull(!m_description.storesCashSale) || !m_invoice.grid.hasGoods() || !linesSound())
+    if (!receivedInFull(!m_description.storesCashSale) || !m_invoice.grid.hasGoods() || !linesSound() || !shiftReady())
         return;
     if (Status enough = m_store.checkStock(m_invoice, m_invoice.grid); !enough) {
         m_context.messages.showInfo(enough.error());
@@ -716,6 +718,16 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
         return;
     const LowStock::Watch lowStock = m_context.books.make<LowStock>().watch(goodsNamesInvolved());
     TenderStore tenderStore = m_context.books.make<TenderStore>();
+    // A new sale or return of a till that keeps shifts is stored with its cash in the shift.
+    const std::optional<QString> till = m_mode == EntryMode::Add ? shiftTill() : std::nullopt;
+    if (till) {
+        if (!shiftReady())
+            return;
+        tenderStore.keepShiftsOf(*till);
+    }
+    const TenderDone cashOnly{header.paid, {}};
+    if (till && !tender)
+        tender = &cashOnly;
     const Status stored = tender ? tenderStore.storeNew(header, m_invoice.grid, tender->cash, tender->payments)
                           : m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
                                                         : m_store.storeNew(header, m_invoice.grid);
@@ -744,6 +756,32 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
     if (cash && !drawerOpened && TillSettings::load(m_context.settings).drawer)
         openTillDrawer(false);
     QDialog::accept();
+}
+
+std::optional<QString> InvoiceEntryScreen::shiftTill() const
+{
+    const InvoiceKind kind = m_description.kind;
+    if (kind != InvoiceKind::Sale && kind != InvoiceKind::SaleReturn)
+        return std::nullopt;
+    return ShiftSettings::keptTill(m_context.settings);
+}
+
+bool InvoiceEntryScreen::shiftReady()
+{
+    const std::optional<QString> till = m_mode == EntryMode::Add ? shiftTill() : std::nullopt;
+    if (!till)
+        return true;
+    Shifts shifts = m_context.books.make<Shifts>();
+    if (shifts.openShift(*till))
+        return true;
+    const qint64 openingFloat = ShiftSettings::offeredFloat(m_context.settings);
+    if (!m_context.messages.askYesNo(ShiftTexts::OpenOffer.arg(*till, amountText(openingFloat))))
+        return false;
+    const Outcome<qint64> opened = shifts.open(*till, m_context.session.currentUser(), headerFromFields().date,
+                                               QDateTime::currentDateTime().toString(Qt::ISODate), openingFloat);
+    if (!opened)
+        m_context.messages.showInfo(opened.error());
+    return opened.ok();
 }
 
 Allowance InvoiceEntryScreen::allowStore(const InvoiceHeader &header)

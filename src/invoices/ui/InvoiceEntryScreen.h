@@ -82,6 +82,10 @@ private:
     bool receivedInFull(bool partyRequired);
     // The first faulty line shown and named, if there is one.
     bool linesSound();
+    // At a till that keeps shifts, a new sale or return needs its open shift: when there is
+    // none, one is offered (Enter opens it with the set float). The till's name, or none.
+    bool shiftReady();
+    std::optional<QString> shiftTill() const;
     InvoiceHeader headerFromFields() const;
     enum class PrintAnswer { Ask, Yes, No };
     struct TenderDone {

@@ -239,10 +239,7 @@ void SettingsScreen::load()
     m_chosenLogo.reset();
     QPixmap logo;
     logo.loadFromData(store.logo());
-    if (logo.isNull())
-        m_logo->clear();
-    else
-        m_logo->setPixmap(logo.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    showPicture(m_logo, logo);
     m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
@@ -251,26 +248,39 @@ void SettingsScreen::addLogo()
     const QString file = m_context.files.chooseFileToOpen(SettingsTexts::Logo, SettingsTexts::LogoFilter);
     if (file.isEmpty())
         return;
-    QFile picture(file);
-    QByteArray bytes;
-    if (picture.open(QIODevice::ReadOnly))
-        bytes = picture.readAll();
-    QPixmap shown;
-    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
-        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+    const std::optional<QByteArray> bytes = readPicture(file);
+    if (!bytes)
         return;
-    }
-    m_logo->setPixmap(shown.scaled(m_logo->size() - QSize(6, 6), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QPixmap shown;
+    shown.loadFromData(*bytes);
+    showPicture(m_logo, shown);
     m_chosenLogo = bytes;
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)
 {
+    showPicture(m_signature, picture);
+}
+
+void SettingsScreen::showPicture(QLabel *box, const QPixmap &picture)
+{
     if (picture.isNull())
-        m_signature->clear();
+        box->clear();
     else
-        m_signature->setPixmap(picture.scaled(m_signature->size() - QSize(8, 8), Qt::KeepAspectRatio,
-                                              Qt::SmoothTransformation));
+        box->setPixmap(picture.scaled(box->size() - QSize(8, 8), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+std::optional<QByteArray> SettingsScreen::readPicture(const QString &file)
+{
+    QFile picture(file);
+    QByteArray bytes;
+    if (picture.open(QIODevice::ReadOnly))
+        bytes = picture.readAll();
+    if (bytes.isEmpty() || !QPixmap().loadFromData(bytes)) {
+        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void SettingsScreen::addSignature()
@@ -279,15 +289,11 @@ void SettingsScreen::addSignature()
         m_context.files.chooseFileToOpen(QStringLiteral("نمونه امضاء فاکتور فروش"), SettingsTexts::SignatureFilter);
     if (file.isEmpty() || QFileInfo(file).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) != 0)
         return;
-    QFile picture(file);
-    QByteArray bytes;
-    if (picture.open(QIODevice::ReadOnly))
-        bytes = picture.readAll();
-    QPixmap shown;
-    if (bytes.isEmpty() || !shown.loadFromData(bytes)) {
-        m_context.messages.showInfo(SettingsTexts::UnreadablePicture);
+    const std::optional<QByteArray> bytes = readPicture(file);
+    if (!bytes)
         return;
-    }
+    QPixmap shown;
+    shown.loadFromData(*bytes);
     showSignature(shown);
     m_chosenSignature = bytes; // kept as it was loaded
     m_signatureFlag = true;

@@ -60,6 +60,10 @@ protected:
 private:
     void load();
     void showSignature(const QPixmap &picture);
+    // A picture shown in its box, scaled to fit; a null one empties the box.
+    static void showPicture(QLabel *box, const QPixmap &picture);
+    // A picture file's bytes, or a message that it is no picture.
+    std::optional<QByteArray> readPicture(const QString &file);
 
     AppContext &m_context;
     QLineEdit *m_companyName;

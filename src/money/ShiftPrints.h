@@ -1,0 +1,38 @@
+// The X and Z reports of a till's shift as printed pages: on A4, A5 or the receipt roll.
+#pragma once
+
+#include "money/Shifts.h"
+#include "printing/ReportLayout.h"
+
+#include <optional>
+
+namespace bazarnova {
+
+namespace ShiftPrintTexts {
+inline const QString XTitle = QStringLiteral("گزارش X (%1)، شيفت باز");
+inline const QString ZTitle = QStringLiteral("گزارش Z شماره %1 (%2)");
+inline const QString Heading = QStringLiteral("صندوقدار: %1  شيفت: %2");
+inline const QString Item = QStringLiteral("شرح");
+inline const QString Value = QStringLiteral("مبلغ (ريال)");
+inline const QString Float = QStringLiteral("موجودي اول شيفت");
+inline const QString CashReceived = QStringLiteral("دريافت نقدي");
+inline const QString CashRefunded = QStringLiteral("برگشت نقدي");
+inline const QString CashExpenses = QStringLiteral("هزينه از صندوق");
+inline const QString CashIn = QStringLiteral("ورود وجه");
+inline const QString CashOut = QStringLiteral("خروج وجه");
+inline const QString Expected = QStringLiteral("نقد مورد انتظار");
+inline const QString Card = QStringLiteral("كارتخوان (خالص)");
+inline const QString Batch = QStringLiteral("جمع كارتخوان (از دستگاه)");
+inline const QString Transfer = QStringLiteral("انتقال وجه %1");
+inline const QString Cheque = QStringLiteral("چک %1");
+inline const QString Counted = QStringLiteral("نقد شمرده شده");
+inline const QString Difference = QStringLiteral("اختلاف");
+inline const QString DifferenceWithReason = QStringLiteral("اختلاف (%1)");
+} // namespace ShiftPrintTexts
+
+// The shift's figures line by line; with its Z, the count and the difference after them.
+// paper: A4 (210 × 297), A5 (148 × 210), or the roll's width (80) for a receipt.
+QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &figures,
+                                   const std::optional<ZCloseRow> &z, const QString &shopName, double paperWidth);
+
+} // namespace bazarnova
