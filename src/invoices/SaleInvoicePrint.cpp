@@ -54,6 +54,12 @@ void addColumns(ReportTemplate &t, const QList<Column> &columns, double right, d
 constexpr double kA5Margin = 6;
 // The lines' columns on the A5 invoice, right to left, and where the total's column starts.
 constexpr double kA5Widths[] = {10, 52, 17, 26, 31};
+// With VAT: a column of each line's VAT before the total.
+constexpr double kA5VatWidths[] = {10, 40, 15, 24, 20, 27};
+// The rows' field of a line's VAT.
+const QString kVatField = QStringLiteral("Vat");
+// The header's rows of the tax identities and the tax number, with VAT.
+constexpr double kA5TaxRows = 15;
 
 } // namespace
 
@@ -67,8 +73,12 @@ double receiptPrintedWidth(ReceiptRoll roll)
     return roll == ReceiptRoll::Mm80 ? 72 : 48;
 }
 
-ReportTemplate saleInvoiceTemplate()
+ReportTemplate saleInvoiceTemplate(bool vat)
 {
+    const QList<double> widths = vat ? QList<double>(std::begin(kA5VatWidths), std::end(kA5VatWidths))
+                                     : QList<double>(std::begin(kA5Widths), std::end(kA5Widths));
+    const double totalWidth = widths.last();
+    const double extra = vat ? kA5TaxRows : 0;
     ReportTemplate t;
     t.paper = QSizeF(148, 210);
     t.marginLeft = t.marginRight = t.marginTop = t.marginBottom = kA5Margin;
@@ -79,7 +89,7 @@ ReportTemplate saleInvoiceTemplate()
 
     // The shop block: its name, the invoice's heading, its address and telephone, its logo.
     ReportBand &h = t.pageHeader;
-    h.height = 52;
+    h.height = 52 + extra;
     h.texts << textBox(QStringLiteral("ShopName"), QRectF(left + 24, 0, width - 48, 8), {}, 14, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo3"), QRectF(left + 24, 8, width - 48, 7), {}, 12, true, Qt::AlignCenter)
             << textBox(QStringLiteral("Memo17"), QRectF(left + 24, 15, width - 48, 6), {}, 8, false, Qt::AlignCenter);
@@ -91,59 +101,73 @@ ReportTemplate saleInvoiceTemplate()
                        Qt::AlignLeft | Qt::AlignVCenter)
             << textBox(QStringLiteral("Memo10"), QRectF(left + half / 2, 29, half * 1.5, 6), {}, 10)
             << textBox(QStringLiteral("BuyerContact"), QRectF(left, 35, width, 5), {}, 8);
-    const double totalLeft = right - std::accumulate(std::begin(kA5Widths), std::end(kA5Widths), 0.0);
-    ReportText carriedIn = textBox(QStringLiteral("CarriedInLabel"), QRectF(totalLeft + kA5Widths[4], 40, 70, 6),
+    if (vat)
+        h.texts << textBox(QStringLiteral("ShopIdentity"), QRectF(left, 40, width, 5), {}, 8)
+                << textBox(QStringLiteral("BuyerIdentity"), QRectF(left, 45, width, 5), {}, 8)
+                << textBox(QStringLiteral("TaxNumber"), QRectF(left, 50, width, 5), {}, 8, true);
+    const double totalLeft = right - std::accumulate(widths.begin(), widths.end(), 0.0);
+    ReportText carriedIn = textBox(QStringLiteral("CarriedInLabel"), QRectF(totalLeft + totalWidth, 40 + extra, 70, 6),
                                    SalePrintTexts::CarriedIn, 9, true, Qt::AlignLeft | Qt::AlignVCenter);
     carriedIn.pages = PrintedOn::AllButFirst;
     ReportText carriedInValue =
-        textBox(QStringLiteral("CarriedIn"), QRectF(totalLeft, 40, kA5Widths[4], 6),
+        textBox(QStringLiteral("CarriedIn"), QRectF(totalLeft, 40 + extra, totalWidth, 6),
                 QStringLiteral("[Carried(<D.\"%1\">)]").arg(InvoiceLineFields::Total), 9, true, Qt::AlignCenter);
     carriedInValue.thousands = true;
     carriedInValue.pages = PrintedOn::AllButFirst;
     h.texts << carriedIn << carriedInValue;
 
     t.masterData.height = 6;
-    addColumns(t,
-               {{QStringLiteral("رديف"), QStringLiteral("[Line#]"), kA5Widths[0], false},
-                {QStringLiteral("نام كالا"), lineField(InvoiceLineFields::Goods), kA5Widths[1], false},
-                {QStringLiteral("مقدار"), lineField(InvoiceLineFields::Count), kA5Widths[2], false},
-                {QStringLiteral("قيمت واحد"), lineField(InvoiceLineFields::SalePrice), kA5Widths[3], true},
-                {QStringLiteral("قيمت كل"), lineField(InvoiceLineFields::Total), kA5Widths[4], true}},
-               right, 46, 6, 6, 9);
+    QList<Column> columns{{QStringLiteral("رديف"), QStringLiteral("[Line#]"), widths[0], false},
+                          {QStringLiteral("نام كالا"), lineField(InvoiceLineFields::Goods), widths[1], false},
+                          {QStringLiteral("مقدار"), lineField(InvoiceLineFields::Count), widths[2], false},
+                          {QStringLiteral("قيمت واحد"), lineField(InvoiceLineFields::SalePrice), widths[3], true}};
+    if (vat)
+        columns << Column{SalePrintTexts::VatHeading, lineField(kVatField), widths[4], true};
+    columns << Column{QStringLiteral("قيمت كل"), lineField(InvoiceLineFields::Total), totalWidth, true};
+    addColumns(t, columns, right, 46 + extra, 6, 6, 9);
 
     // The totals under their columns, then discount, paid and remainder, the total in
     // words, the message and the signatures.
     ReportBand &s = t.summary;
-    s.height = 68;
-    const double countRight = right - kA5Widths[0] - kA5Widths[1];
+    // With VAT a row of the total with it under the totals.
+    const double below = vat ? 7 : 0;
+    s.height = 68 + below;
+    const double countRight = right - widths[0] - widths[1];
     s.texts << textBox(QStringLiteral("Memo11"), QRectF(countRight, 1, right - countRight, 7), SalePrintTexts::Sum, 10,
                        true)
-            << textBox(QStringLiteral("Memo12"), QRectF(countRight - kA5Widths[2], 1, kA5Widths[2], 7), {}, 10, true,
+            << textBox(QStringLiteral("Memo12"), QRectF(countRight - widths[2], 1, widths[2], 7), {}, 10, true,
                        Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo13"), QRectF(totalLeft, 1, kA5Widths[4], 7), {}, 10, true, Qt::AlignCenter);
+            << textBox(QStringLiteral("Memo13"), QRectF(totalLeft, 1, totalWidth, 7), {}, 10, true, Qt::AlignCenter);
     s.texts.last().framed = true;
+    if (vat) {
+        s.texts << textBox(QStringLiteral("VatTotal"), QRectF(totalLeft + totalWidth, 1, widths[4], 7), {}, 9, true,
+                           Qt::AlignCenter);
+        s.texts.last().framed = true;
+        s.texts << textBox(QStringLiteral("TotalWithVat"), QRectF(left, 9, width, 6), {}, 10, true);
+    }
     s.lines << ReportLine{QRectF(left, 0.5, width, 0)};
     const double third = width / 3;
-    s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10, third, 7), {}, 10)
-            << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10, third, 7), {}, 10, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo19"), QRectF(left, 10, third, 7), {}, 10, false,
+    s.texts << textBox(QStringLiteral("Memo15"), QRectF(left + 2 * third, 10 + below, third, 7), {}, 10)
+            << textBox(QStringLiteral("Memo16"), QRectF(left + third, 10 + below, third, 7), {}, 10, false,
+                       Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo19"), QRectF(left, 10 + below, third, 7), {}, 10, false,
                        Qt::AlignLeft | Qt::AlignVCenter)
-            << textBox(QStringLiteral("InWords"), QRectF(left, 17, width, 11), {}, 9, true)
-            << textBox(QStringLiteral("Memo18"), QRectF(left, 29, width, 7), {}, 10, false, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37, half, 7), SalePrintTexts::CustomerSignature,
-                       10, true, Qt::AlignCenter)
-            << textBox(QStringLiteral("Memo23"), QRectF(left, 37, half, 7), SalePrintTexts::SellerSignature, 10, true,
-                       Qt::AlignCenter);
-    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 44, 40, 23), {}};
+            << textBox(QStringLiteral("InWords"), QRectF(left, 17 + below, width, 11), {}, 9, true)
+            << textBox(QStringLiteral("Memo18"), QRectF(left, 29 + below, width, 7), {}, 10, false, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo22"), QRectF(left + half, 37 + below, half, 7),
+                       SalePrintTexts::CustomerSignature, 10, true, Qt::AlignCenter)
+            << textBox(QStringLiteral("Memo23"), QRectF(left, 37 + below, half, 7), SalePrintTexts::SellerSignature, 10,
+                       true, Qt::AlignCenter);
+    s.pictures << ReportPicture{QStringLiteral("Picture1"), QRectF(left + half / 2 - 20, 44 + below, 40, 23), {}};
 
     // At the foot of every page but the last, the lines' total so far carried on; on
     // every page, the shop's web site, e-mail and SMS number.
     t.columnFooter.height = 14;
-    ReportText carriedOut = textBox(QStringLiteral("CarriedOutLabel"), QRectF(totalLeft + kA5Widths[4], 0, 70, 6),
+    ReportText carriedOut = textBox(QStringLiteral("CarriedOutLabel"), QRectF(totalLeft + totalWidth, 0, 70, 6),
                                     SalePrintTexts::CarriedOut, 9, true, Qt::AlignLeft | Qt::AlignVCenter);
     carriedOut.pages = PrintedOn::AllButLast;
     ReportText carriedOutValue =
-        textBox(QStringLiteral("CarriedOut"), QRectF(totalLeft, 0, kA5Widths[4], 6),
+        textBox(QStringLiteral("CarriedOut"), QRectF(totalLeft, 0, totalWidth, 6),
                 QStringLiteral("[SUM(<D.\"%1\">,MasterData1,2)]").arg(InvoiceLineFields::Total), 9, true,
                 Qt::AlignCenter);
     carriedOutValue.thousands = true;
@@ -221,6 +245,8 @@ ReportTemplate saleReceiptTemplate(const ReceiptContent &content, ReceiptRoll ro
         y += kLine;
     };
     amountLine(QStringLiteral("Memo12"), QStringLiteral("Memo13"), SalePrintTexts::ReceiptTotal, kSmall, true);
+    if (content.vat)
+        amountLine(QStringLiteral("VatLabel"), QStringLiteral("ReceiptVat"), SalePrintTexts::Vat, kSmall, false);
     amountLine(QStringLiteral("PaidLabel"), QStringLiteral("ReceiptPaid"), SalePrintTexts::Paid, kSmall, false);
     if (content.tendered) {
         amountLine(QStringLiteral("TenderedLabel"), QStringLiteral("ReceiptTendered"), SalePrintTexts::Tendered, kSmall,
@@ -238,6 +264,17 @@ ReportTemplate saleReceiptTemplate(const ReceiptContent &content, ReceiptRoll ro
     const double web = heightOf(content.webLine, width, kSmall);
     s.texts << textBox(QStringLiteral("Memo6"), QRectF(left, y, width, web), {}, kSmall, false, Qt::AlignCenter);
     y += web;
+    if (!content.taxNumber.isEmpty()) {
+        // The tax number and under it its QR code, square and centred, for the buyer to look up.
+        const double number = heightOf(SalePrintTexts::TaxNumber + content.taxNumber, width, kSmall);
+        s.texts << textBox(QStringLiteral("ReceiptTaxNumber"), QRectF(left, y, width, number), {}, kSmall, false,
+                           Qt::AlignCenter);
+        y += number;
+        constexpr double kCode = 22;
+        s.pictures << ReportPicture{
+            QStringLiteral("TaxNumberCode"), QRectF(left + (width - kCode) / 2, y, kCode, kCode), {}};
+        y += kCode + 1;
+    }
     s.height = y;
 
     // A continuous roll: the page is as long as its content, and never shorter than the
@@ -248,18 +285,36 @@ ReportTemplate saleReceiptTemplate(const ReceiptContent &content, ReceiptRoll ro
     return t;
 }
 
+QString taxIdentityText(const QString &economicCode, const QString &nationalId, const QString &postalCode)
+{
+    QStringList parts;
+    const std::pair<QString, QString> codes[] = {{SalePrintTexts::EconomicCode, economicCode.trimmed()},
+                                                 {SalePrintTexts::NationalId, nationalId.trimmed()},
+                                                 {SalePrintTexts::PostalCode, postalCode.trimmed()}};
+    for (const auto &[label, value] : codes)
+        if (!value.isEmpty())
+            parts << label + value;
+    return parts.join(QStringLiteral("   "));
+}
+
 QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings, const QImage &signature,
                             const QString &defaultWebAddress)
 {
     ReportRows rows;
     rows.fields = {InvoiceLineFields::Goods, InvoiceLineFields::SalePrice, InvoiceLineFields::Count,
                    InvoiceLineFields::Total};
+    const SaleTaxPrint *tax = sale.tax ? &*sale.tax : nullptr;
+    if (tax)
+        rows.fields << kVatField;
     QStringList goods;
     for (int index = 0; index < sale.grid.rowCount(); ++index) {
         const GridLine &line = sale.grid.row(index);
         if (!line.isEmpty()) {
-            rows.rows.append({line.goods, line.text(LineCell::SalePrice), line.text(LineCell::Count),
-                              line.text(LineCell::Total)});
+            QVariantList values{line.goods, line.text(LineCell::SalePrice), line.text(LineCell::Count),
+                                line.text(LineCell::Total)};
+            if (tax)
+                values << QVariant(tax->lineVat.value(goods.size()));
+            rows.rows.append(values);
             goods << line.goods;
         }
     }
@@ -273,6 +328,10 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         content.timeOrCashier = !sale.time.trimmed().isEmpty() || !sale.cashier.trimmed().isEmpty();
         content.tendered = sale.tendered > 0;
         content.owes = header.remainder > 0;
+        if (tax) {
+            content.vat = true;
+            content.taxNumber = tax->taxNumber;
+        }
         const ReceiptRoll roll = settings.receiptRoll == 80 ? ReceiptRoll::Mm80 : ReceiptRoll::Mm58;
         ReportLayout layout(saleReceiptTemplate(content, roll), rows);
         layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
@@ -292,9 +351,23 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         layout.setText(QStringLiteral("ReceiptRemainder"), amountText(header.remainder));
         layout.setText(QStringLiteral("Memo8"), content.message);
         layout.setText(QStringLiteral("Memo6"), content.webLine);
+        if (tax) {
+            layout.setText(QStringLiteral("ReceiptVat"), amountText(tax->vat));
+            layout.setText(QStringLiteral("ReceiptTaxNumber"), SalePrintTexts::TaxNumber + tax->taxNumber);
+            layout.setPicture(QStringLiteral("TaxNumberCode"), tax->taxNumberCode);
+        }
         return layout.pages();
     }
-    ReportLayout layout(saleInvoiceTemplate(), rows);
+    ReportLayout layout(saleInvoiceTemplate(tax != nullptr), rows);
+    if (tax) {
+        layout.setText(QStringLiteral("ShopIdentity"), SalePrintTexts::SellerIdentity + tax->shopIdentity);
+        layout.setText(QStringLiteral("BuyerIdentity"),
+                       tax->buyerIdentity.isEmpty() ? QString() : SalePrintTexts::BuyerIdentity + tax->buyerIdentity);
+        layout.setText(QStringLiteral("TaxNumber"),
+                       tax->taxNumber.isEmpty() ? QString() : SalePrintTexts::TaxNumber + tax->taxNumber);
+        layout.setText(QStringLiteral("VatTotal"), amountText(tax->vat));
+        layout.setText(QStringLiteral("TotalWithVat"), SalePrintTexts::TotalWithVat + amountText(header.total));
+    }
     layout.setText(QStringLiteral("ShopName"), settings.shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), settings.invoiceHeading.trimmed());
     layout.setText(QStringLiteral("Memo17"), settings.addressAndPhone.trimmed());
@@ -312,7 +385,8 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         contact << SalePrintTexts::BuyerPhone + sale.buyerPhone.trimmed();
     layout.setText(QStringLiteral("BuyerContact"), contact.join(QStringLiteral("   ")));
     layout.setText(QStringLiteral("Memo12"), header.count.toText());
-    layout.setText(QStringLiteral("Memo13"), amountText(header.total));
+    // With VAT the lines' column adds up without it; the total with it has its own row.
+    layout.setText(QStringLiteral("Memo13"), amountText(tax ? header.total - tax->vat : header.total));
     layout.setText(QStringLiteral("Memo15"),
                    (sale.discountIsAmount ? SalePrintTexts::AmountDiscount : SalePrintTexts::PercentDiscount)
                        + header.discount.trimmed());

@@ -94,6 +94,30 @@ VatPolicy TaxInvoices::policyOn(const QString &date) const
     return policy;
 }
 
+std::optional<SaleTaxPrint> TaxInvoices::printOf(const InvoiceHeader &header, const LineGrid &grid)
+{
+    if (!prepare(header, grid) || !m_shop.vatOn)
+        return std::nullopt;
+    totalWithVat(header, grid);
+    SaleTaxPrint print;
+    print.shopIdentity = taxIdentityText(m_shop.economicCode, m_shop.nationalId, m_shop.postalCode);
+    if (header.party)
+        if (const std::optional<PartyTaxRow> buyer = m_rows.party(true, *header.party); buyer && buyer->identified())
+            print.buyerIdentity = taxIdentityText(buyer->economicCode, buyer->nationalId, buyer->postalCode);
+    // Each goods line's VAT in the order the invoice prints its lines; a line left out of
+    // the tax (its total unreadable) prints none.
+    QHash<int, qint64> vatOfRow;
+    for (qsizetype index = 0; index < m_vat.rows.size(); ++index)
+        vatOfRow.insert(m_vat.rows[index], m_vat.totals.lines.value(index).vat);
+    for (int row = 0; row < grid.rowCount(); ++row)
+        if (!grid.row(row).isEmpty())
+            print.lineVat << vatOfRow.value(row);
+    print.vat = m_vat.totals.vat;
+    if (const std::optional<TaxOutboxRow> last = m_rows.lastOfInvoice(int(header.kind), header.code))
+        print.taxNumber = last->taxNumber;
+    return print;
+}
+
 bool TaxInvoices::issuesTaxInvoices(InvoiceKind kind) const
 {
     if (m_shop.memoryId.isEmpty())

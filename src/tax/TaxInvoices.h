@@ -4,6 +4,7 @@
 #include "books/TaxRows.h"
 #include "data/Operation.h"
 #include "invoices/InvoiceStore.h"
+#include "invoices/SaleInvoicePrint.h"
 #include "tax/TaxPacket.h"
 #include "tax/Vat.h"
 
@@ -80,6 +81,8 @@ public:
 
     // The policy of a day with the stored settings.
     VatPolicy policyOn(const QString &date) const;
+    // What a stored sale prints of its tax: none when the shop keeps no VAT.
+    std::optional<SaleTaxPrint> printOf(const InvoiceHeader &header, const LineGrid &grid);
 
 private:
     bool issuesTaxInvoices(InvoiceKind kind) const;

@@ -63,18 +63,14 @@ Outcome<QSizeF> LabelSheet::labelSize() const
     return Outcome<QSizeF>::success(QSizeF(width, height));
 }
 
-Outcome<QImage> barcodeImage(const QString &barcode)
+namespace {
+
+// A symbol of the data as libzint draws it, black on white.
+Outcome<QImage> symbolImage(int symbology, const QString &data, float scale)
 {
     const std::unique_ptr<zint_symbol, void (*)(zint_symbol *)> symbol(ZBarcode_Create(), ZBarcode_Delete);
-    QString data = barcode.trimmed();
-    if (allDigits(data) && (data.size() == 12 || data.size() == 13)) {
-        // zint takes the twelve digits and adds the check digit itself.
-        symbol->symbology = BARCODE_EANX;
-        data = data.left(12);
-    } else {
-        symbol->symbology = BARCODE_CODE128;
-    }
-    symbol->scale = 2;
+    symbol->symbology = symbology;
+    symbol->scale = scale;
     const QByteArray bytes = data.toUtf8();
     const int result =
         ZBarcode_Encode_and_Buffer(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
@@ -86,6 +82,22 @@ Outcome<QImage> barcodeImage(const QString &barcode)
         memcpy(image.scanLine(y), symbol->bitmap + qsizetype(y) * symbol->bitmap_width * 3,
                size_t(symbol->bitmap_width) * 3);
     return Outcome<QImage>::success(image);
+}
+
+} // namespace
+
+Outcome<QImage> barcodeImage(const QString &barcode)
+{
+    const QString data = barcode.trimmed();
+    // zint takes the twelve digits and adds the check digit itself.
+    if (allDigits(data) && (data.size() == 12 || data.size() == 13))
+        return symbolImage(BARCODE_EANX, data.left(12), 2);
+    return symbolImage(BARCODE_CODE128, data, 2);
+}
+
+Outcome<QImage> qrCodeImage(const QString &text)
+{
+    return symbolImage(BARCODE_QRCODE, text.trimmed(), 4);
 }
 
 Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, const QString &path)

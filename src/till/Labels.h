@@ -43,6 +43,8 @@ struct LabelGoods {
 
 // The barcode as libzint draws it, black on white: EAN-13 for 12 or 13 digits, Code 128 otherwise.
 Outcome<QImage> barcodeImage(const QString &barcode);
+// A QR code of the text, as libzint draws it (the receipt's code of its tax number).
+Outcome<QImage> qrCodeImage(const QString &text);
 
 // Every label, sheet after sheet, into a PDF (the same file a sticker printer through CUPS takes).
 Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, const QString &path);

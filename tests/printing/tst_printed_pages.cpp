@@ -10,11 +10,17 @@
 #include "reports/ProfitChart.h"
 #include "reports/StockReport.h"
 #include "support/PrintedPages.h"
+#include "support/YearFileFixtures.h"
+#include "till/Labels.h"
 #include "values/Amount.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <numeric>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -60,6 +66,23 @@ SalePrint saleOf(int lines)
     sale.header.total = total;
     sale.header.paid = total - 1'000;
     sale.header.remainder = 1'000;
+    return sale;
+}
+
+// The sale with the shop keeping VAT at 10 %, its tax invoice numbered.
+SalePrint taxedSaleOf(int lines)
+{
+    SalePrint sale = saleOf(lines);
+    SaleTaxPrint tax;
+    tax.shopIdentity = taxIdentityText("411111111111", "0013542419", "1458763219");
+    tax.buyerIdentity = taxIdentityText({}, "0067749828", "1136795411");
+    for (int line = 0; line < lines; ++line)
+        tax.lineVat << (25'000 + line + 1) / 10;
+    tax.vat = std::accumulate(tax.lineVat.begin(), tax.lineVat.end(), qint64(0));
+    tax.taxNumber = QStringLiteral("A1B2C30004A7F000012D95");
+    tax.taxNumberCode = qrCodeImage(tax.taxNumber).value();
+    sale.header.total += tax.vat;
+    sale.tax = tax;
     return sale;
 }
 
@@ -139,6 +162,8 @@ private slots:
     void listPaper_data();
     void listPaper();
     void lazyPagesAreTheListsPages();
+    void taxedSale_data();
+    void taxedSale();
 };
 
 void PrintedPagesTest::saleCarriesItsTotalAcrossPages()
@@ -283,6 +308,81 @@ void PrintedPagesTest::lazyPagesAreTheListsPages()
         QCOMPARE(lazy.page(page).textsOf("Footer2_4"), whole[page].textsOf("Footer2_4"));
         QCOMPARE(lazy.page(page).textsOf("Memo5"), QStringList{QStringLiteral("صفحه:%1").arg(page + 1)});
         QCOMPARE(lazy.page(page).textsOf("PageCount"), QStringList{QStringLiteral("از %1").arg(lazy.count())});
+    }
+}
+
+
+void PrintedPagesTest::taxedSale_data()
+{
+    QTest::addColumn<int>("typePrint");
+    QTest::addColumn<int>("roll");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("A5, 1 page") << 0 << 58 << 6;
+    QTest::newRow("A5, 3 pages") << 0 << 58 << 50;
+    QTest::newRow("58 mm") << 1 << 58 << 6;
+    QTest::newRow("80 mm") << 1 << 80 << 6;
+}
+
+// With VAT the identities, each line's VAT and its total, and the tax number print, every
+// text whole in its box; the receipt's QR code reads back as the tax number.
+void PrintedPagesTest::taxedSale()
+{
+    QFETCH(int, typePrint);
+    QFETCH(int, roll);
+    QFETCH(int, lines);
+    const SalePrint sale = taxedSaleOf(lines);
+    const QList<ReportPage> pages = salePages(sale, shop(typePrint, roll), {}, {});
+    const QString number = SalePrintTexts::TaxNumber + sale.tax->taxNumber;
+    QCOMPARE(unfitting(pages), QString());
+    const ReportPage &last = pages.last();
+    if (typePrint == 0) {
+        qint64 lineVat = 0;
+        qint64 lineTotal = 0;
+        for (const ReportPage &page : pages) {
+            QCOMPARE(
+                onlyText(page, "ShopIdentity"),
+                QStringLiteral("فروشنده - كد اقتصادي: 411111111111   شناسه/كد ملي: 0013542419   كد پستي: 1458763219"));
+            QCOMPARE(onlyText(page, "BuyerIdentity"),
+                     QStringLiteral("خريدار - شناسه/كد ملي: 0067749828   كد پستي: 1136795411"));
+            QCOMPARE(onlyText(page, "TaxNumber"), number);
+            for (const QString &vat : page.textsOf("Field4"))
+                lineVat += amountOf(vat);
+            for (const QString &total : page.textsOf("Field5"))
+                lineTotal += amountOf(total);
+            // No box runs past the sheet's printed area.
+            for (const PlacedText &text : page.texts)
+                QVERIFY2(QRectF(5, 5, 138, 200).contains(text.rect), qPrintable(text.name));
+        }
+        QCOMPARE(lineVat, sale.tax->vat);
+        QCOMPARE(lineTotal, sale.header.total - sale.tax->vat);
+        QCOMPARE(amountOf(onlyText(last, "VatTotal")), sale.tax->vat);
+        QCOMPARE(amountOf(onlyText(last, "Memo13")), sale.header.total - sale.tax->vat);
+        QCOMPARE(onlyText(last, "TotalWithVat"), SalePrintTexts::TotalWithVat + amountText(sale.header.total));
+    } else {
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(amountOf(onlyText(last, "ReceiptVat")), sale.tax->vat);
+        QCOMPARE(onlyText(last, "ReceiptTaxNumber"), number);
+        QCOMPARE(last.pictures.size(), 1);
+        const double margin = (receiptPaperWidth(ReceiptRoll(roll)) - receiptPrintedWidth(ReceiptRoll(roll))) / 2;
+        const QRectF printed(margin, 0, last.paper.width() - 2 * margin, last.paper.height());
+        QVERIFY(printed.contains(last.pictures.first().rect));
+        for (const PlacedText &text : last.texts)
+            QVERIFY2(printed.contains(text.rect), qPrintable(text.name));
+    }
+    const QString name = QStringLiteral("look-taxed-%1")
+                             .arg(QString::fromLatin1(QTest::currentDataTag()))
+                             .replace(QLatin1Char(' '), QLatin1Char('-'))
+                             .remove(QLatin1Char(','));
+    QVERIFY(writePdfToLookAt(pages, name));
+    if (typePrint == 1) {
+        const QString zbarimg = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+        if (zbarimg.isEmpty())
+            QSKIP("zbarimg is not installed");
+        QProcess read;
+        read.start(zbarimg,
+                   {QStringLiteral("--raw"), QStringLiteral("-q"), outputPath(name + QStringLiteral("-1.png"))});
+        QVERIFY(read.waitForFinished());
+        QCOMPARE(QString::fromUtf8(read.readAllStandardOutput()).trimmed(), sale.tax->taxNumber);
     }
 }
 

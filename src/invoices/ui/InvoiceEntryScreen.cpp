@@ -20,6 +20,7 @@
 #include "shell/Accounts.h"
 #include "tax/TaxInvoices.h"
 #include "terminal/PaymentTerminal.h"
+#include "till/Labels.h"
 #include "till/Till.h"
 #include "till/ui/CustomerDisplay.h"
 #include "values/Amount.h"
@@ -905,6 +906,9 @@ bool InvoiceEntryScreen::printSale(bool openDrawer)
     const SettingsStore store = m_context.books.make<SettingsStore>();
     const QImage signature = QImage::fromData(store.signature());
     sale.logo = QImage::fromData(store.logo());
+    sale.tax = m_context.books.make<TaxInvoices>().printOf(sale.header, sale.grid);
+    if (sale.tax && !sale.tax->taxNumber.isEmpty())
+        sale.tax->taxNumberCode = qrCodeImage(sale.tax->taxNumber).valueOr(QImage());
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (thermal) {
