@@ -56,8 +56,9 @@ YearDatabase &year()
             QSqlDatabase db = opened->connection();
             db.transaction();
             QSqlQuery insert(db);
-            insert.prepare(QStringLiteral("INSERT INTO AuditEntries (R, At, TillName, UserName, Kind, Subject, OldRows, "
-                                          "NewRows, Hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            insert.prepare(
+                QStringLiteral("INSERT INTO AuditEntries (R, At, TillName, UserName, Kind, Subject, OldRows, "
+                               "NewRows, Hash) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             QString previous;
             for (qint64 number = 1; number <= entries; ++number) {
                 AuditEntry entry = saleEntry(number);
