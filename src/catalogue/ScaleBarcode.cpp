@@ -1,20 +1,13 @@
 #include "catalogue/ScaleBarcode.h"
 
 #include "catalogue/Goods.h"
+#include "values/NumericInput.h"
 
 #include <QStringList>
 
 namespace bazarnova {
 
 namespace {
-
-bool allDigits(const QString &text)
-{
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 qint64 power10(int exponent)
 {
@@ -36,7 +29,7 @@ Outcome<ScalePattern> ScalePattern::parse(const QString &text)
     pattern.prefix = parts[0].trimmed();
     bool number = false;
     pattern.codeLength = parts[1].trimmed().toInt(&number);
-    if (!number || pattern.prefix.isEmpty() || !allDigits(pattern.prefix))
+    if (!number || pattern.prefix.isEmpty() || !onlyLatinDigits(pattern.prefix))
         return bad();
     const QString field = parts[2].trimmed().toLower();
     if (field == QLatin1String("weight"))
@@ -86,7 +79,7 @@ int ean13CheckDigit(const QString &twelveDigits)
 
 std::optional<Outcome<ScaleLabel>> readScaleLabel(const QString &digits, const QList<ScalePattern> &patterns)
 {
-    if (digits.size() != 13 || !allDigits(digits))
+    if (digits.size() != 13 || !onlyLatinDigits(digits))
         return std::nullopt;
     for (const ScalePattern &pattern : patterns) {
         if (!digits.startsWith(pattern.prefix) || pattern.valueLength() < 1)

@@ -3,6 +3,7 @@
 #include "catalogue/ScaleBarcode.h"
 #include "printing/ReportPainter.h"
 #include "values/Amount.h"
+#include "values/NumericInput.h"
 
 
 #include <zint.h>
@@ -15,14 +16,6 @@ namespace {
 
 constexpr double kSmallestWidth = 30;
 constexpr double kSmallestHeight = 15;
-
-bool allDigits(const QString &text)
-{
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return !text.isEmpty();
-}
 
 // Name on top, price under it, the barcode in what is left: placed as a report page
 // places its boxes, so that the labels print as every page of the program does.
@@ -90,7 +83,7 @@ Outcome<QImage> barcodeImage(const QString &barcode)
 {
     const QString data = barcode.trimmed();
     // zint takes the twelve digits and adds the check digit itself.
-    if (allDigits(data) && (data.size() == 12 || data.size() == 13))
+    if (onlyLatinDigits(data) && (data.size() == 12 || data.size() == 13))
         return symbolImage(BARCODE_EANX, data.left(12), 2);
     return symbolImage(BARCODE_CODE128, data, 2);
 }
@@ -138,7 +131,7 @@ Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, c
 Outcome<QString> giveBarcode(GoodsCatalogue &catalogue, const GoodsItem &goods, const QString &shopPrefix)
 {
     const QString prefix = shopPrefix.trimmed();
-    if (!allDigits(prefix) || prefix.size() > 6)
+    if (prefix.isEmpty() || !onlyLatinDigits(prefix) || prefix.size() > 6)
         return Outcome<QString>::failure(LabelTexts::BadShopPrefix);
     for (qint64 code = goods.code;; ++code) {
         const QString number = QString::number(code).rightJustified(12 - prefix.size(), QLatin1Char('0'));

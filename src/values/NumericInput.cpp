@@ -1,6 +1,8 @@
 // Typed digits in any of the three scripts read as Latin digits.
 #include "values/NumericInput.h"
 
+#include <algorithm>
+
 namespace bazarnova {
 
 QChar latinDigit(QChar c)
@@ -28,6 +30,12 @@ std::optional<QChar> NumericKeyFilter(QChar c)
         || latin == QChar(u'\r'))
         return latin;
     return std::nullopt;
+}
+
+bool onlyLatinDigits(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
 } // namespace bazarnova

@@ -33,17 +33,9 @@ constexpr std::array<std::array<int, 10>, 8> kVerhoeffPermute{{
 }};
 constexpr std::array<int, 10> kVerhoeffInverse{0, 4, 3, 2, 1, 5, 6, 7, 8, 9};
 
-bool allDigits(const QString &text)
-{
-    for (const QChar c : text)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-    return true;
-}
-
 bool digitsOfLength(const QString &text, int length)
 {
-    return text.size() == length && allDigits(text);
+    return text.size() == length && onlyLatinDigits(text);
 }
 
 int digitAt(const QString &text, int i)
@@ -54,7 +46,7 @@ int digitAt(const QString &text, int i)
 // The running Verhoeff value over the digits, the first offset places from the right.
 std::optional<int> verhoeffRun(const QString &digits, int offset)
 {
-    if (!allDigits(digits))
+    if (!onlyLatinDigits(digits))
         return std::nullopt;
     int c = 0;
     for (int i = 0; i < digits.size(); ++i) {
@@ -129,7 +121,7 @@ bool isGoodsIdentity(const QString &identity)
 
 bool isBranchCode(const QString &code)
 {
-    return !code.isEmpty() && code.size() <= 10 && allDigits(code);
+    return !code.isEmpty() && code.size() <= 10 && onlyLatinDigits(code);
 }
 
 bool isMemoryId(const QString &id)
