@@ -26,6 +26,7 @@
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "tax/ui/TaxScreens.h"
+#include "till/ui/LabelPicker.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Screen.h"
 
@@ -73,6 +74,7 @@ Menus::Menus(AppContext &context) : m_context(context)
     QList<MenuEntry> facilities{
         {"settings", "تنظيمات", "settings", [this] { openSettings(); }},
         {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
+        {"goodsLabels", "برچسب\nکالا", "goods", [this] { openLabels(); }},
         {"personsCoding", "کدگذاري\nاشخاص", "persons", [this] { openSubMenu(*m_facilities, *m_persons); }},
         {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }}};
     // On the server a year moves between a folder's year file and the server.
@@ -205,6 +207,12 @@ void Menus::openSettings()
 void Menus::openGoodsGroups()
 {
     GroupsScreen screen(m_context, GoodsPicking::Browse, {}, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openLabels()
+{
+    LabelPicker screen(m_context, m_facilities.get());
     screen.exec();
 }
 
