@@ -79,7 +79,7 @@ void PoleDisplayTest::overSerialLine()
     QTemporaryDir folder;
     const QString device = folder.filePath(QStringLiteral("pole"));
     const QString captured = folder.filePath(QStringLiteral("captured.bin"));
-    // The pole's end of a pseudo-terminal copied into a file.
+    // The pole's end of a pseudo-terminal copied into a file (socat keeps the line, so it never ends by itself).
     QProcess socat;
     socat.start(QStringLiteral("socat"), {QStringLiteral("-u"), QStringLiteral("pty,raw,echo=0,link=") + device,
                                           QStringLiteral("OPEN:") + captured + QStringLiteral(",creat,trunc")});
