@@ -2,6 +2,7 @@
 
 #include "values/Amount.h"
 
+#include <QCoreApplication>
 #include <QSerialPort>
 
 namespace bazarnova {
@@ -69,9 +70,23 @@ Outcome<PrinterPath> PoleDisplay::pathOf(const QString &written)
     return path;
 }
 
-Outcome<PoleDisplay *> PoleDisplay::forTill(const QString &written)
+namespace {
+std::unique_ptr<PoleDisplay> &thePole()
 {
     static std::unique_ptr<PoleDisplay> pole;
+    return pole;
+}
+} // namespace
+
+Outcome<PoleDisplay *> PoleDisplay::forTill(const QString &written)
+{
+    std::unique_ptr<PoleDisplay> &pole = thePole();
+    // The line closes while the application still runs, not among the static destructors after it.
+    static const bool closedAtExit = [] {
+        qAddPostRoutine([] { thePole().reset(); });
+        return true;
+    }();
+    Q_UNUSED(closedAtExit);
     if (written.trimmed().isEmpty()) {
         pole.reset();
         return Outcome<PoleDisplay *>::success(nullptr);
