@@ -12,9 +12,13 @@
 #include "till/PrinterLine.h"
 #include "till/Till.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace bazarnova;
@@ -96,6 +100,7 @@ private slots:
     void reprintLastReceipt_data();
     void reprintLastReceipt();
     void reprintFromTheRegister();
+    void poleShowsTheScannedLine();
     void poleThatFailsIsSaidOnce();
     void scaleLabelInTheGrid_data();
     void scaleLabelInTheGrid();
@@ -259,6 +264,40 @@ void TillSaleTest::reprintFromTheRegister()
     QVERIFY(markedAsReprint(bytes));
     QVERIFY(!bytes.contains(Pulse));
     QVERIFY(scene.messages.texts().isEmpty());
+}
+
+void TillSaleTest::poleShowsTheScannedLine()
+{
+    TillScene scene;
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("pole"));
+    const QString captured = folder.filePath(QStringLiteral("pole.bin"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("-u"), QStringLiteral("pty,raw,echo=0,link=") + device,
+                                          QStringLiteral("OPEN:") + captured + QStringLiteral(",creat,trunc")});
+    QVERIFY(socat.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(device), 5000);
+    TillSettings till = TillSettings::load(scene.context.settings);
+    till.poleDisplay = QStringLiteral("serial:") + device;
+    till.save(scene.context.settings);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    screen.startAtGoods();
+    QVERIFY(showActive(&screen));
+    scan(screen, Notebook);
+    scan(screen, Pen);
+    scan(screen, Pen);
+    // Each scan shows its own line and the sale's total so far.
+    const QByteArray last = Pole::item(Quantity::fromWhole(1), 10000, 40000);
+    const auto capturedBytes = [&] {
+        QFile file(captured);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(capturedBytes().endsWith(last), 5000);
+    QVERIFY(capturedBytes().contains(Pole::item(Quantity::fromWhole(1), 20000, 20000)));
+    QVERIFY(capturedBytes().contains(Pole::item(Quantity::fromWhole(1), 10000, 30000)));
+    PoleDisplay::forTill(QString()); // the line let go before socat stops
+    socat.kill();
+    socat.waitForFinished();
 }
 
 void TillSaleTest::poleThatFailsIsSaidOnce()
