@@ -1,10 +1,9 @@
 // What the till does around a stored sale: the receipt to the thermal printer, the drawer, the reprint.
 #pragma once
 
-#include "invoices/InvoiceStore.h"
-#include "kernel/Rights.h"
 #include "printing/ReportLayout.h"
 #include "till/TillSettings.h"
+#include "values/Rights.h"
 
 #include <optional>
 
@@ -25,11 +24,6 @@ inline const QString StoredNotPrinted =
 // so a supervisor may allow it on the spot).
 enum class TillRight { Reprint, OpenDrawer };
 Right tillRight(TillRight right);
-
-// Whether a stored invoice took cash over the counter, so the drawer opens: a sale or a
-// sale's return with an amount received or paid back in cash (the tender's cash, when it
-// went through the tender).
-bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash = std::nullopt);
 
 // The bytes of a receipt for this till: the raster of the pages, the cut, and the pulse
 // when the drawer opens with it.
