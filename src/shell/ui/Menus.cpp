@@ -74,7 +74,6 @@ Menus::Menus(AppContext &context) : m_context(context)
     QList<MenuEntry> facilities{
         {"settings", "تنظيمات", "settings", [this] { openSettings(); }},
         {"goodsCoding", "کد گذاري\nکالا", "goods", [this] { openGoodsGroups(); }},
-        {"goodsLabels", "برچسب\nکالا", "goods", [this] { openLabels(); }},
         {"personsCoding", "کدگذاري\nاشخاص", "persons", [this] { openSubMenu(*m_facilities, *m_persons); }},
         {"passwords", "رمز\nگذاري", "passwords", [this] { openUsers(); }}};
     // On the server a year moves between a folder's year file and the server.
@@ -87,6 +86,8 @@ Menus::Menus(AppContext &context) : m_context(context)
                        }});
     facilities.append({"changes", MenuTexts::Changes, "report", [this] { openChanges(); }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
+    // Last, so that the keys that reach the entries before it stay as they were.
+    facilities.append({"goodsLabels", "برچسب\nکالا", "goods", [this] { openLabels(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
     m_main = std::make_unique<MenuBar>(
