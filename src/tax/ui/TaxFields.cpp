@@ -1,6 +1,7 @@
 // The tax's entry fields: party and goods identities, and the settings' tax group with its rate table.
 #include "tax/ui/TaxFields.h"
 
+#include "books/Books.h"
 #include "tax/TaxIdentities.h"
 #include "values/Dates.h"
 #include "values/NumericInput.h"
@@ -260,6 +261,24 @@ QList<QWidget *> TaxSettingsGroup::fields() const
 {
     return {m_vatOn,        m_included,   m_purchases,  m_kind,    m_nationalId,
             m_economicCode, m_postalCode, m_branchCode, m_memoryId};
+}
+
+bool keepsTax(AppContext &context)
+{
+    const ShopTaxRow shop = context.books.make<TaxSettingsStore>().shop();
+    return shop.vatOn || !shop.memoryId.isEmpty();
+}
+
+QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list)
+{
+    const bool on = context.books.make<TaxSettingsStore>().shop().vatOn;
+    list.readVat(on);
+    if (on) {
+        const Qt::Alignment alignment = columns.isEmpty() ? Qt::Alignment() : columns.last().alignment;
+        columns.insert(std::max<qsizetype>(0, columns.size() - 1),
+                       ListColumn{TaxFieldTexts::VatColumn, InvoiceListColumns::Vat, 0, alignment, false, true, true});
+    }
+    return columns;
 }
 
 } // namespace bazarnova
