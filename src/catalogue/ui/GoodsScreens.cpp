@@ -1,12 +1,13 @@
 #include "catalogue/ui/GoodsScreens.h"
 
+#include "sheets/SheetImport.h"
 #include "sheets/ui/ImportScreen.h"
+#include "tax/ui/TaxFields.h"
 
 #include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "tax/TaxIdentities.h"
-#include "tax/ui/TaxFields.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -157,12 +158,16 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     , m_invoiceGoodsNames(context.session.settings().goodsRepeatable() ? QStringList{} : invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
-    m_list = new SearchableList({{QStringLiteral("كد كالا"), GoodsListColumns::Code},
-                                 {QStringLiteral("نام كالا"), GoodsListColumns::Name, 0, {}, true},
-                                 {QStringLiteral("تعداد/کيلو"), GoodsListColumns::Stock},
-                                 {QStringLiteral("قيمت كالا"), GoodsListColumns::PriceView},
-                                 {QStringLiteral("بارکد"), GoodsListColumns::Barcode}},
-                                this);
+    QList<ListColumn> columns{{QStringLiteral("كد كالا"), GoodsListColumns::Code},
+                              {QStringLiteral("نام كالا"), GoodsListColumns::Name, 0, {}, true},
+                              {QStringLiteral("تعداد/کيلو"), GoodsListColumns::Stock},
+                              {QStringLiteral("قيمت كالا"), GoodsListColumns::PriceView},
+                              {QStringLiteral("بارکد"), GoodsListColumns::Barcode}};
+    // The tax's fields go to the list's sheet, under the titles its import reads.
+    if (keepsTax(context))
+        columns += {{fieldCaption(ImportField::GoodsId), GoodsListColumns::GoodsId, 0, {}, false, false, false, true},
+                    {fieldCaption(ImportField::VatRate), GoodsListColumns::VatRate, 0, {}, false, false, false, true}};
+    m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 2);
     m_codeSearch = m_list->addCodeBox(byNumber, QStringLiteral("كد كالا:"), QStringLiteral("codeSearch"));

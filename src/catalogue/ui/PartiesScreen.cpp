@@ -1,10 +1,11 @@
 #include "catalogue/ui/PartiesScreen.h"
 
+#include "sheets/SheetImport.h"
 #include "sheets/ui/ImportScreen.h"
+#include "tax/ui/TaxFields.h"
 
 #include "books/Books.h"
 #include "kernel/Messages.h"
-#include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -169,10 +170,16 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
 {
     setUpScreen(this, kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"),
                 kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
-    m_list = new SearchableList({{QStringLiteral("كد"), PartyListColumns::Code},
-                                 {QStringLiteral("نام"), PartyListColumns::Name},
-                                 {QStringLiteral("فاميلي"), PartyListColumns::Family}},
-                                this);
+    QList<ListColumn> columns{{QStringLiteral("كد"), PartyListColumns::Code},
+                              {QStringLiteral("نام"), PartyListColumns::Name},
+                              {QStringLiteral("فاميلي"), PartyListColumns::Family}};
+    // The tax's identities go to the list's sheet, under the titles its import reads.
+    if (keepsTax(context))
+        columns += {
+            {fieldCaption(ImportField::EconomicCode), PartyListColumns::EconomicCode, 0, {}, false, false, false, true},
+            {fieldCaption(ImportField::NationalId), PartyListColumns::NationalId, 0, {}, false, false, false, true},
+            {fieldCaption(ImportField::PostalCode), PartyListColumns::PostalCode, 0, {}, false, false, false, true}};
+    m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 0), QStringLiteral("كد:"),
                                       QStringLiteral("codeSearch"), NumericEdit::Kind::Decimal);
