@@ -136,7 +136,7 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
     m_taxDeadline->setAlignment(Qt::AlignTop | Qt::AlignRight);
     m_taxCard = card(QStringLiteral("taxDeadline"), HomeTexts::TaxDeadline, m_taxDeadline);
     m_taxCard->hide();
-    grid->addWidget(m_taxCard, 0, 3);
+    grid->addWidget(m_taxCard, 0, 3, 2, 1);
 }
 
 QString HomeScreen::keyOf(const QString &objectName) const

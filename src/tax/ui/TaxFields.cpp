@@ -276,7 +276,7 @@ QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, 
     if (on) {
         const Qt::Alignment alignment = columns.isEmpty() ? Qt::Alignment() : columns.last().alignment;
         columns.insert(std::max<qsizetype>(0, columns.size() - 1),
-                       ListColumn{TaxFieldTexts::VatColumn, InvoiceListColumns::Vat, 0, alignment, false, true, true});
+                       ListColumn{TaxFieldTexts::VatColumn, InvoiceListColumns::Vat, 70, alignment, false, true, true});
     }
     return columns;
 }

@@ -88,7 +88,8 @@ inline const QString Kinds[] = {QStringLiteral("نامشخص"), QStringLiteral("
 // %1 the row of the rate table.
 inline const QString BadRateNumber = QStringLiteral("در رديف %1 نرخ ماليات عدد نيست");
 inline const QString BadGoodsRate = QStringLiteral("نرخ ماليات كالا عدد نيست");
-inline const QString VatColumn = QStringLiteral("ارزش افزوده");
+// Short: the registers' columns fill a laptop's screen at 1.5 scaling already.
+inline const QString VatColumn = QStringLiteral("ماليات");
 } // namespace TaxFieldTexts
 
 // Whether the shop keeps VAT or issues tax invoices: the lists' sheets then carry the tax's fields.

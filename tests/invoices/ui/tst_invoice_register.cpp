@@ -374,10 +374,9 @@ void InvoiceRegisterTest::showsTheVatWhileTheShopKeepsIt_data()
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<QStringList>("lastRow");
     const QStringList before{"كد", "تاريخ صدور", "نام خريدار", "فاميلي خريدار", "پيش پرداخت", "مانده", "تعداد"};
-    QTest::newRow("year file, VAT kept") << Backend::YearFile << true
-                                         << before + QStringList{"ارزش افزوده", "قيمت(ريال)"}
+    QTest::newRow("year file, VAT kept") << Backend::YearFile << true << before + QStringList{"ماليات", "قيمت(ريال)"}
                                          << QStringList{"2", "100", "1,100"};
-    QTest::newRow("server, VAT kept") << Backend::Server << true << before + QStringList{"ارزش افزوده", "قيمت(ريال)"}
+    QTest::newRow("server, VAT kept") << Backend::Server << true << before + QStringList{"ماليات", "قيمت(ريال)"}
                                       << QStringList{"2", "100", "1,100"};
     QTest::newRow("no VAT: no column") << Backend::YearFile << false << before + QStringList{"قيمت(ريال)"}
                                        << QStringList{"2", "1,000"};
