@@ -1,13 +1,11 @@
 #include "catalogue/ui/GoodsScreens.h"
 
-#include "sheets/SheetImport.h"
-#include "sheets/ui/ImportScreen.h"
-#include "tax/ui/TaxFields.h"
-
 #include "books/Books.h"
+#include "catalogue/SheetImportHook.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/AmountEdit.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -165,8 +163,8 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
                               {QStringLiteral("بارکد"), GoodsListColumns::Barcode}};
     // The tax's fields go to the list's sheet, under the titles its import reads.
     if (keepsTax(context))
-        columns += {{fieldCaption(ImportField::GoodsId), GoodsListColumns::GoodsId, 0, {}, false, false, false, true},
-                    {fieldCaption(ImportField::VatRate), GoodsListColumns::VatRate, 0, {}, false, false, false, true}};
+        columns += {{TaxIdentityTexts::GoodsIdTitle, GoodsListColumns::GoodsId, 0, {}, false, false, false, true},
+                    {TaxIdentityTexts::VatRateTitle, GoodsListColumns::VatRate, 0, {}, false, false, false, true}};
     m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 2);
@@ -314,8 +312,8 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
         {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }, "add"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
-    if (caller == GoodsPicking::Browse)
-        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+    if (caller == GoodsPicking::Browse && installedSheetImport())
+        commands.insert(commands.size() - 1, {SheetImportHookTexts::Command,
                                               {QKeySequence(Qt::CTRL | Qt::Key_I)},
                                               [this] { importSheet(); },
                                               "importSheet"});
@@ -345,7 +343,7 @@ std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsPicki
 
 void GroupsScreen::importSheet()
 {
-    if (ImportScreen::run(m_context, ImportTarget::Goods, this))
+    if (installedSheetImport()(m_context, ImportTarget::Goods, this))
         list();
 }
 

@@ -1,11 +1,10 @@
 #include "catalogue/ui/PartiesScreen.h"
 
-#include "sheets/SheetImport.h"
-#include "sheets/ui/ImportScreen.h"
-#include "tax/ui/TaxFields.h"
-
 #include "books/Books.h"
+#include "catalogue/SheetImportHook.h"
 #include "kernel/Messages.h"
+#include "tax/TaxIdentities.h"
+#include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/NumericEdit.h"
@@ -175,10 +174,10 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
                               {QStringLiteral("فاميلي"), PartyListColumns::Family}};
     // The tax's identities go to the list's sheet, under the titles its import reads.
     if (keepsTax(context))
-        columns += {
-            {fieldCaption(ImportField::EconomicCode), PartyListColumns::EconomicCode, 0, {}, false, false, false, true},
-            {fieldCaption(ImportField::NationalId), PartyListColumns::NationalId, 0, {}, false, false, false, true},
-            {fieldCaption(ImportField::PostalCode), PartyListColumns::PostalCode, 0, {}, false, false, false, true}};
+        columns +=
+            {{TaxIdentityTexts::EconomicCodeTitle, PartyListColumns::EconomicCode, 0, {}, false, false, false, true},
+             {TaxIdentityTexts::NationalIdTitle, PartyListColumns::NationalId, 0, {}, false, false, false, true},
+             {TaxIdentityTexts::PostalCodeTitle, PartyListColumns::PostalCode, 0, {}, false, false, false, true}};
     m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 0), QStringLiteral("كد:"),
@@ -201,8 +200,8 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
         {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }, "change"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
-    if (caller == PartyPicking::Browse)
-        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+    if (caller == PartyPicking::Browse && installedSheetImport())
+        commands.insert(commands.size() - 1, {SheetImportHookTexts::Command,
                                               {QKeySequence(Qt::CTRL | Qt::Key_I)},
                                               [this] { importSheet(); },
                                               "importSheet"});
@@ -239,8 +238,8 @@ std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, Pa
 
 void PartiesScreen::importSheet()
 {
-    if (ImportScreen::run(m_context, m_kind == PartyKind::Customer ? ImportTarget::Customers : ImportTarget::Sellers,
-                          this))
+    if (installedSheetImport()(m_context,
+                               m_kind == PartyKind::Customer ? ImportTarget::Customers : ImportTarget::Sellers, this))
         listAll();
 }
 

@@ -7,7 +7,7 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/ui/SettlementScreen.h"
-#include "tax/ui/TaxFields.h"
+#include "tax/TaxIdentities.h"
 #include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -71,6 +71,18 @@ RegisterLook lookOf(InvoiceKind kind)
 }
 
 } // namespace
+
+QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list)
+{
+    const bool on = context.books.make<TaxSettingsStore>().shop().vatOn;
+    list.readVat(on);
+    if (on) {
+        const Qt::Alignment alignment = columns.isEmpty() ? Qt::Alignment() : columns.last().alignment;
+        columns.insert(std::max<qsizetype>(0, columns.size() - 1),
+                       ListColumn{RegisterTexts::VatColumn, InvoiceListColumns::Vat, 70, alignment, false, true, true});
+    }
+    return columns;
+}
 
 InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent)
     : QDialog(parent), m_context(context), m_kind(kind), m_invoices(context.books.make<InvoiceList>(kind))

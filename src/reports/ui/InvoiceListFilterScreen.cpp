@@ -2,12 +2,12 @@
 
 #include "books/Books.h"
 #include "books/InvoiceRows.h"
+#include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ListReport.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/PartySearchReport.h"
-#include "tax/ui/TaxFields.h"
 #include "values/Dates.h"
 #include "widgets/JalaliDateEdit.h"
 #include "widgets/Screen.h"

@@ -269,16 +269,5 @@ bool keepsTax(AppContext &context)
     return shop.vatOn || !shop.memoryId.isEmpty();
 }
 
-QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list)
-{
-    const bool on = context.books.make<TaxSettingsStore>().shop().vatOn;
-    list.readVat(on);
-    if (on) {
-        const Qt::Alignment alignment = columns.isEmpty() ? Qt::Alignment() : columns.last().alignment;
-        columns.insert(std::max<qsizetype>(0, columns.size() - 1),
-                       ListColumn{TaxFieldTexts::VatColumn, InvoiceListColumns::Vat, 70, alignment, false, true, true});
-    }
-    return columns;
-}
 
 } // namespace bazarnova

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "books/TaxRows.h"
-#include "invoices/InvoiceList.h"
 #include "kernel/AppContext.h"
 #include "kernel/Messages.h"
 #include "tax/Vat.h"
@@ -88,15 +87,10 @@ inline const QString Kinds[] = {QStringLiteral("نامشخص"), QStringLiteral("
 // %1 the row of the rate table.
 inline const QString BadRateNumber = QStringLiteral("در رديف %1 نرخ ماليات عدد نيست");
 inline const QString BadGoodsRate = QStringLiteral("نرخ ماليات كالا عدد نيست");
-// Short: the registers' columns fill a laptop's screen at 1.5 scaling already.
-inline const QString VatColumn = QStringLiteral("ماليات");
 } // namespace TaxFieldTexts
 
 // Whether the shop keeps VAT or issues tax invoices: the lists' sheets then carry the tax's fields.
 bool keepsTax(AppContext &context);
 
-// An invoice list's columns while the shop keeps VAT: the invoice's VAT before its total (the
-// last column), summed, and the list made to read it; as they are otherwise.
-QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list);
 
 } // namespace bazarnova

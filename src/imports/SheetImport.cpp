@@ -1,4 +1,4 @@
-#include "sheets/SheetImport.h"
+#include "imports/SheetImport.h"
 
 #include "books/GoodsRows.h"
 #include "catalogue/Goods.h"
@@ -106,8 +106,8 @@ const QList<FieldDescription> &fieldDescriptions()
          {QStringLiteral("آدرس"), QStringLiteral("نشاني"), QStringLiteral("address")}},
         {ImportField::GoodsId,
          "goodsId",
-         QStringLiteral("شناسه کالا"),
-         {QStringLiteral("شناسه کالا"), QStringLiteral("شناسه کالا/خدمت"), QStringLiteral("شناسه عمومي"),
+         TaxIdentityTexts::GoodsIdTitle,
+         {TaxIdentityTexts::GoodsIdTitle, QStringLiteral("شناسه کالا/خدمت"), QStringLiteral("شناسه عمومي"),
           QStringLiteral("goods id"), QStringLiteral("product id")}},
         {ImportField::Unit,
          "unit",
@@ -121,8 +121,8 @@ const QList<FieldDescription> &fieldDescriptions()
           QStringLiteral("vat exempt"), QStringLiteral("tax exempt"), QStringLiteral("exempt")}},
         {ImportField::VatRate,
          "vatRate",
-         QStringLiteral("نرخ ماليات"),
-         {QStringLiteral("نرخ ماليات"), QStringLiteral("نرخ ارزش افزوده"), QStringLiteral("ماليات بر ارزش افزوده"),
+         TaxIdentityTexts::VatRateTitle,
+         {TaxIdentityTexts::VatRateTitle, QStringLiteral("نرخ ارزش افزوده"), QStringLiteral("ماليات بر ارزش افزوده"),
           QStringLiteral("vat rate"), QStringLiteral("tax rate"), QStringLiteral("vat")}},
         {ImportField::TaxKind,
          "taxKind",
@@ -131,17 +131,17 @@ const QList<FieldDescription> &fieldDescriptions()
           QStringLiteral("person or company"), QStringLiteral("party type")}},
         {ImportField::NationalId,
          "nationalId",
-         QStringLiteral("کد/شناسه ملي"),
-         {QStringLiteral("کد/شناسه ملي"), QStringLiteral("کد ملي"), QStringLiteral("شناسه ملي"),
+         TaxIdentityTexts::NationalIdTitle,
+         {TaxIdentityTexts::NationalIdTitle, QStringLiteral("کد ملي"), QStringLiteral("شناسه ملي"),
           QStringLiteral("national code"), QStringLiteral("national id")}},
         {ImportField::EconomicCode,
          "economicCode",
-         QStringLiteral("کد اقتصادي"),
-         {QStringLiteral("کد اقتصادي"), QStringLiteral("شماره اقتصادي"), QStringLiteral("economic code")}},
+         TaxIdentityTexts::EconomicCodeTitle,
+         {TaxIdentityTexts::EconomicCodeTitle, QStringLiteral("شماره اقتصادي"), QStringLiteral("economic code")}},
         {ImportField::PostalCode,
          "postalCode",
-         QStringLiteral("کد پستي"),
-         {QStringLiteral("کد پستي"), QStringLiteral("postal code"), QStringLiteral("postcode"),
+         TaxIdentityTexts::PostalCodeTitle,
+         {TaxIdentityTexts::PostalCodeTitle, QStringLiteral("postal code"), QStringLiteral("postcode"),
           QStringLiteral("zip code"), QStringLiteral("zip")}},
     };
     return fields;
