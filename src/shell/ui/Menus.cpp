@@ -104,7 +104,8 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {QStringLiteral("dueCheques"), Qt::Key_F3, [this] { openCheques(); }},
                              {QStringLiteral("lowStock"), Qt::Key_F4, [this] { openStock(); }},
                              {QStringLiteral("lastSales"), Qt::Key_F5, [this] { openInvoiceList(); }},
-                             {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }}},
+                             {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }},
+                             {QStringLiteral("taxDeadline"), Qt::Key_F7, [this] { openTaxOutbox(); }}},
                             m_main.get());
     m_main->setSidePanel(m_home);
     // The screens open at the size and place this user left them.
