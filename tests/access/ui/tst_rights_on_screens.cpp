@@ -12,6 +12,7 @@
 #include "shell/ui/UsersScreen.h"
 #include "support/ModalDriver.h"
 #include "support/PurchaseScene.h"
+#include "support/ReportFiles.h"
 #include "support/YearFileFixtures.h"
 #include "till/Till.h"
 #include "widgets/ApplicationLook.h"
@@ -354,13 +355,21 @@ bool run(RightsScene &scene, Action action, Supervisor supervisor, bool asked)
     }
     case Action::PurchaseListPrice: {
         StockScreen screen(scene.context, StockListing::Purchase);
-        return headingsOf(&screen).contains(QStringLiteral("آخرين قيمت خريد(ريال)"));
+        const bool costs = scene.session.rights().has(Right::SeeCosts);
+        if (showActive(&screen))
+            screen.grab().save(outputPath(costs ? "purchase-list-with-costs.png" : "purchase-list-without-costs.png"));
+        screen.print();
+        // Shown on the screen or on the page: the price is there.
+        return headingsOf(&screen).contains(QStringLiteral("آخرين قيمت خريد(ريال)"))
+               || textOf(scene.reports.previewed).contains(QStringLiteral("آخرين قيمت خريد"));
     }
     case Action::StockValue: {
         StockScreen screen(scene.context);
         if (!showActive(&screen))
             return false;
         screen.print();
+        const bool costs = scene.session.rights().has(Right::SeeCosts);
+        writePdfAndPictures(scene.reports.previewed, costs ? "stock-list-with-costs" : "stock-list-without-costs", 80);
         return textOf(scene.reports.previewed).contains(StockTexts::ValueHeading);
     }
     case Action::DrawerKey: {
@@ -531,6 +540,8 @@ void RightsOnScreensTest::everyGuardFollowsItsRight()
         QVERIFY(Accounts(scene.db(), AppFixture::kLegacyShift).setDiscountLimit(10).ok());
     if (action == Action::SellBelowCost) // the sale's 20,000 a unit is now below what it cost
         scene.exec("UPDATE Data_Anbar SET PKH = 30000 WHERE Name = 'دفتر'");
+    if (action == Action::PurchaseListPrice) // every goods low: the purchase list lists them
+        scene.exec("UPDATE Data_Anbar SET MinStock = 100");
     if (action == Action::PurchaseLines || action == Action::PurchaseInvoiceList)
         scene.storePurchase("1405/09/20", 1, {{"دفتر", "1", "12,000", "20,000"}}, "12,000"); // settled
     const bool asked = !holds && overridable(action);
