@@ -3,9 +3,9 @@
 #include "books/AuditRows.h"
 #include "catalogue/Goods.h"
 #include "catalogue/Parties.h"
+#include "kernel/Accounts.h"
 #include "kernel/ShopSettings.h"
 #include "money/Expenses.h"
-#include "shell/Accounts.h"
 #include "support/SaleScene.h"
 
 #include <QProcess>

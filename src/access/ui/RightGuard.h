@@ -1,9 +1,9 @@
 // The screens' check of a right, with a supervisor's name and password allowing one action on the spot.
 #pragma once
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "kernel/AppContext.h"
-#include "kernel/Rights.h"
+#include "values/Rights.h"
 
 #include <QDialog>
 
