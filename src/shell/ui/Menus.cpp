@@ -170,7 +170,7 @@ void Menus::exitSequence()
         backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
         if (backup.restored())
-            m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+            m_context.books.read(recordRestore, m_context.session);
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
@@ -186,7 +186,7 @@ void Menus::openBackupRestore()
     screen.exec();
     if (!screen.restored() || !m_context.database.isOpen())
         return;
-    m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+    m_context.books.read(recordRestore, m_context.session);
     // Restored books: their settings, and the screens kept with what they had read, go.
     m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
     m_expenses.reset();
@@ -217,6 +217,9 @@ void Menus::openParties(PartyKind kind)
 
 void Menus::openRegister(InvoiceKind kind)
 {
+    const Allowance allowed = allowPricesOf(m_context, kind, m_invoices.get());
+    if (!allowed)
+        return;
     InvoiceRegister screen(m_context, kind, m_invoices.get());
     screen.exec();
 }
@@ -261,6 +264,12 @@ void Menus::openChart(ChartPeriod period)
 
 void Menus::openStatement(StatementKind kind)
 {
+    // The purchases' account lists what the goods cost the shop.
+    const Allowance allowed =
+        allowAll(m_context, kind == StatementKind::Purchases ? QList<Right>{Right::SeeCosts} : QList<Right>{},
+                 m_reports.get());
+    if (!allowed)
+        return;
     StatementFilterScreen screen(m_context, kind, m_reports.get());
     screen.exec();
 }
