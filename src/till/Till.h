@@ -11,6 +11,7 @@ namespace bazarnova {
 
 namespace TillTexts {
 inline const QString ReprintMark = QStringLiteral("چاپ مجدد");
+inline const QString NoRight = QStringLiteral("اجازه %1 به اين کاربر داده نشده است");
 inline const QString DrawerRight = QStringLiteral("باز کردن کشوي پول");
 inline const QString NoDrawer = QStringLiteral("کشوي پول در تنظيمات اين صندوق تعيين نشده است");
 inline const QString NoLastReceipt =
@@ -20,8 +21,8 @@ inline const QString StoredNotPrinted =
     QStringLiteral("فاكتور %1 ثبت شد ولي رسيد آن چاپ نشد؛ از «چاپ مجدد» دوباره چاپ کنيد.\n%2");
 } // namespace TillTexts
 
-// What the user may do at the till, and the right each needs (checked by access/ui's allow,
-// so a supervisor may allow it on the spot).
+// What the user may do at the till, and the right each needs: a reprint through access/ui's
+// allow (a supervisor may allow it on the spot), the drawer's key only for who holds it.
 enum class TillRight { Reprint, OpenDrawer };
 Right tillRight(TillRight right);
 

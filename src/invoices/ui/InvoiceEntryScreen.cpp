@@ -907,11 +907,12 @@ bool InvoiceEntryScreen::offerPrint(bool openDrawer)
 
 void InvoiceEntryScreen::openTillDrawer(bool onKey)
 {
-    // After a sale the drawer opens for the money taken; on the key only for who may open it.
-    const Allowance allowed =
-        onKey ? allow(m_context, tillRight(TillRight::OpenDrawer), this) : Allowance(m_context.session, true, {});
-    if (!allowed)
+    // After a sale the drawer opens for the money taken; on the key only for who holds the
+    // right, and no supervisor allows it on the spot (the drawer is the money itself).
+    if (onKey && !hasRight(m_context, tillRight(TillRight::OpenDrawer))) {
+        m_context.messages.showInfo(TillTexts::NoRight.arg(TillTexts::DrawerRight));
         return;
+    }
     if (const Status opened = openDrawer(TillSettings::load(m_context.settings)); !opened)
         m_context.messages.showInfo(opened.error());
 }

@@ -194,14 +194,13 @@ void TillSaleTest::drawerKeyOnlyInANewSale()
     QVERIFY(showActive(&back));
     press(back, Qt::Key_F11);
     QVERIFY(scene.printed().isEmpty());
-    // In a new sale, without the right and no supervisor called: the question only, no pulse.
+    // In a new sale, without the right: refused, no pulse.
     scene.session.setRights(RightSet::of(Role::Accountant));
     InvoiceEntryScreen sale(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&sale));
-    scene.messages.answerNo();
     press(sale, Qt::Key_F11);
     QVERIFY(scene.printed().isEmpty());
-    QCOMPARE(scene.messages.texts(), QStringList{RightTexts::askOverride({Right::CloseShift})});
+    QCOMPARE(scene.messages.texts(), QStringList{TillTexts::NoRight.arg(TillTexts::DrawerRight)});
 }
 
 void TillSaleTest::reprintLastReceipt_data()
