@@ -54,11 +54,11 @@ ReportPages stockListPages(QSqlQuery &&listed, const QString &shopName, const QS
 {
     ReportRows rows = reportRowsOf(listed);
     // Each goods' stock value beside its row: the stock at its last purchase price.
-    for (int row = 0; row < rows.rows.size(); ++row)
-        rows.rows[row] << stockValue(
+    rows.appendField(StockReportFields::Value, [&rows](int row) {
+        return QVariant(stockValue(
             ReportLayout::numberOf(rows.value(row, StockListColumns::Stock)),
-            ReportLayout::numberOf(rows.value(row, StockListColumns::LastPurchasePrice)).thousandths() / 1000);
-    rows.fields << StockReportFields::Value;
+            ReportLayout::numberOf(rows.value(row, StockListColumns::LastPurchasePrice)).thousandths() / 1000));
+    });
     ReportLayout layout(stockListTemplate(), std::move(rows));
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), title);
