@@ -3,6 +3,7 @@
 #include "printing/ui/ReportPageView.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
+#include "support/YearFileFixtures.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/ListExport.h"
 #include "widgets/ListGrid.h"
@@ -263,6 +264,7 @@ void ReportPreviewTest::theReportsRowsSaveAsASheetByTheListsKey()
         for (QAction *action : modal->findChild<QToolBar *>()->actions())
             if (action->shortcut() == ListGrid::exportKey())
                 captions << action->text();
+        modal->grab().save(bazarnova::test::outputPath("preview-with-sheet-export.png"));
         QTest::keyClick(modal, Qt::Key_F12);
         qobject_cast<QDialog *>(modal)->reject();
     });

@@ -197,6 +197,7 @@ void SettingsScreenTest::logoIsChosenAndRemovedWithKeysAlone()
     QVERIFY(add->hasFocus());
     QTest::keyClick(add, Qt::Key_Return);
     QVERIFY(!screen.findChild<QLabel *>("logo")->pixmap().isNull());
+    screen.grab().save(outputPath("settings-logo-chosen.png")); // scrolled to the focus
     QVERIFY(remove->isEnabled());
     QVERIFY(save->hasFocus());
     QTest::keyClick(save, Qt::Key_Control);
