@@ -693,6 +693,9 @@ void InvoiceEntryScreen::tender()
 
 void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tender)
 {
+    // A tender whose store failed is not what a later store without it prints.
+    if (!tender)
+        m_tendered.reset();
     m_grid->commitEdit();
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
