@@ -7,6 +7,7 @@
 #include "support/EntryKeys.h"
 #include "support/FakeTerminalProcess.h"
 #include "support/ModalDriver.h"
+#include "support/ReportFiles.h"
 #include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
 #include "support/YearFileFixtures.h"
@@ -281,6 +282,8 @@ void TenderTest::theReceiptPrintsTheCashHandedOver()
     QCOMPARE(shownHanded, handed.isEmpty() ? QStringList() : QStringList{handed});
     QCOMPARE(shownChange, change.isEmpty() ? QStringList() : QStringList{change});
     QCOMPARE(receipt.textsOf("ReceiptPaid"), QStringList{"50,000"});
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+    QVERIFY(writePdfAndPictures(shop.reports.printed, QStringLiteral("tender-receipt-%1").arg(name), 80));
 }
 
 void TenderTest::aKilledTenderLeavesItsCardPaymentToTheCashier()
