@@ -941,7 +941,8 @@ bool InvoiceEntryScreen::printSale(qint64 code, bool openDrawer, bool reprint)
     sale.grid = stored.value().grid;
     sale.cashier = m_context.session.currentUser();
     sale.time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    if (m_tendered) {
+    // The tender is this screen's sale's: not the till's last one its reprint key prints.
+    if (m_tendered && code == m_invoice.header.code) {
         sale.paidOtherwise = m_tendered->others;
         if (m_tendered->cash + m_tendered->change > 0) {
             sale.tendered = m_tendered->cash + m_tendered->change;
