@@ -264,6 +264,9 @@ CashMoveDialog::CashMoveDialog(AppContext &context, Shifts &shifts, const QStrin
     m_reason->setObjectName(QStringLiteral("reason"));
     KeyboardLayout::switchOnEntry(m_reason, InputLanguage::Farsi);
     form->addRow(T::Reason, m_reason);
+    // Taking out, the cashier sees how much the drawer should hold.
+    if (const Outcome<ShiftFigures> figures = shifts.current(till); !inward && figures)
+        form->addRow(new QLabel(T::Expected.arg(amountText(figures.value().expectedCash)), this));
     QPushButton *save = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
     connect(save, &QPushButton::clicked, this, &CashMoveDialog::save);
