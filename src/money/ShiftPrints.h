@@ -30,6 +30,10 @@ inline const QString Difference = QStringLiteral("اختلاف");
 inline const QString DifferenceWithReason = QStringLiteral("اختلاف (%1)");
 } // namespace ShiftPrintTexts
 
+// The shift's figures as the X shows them on the screen and on paper: a text and an amount
+// each, amounts paid out negative, the transfers and cheques one by one.
+QList<std::pair<QString, qint64>> shiftFigureLines(const ShiftFigures &figures);
+
 // The shift's figures line by line; with its Z, the count and the difference after them.
 // paper: A4 (210 × 297), A5 (148 × 210), or the roll's width (80) for a receipt.
 QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &figures,

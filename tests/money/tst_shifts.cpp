@@ -407,18 +407,7 @@ void ShiftsTest::aSaleBelongsToItsTillsShiftOnly()
     TenderStore second(scene.db());
     first.keepShiftsOf(QStringLiteral("1"));
     second.keepShiftsOf(QStringLiteral("2"));
-    auto sale = [&](qint64 total) {
-        LoadedInvoice invoice = scene.store.prepareNew(InvoiceKind::Sale, 3, Day);
-        GridLine &line = invoice.grid.row(0);
-        line.goods = QStringLiteral("قلم");
-        line.setText(LineCell::SalePrice, QString::number(total));
-        line.setText(LineCell::Count, QStringLiteral("1"));
-        invoice.grid.computeLineTotal(0);
-        invoice.header.name = QStringLiteral("علي");
-        invoice.header.count = invoice.grid.totals().value().count;
-        invoice.header.total = invoice.grid.totals().value().price;
-        return invoice;
-    };
+    auto sale = [&scene](qint64 total) { return scene.sale(total); };
     LoadedInvoice refused = sale(10000);
     const QString before = tableRows(scene.db(), "Data_FactKh1");
     QCOMPARE(first.storeNew(refused.header, refused.grid, 10000, {}).error(), ShiftTexts::NoOpenShift.arg("1"));

@@ -74,27 +74,6 @@ qint64 typedAmount(const QLineEdit *box)
     return parseAmount(box->text()).valueOr(0);
 }
 
-// The figures of a shift as the X shows them, a line each.
-QList<std::pair<QString, qint64>> figureLines(const ShiftFigures &figures)
-{
-    namespace P = ShiftPrintTexts;
-    QList<std::pair<QString, qint64>> lines{{P::Float, figures.openingFloat},
-                                            {P::CashReceived, figures.cashReceived},
-                                            {P::CashRefunded, -figures.cashRefunded},
-                                            {P::CashExpenses, -figures.cashExpenses},
-                                            {P::CashIn, figures.cashIn},
-                                            {P::CashOut, -figures.cashOut},
-                                            {P::Expected, figures.expectedCash},
-                                            {P::Card, figures.cardNet()}};
-    for (const ShiftEntryRow &entry : figures.transfers)
-        lines.append({P::Transfer.arg(entry.code ? QString::number(*entry.code) : QString()),
-                      entry.role == int(ShiftEntryRole::Received) ? entry.amount : -entry.amount});
-    for (const ShiftEntryRow &entry : figures.cheques)
-        lines.append({P::Cheque.arg(entry.code ? QString::number(*entry.code) : QString()),
-                      entry.role == int(ShiftEntryRole::Received) ? entry.amount : -entry.amount});
-    return lines;
-}
-
 void fillFigures(QTableWidget *table, const QList<std::pair<QString, qint64>> &lines)
 {
     table->setRowCount(int(lines.size()));
@@ -157,7 +136,7 @@ void ShiftScreen::refresh()
     m_state->setText(T::Open.arg(shift->cashier, shift->day,
                                  opened.isValid() ? opened.toString(QStringLiteral("HH:mm")) : shift->opened));
     if (const Outcome<ShiftFigures> figures = m_shifts.current(m_till))
-        fillFigures(m_figures, figureLines(figures.value()));
+        fillFigures(m_figures, shiftFigureLines(figures.value()));
 }
 
 void ShiftScreen::openShift()
