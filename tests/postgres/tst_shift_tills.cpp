@@ -1,7 +1,7 @@
 // Two tills as two processes on the server's books: one closes its Z while the other sells; each Z counts its own.
 #include "data/YearDatabase.h"
+#include "kernel/Passwords.h"
 #include "money/Shifts.h"
-#include "shell/Passwords.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 

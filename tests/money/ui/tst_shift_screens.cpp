@@ -1,16 +1,16 @@
 // The shift screens by keys: open with a float, cash in and out, the X, the Z close by notes with its right, the
 // register.
 #include "books/ShiftRows.h"
-#include "kernel/Rights.h"
+#include "kernel/Accounts.h"
 #include "money/ShiftPrints.h"
 #include "money/Shifts.h"
 #include "money/ui/ShiftScreens.h"
 #include "printing/ReportPainter.h"
-#include "shell/Accounts.h"
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 #include "support/ReportFiles.h"
 #include "values/Amount.h"
+#include "values/Rights.h"
 #include "widgets/ApplicationLook.h"
 
 #include <QApplication>
