@@ -97,13 +97,14 @@ Menus::Menus(AppContext &context) : m_context(context)
         QStringLiteral("mainMenu"), MenuTexts::MainMenuTitle,
         sayingWhatIsNotReady(QList<MenuEntry>{
             {"mainInvoice", "فاکتور", "invoice", [this] { openSubMenu(*m_main, *m_invoices); }},
-            {"mainTill", MenuTexts::Till, "sale", [this] { openSubMenu(*m_main, *m_till); }},
             {"mainStock", "موجودي\nانبار", "stock", [this] { openStock(); }},
             {"mainChequeExpense", "چک\nو\nهزينه", "cheque-expense",
              [this] { openSubMenu(*m_main, *m_chequesAndExpenses); }},
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
+            // After the older entries, so that their places (and the keys that reach them) stay.
+            {"mainTill", MenuTexts::Till, "sale", [this] { openSubMenu(*m_main, *m_till); }},
             {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
         }));
     m_home = new HomeScreen(m_context,

@@ -5,6 +5,7 @@
 #include "money/ShiftPrints.h"
 #include "money/Shifts.h"
 #include "money/ui/ShiftScreens.h"
+#include "money/ui/ShiftSettingsGroup.h"
 #include "printing/ReportPainter.h"
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
@@ -14,6 +15,7 @@
 #include "widgets/ApplicationLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +107,7 @@ private slots:
     void theCloseAsksForItsRight_data();
     void theCloseAsksForItsRight();
     void theRegisterSearchesAndPrints();
+    void theSettingsGroupKeepsTheTillsChoice();
 };
 
 void ShiftScreensTest::aShiftByKeysFromOpenToZ()
@@ -288,6 +291,29 @@ void ShiftScreensTest::theRegisterSearchesAndPrints()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(scene.reports.printed.first().textsOf("Memo3"), QStringList{ShiftPrintTexts::ZTitle.arg(3).arg("1")});
+}
+
+void ShiftScreensTest::theSettingsGroupKeepsTheTillsChoice()
+{
+    AppFixture app;
+    ShiftSettingsGroup group;
+    group.load(app.settings);
+    QVERIFY(!group.findChild<QCheckBox *>("keepShifts")->isChecked());
+    QCOMPARE(group.findChild<QLineEdit *>("shiftNotes")->text(),
+             QStringLiteral("2000000 1000000 500000 200000 100000 50000 20000 10000 5000"));
+    group.findChild<QCheckBox *>("keepShifts")->setChecked(true);
+    group.findChild<QLineEdit *>("tillName")->setText(QStringLiteral(" پيشخوان "));
+    group.findChild<QLineEdit *>("shiftFloat")->setText(QStringLiteral("300,000"));
+    group.findChild<QLineEdit *>("shiftNotes")->setText(QStringLiteral("1000000 ۵۰۰۰۰۰ نيم"));
+    QCOMPARE(group.problem(), std::optional<QString>(ShiftSettingsTexts::BadNote.arg("نيم")));
+    group.findChild<QLineEdit *>("shiftNotes")->setText(QStringLiteral("1000000 ۵۰۰۰۰۰"));
+    QCOMPARE(group.problem(), std::nullopt);
+    group.resize(group.sizeHint());
+    group.grab().save(shotsFolder() + QStringLiteral("/shift-settings.png"));
+    group.save(app.settings);
+    QCOMPARE(ShiftSettings::keptTill(app.settings), std::optional<QString>(QStringLiteral("پيشخوان")));
+    QCOMPARE(ShiftSettings::offeredFloat(app.settings), qint64(300000));
+    QCOMPARE(denominations(app.settings.value(DenominationsKey).toString()), (QList<qint64>{1000000, 500000}));
 }
 
 QTEST_MAIN(ShiftScreensTest)
