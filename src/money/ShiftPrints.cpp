@@ -56,4 +56,28 @@ QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &fi
     return layout.pages();
 }
 
+QList<ReportPage> zRegisterPages(const QList<ZCloseRow> &closes, const QString &shopName, const QString &fromDay,
+                                 const QString &toDay)
+{
+    namespace T = ShiftPrintTexts;
+    ReportRows rows;
+    rows.fields = {"Number", "Day", "Till", "Cashier", "Expected", "Counted", "Difference", "Reason"};
+    for (const ZCloseRow &z : closes)
+        rows.rows.append({z.number, z.day, z.till, z.cashier, z.expected, z.counted, z.difference, z.reason});
+    ReportTemplate page = listReport({{T::Number, "Number", 14},
+                                      {T::Day, "Day", 20},
+                                      {T::Till, "Till", 16},
+                                      {T::Cashier, "Cashier", 26},
+                                      {T::Expected, "Expected", 26, ColumnFormat::Amount},
+                                      {T::Counted, "Counted", 26, ColumnFormat::Amount},
+                                      {T::Difference, "Difference", 24, ColumnFormat::Amount, true},
+                                      {T::Reason, "Reason", 38}},
+                                     QSizeF(210, 297), ListTotals::AllOnly);
+    ReportLayout layout(page, rows);
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), T::RegisterTitle);
+    layout.setText(QStringLiteral("Period"), T::RegisterPeriod.arg(fromDay, toDay));
+    return layout.pages();
+}
+
 } // namespace bazarnova

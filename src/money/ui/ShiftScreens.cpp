@@ -463,6 +463,7 @@ ZRegisterScreen::ZRegisterScreen(AppContext &context, QWidget *parent)
     const QList<ScreenCommand> commands{
         {T::RegisterSearch, {Qt::Key_F2}, [this] { search(); }, QStringLiteral("search")},
         {T::RegisterPrint, {Qt::Key_F5}, [this] { printCurrent(); }, QStringLiteral("print")},
+        {T::RegisterPrintList, {Qt::Key_F9}, [this] { printList(); }, QStringLiteral("printList")},
         {T::Close, {}, [this] { reject(); }, QStringLiteral("back")},
     };
     addScreenCommands(this, {m_list}, commands);
@@ -490,14 +491,13 @@ ZRegisterScreen::ZRegisterScreen(AppContext &context, QWidget *parent)
 
 void ZRegisterScreen::search()
 {
-    const QList<ZCloseRow> rows =
+    m_closes =
         m_shifts.closes({m_from->dateText(), m_to->dateText(), m_till->text().trimmed(), m_cashier->text().trimmed()});
+    const QList<ZCloseRow> &rows = m_closes;
     m_list->setRowCount(int(rows.size()));
-    m_numbers.clear();
     qint64 differences = 0;
     for (int row = 0; row < rows.size(); ++row) {
         const ZCloseRow &z = rows.at(row);
-        m_numbers << z.number;
         differences += z.difference;
         const QStringList texts{QString::number(z.number), z.day, z.till, z.cashier};
         for (int column = 0; column < texts.size(); ++column)
@@ -515,10 +515,20 @@ void ZRegisterScreen::search()
 void ZRegisterScreen::printCurrent()
 {
     const int row = m_list->currentRow();
-    if (row < 0 || row >= m_numbers.size())
+    if (row < 0 || row >= m_closes.size())
         return;
-    if (const std::optional<Shifts::ZReport> report = m_shifts.zReport(m_numbers.at(row)))
+    if (const std::optional<Shifts::ZReport> report = m_shifts.zReport(m_closes.at(row).number))
         printShiftReport(m_context, report->shift, report->figures, report->z);
+}
+
+void ZRegisterScreen::printList()
+{
+    const QList<ReportPage> pages =
+        zRegisterPages(m_closes, m_context.session.settings().shopName, m_from->dateText(), m_to->dateText());
+    if (m_context.messages.askYesNo(T::AskPreview))
+        m_context.reports.preview(pages, 1.25);
+    else
+        m_context.reports.print(pages);
 }
 
 } // namespace bazarnova

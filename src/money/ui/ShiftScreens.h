@@ -54,6 +54,7 @@ inline const QString FromDay = QStringLiteral("از تاريخ:");
 inline const QString ToDay = QStringLiteral("تا تاريخ:");
 inline const QString Till = QStringLiteral("صندوق:");
 inline const QString RegisterPrint = QStringLiteral("چاپ Z");
+inline const QString RegisterPrintList = QStringLiteral("چاپ دفتر");
 inline const QString RegisterSearch = QStringLiteral("جستجو");
 inline const QString RegisterTotals = QStringLiteral("%1 بستن؛ جمع اختلاف‌ها %2 ريال");
 } // namespace ShiftScreenTexts
@@ -143,13 +144,14 @@ private:
 };
 
 // The closes made, with their differences; searched by date, till and cashier. Enter or F5
-// prints the Z of the current row.
+// prints the Z of the current row, F9 the list.
 class ZRegisterScreen : public QDialog {
     Q_OBJECT
 public:
     explicit ZRegisterScreen(AppContext &context, QWidget *parent = nullptr);
     void search();
     void printCurrent();
+    void printList();
 
 private:
     AppContext &m_context;
@@ -160,7 +162,7 @@ private:
     QLineEdit *m_cashier;
     QTableWidget *m_list;
     QLabel *m_totals;
-    QList<qint64> m_numbers;
+    QList<ZCloseRow> m_closes;
 };
 
 // Prints a shift's X (no Z) or its Z: asks whether to preview first.

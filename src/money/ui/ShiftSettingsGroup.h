@@ -16,7 +16,7 @@ class NumericEdit;
 
 namespace ShiftSettingsTexts {
 inline const QString Title = QStringLiteral("شيفت صندوق");
-inline const QString Keep = QStringLiteral("نگهداري شيفت و گزارش X و Z");
+inline const QString Keep = QStringLiteral("نگهداري شيفت، گزارش ميان شيفت و بستن آن");
 inline const QString Name = QStringLiteral("نام اين صندوق:");
 inline const QString Float = QStringLiteral("موجودي اول شيفت (ريال):");
 inline const QString Notes = QStringLiteral("اسكناس‌ها (ريال، با فاصله):");

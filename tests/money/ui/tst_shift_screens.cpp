@@ -291,6 +291,17 @@ void ShiftScreensTest::theRegisterSearchesAndPrints()
     list->setFocus();
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(scene.reports.printed.first().textsOf("Memo3"), QStringList{ShiftPrintTexts::ZTitle.arg(3).arg("1")});
+    // F9 prints the list as it is searched; all of them, with the differences summed.
+    screen.findChild<QLineEdit *>("till")->clear();
+    screen.findChild<QLineEdit *>("cashier")->clear();
+    screen.search();
+    scene.messages.answerNo();
+    QTest::keyClick(list, Qt::Key_F9);
+    const ReportPage &page = scene.reports.printed.first();
+    QCOMPARE(page.textsOf("Memo3"), QStringList{ShiftPrintTexts::RegisterTitle});
+    QCOMPARE(page.textsOf("Field0"), (QStringList{"1", "2", "3"}));
+    QCOMPARE(page.textsOf("Field6"), (QStringList{"0", "5,000", "-2,000"}));
+    QVERIFY(ReportPainter::writePdf(scene.reports.printed, shotsFolder() + QStringLiteral("/z-register.pdf")));
 }
 
 void ShiftScreensTest::theSettingsGroupKeepsTheTillsChoice()
