@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 
 namespace bazarnova {
 
@@ -104,6 +105,21 @@ bool SqlDialect::lockUntilCommit(const QSqlDatabase &db, qint64 key) const
     // The key is a number of the program's own, written into the statement: one round trip
     // while a prepared statement would take three (prepare, run, deallocate).
     return QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key));
+}
+
+std::optional<bool> SqlDialect::lockUntilCommitWithin(const QSqlDatabase &db, qint64 key, int waitMs) const
+{
+    if (!isPostgreSQL())
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs)))
+        return std::nullopt;
+    if (!query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key)))
+        return query.lastError().nativeErrorCode() == QLatin1String("55P03") ? std::optional<bool>(false)
+                                                                             : std::nullopt;
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT")))
+        return std::nullopt;
+    return true;
 }
 
 } // namespace bazarnova

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace bazarnova {
 
 struct Column;
@@ -49,6 +51,9 @@ public:
     // where several tills share the books, what one numbers or counts waits for the
     // other's store. A year file is written by one connection at a time already.
     bool lockUntilCommit(const QSqlDatabase &db, qint64 key) const;
+    // Waiting at most waitMs, in turn with the others who wait: whether the lock was taken;
+    // nothing when the statement failed otherwise. Not taken, the transaction is spoilt.
+    std::optional<bool> lockUntilCommitWithin(const QSqlDatabase &db, qint64 key, int waitMs) const;
 
 private:
     Engine m_engine;

@@ -94,4 +94,11 @@ bool lockBookWrites(const QSqlDatabase &db)
     return SqlDialect::of(db).lockUntilCommit(db, kBookWritesLock);
 }
 
+bool tryLockBookWrites(const QSqlDatabase &db, int waitMs, bool &busy)
+{
+    const std::optional<bool> taken = SqlDialect::of(db).lockUntilCommitWithin(db, kBookWritesLock, waitMs);
+    busy = taken == false;
+    return taken.value_or(false);
+}
+
 } // namespace bazarnova
