@@ -2,6 +2,7 @@
 
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
+#include "data/ServerCopy.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "data/YearFiles.h"
@@ -141,22 +142,51 @@ bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Prog
         if (progress && percent != shown)
             progress(shown = percent);
     };
+    // Between a year file and a server the rows go through the server's COPY; the rows
+    // of statements of several rows serve any other pair.
+    const bool copies = ServerCopy::serves(source, target);
+    const SqlDialect serverDialect = SqlDialect::of(targetDialect.isPostgreSQL() ? target : source);
     for (const TableDefinition &table : tables) {
-        QSqlQuery read(source);
-        read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(table.name))))
-            return logFailure("rows not read:", read);
+        QSqlQuery shaped(source);
+        if (!shaped.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Schema::quoted(table.name))))
+            return logFailure("rows not read:", shaped);
         const QHash<QString, QString> targetTypes = targetDialect.columnTypes(target, table.name);
+        const QHash<QString, QString> serverTypes =
+            copies ? serverDialect.columnTypes(targetDialect.isPostgreSQL() ? target : source, table.name)
+                   : QHash<QString, QString>();
         QStringList columns;
         QList<bool> numbers;
-        const QSqlRecord shape = read.record();
+        QList<ServerCopy::Kind> kinds;
+        const QSqlRecord shape = shaped.record();
         for (int c = 0; c < shape.count(); ++c) {
             const QString name = shape.fieldName(c);
             if (!targetTypes.contains(name.toLower()))
                 continue; // a column the program no longer keeps
             columns << name;
             numbers << (targetDialect.isPostgreSQL() && isNumberType(targetTypes.value(name.toLower())));
+            const QString serverType = serverTypes.value(name.toLower());
+            kinds << (isNumberType(serverType)               ? ServerCopy::Kind::Number
+                      : serverType == QLatin1String("bytea") ? ServerCopy::Kind::Bytes
+                                                             : ServerCopy::Kind::Text);
         }
+        shaped.finish();
+        if (copies) {
+            const auto rowDone = [&] {
+                if (++done % 4096 == 0)
+                    report();
+                return true;
+            };
+            const bool copied = targetDialect.isPostgreSQL()
+                                    ? ServerCopy::fileToServer(source, target, table.name, columns, kinds, rowDone)
+                                    : ServerCopy::serverToFile(source, target, table.name, columns, kinds, rowDone);
+            if (!copied)
+                return false;
+            continue;
+        }
+        QSqlQuery read(source);
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(table.name))))
+            return logFailure("rows not read:", read);
         RowWriter writer(target, table.name, columns, numbers);
         while (read.next()) {
             if (!writer.add(read.record()))
