@@ -1,8 +1,9 @@
 // A year moved onto a server and back (the backup screen's and the database-path screen's
 // moves) on a private PostgreSQL cluster of this machine, beside the same rows carried by
 // the tools' own COPY: sqlite3's CSV output piped into psql's \copy, and psql's \copy out
-// piped into sqlite3's .import, into tables made as the move makes them (untimed). The move
-// also makes its tables and indexes and checks the file; the ratio is the figure to watch.
+// piped into sqlite3's .import, into tables made as the move makes them (untimed), then
+// their indexes over the rows (timed, as in the move). The move also makes its tables and
+// brings the file up to date; the ratio is the figure to watch.
 //   BAZARNOVA_BENCH_INVOICES  invoices of the generated year; default 100,000
 //   BAZARNOVA_PG_FSYNC        the server's flushes to disk: on (default) or off
 // CTest runs it on a small year; for figures run it by hand pinned to two cores:
@@ -64,17 +65,20 @@ void run(QSqlQuery &query, const QString &sql)
         throw std::runtime_error(("statement failed: " + sql).toStdString());
 }
 
-// The reference's tables: made on the server as the move makes them, outside the timing.
-void makeReferenceTables(const ServerLocation &server)
+// The reference's tables: made on the server as the move makes them, outside the timing,
+// and (timed) their indexes once the rows are in, as the move does.
+void makeReferenceTables(const ServerLocation &server, bool indexes = false)
 {
     ServerConnection connection(server);
     const QSqlDatabase db = connection.db();
     Transaction transaction(db);
     QSqlQuery query(db);
-    run(query, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kReferenceSchema));
-    run(query, QStringLiteral("CREATE SCHEMA %1").arg(kReferenceSchema));
+    if (!indexes) {
+        run(query, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(kReferenceSchema));
+        run(query, QStringLiteral("CREATE SCHEMA %1").arg(kReferenceSchema));
+    }
     run(query, QStringLiteral("SET LOCAL search_path TO %1").arg(kReferenceSchema));
-    if (!YearTables::make(db) || !transaction.commit())
+    if (!(indexes ? YearTables::makeIndexes(db) : YearTables::makeTables(db)) || !transaction.commit())
         throw std::runtime_error("reference tables not made");
 }
 
@@ -176,7 +180,18 @@ void referenceToFile(const Setup &s, const QString &file)
     runScript(lines);
 }
 
-// An empty year file with the year's tables, as the move to a file makes them.
+void makeFileIndexes(const QString &path)
+{
+    YearDatabase file(QStringLiteral("transfer-bench-reference"));
+    if (file.open(path) != YearDatabase::OpenStatus::Opened)
+        throw std::runtime_error("no year file opened");
+    Transaction transaction(file.connection());
+    if (!YearTables::makeIndexes(file.connection()) || !transaction.commit())
+        throw std::runtime_error("no year file's indexes made");
+}
+
+// An empty year file with the year's tables (their indexes come after the rows), as the
+// move to a file makes them.
 void makeEmptyYearFile(const QString &path)
 {
     QFile::remove(path);
@@ -188,7 +203,7 @@ void makeEmptyYearFile(const QString &path)
     if (file.open(path) != YearDatabase::OpenStatus::Opened)
         throw std::runtime_error("no year file opened");
     Transaction transaction(file.connection());
-    if (!YearTables::make(file.connection()) || !transaction.commit())
+    if (!YearTables::makeTables(file.connection()) || !transaction.commit())
         throw std::runtime_error("no year file's tables made");
 }
 
@@ -204,7 +219,11 @@ static void MoveYearToServer_BesideCopy(benchmark::State &state)
                 return YearTransfer::fileToServer(s.yearFile, s.cluster->server(), kYear, YearTransfer::Replace::Yes)
                     .ok();
             },
-            [&] { referenceToServer(s); }, [&] { makeReferenceTables(s.cluster->server()); });
+            [&] {
+                referenceToServer(s);
+                makeReferenceTables(s.cluster->server(), true);
+            },
+            [&] { makeReferenceTables(s.cluster->server()); });
         state.counters["rows"] = double(s.rows);
     } catch (const std::exception &failure) {
         state.SkipWithError(failure.what());
@@ -227,7 +246,11 @@ static void MoveYearToFile_BesideCopy(benchmark::State &state)
             [&] {
                 return YearTransfer::serverToFile(s.cluster->server(), kYear, moved, YearTransfer::Replace::Yes).ok();
             },
-            [&] { referenceToFile(s, copied); }, [&] { makeEmptyYearFile(copied); });
+            [&] {
+                referenceToFile(s, copied);
+                makeFileIndexes(copied);
+            },
+            [&] { makeEmptyYearFile(copied); });
         state.counters["rows"] = double(s.rows);
     } catch (const std::exception &failure) {
         state.SkipWithError(failure.what());

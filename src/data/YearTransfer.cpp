@@ -126,6 +126,20 @@ private:
     ServerConnection m_connection;
 };
 
+// The rows are carried before the indexes are made over them: the rows take most of the
+// time reported, the indexes the rest.
+int rowsEnd(int from, int to)
+{
+    return from + (to - from) * 9 / 10;
+}
+
+bool reported(const Progress &progress, int percent)
+{
+    if (progress)
+        progress(percent);
+    return true;
+}
+
 } // namespace
 
 bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Progress &progress, int from, int to)
@@ -230,11 +244,12 @@ Status fileToServer(const QString &yearFile, const ServerLocation &server, int y
     // The server's DDL is transactional: the old year stays whole until the new one is.
     Transaction transaction(db);
     QSqlQuery query(db);
-    const bool moved = transaction.isActive()
-                       && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
-                       && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
-                       && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema)) && YearTables::make(db)
-                       && copyRows(file.connection(), db, progress, from, to) && transaction.commit();
+    const bool moved =
+        transaction.isActive() && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
+        && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
+        && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema)) && YearTables::makeTables(db)
+        && copyRows(file.connection(), db, progress, from, rowsEnd(from, to)) && YearTables::makeIndexes(db)
+        && reported(progress, to) && transaction.commit();
     if (!moved) {
         if (query.lastError().isValid())
             logFailure("year not moved to the server:", query);
@@ -273,8 +288,9 @@ Status serverToFile(const ServerLocation &server, int year, const QString &yearF
             Transaction reading(serverYear.connection());
             QSqlQuery(serverYear.connection()).exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Transaction writing(file.connection());
-            written = reading.isActive() && writing.isActive() && YearTables::make(file.connection())
-                      && copyRows(serverYear.connection(), file.connection(), progress, from, to) && writing.commit();
+            written = reading.isActive() && writing.isActive() && YearTables::makeTables(file.connection())
+                      && copyRows(serverYear.connection(), file.connection(), progress, from, rowsEnd(from, to))
+                      && YearTables::makeIndexes(file.connection()) && reported(progress, to) && writing.commit();
         }
     }
     if (written && QFileInfo::exists(yearFile)) {
