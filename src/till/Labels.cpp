@@ -5,6 +5,8 @@
 #include "values/Amount.h"
 #include "values/NumericInput.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <zint.h>
 
@@ -93,24 +95,52 @@ Outcome<QImage> qrCodeImage(const QString &text)
     return symbolImage(BARCODE_QRCODE, text.trimmed(), 4);
 }
 
-Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, const QString &path)
+namespace {
+
+using DrawnLabel = std::pair<const LabelGoods *, QImage>;
+
+// Each label as many times as its count, with its barcode drawn once a goods.
+Outcome<QList<DrawnLabel>> drawnLabels(const QList<LabelGoods> &goods)
 {
-    const Outcome<QSizeF> size = sheet.labelSize();
-    if (!size)
-        return Status::failure(size);
-    QList<std::pair<const LabelGoods *, QImage>> labels;
+    QList<DrawnLabel> labels;
     for (const LabelGoods &item : goods) {
         const Outcome<QImage> barcode = barcodeImage(item.barcode);
         if (!barcode)
-            return failed(LabelTexts::BarcodeFailed.arg(item.barcode, item.name, barcode.error()));
+            return Outcome<QList<DrawnLabel>>::failure(LabelTexts::BarcodeFailed.arg(item.barcode, item.name,
+                                                                                     barcode.error()));
         for (int copy = 0; copy < item.count; ++copy)
             labels.append({&item, barcode.value()});
     }
     if (labels.isEmpty())
-        return failed(LabelTexts::NoLabels);
+        return Outcome<QList<DrawnLabel>>::failure(LabelTexts::NoLabels);
+    return Outcome<QList<DrawnLabel>>::success(labels);
+}
+
+Status writePages(const QList<ReportPage> &pages, const QString &path)
+{
+    if (const Status written = ReportPainter::writePdf(pages, path); !written)
+        return failed(LabelTexts::PdfFailed.arg(written.error()), Problem::Failed);
+    return succeeded();
+}
+
+bool fitsABarcode(const QSizeF &size)
+{
+    return size.width() >= kSmallestWidth && size.height() >= kSmallestHeight;
+}
+
+} // namespace
+
+Outcome<QList<ReportPage>> labelSheetPages(const QList<LabelGoods> &goods, const LabelSheet &sheet)
+{
+    const Outcome<QSizeF> size = sheet.labelSize();
+    if (!size)
+        return Outcome<QList<ReportPage>>::failure(size);
+    const Outcome<QList<DrawnLabel>> labels = drawnLabels(goods);
+    if (!labels)
+        return Outcome<QList<ReportPage>>::failure(labels);
     const int perSheet = sheet.rows * sheet.columns;
     QList<ReportPage> pages;
-    for (qsizetype index = 0; index < labels.size(); ++index) {
+    for (qsizetype index = 0; index < labels.value().size(); ++index) {
         if (index % perSheet == 0)
             pages.append(ReportPage{LabelSheet::kPaper, {}, {}, {}, {}, {}});
         const int place = int(index % perSheet);
@@ -121,10 +151,66 @@ Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, c
             LabelSheet::kPaper.width() - sheet.marginRight - column * (size.value().width() + sheet.gapX);
         const QRectF box(right - size.value().width(), sheet.marginTop + row * (size.value().height() + sheet.gapY),
                          size.value().width(), size.value().height());
-        placeLabel(pages.last(), box, *labels[index].first, labels[index].second);
+        placeLabel(pages.last(), box, *labels.value()[index].first, labels.value()[index].second);
     }
-    if (const Status written = ReportPainter::writePdf(pages, path); !written)
-        return failed(LabelTexts::PdfFailed.arg(written.error()), Problem::Failed);
+    return Outcome<QList<ReportPage>>::success(pages);
+}
+
+Status writeLabelsPdf(const QList<LabelGoods> &goods, const LabelSheet &sheet, const QString &path)
+{
+    const Outcome<QList<ReportPage>> pages = labelSheetPages(goods, sheet);
+    return pages ? writePages(pages.value(), path) : Status::failure(pages);
+}
+
+Status LabelRoll::check() const
+{
+    if (!fitsABarcode(QSizeF(width, height)))
+        return failed(LabelTexts::RollTooSmall.arg(QString::number(width, 'f', 1), QString::number(height, 'f', 1)));
+    return succeeded();
+}
+
+Outcome<QList<ReportPage>> labelRollPages(const QList<LabelGoods> &goods, const LabelRoll &roll)
+{
+    if (const Status fits = roll.check(); !fits)
+        return Outcome<QList<ReportPage>>::failure(fits);
+    const Outcome<QList<DrawnLabel>> labels = drawnLabels(goods);
+    if (!labels)
+        return Outcome<QList<ReportPage>>::failure(labels);
+    QList<ReportPage> pages;
+    for (const DrawnLabel &label : labels.value()) {
+        pages.append(ReportPage{QSizeF(roll.width, roll.height), {}, {}, {}, {}, {}});
+        placeLabel(pages.last(), QRectF(QPointF(0, 0), pages.last().paper), *label.first, label.second);
+    }
+    return Outcome<QList<ReportPage>>::success(pages);
+}
+
+Status writeLabelRollPdf(const QList<LabelGoods> &goods, const LabelRoll &roll, const QString &path)
+{
+    const Outcome<QList<ReportPage>> pages = labelRollPages(goods, roll);
+    return pages ? writePages(pages.value(), path) : Status::failure(pages);
+}
+
+Status printLabelsOnRoll(const QList<LabelGoods> &goods, const LabelRoll &roll)
+{
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("labels.pdf"));
+    if (const Status written = writeLabelRollPdf(goods, roll, pdf); !written)
+        return written;
+    // The page is the label: the queue is told its size, so it neither scales nor centres it on A4.
+    QStringList arguments{QStringLiteral("-o"),
+                          QStringLiteral("PageSize=Custom.%1x%2mm").arg(roll.width).arg(roll.height),
+                          QStringLiteral("-o"), QStringLiteral("fit-to-page=false"), pdf};
+    if (!roll.queue.trimmed().isEmpty())
+        arguments = QStringList{QStringLiteral("-d"), roll.queue.trimmed()} + arguments;
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), arguments);
+    if (!lp.waitForFinished(30000) || lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0) {
+        const QString reason = QString::fromLocal8Bit(lp.readAllStandardError()).trimmed();
+        return failed(LabelTexts::RollRefused.arg(roll.queue.trimmed().isEmpty() ? LabelTexts::DefaultPrinter
+                                                                                 : roll.queue.trimmed(),
+                                                  reason.isEmpty() ? lp.errorString() : reason),
+                      Problem::Failed);
+    }
     return succeeded();
 }
 

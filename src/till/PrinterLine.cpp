@@ -46,17 +46,11 @@ Status sendByNetwork(const PrinterPath &path, const QByteArray &bytes, int timeo
 
 Status sendBySerial(const PrinterPath &path, const QByteArray &bytes, int timeoutMs)
 {
-    if (!QFileInfo::exists(path.place))
-        return failed(PrinterTexts::PortMissing.arg(path.place), Problem::Failed);
-    QSerialPort port(path.place);
-    port.setBaudRate(path.number);
-    if (!port.open(QIODevice::WriteOnly)) {
-        if (port.error() == QSerialPort::PermissionError || port.error() == QSerialPort::ResourceError)
-            return failed(PrinterTexts::PortBusy.arg(path.place), Problem::Failed);
-        return failed(PrinterTexts::PortFailed.arg(path.place, port.errorString()), Problem::Failed);
-    }
-    if (!writeAll(port, bytes, timeoutMs))
-        return failed(PrinterTexts::NoAnswer.arg(path.shown()), Problem::Failed);
+    QSerialPort port;
+    if (const Status opened = openSerialLine(path, port); !opened)
+        return opened;
+    if (const Status written = writeToSerialLine(port, path, bytes, timeoutMs); !written)
+        return written;
     port.close();
     return succeeded();
 }
@@ -77,6 +71,27 @@ Status sendToQueue(const PrinterPath &path, const QByteArray &bytes, int timeout
 }
 
 } // namespace
+
+Status openSerialLine(const PrinterPath &path, QSerialPort &port)
+{
+    if (!QFileInfo::exists(path.place))
+        return failed(PrinterTexts::PortMissing.arg(path.place), Problem::Failed);
+    port.setPortName(path.place);
+    port.setBaudRate(path.number);
+    if (!port.open(QIODevice::WriteOnly)) {
+        if (port.error() == QSerialPort::PermissionError || port.error() == QSerialPort::ResourceError)
+            return failed(PrinterTexts::PortBusy.arg(path.place), Problem::Failed);
+        return failed(PrinterTexts::PortFailed.arg(path.place, port.errorString()), Problem::Failed);
+    }
+    return succeeded();
+}
+
+Status writeToSerialLine(QSerialPort &port, const PrinterPath &path, const QByteArray &bytes, int timeoutMs)
+{
+    if (!writeAll(port, bytes, timeoutMs))
+        return failed(PrinterTexts::NoAnswer.arg(path.shown()), Problem::Failed);
+    return succeeded();
+}
 
 Outcome<PrinterPath> PrinterPath::parse(const QString &text)
 {

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QSerialPort;
+
 namespace bazarnova {
 
 namespace PrinterTexts {
@@ -37,5 +39,9 @@ struct PrinterPath {
 // Sends the bytes and waits until they are gone; fails with the Persian reason when the
 // printer is not there, refuses, or stops taking bytes for `timeoutMs`.
 Status sendToPrinter(const PrinterPath &path, const QByteArray &bytes, int timeoutMs = 5000);
+
+// A serial path's line opened for writing, for a device that takes many small writes (the pole display).
+Status openSerialLine(const PrinterPath &path, QSerialPort &port);
+Status writeToSerialLine(QSerialPort &port, const PrinterPath &path, const QByteArray &bytes, int timeoutMs = 2000);
 
 } // namespace bazarnova

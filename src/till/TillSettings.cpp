@@ -26,6 +26,9 @@ TillSettings TillSettings::load(const QSettings &s)
     t.labelSheet.marginRight = value("LabelMarginRight", t.labelSheet.marginRight).toDouble();
     t.labelSheet.gapX = value("LabelGapX", t.labelSheet.gapX).toDouble();
     t.labelSheet.gapY = value("LabelGapY", t.labelSheet.gapY).toDouble();
+    t.labelRoll.width = value("LabelRollWidth", t.labelRoll.width).toDouble();
+    t.labelRoll.height = value("LabelRollHeight", t.labelRoll.height).toDouble();
+    t.labelRoll.queue = value("LabelRollQueue", t.labelRoll.queue).toString();
     t.shopBarcodePrefix = value("ShopBarcodePrefix", t.shopBarcodePrefix).toString();
     t.scalePatterns = value("ScalePatterns", t.scalePatterns).toStringList();
     t.displayScreen = value("DisplayScreen", t.displayScreen).toInt();
@@ -48,6 +51,9 @@ void TillSettings::save(QSettings &s) const
     set("LabelMarginRight", labelSheet.marginRight);
     set("LabelGapX", labelSheet.gapX);
     set("LabelGapY", labelSheet.gapY);
+    set("LabelRollWidth", labelRoll.width);
+    set("LabelRollHeight", labelRoll.height);
+    set("LabelRollQueue", labelRoll.queue);
     set("ShopBarcodePrefix", shopBarcodePrefix);
     set("ScalePatterns", scalePatterns);
     set("DisplayScreen", displayScreen);

@@ -17,6 +17,7 @@ struct TillSettings {
     bool cut = true;     // the printer cuts after the receipt
     bool drawer = false; // a drawer hangs on the printer
     LabelSheet labelSheet;
+    LabelRoll labelRoll;
     QString shopBarcodePrefix = QStringLiteral("200");
     QStringList scalePatterns; // ScalePattern::written()
     int displayScreen = -1;    // the customer's screen among QGuiApplication::screens(); -1: none

@@ -10,6 +10,7 @@
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
+#include "till/Labels.h"
 #include "widgets/ApplicationLook.h"
 
 #include <QAction>
@@ -223,6 +224,7 @@ private slots:
     void initTestCase();
     void receiptStraightToThePrinter();
     void a5InvoiceFromThePreview();
+    void labelsOnTheRoll();
 };
 
 void PrintThroughCupsTest::initTestCase()
@@ -291,6 +293,35 @@ void PrintThroughCupsTest::a5InvoiceFromThePreview()
     checkPrinted(file, scene.output.kept,
                  {"فاكتور فروش", "رضايي", "علي", "دفتر", "قلم", "سپاسگزاريم", "امضاء مشتري", "www.example.ir"},
                  QStringLiteral("cups-a5"));
+}
+
+void PrintThroughCupsTest::labelsOnTheRoll()
+{
+    // The label printer's roll: each label a page of the label's size, sent by lp to the queue.
+    const QList<LabelGoods> goods{{QStringLiteral("دفتر صد برگ"), 20000, QStringLiteral("590123412345"), 2},
+                                  {QStringLiteral("پاك كن"), 5000, QStringLiteral("PK-204"), 1}};
+    const QStringList before = printedFiles();
+    const Status sent = printLabelsOnRoll(goods, LabelRoll{50, 30, expectedPrinter()});
+    QVERIFY2(sent, qPrintable(sent.error()));
+    QString file;
+    waitForPrintedFile(before, &file);
+    const QString facts = run(QStringLiteral("pdfinfo"), {file});
+    QVERIFY2(facts.contains(QRegularExpression(QStringLiteral("Pages: +3\\n"))), qPrintable(facts));
+    // 50 × 30 mm is 141.7 × 85 points: the queue kept the label's size, not A4's.
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size: +([0-9.]+) x ([0-9.]+) pts")).match(facts);
+    QVERIFY2(size.hasMatch(), qPrintable(facts));
+    // Ghostscript behind CUPS-PDF may keep it upright and turn it (Page rot: 90).
+    const double width = size.captured(1).toDouble();
+    const double height = size.captured(2).toDouble();
+    QVERIFY2(qAbs(qMax(width, height) - 141.7) <= 2 && qAbs(qMin(width, height) - 85.0) <= 2, qPrintable(facts));
+    const QString base = outputPath(QStringLiteral("cups-label-roll"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), file, base});
+    QStringList found;
+    for (int page = 1; page <= 3; ++page)
+        found << run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), base + QStringLiteral("-%1.png").arg(page)})
+                     .trimmed();
+    QCOMPARE(found, (QStringList{"EAN-13:5901234123457", "EAN-13:5901234123457", "CODE-128:PK-204"}));
 }
 
 QTEST_MAIN(PrintThroughCupsTest)

@@ -5,6 +5,7 @@
 #include "till/Labels.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +46,8 @@ private slots:
     void sheetReadsBack();
     void sheetThatDoesNotFit_data();
     void sheetThatDoesNotFit();
+    void rollReadsBack();
+    void rollThatIsTooSmall();
     void barcodeForGoodsWithout();
 };
 
@@ -112,6 +115,37 @@ void GoodsLabelsTest::sheetThatDoesNotFit()
                                           folder.filePath(QStringLiteral("labels.pdf")));
     QCOMPARE(written.error(), message);
     QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("labels.pdf"))));
+}
+
+void GoodsLabelsTest::rollReadsBack()
+{
+    const QList<LabelGoods> goods{{QStringLiteral("دفتر صد برگ"), 20000, QStringLiteral("590123412345"), 2},
+                                  {QStringLiteral("پاك كن"), 5000, QStringLiteral("PK-204"), 1}};
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("roll.pdf"));
+    const Status written = writeLabelRollPdf(goods, LabelRoll{50, 30, {}}, pdf);
+    QVERIFY2(written, qPrintable(written.error()));
+    QFile::remove(outputPath(QStringLiteral("goods-labels-roll.pdf")));
+    QFile::copy(pdf, outputPath(QStringLiteral("goods-labels-roll.pdf")));
+    // One label a page, each page the label's size.
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    const QString facts = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(facts.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))), qPrintable(facts));
+    QVERIFY2(facts.contains(QRegularExpression(QStringLiteral("Page size:\\s+14[12](\\.\\d+)? x 85(\\.\\d+)? pts"))),
+             qPrintable(facts));
+    const QString notebook = QStringLiteral("EAN-13:5901234123457");
+    QCOMPARE(readBarcodes(pdf, folder.path()),
+             (QList<QStringList>{{notebook}, {notebook}, {QStringLiteral("CODE-128:PK-204")}}));
+}
+
+void GoodsLabelsTest::rollThatIsTooSmall()
+{
+    QTemporaryDir folder;
+    const Status written = writeLabelRollPdf({{QStringLiteral("قلم"), 1000, QStringLiteral("123"), 1}},
+                                             LabelRoll{25, 40, {}}, folder.filePath(QStringLiteral("roll.pdf")));
+    QCOMPARE(written.error(), LabelTexts::RollTooSmall.arg(QStringLiteral("25.0"), QStringLiteral("40.0")));
 }
 
 void GoodsLabelsTest::barcodeForGoodsWithout()

@@ -1,6 +1,7 @@
 // Receipts sent as ESC/POS raster to a captured printer (a loopback port 9100 and a socat
 // pseudo-terminal), read back into a picture and held against the receipt page itself; the drawer's pulse.
 #include "invoices/SaleInvoicePrint.h"
+#include "money/ShiftPrints.h"
 #include "printing/ReportPainter.h"
 #include "support/YearFileFixtures.h"
 #include "till/EscPos.h"
@@ -8,6 +9,7 @@
 #include "till/Till.h"
 
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -176,6 +178,9 @@ private slots:
     void drawerAfterCashOnly_data();
     void drawerAfterCashOnly();
     void reprintIsMarked();
+    void zCloseOnTheReceiptPrinter();
+    void reprintMarkOnPrintedPages_data();
+    void reprintMarkOnPrintedPages();
     void printerFaults_data();
     void printerFaults();
 };
@@ -300,6 +305,103 @@ void ThermalReceiptsTest::reprintIsMarked()
     const int shift = again.image.height() - first.image.height();
     QCOMPARE(again.image.copy(0, shift, 384, first.image.height()), first.image);
     again.image.save(outputPath(QStringLiteral("thermal-reprint.png")));
+}
+
+void ThermalReceiptsTest::zCloseOnTheReceiptPrinter()
+{
+    // The shift's Z page at the roll's width, as the shift screen hands it to the till.
+    ShiftRow shift{7,
+                   QStringLiteral("صندوق 1"),
+                   QStringLiteral("مريم"),
+                   QStringLiteral("1405/09/24"),
+                   QStringLiteral("1405/09/24 08:00"),
+                   500000,
+                   true};
+    ShiftFigures figures;
+    figures.openingFloat = 500000;
+    figures.cashReceived = 1250000;
+    figures.cashRefunded = 50000;
+    figures.cardReceived = 800000;
+    figures.expectedCash = 1700000;
+    ZCloseRow z;
+    z.number = 3;
+    z.shift = 7;
+    z.till = shift.till;
+    z.cashier = shift.cashier;
+    z.day = shift.day;
+    z.closed = QStringLiteral("1405/09/24 16:00");
+    z.openingFloat = 500000;
+    z.expected = 1700000;
+    z.counted = 1690000;
+    z.difference = -10000;
+    const QList<ReportPage> pages = shiftReportPages(shift, figures, z, QStringLiteral("فروشگاه نور"), 80);
+    const TillSettings settings = till({}, 80, true, true);
+    Status sent = failed({});
+    const QByteArray bytes = capturedOverTcp(
+        [&](const QString &path) {
+            TillSettings on = settings;
+            on.printer = path;
+            return printOnReceiptPrinter(pages, on);
+        },
+        sent);
+    QVERIFY2(sent, qPrintable(sent.error()));
+    const Printed printed = readBack(bytes);
+    QVERIFY(printed.initialised);
+    QCOMPARE(printed.image.width(), 576);
+    QCOMPARE(printed.tail, Cut); // never the drawer with a Z
+    QTemporaryDir folder;
+    const QImage page = pageAsPrinted(pages, 576, folder.path());
+    QVERIFY(differing(printed.image, page) <= 0.01);
+    printed.image.save(outputPath(QStringLiteral("z-close-thermal-80.png")));
+}
+
+void ThermalReceiptsTest::reprintMarkOnPrintedPages_data()
+{
+    QTest::addColumn<bool>("roll");
+    QTest::newRow("receipt roll: the page grows by the strip") << true;
+    QTest::newRow("A5 sheet: the mark in the corner") << false;
+}
+
+void ThermalReceiptsTest::reprintMarkOnPrintedPages()
+{
+    QFETCH(bool, roll);
+    SalePrint sale;
+    sale.header.code = 12;
+    sale.header.date = QStringLiteral("1405/09/24");
+    sale.header.total = sale.header.paid = 20000;
+    sale.grid = LineGrid(InvoiceKind::Sale, 1);
+    sale.grid.row(0).goods = QStringLiteral("دفتر");
+    sale.grid.row(0).count = Quantity::fromWhole(1);
+    sale.grid.row(0).salePrice = sale.grid.row(0).total = 20000;
+    ShopSettings shop = receiptShop();
+    shop.printPaper = roll ? 1 : 0;
+    const QList<ReportPage> pages = salePages(sale, shop, {}, {});
+    const QList<ReportPage> marked = markedAsReprint(pages);
+    QVERIFY(ReportPainter::writePdf(marked, outputPath(roll ? QStringLiteral("reprint-roll.pdf")
+                                                            : QStringLiteral("reprint-a5.pdf"))));
+    QCOMPARE(marked.size(), pages.size());
+    QCOMPARE(marked.first().textsOf(QStringLiteral("ReprintMark")), QStringList{TillTexts::ReprintMark});
+    const QRectF mark = marked.first().texts.first().rect;
+    // Nothing the page draws lies under the mark: on the roll every box moved below it, on a
+    // sheet the corner it takes is blank paper on the page as it was.
+    if (roll) {
+        for (const PlacedText &text : marked.first().texts.mid(1))
+            QVERIFY2(text.rect.top() >= mark.bottom(), qPrintable(text.text));
+    } else {
+        constexpr double kDotsPerMm = 8;
+        QImage page((pages.first().paper * kDotsPerMm).toSize(), QImage::Format_Grayscale8);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.scale(kDotsPerMm, kDotsPerMm);
+        ReportPainter::paintPage(pages.first(), painter);
+        painter.end();
+        const QRect corner = QRectF(mark.topLeft() * kDotsPerMm, mark.size() * kDotsPerMm).toRect();
+        for (int y = corner.top(); y <= corner.bottom(); ++y)
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                QVERIFY2(qGray(page.pixel(x, y)) > 200, qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+    }
+    QCOMPARE(marked.first().texts.size(), pages.first().texts.size() + 1);
+    QCOMPARE(marked.first().paper.height() > pages.first().paper.height(), roll);
 }
 
 void ThermalReceiptsTest::printerFaults_data()

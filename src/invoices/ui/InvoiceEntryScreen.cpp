@@ -21,6 +21,7 @@
 #include "printing/ReportOutput.h"
 #include "terminal/PaymentTerminal.h"
 #include "till/Labels.h"
+#include "till/PoleDisplay.h"
 #include "till/Till.h"
 #include "till/ui/CustomerDisplay.h"
 #include "values/Amount.h"
@@ -253,8 +254,11 @@ void InvoiceEntryScreen::buildScreen()
         addScreenAction(this, menuOn, EntryTexts::StoreCashSale, Qt::Key_F4, [this] { storeCashSale(); });
     if (m_mode == EntryMode::Add)
         addScreenAction(this, menuOn, TenderTexts::Title, Qt::Key_F6, [this] { tender(); });
-    if (m_description.offersPrint)
+    // The till's keys belong to a new sale only: the drawer opens for money at the counter.
+    if (m_description.storesCashSale && m_mode == EntryMode::Add) {
+        addScreenAction(this, menuOn, TillTexts::ReprintLast, Qt::Key_F10, [this] { reprintLast(); });
         addScreenAction(this, menuOn, TillTexts::DrawerRight, Qt::Key_F11, [this] { openTillDrawer(); });
+    }
     addScreenAction(this, menuOn, QStringLiteral("انصراف"), Qt::Key_Escape, [this] { reject(); });
 
     // Enter moves on and Ctrl alone moves back; the grid moves by the same keys itself.
@@ -490,8 +494,10 @@ void InvoiceEntryScreen::showToCustomer()
 {
     if (m_mode != EntryMode::Add || m_description.kind != InvoiceKind::Sale)
         return;
-    CustomerDisplay *display = CustomerDisplay::forTill(TillSettings::load(m_context.settings));
-    if (!display)
+    const TillSettings till = TillSettings::load(m_context.settings);
+    CustomerDisplay *display = CustomerDisplay::forTill(till);
+    const Outcome<PoleDisplay *> pole = PoleDisplay::forTill(till.poleDisplay);
+    if (!display && pole && !pole.value())
         return;
     QList<DisplayLine> lines;
     for (int row = 0; row < m_invoice.grid.rowCount(); ++row) {
@@ -500,7 +506,21 @@ void InvoiceEntryScreen::showToCustomer()
             lines.append({line.goods, line.count.value_or(Quantity()), line.total.value_or(0)});
     }
     const Outcome<qint64> received = m_received->amount();
-    display->showSale(lines, m_amounts.total(), received ? received.value() : m_amounts.paid());
+    const qint64 paid = received ? received.value() : m_amounts.paid();
+    if (display)
+        display->showSale(lines, m_amounts.total(), paid);
+    // The pole shows the line just scanned and the total, then what was paid and the change;
+    // a pole that fails is said once in the status line and the sale goes on without it.
+    const Status shown =
+        !pole             ? Status::failure(pole)
+        : !pole.value()   ? succeeded()
+        : m_paidTyped     ? pole.value()->show(Pole::payment(m_amounts.total(), paid))
+        : lines.isEmpty() ? pole.value()->show(Pole::welcome())
+                          : pole.value()->show(Pole::item(lines.last().count, lines.last().total, m_amounts.total()));
+    if (!shown && !m_poleFaultShown) {
+        m_poleFaultShown = true;
+        m_statusLine->setText(shown.error());
+    }
 }
 
 bool InvoiceEntryScreen::discountStep()
@@ -740,6 +760,9 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
         return;
     }
     const qint64 storedCode = tender ? tenderStore.storedCode() : m_store.storedCode();
+    // The till's last sale is what its reprint key prints, whether its receipt printed or not.
+    if (m_description.storesCashSale && m_mode == EntryMode::Add)
+        m_context.settings.setValue(TillSettings::LastReceiptKey, storedCode);
     if (m_mode != EntryMode::Change && storedCode != header.code) {
         // Another till stored one of the kind meanwhile: the print shows what this one got.
         m_invoice.header.code = storedCode;
@@ -756,7 +779,7 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
     if (m_description.offersPrint && print == PrintAnswer::Ask)
         drawerOpened = offerPrint(cash);
     else if (m_description.offersPrint && print == PrintAnswer::Yes)
-        drawerOpened = printSale(cash);
+        drawerOpened = printSale(m_invoice.header.code, cash, false);
     if (cash && !drawerOpened && TillSettings::load(m_context.settings).drawer)
         openTillDrawer(false);
     QDialog::accept();
@@ -857,19 +880,40 @@ void InvoiceEntryScreen::print()
         save();
         return;
     }
-    if (const Allowance allowed = allow(m_context, Right::Reprint, this); allowed)
+    if (const Allowance allowed = allow(m_context, tillRight(TillRight::Reprint), this); allowed)
         offerPrint(false);
     QDialog::reject();
 }
 
+void InvoiceEntryScreen::reprint()
+{
+    if (const Allowance allowed = allow(m_context, tillRight(TillRight::Reprint), this); allowed)
+        printSale(m_invoice.header.code, false, true);
+}
+
+void InvoiceEntryScreen::reprintLast()
+{
+    const QVariant last = m_context.settings.value(TillSettings::LastReceiptKey);
+    if (!last.isValid()) {
+        m_context.messages.showInfo(TillTexts::NoLastReceipt);
+        return;
+    }
+    if (const Allowance allowed = allow(m_context, tillRight(TillRight::Reprint), this); allowed)
+        printSale(last.toLongLong(), false, true);
+}
+
 bool InvoiceEntryScreen::offerPrint(bool openDrawer)
 {
-    return m_context.messages.askYesNo(EntryTexts::AskPrint) && printSale(openDrawer);
+    // A sale printed again from the register is a reprint, and says so on the paper.
+    return m_context.messages.askYesNo(EntryTexts::AskPrint)
+           && printSale(m_invoice.header.code, openDrawer, m_mode == EntryMode::View);
 }
 
 void InvoiceEntryScreen::openTillDrawer(bool onKey)
 {
-    if (onKey && !tillAllows(m_context.session, TillRight::OpenDrawer)) {
+    // After a sale the drawer opens for the money taken; on the key only for who holds the
+    // right, and no supervisor allows it on the spot (the drawer is the money itself).
+    if (onKey && !hasRight(m_context, tillRight(TillRight::OpenDrawer))) {
         m_context.messages.showInfo(TillTexts::NoRight.arg(TillTexts::DrawerRight));
         return;
     }
@@ -877,16 +921,16 @@ void InvoiceEntryScreen::openTillDrawer(bool onKey)
         m_context.messages.showInfo(opened.error());
 }
 
-bool InvoiceEntryScreen::printSale(bool openDrawer)
+bool InvoiceEntryScreen::printSale(qint64 code, bool openDrawer, bool reprint)
 {
     // The page is the sale as stored, read back: never boxes typed over and not stored.
-    const Outcome<LoadedInvoice> stored = m_store.load(m_description.kind, m_invoice.header.code, 0);
+    const Outcome<LoadedInvoice> stored = m_store.load(m_description.kind, code, 0);
     if (!stored) {
         m_context.messages.showInfo(stored.error());
         return false;
     }
     const TillSettings till = TillSettings::load(m_context.settings);
-    const bool thermal = !till.printer.trimmed().isEmpty();
+    const bool thermal = printsRaw(till);
     // The till's thermal printer takes the receipt roll whatever paper the shop prints on.
     ShopSettings settings = m_context.session.settings();
     if (thermal)
@@ -897,7 +941,8 @@ bool InvoiceEntryScreen::printSale(bool openDrawer)
     sale.grid = stored.value().grid;
     sale.cashier = m_context.session.currentUser();
     sale.time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
-    if (m_tendered) {
+    // The tender is this screen's sale's: not the till's last one its reprint key prints.
+    if (m_tendered && code == m_invoice.header.code) {
         sale.paidOtherwise = m_tendered->others;
         if (m_tendered->cash + m_tendered->change > 0) {
             sale.tendered = m_tendered->cash + m_tendered->change;
@@ -923,12 +968,6 @@ bool InvoiceEntryScreen::printSale(bool openDrawer)
     const QList<ReportPage> pages =
         salePages(sale, settings, signature, InstallSettings::defaultWebAddress(m_context.settings));
     if (thermal) {
-        // A sale printed again from the register is a reprint, and says so on the paper.
-        const bool reprint = m_mode == EntryMode::View;
-        if (reprint && !tillAllows(m_context.session, TillRight::Reprint)) {
-            m_context.messages.showInfo(TillTexts::NoRight.arg(TillTexts::ReprintRight));
-            return false;
-        }
         const Status printed = printReceipt(pages, till, openDrawer, reprint);
         if (!printed) {
             m_context.messages.showInfo(reprint ? printed.error()
@@ -936,13 +975,13 @@ bool InvoiceEntryScreen::printSale(bool openDrawer)
                                                                                   printed.error()));
             return false;
         }
-        m_context.settings.setValue(TillSettings::LastReceiptKey, sale.header.code);
         return openDrawer && till.drawer;
     }
+    const QList<ReportPage> printed = reprint ? markedAsReprint(pages) : pages;
     if (settings.printsWithPreview())
-        m_context.reports.preview(pages, salePreviewZoom(settings));
+        m_context.reports.preview(printed, salePreviewZoom(settings));
     else
-        m_context.reports.print(pages);
+        m_context.reports.print(printed);
     return false;
 }
 

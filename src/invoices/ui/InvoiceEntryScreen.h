@@ -51,6 +51,8 @@ public:
     void tender();
     void removeLine();
     void print();
+    // A stored sale's receipt again, marked as a reprint, for a user with the right (the register's key).
+    void reprint();
     void reject() override; // Esc and "انصراف": asks first in add mode
 
 private:
@@ -97,7 +99,9 @@ private:
     std::optional<TenderFigures> m_tendered;
     // True when the drawer's pulse went with the receipt.
     bool offerPrint(bool openDrawer);
-    bool printSale(bool openDrawer);
+    bool printSale(qint64 code, bool openDrawer, bool reprint);
+    // The till's last stored sale printed again, for a user with the right.
+    void reprintLast();
     // On the key, only for a user with the right; after a cash sale, always.
     void openTillDrawer(bool onKey = true);
     // The goods names of the lines, and of the stored lines a change replaces.
@@ -113,6 +117,7 @@ private:
     bool m_discountIsAmount = false;
     bool m_ready = true;
     bool m_paidTyped = false; // the paid (or received) box was typed into
+    bool m_poleFaultShown = false;
 
     QLineEdit *m_code = nullptr;
     NumericEdit *m_number = nullptr;

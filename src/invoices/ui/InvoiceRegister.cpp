@@ -8,6 +8,7 @@
 #include "kernel/Session.h"
 #include "money/ui/SettlementScreen.h"
 #include "tax/TaxIdentities.h"
+#include "till/Till.h"
 #include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -149,8 +150,10 @@ InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget 
         {QStringLiteral("جستجو بر اساس كد"), {Qt::Key_F2}, m_list->searchAnewIn(m_codeSearch)},
         {QStringLiteral("جستجو براساس نام وفاميلي"), {Qt::Key_F3}, m_list->searchAnewIn(m_nameSearch)},
         {look.addCommand, {Qt::Key_Insert}, [this] { addInvoice(); }}};
-    if (quick)
+    if (quick) {
         commands.append(ScreenCommand{RegisterTexts::QuickSale, {Qt::Key_F4}, [this] { quickSale(); }});
+        commands.append(ScreenCommand{TillTexts::ReprintMark, {Qt::Key_F9}, [this] { reprintInvoice(); }});
+    }
     commands += QList<ScreenCommand>{
         {QStringLiteral("مشاهده"),
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)},
@@ -278,6 +281,16 @@ void InvoiceRegister::viewInvoice()
 {
     if (const std::optional<qint64> code = currentCode())
         openEntry(EntryMode::View, *code);
+}
+
+void InvoiceRegister::reprintInvoice()
+{
+    const std::optional<qint64> code = currentCode();
+    if (!code)
+        return;
+    InvoiceEntryScreen entry(m_context, m_kind, EntryMode::View, *code, this);
+    if (entry.isReady())
+        entry.reprint();
 }
 
 void InvoiceRegister::changeInvoice()

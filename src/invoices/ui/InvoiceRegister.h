@@ -46,6 +46,8 @@ public:
     // A new sale with the cursor on its first goods name (sales only).
     void quickSale();
     void viewInvoice();
+    // A stored sale's receipt again, marked as a reprint.
+    void reprintInvoice();
     void changeInvoice();
     void settle();
     EntryMode lastMode() const { return m_mode; }

@@ -27,6 +27,7 @@
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "tax/ui/TaxScreens.h"
+#include "till/ui/LabelPicker.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Screen.h"
 
@@ -86,6 +87,8 @@ Menus::Menus(AppContext &context) : m_context(context)
                        }});
     facilities.append({"changes", MenuTexts::Changes, "report", [this] { openChanges(); }});
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
+    // Last, so that the keys that reach the entries before it stay as they were.
+    facilities.append({"goodsLabels", "برچسب\nکالا", "goods", [this] { openLabels(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
     // The till: its shift (opening, cash in and out, X, the Z close) and the closes made.
@@ -214,6 +217,12 @@ void Menus::openSettings()
 void Menus::openGoodsGroups()
 {
     GroupsScreen screen(m_context, GoodsPicking::Browse, {}, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openLabels()
+{
+    LabelPicker screen(m_context, m_facilities.get());
     screen.exec();
 }
 

@@ -68,6 +68,7 @@ private:
     void openCheques();
     void openRegister(InvoiceKind kind);
     void openGoodsGroups();
+    void openLabels();
     void openParties(PartyKind kind);
     void openStock();
     void openExpenses();

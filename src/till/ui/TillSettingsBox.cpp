@@ -1,5 +1,7 @@
 #include "till/ui/TillSettingsBox.h"
 
+#include "till/PoleDisplay.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -70,6 +72,14 @@ TillSettingsBox::TillSettingsBox(QWidget *parent) : QGroupBox(TillSettingsTexts:
     form->addRow(QStringLiteral("حاشيه بالا، پايين، کناره ها:"),
                  row(this, {m_marginTop, m_marginBottom, m_marginSide}));
     form->addRow(QStringLiteral("فاصله برچسب ها (افقي، عمودي):"), row(this, {m_gapX, m_gapY}));
+    m_rollWidth = millimetres(QStringLiteral("labelRollWidth"), this);
+    m_rollHeight = millimetres(QStringLiteral("labelRollHeight"), this);
+    m_rollQueue = new QLineEdit(this);
+    m_rollQueue->setObjectName(QStringLiteral("labelRollQueue"));
+    m_rollQueue->setLayoutDirection(Qt::LeftToRight);
+    m_rollQueue->setPlaceholderText(QStringLiteral("CUPS"));
+    form->addRow(QStringLiteral("رول چاپگر برچسب (عرض، ارتفاع، صف):"),
+                 row(this, {m_rollWidth, m_rollHeight, m_rollQueue}));
     m_shopPrefix = new QLineEdit(this);
     m_shopPrefix->setObjectName(QStringLiteral("shopBarcodePrefix"));
     m_shopPrefix->setMaxLength(6);
@@ -109,6 +119,9 @@ void TillSettingsBox::load(const TillSettings &s)
     m_marginSide->setValue(s.labelSheet.marginRight);
     m_gapX->setValue(s.labelSheet.gapX);
     m_gapY->setValue(s.labelSheet.gapY);
+    m_rollWidth->setValue(s.labelRoll.width);
+    m_rollHeight->setValue(s.labelRoll.height);
+    m_rollQueue->setText(s.labelRoll.queue);
     m_shopPrefix->setText(s.shopBarcodePrefix);
     m_scalePatterns->setText(s.scalePatterns.join(QStringLiteral("; ")));
     const int display = m_display->findData(s.displayScreen);
@@ -130,11 +143,19 @@ Outcome<TillSettings> TillSettingsBox::read() const
     s.labelSheet.marginLeft = s.labelSheet.marginRight = m_marginSide->value();
     s.labelSheet.gapX = m_gapX->value();
     s.labelSheet.gapY = m_gapY->value();
+    s.labelRoll.width = m_rollWidth->value();
+    s.labelRoll.height = m_rollHeight->value();
+    s.labelRoll.queue = m_rollQueue->text().trimmed();
     s.shopBarcodePrefix = m_shopPrefix->text().trimmed();
     s.displayScreen = m_display->currentData().toInt();
     s.poleDisplay = m_pole->text().trimmed();
     if (const Outcome<QSizeF> size = s.labelSheet.labelSize(); !size)
         return Outcome<TillSettings>::failure(size);
+    if (const Status roll = s.labelRoll.check(); !roll)
+        return Outcome<TillSettings>::failure(roll);
+    if (!s.poleDisplay.isEmpty())
+        if (const Outcome<PrinterPath> pole = PoleDisplay::pathOf(s.poleDisplay); !pole)
+            return Outcome<TillSettings>::failure(pole);
     for (const QString &text : m_scalePatterns->text().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const Outcome<ScalePattern> pattern = ScalePattern::parse(text);
         if (!pattern)

@@ -36,6 +36,8 @@ private:
     QSpinBox *m_labelRows;
     QSpinBox *m_labelColumns;
     QDoubleSpinBox *m_marginTop, *m_marginBottom, *m_marginSide, *m_gapX, *m_gapY;
+    QDoubleSpinBox *m_rollWidth, *m_rollHeight;
+    QLineEdit *m_rollQueue;
     QLineEdit *m_shopPrefix;
     QLineEdit *m_scalePatterns;
     QComboBox *m_display;

@@ -2,15 +2,23 @@
 // and the drawer's pulse after cash only, a printer that is down, a scale label scanned into the grid.
 #include "catalogue/ScaleBarcode.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
+#include "invoices/ui/InvoiceRegister.h"
 #include "support/EntryKeys.h"
 #include "support/KeyTyping.h"
 #include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
+#include "till/EscPos.h"
+#include "till/PoleDisplay.h"
 #include "till/PrinterLine.h"
 #include "till/Till.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace bazarnova;
@@ -62,6 +70,18 @@ void scan(QDialog &screen, const QString &digits)
     press(screen, Qt::Key_Return);
 }
 
+// The raster rows of the «چاپ مجدد» strip, as a reprint's first band begins with them.
+QByteArray reprintStrip()
+{
+    const QImage strip = EscPos::receiptImage({}, EscPos::kDots58, TillTexts::ReprintMark);
+    return EscPos::receipt(strip, false).mid(2 + 8, qsizetype(strip.height()) * EscPos::kDots58 / 8);
+}
+
+bool markedAsReprint(const QByteArray &bytes)
+{
+    return bytes.mid(2 + 8).startsWith(reprintStrip());
+}
+
 QString label(const QString &twelve)
 {
     return twelve + QString::number(ean13CheckDigit(twelve));
@@ -76,6 +96,12 @@ private slots:
     void receiptAndDrawer();
     void printerDownKeepsTheSale();
     void drawerOnItsKey();
+    void drawerKeyOnlyInANewSale();
+    void reprintLastReceipt_data();
+    void reprintLastReceipt();
+    void reprintFromTheRegister();
+    void poleShowsTheScannedLine();
+    void poleThatFailsIsSaidOnce();
     void scaleLabelInTheGrid_data();
     void scaleLabelInTheGrid();
 };
@@ -151,6 +177,144 @@ void TillSaleTest::drawerOnItsKey()
     press(screen, Qt::Key_F11);
     QCOMPARE(scene.printed(), Pulse);
     QVERIFY(scene.messages.texts().isEmpty());
+}
+
+void TillSaleTest::drawerKeyOnlyInANewSale()
+{
+    TillScene scene;
+    const qint64 code = scene.storeSale("1405/09/20", "علي", "رضايي", 1, {{"دفتر", "1", "20,000"}}, "20000");
+    for (const EntryMode mode : {EntryMode::View, EntryMode::Change}) {
+        InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, mode, code);
+        QVERIFY(showActive(&screen));
+        press(screen, Qt::Key_F11);
+        QVERIFY(scene.printed().isEmpty());
+    }
+    // A return is no sale at the counter either.
+    InvoiceEntryScreen back(scene.context, InvoiceKind::SaleReturn, EntryMode::Add);
+    QVERIFY(showActive(&back));
+    press(back, Qt::Key_F11);
+    QVERIFY(scene.printed().isEmpty());
+    // In a new sale, without the right: refused, no pulse.
+    scene.session.setRights(RightSet::of(Role::Accountant));
+    InvoiceEntryScreen sale(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&sale));
+    press(sale, Qt::Key_F11);
+    QVERIFY(scene.printed().isEmpty());
+    QCOMPARE(scene.messages.texts(), QStringList{TillTexts::NoRight.arg(TillTexts::DrawerRight)});
+}
+
+void TillSaleTest::reprintLastReceipt_data()
+{
+    QTest::addColumn<bool>("saleFirst");
+    QTest::addColumn<bool>("mayReprint");
+    QTest::addColumn<bool>("printed");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("the last sale, marked, no drawer") << true << true << true << QStringList();
+    QTest::newRow("no sale stored at this till yet") << false << true << false << QStringList{TillTexts::NoLastReceipt};
+    QTest::newRow("without the right, no supervisor")
+        << true << false << false << QStringList{RightTexts::askOverride({Right::Reprint})};
+}
+
+void TillSaleTest::reprintLastReceipt()
+{
+    QFETCH(bool, saleFirst);
+    QFETCH(bool, mayReprint);
+    QFETCH(bool, printed);
+    QFETCH(QStringList, messages);
+    TillScene scene;
+    QByteArray first;
+    if (saleFirst) {
+        InvoiceEntryScreen sale(scene.context, InvoiceKind::Sale, EntryMode::Add);
+        sale.startAtGoods();
+        QVERIFY(showActive(&sale));
+        scan(sale, Notebook);
+        press(sale, Qt::Key_F4);
+        first = scene.printed();
+        QVERIFY(first.endsWith(Pulse));
+        QVERIFY(!markedAsReprint(first));
+        scene.messages.clear();
+    }
+    if (!mayReprint)
+        scene.session.setRights(RightSet::of(Role::Cashier).with(Right::Reprint, false));
+    InvoiceEntryScreen next(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    next.startAtGoods();
+    QVERIFY(showActive(&next));
+    if (!mayReprint)
+        scene.messages.answerNo();
+    press(next, Qt::Key_F10);
+    const QByteArray again = scene.printed();
+    QCOMPARE(!again.isEmpty(), printed);
+    if (printed) {
+        QVERIFY(markedAsReprint(again));
+        QVERIFY(!again.contains(Pulse));
+        QVERIFY(again.size() > first.size() - Pulse.size());
+    }
+    QCOMPARE(scene.messages.texts(), messages);
+}
+
+void TillSaleTest::reprintFromTheRegister()
+{
+    TillScene scene;
+    scene.storeSale(scene.session.today(), "علي", "رضايي", 1, {{"دفتر", "2", "20,000"}}, "40000");
+    InvoiceRegister sales(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&sales));
+    press(sales, Qt::Key_F9);
+    const QByteArray bytes = scene.printed();
+    QVERIFY(markedAsReprint(bytes));
+    QVERIFY(!bytes.contains(Pulse));
+    QVERIFY(scene.messages.texts().isEmpty());
+}
+
+void TillSaleTest::poleShowsTheScannedLine()
+{
+    TillScene scene;
+    QTemporaryDir folder;
+    const QString device = folder.filePath(QStringLiteral("pole"));
+    const QString captured = folder.filePath(QStringLiteral("pole.bin"));
+    QProcess socat;
+    socat.start(QStringLiteral("socat"), {QStringLiteral("-u"), QStringLiteral("pty,raw,echo=0,link=") + device,
+                                          QStringLiteral("OPEN:") + captured + QStringLiteral(",creat,trunc")});
+    QVERIFY(socat.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(device), 5000);
+    TillSettings till = TillSettings::load(scene.context.settings);
+    till.poleDisplay = QStringLiteral("serial:") + device;
+    till.save(scene.context.settings);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    screen.startAtGoods();
+    QVERIFY(showActive(&screen));
+    scan(screen, Notebook);
+    scan(screen, Pen);
+    scan(screen, Pen);
+    // Each scan shows its own line and the sale's total so far.
+    const QByteArray last = Pole::item(Quantity::fromWhole(1), 10000, 40000);
+    const auto capturedBytes = [&] {
+        QFile file(captured);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(capturedBytes().endsWith(last), 5000);
+    QVERIFY(capturedBytes().contains(Pole::item(Quantity::fromWhole(1), 20000, 20000)));
+    QVERIFY(capturedBytes().contains(Pole::item(Quantity::fromWhole(1), 10000, 30000)));
+    PoleDisplay::forTill(QString()); // the line let go before socat stops
+    socat.kill();
+    socat.waitForFinished();
+}
+
+void TillSaleTest::poleThatFailsIsSaidOnce()
+{
+    TillScene scene;
+    TillSettings till = TillSettings::load(scene.context.settings);
+    till.poleDisplay = QStringLiteral("serial:/dev/bazarnova-no-pole");
+    till.save(scene.context.settings);
+    InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
+    screen.startAtGoods();
+    QVERIFY(showActive(&screen));
+    scan(screen, Notebook);
+    scan(screen, Pen);
+    // No message box stops the scans; the status line says it.
+    QVERIFY(scene.messages.texts().isEmpty());
+    QCOMPARE(screen.findChild<QLabel *>(QStringLiteral("statusLine"))->text(),
+             PrinterTexts::PortMissing.arg(QStringLiteral("/dev/bazarnova-no-pole")));
+    QCOMPARE(cell(screen, 1, GridField::Name), QStringLiteral("قلم"));
 }
 
 void TillSaleTest::scaleLabelInTheGrid_data()
