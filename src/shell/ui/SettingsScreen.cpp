@@ -1,4 +1,5 @@
 #include "shell/ui/SettingsScreen.h"
+#include "shell/ui/DisplaySettingsGroup.h"
 #include "till/ui/TillSettingsBox.h"
 
 #include "books/Books.h"
@@ -165,6 +166,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     sideColumn->addWidget(signatureBox);
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
+    m_display = new DisplaySettingsGroup(this);
+    sideColumn->addWidget(m_display);
     columns->addLayout(sideColumn);
     m_tax = new TaxSettingsGroup(this);
     columns->addWidget(m_tax);
@@ -230,6 +233,7 @@ void SettingsScreen::load()
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
+    m_display->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
     m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
@@ -351,6 +355,7 @@ void SettingsScreen::save()
         return;
     }
     m_terminal->save(m_context.settings);
+    m_display->save(m_context.settings);
     till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));

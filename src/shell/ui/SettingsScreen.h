@@ -15,6 +15,7 @@ class QPushButton;
 namespace bazarnova {
 
 class BoundedSpinBox;
+class DisplaySettingsGroup;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
@@ -85,6 +86,7 @@ private:
     QLineEdit *m_address;
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
+    DisplaySettingsGroup *m_display = nullptr;   // Persian digits and letter forms on this computer
     TillSettingsBox *m_till;
     TaxSettingsGroup *m_tax;
     QPushButton *m_save;
