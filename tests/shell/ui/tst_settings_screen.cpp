@@ -2,6 +2,7 @@
 #include "shell/ui/SettingsScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
+#include "support/YearFileFixtures.h"
 #include "values/ShownText.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/NumericEdit.h"
@@ -233,6 +234,7 @@ void SettingsScreenTest::displayChoicesAreThisComputers_data()
     QTest::newRow("both off") << 0 << 0;
     QTest::newRow("Persian digits") << 1 << 0;
     QTest::newRow("standard letters") << 0 << 1;
+    QTest::newRow("both on") << 1 << 1;
 }
 
 void SettingsScreenTest::displayChoicesAreThisComputers()
@@ -256,6 +258,8 @@ void SettingsScreenTest::displayChoicesAreThisComputers()
     SettingsScreen again(app.context);
     QCOMPARE(again.findChild<SelectOnlyComboBox *>("persianDigits")->currentIndex(), digits);
     QCOMPARE(again.findChild<SelectOnlyComboBox *>("standardLetters")->currentIndex(), letters);
+    QVERIFY(showActive(&again));
+    again.grab().save(outputPath(QStringLiteral("settings-display-%1%2.png").arg(digits).arg(letters)));
     ShownText::setOptions({});
 }
 
