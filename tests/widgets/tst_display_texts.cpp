@@ -1,8 +1,7 @@
 // The display settings on screen and on paper: what each kind of text shows with them on, and that stored text stays.
 #include "invoices/SaleInvoicePrint.h"
 #include "printing/ReportPainter.h"
-#include "support/YearFileFixtures.h"
-#include "values/Amount.h"
+#include "support/PrintedPages.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/DisplayTexts.h"
 
@@ -22,7 +21,7 @@
 #include <memory>
 
 using namespace bazarnova;
-using bazarnova::test::outputPath;
+using namespace bazarnova::test;
 
 namespace {
 
@@ -93,32 +92,6 @@ QImage pageWith(const QString &text)
     painter.scale(4, 4);
     ReportPainter::paintPage(page, painter);
     return image;
-}
-
-// A sale of a few goods, each 2 × 12,500 and the line number in rials more.
-SalePrint saleOf(int lines)
-{
-    SalePrint sale;
-    sale.header.code = 1207;
-    sale.header.date = QStringLiteral("1405/09/24");
-    sale.header.name = QStringLiteral("علي");
-    sale.header.family = QStringLiteral("رضايي");
-    sale.cashier = QStringLiteral("مريم");
-    sale.time = QStringLiteral("14:35");
-    sale.header.discount = QStringLiteral("0");
-    sale.grid = LineGrid(InvoiceKind::Sale, lines);
-    qint64 total = 0;
-    for (int line = 0; line < lines; ++line) {
-        const qint64 amount = 25'000 + line + 1;
-        sale.grid.row(line) = GridLine(lineFromTexts(QStringLiteral("دفتر مشق %1 برگ").arg(40 + line), {},
-                                                     amountText(12'500), "2", amountText(amount)));
-        total += amount;
-    }
-    sale.header.count = Quantity::fromWhole(2 * lines);
-    sale.header.total = total;
-    sale.header.paid = total - 1'000;
-    sale.header.remainder = 1'000;
-    return sale;
 }
 
 } // namespace
@@ -235,14 +208,7 @@ void DisplayTextsTest::invoiceAndReceiptInPersianDigits()
     QFETCH(int, paper);
     QFETCH(QString, name);
     ShownText::setOptions({true, false});
-    ShopSettings shop;
-    shop.invoiceHeading = QStringLiteral("فاكتور فروش");
-    shop.shopName = QStringLiteral("فروشگاه لوازم التحرير نور");
-    shop.addressAndPhone = QStringLiteral("تهران، خيابان آزادي، پلاك 12، تلفن 66001122");
-    shop.webSite = QStringLiteral("www.noor-shop.ir");
-    shop.printPaper = paper;
-    shop.receiptRoll = 80;
-    const QList<ReportPage> pages = salePages(saleOf(8), shop, {}, {});
+    const QList<ReportPage> pages = salePages(sampleSale(8), sampleShop(paper, 80), {}, {});
     // The page keeps the texts as given; Persian digits are painted, and measured so.
     bool latin = false;
     for (const PlacedText &text : pages.first().texts) {
@@ -250,7 +216,7 @@ void DisplayTextsTest::invoiceAndReceiptInPersianDigits()
         QVERIFY2(ReportPainter::fits(text), qPrintable(text.name + QLatin1Char(' ') + text.text));
     }
     QVERIFY(latin);
-    QVERIFY(ReportPainter::writePdf(pages, outputPath(name + QStringLiteral(".pdf"))).ok());
+    QVERIFY(writePdfToLookAt(pages, name));
 }
 
 void DisplayTextsTest::settingsAreKeptPerComputer()
