@@ -1,6 +1,10 @@
 // The display settings on screen and on paper: what each kind of text shows with them on, and that stored text stays.
+#include "demo/DemoYear.h"
 #include "invoices/SaleInvoicePrint.h"
+#include "money/ShiftPrints.h"
+#include "money/Shifts.h"
 #include "printing/ReportPainter.h"
+#include "support/AppFixture.h"
 #include "support/PrintedPages.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/DisplayTexts.h"
@@ -107,6 +111,7 @@ private slots:
     void printedPages();
     void invoiceAndReceiptInPersianDigits_data();
     void invoiceAndReceiptInPersianDigits();
+    void demoZInPersianDigits();
     void settingsAreKeptPerComputer();
 };
 
@@ -217,6 +222,35 @@ void DisplayTextsTest::invoiceAndReceiptInPersianDigits()
     }
     QVERIFY(latin);
     QVERIFY(writePdfToLookAt(pages, name));
+}
+
+void DisplayTextsTest::demoZInPersianDigits()
+{
+    // The demo's last Z on the roll, the way its till prints it with the digits setting on.
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 120;
+    size.goods = 40;
+    size.customers = 10;
+    size.sellers = 3;
+    size.lastDay = QStringLiteral("1405/02/20");
+    size.shiftsTill = QStringLiteral("1");
+    QVERIFY(fillDemoYear(app.db(), 1405, size).ok());
+    const Shifts shifts(app.db());
+    const QList<ZCloseRow> closes = shifts.closes({});
+    QVERIFY(!closes.isEmpty());
+    const ZCloseRow z = closes.last();
+    ShiftRow shift;
+    shift.key = z.shift;
+    shift.till = z.till;
+    shift.cashier = z.cashier;
+    shift.day = z.day;
+    shift.openingFloat = z.openingFloat;
+    shift.closed = true;
+    ShownText::setOptions({true, false});
+    const QList<ReportPage> pages = shiftReportPages(shift, shiftFigures(z.openingFloat, shifts.entries(z.shift)), z,
+                                                     QStringLiteral("فروشگاه نمونه"), 80);
+    QVERIFY(writePdfToLookAt(pages, QStringLiteral("demo-z-persian-digits")));
 }
 
 void DisplayTextsTest::settingsAreKeptPerComputer()
