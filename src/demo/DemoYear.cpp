@@ -272,7 +272,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const int lines = std::min(size.gridRows, dice.between(1, size.linesPerInvoice * 2 - 1));
         QHash<QString, Quantity> taken; // what this invoice takes of each goods so far
         for (int row = 0; row < lines; ++row) {
-            const QStringList left = returnable.keys();
+            // In name order: a hash's order changes from run to run, and the same seed makes the same year.
+            QStringList left = returnable.keys();
+            left.sort();
             const Item &item = left.isEmpty() ? items[dice.between(0, int(items.size()) - 1)]
                                               : items[itemByName.value(dice.pick(left))];
             int count = kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4);
