@@ -44,7 +44,7 @@ inline const QString Help = QStringLiteral("راهنما: Shift+F1");
 inline const QString ShiftCash = QStringLiteral("نقد صندوق");
 inline QString openShift(const QString &till, const QString &day, const QString &time, const QString &cashier)
 {
-    return QStringLiteral("صندوق %1، %4\nشیفت باز از %2 ساعت %3").arg(till, day, time, cashier);
+    return QStringLiteral("صندوق %1، %4\nباز از %2 ساعت %3").arg(till, day, time, cashier);
 }
 inline QString noOpenShift(const QString &till)
 {

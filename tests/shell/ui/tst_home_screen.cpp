@@ -155,7 +155,7 @@ void HomeScreenTest::cashInTheOpenShift_data()
                                    << "صندوق 2 شیفت باز ندارد";
     // The float 500,000, a cash sale of 40,000, 100,000 put in, 30,000 taken out.
     QTest::newRow("open shift: the X report's cash")
-        << true << true << "610,000 ریال" << QString("صندوق 2، مريم\nشیفت باز از %1 ساعت 08:30");
+        << true << true << "610,000 ریال" << QString("صندوق 2، مريم\nباز از %1 ساعت 08:30");
 }
 
 void HomeScreenTest::cashInTheOpenShift()
