@@ -50,6 +50,13 @@ inline QString noOpenShift(const QString &till)
 {
     return QStringLiteral("صندوق %1 شیفت باز ندارد").arg(till);
 }
+inline const QString TaxDeadline = QStringLiteral("سامانه موديان");
+inline QString taxDeadline(int count)
+{
+    return count == 0
+               ? QStringLiteral("هيچ صورتحساب مالياتي به مهلت ارسال نزديك نيست")
+               : QStringLiteral("%1 صورتحساب مالياتي تا ۳ روز ديگر به مهلت ارسال ميرسد يا از آن گذشته است").arg(count);
+}
 } // namespace HomeTexts
 
 // The bars of the last days' sales, the newest on the left as a right-to-left page reads.
@@ -79,7 +86,8 @@ struct HomeShortcut {
 class HomeScreen : public QWidget {
     Q_OBJECT
 public:
-    // The keys open: sales (the sales register), cheques, low stock, last sales, chart.
+    // The keys open: sales (the sales register), cheques, low stock, last sales, chart, the
+    // tax outbox (taxDeadline).
     HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts, QWidget *parent = nullptr);
 
     // Reads the figures again (the main menu calls it whenever it comes back).
@@ -110,6 +118,8 @@ private:
     QLabel *m_shiftCash;
     QLabel *m_shiftState;
     ShiftCash m_shift;
+    QWidget *m_taxCard; // while tax invoices are in use
+    QLabel *m_taxDeadline;
 };
 
 } // namespace bazarnova
