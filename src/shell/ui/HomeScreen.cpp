@@ -235,8 +235,11 @@ void HomeScreen::refreshShiftCash()
 {
     const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
     m_shiftCard->setVisible(till.has_value());
-    if (auto *grid = qobject_cast<QGridLayout *>(layout()))
-        grid->setColumnStretch(3, till ? 1 : 0);
+    // With its card the last sales keep the wider half, so that their dates and amounts stay whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+        for (int column = 0; column < 4; ++column)
+            grid->setColumnStretch(column, !till ? (column < 3 ? 1 : 0) : column < 2 ? 3 : 2);
+    }
     if (!till) {
         m_shift = {};
         return;
