@@ -190,6 +190,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // A new shop counts its drawer in shifts from the first day.
+    if (started.createdNew && !options.isSet(demo))
+        ShiftSettings::keepForNewShop(settings);
     if (options.isSet(demo) && started.createdNew
         && !makeDemoYear(database, session.currentYear(), session.today(),
                          ShiftSettings::keptTill(settings).value_or(QString()))) {

@@ -19,6 +19,7 @@ class DisplaySettingsGroup;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
+class ShiftSettingsGroup;
 class TerminalSettingsGroup;
 class TillSettingsBox;
 class TaxSettingsGroup;
@@ -87,6 +88,7 @@ private:
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
     DisplaySettingsGroup *m_display = nullptr;   // Persian digits and letter forms on this computer
+    ShiftSettingsGroup *m_shifts = nullptr;      // this till's shifts
     TillSettingsBox *m_till;
     TaxSettingsGroup *m_tax;
     QPushButton *m_save;
@@ -95,6 +97,7 @@ private:
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
     QLabel *m_logo;
+    QPushButton *m_removeLogo = nullptr;
     std::optional<QByteArray> m_chosenLogo; // chosen (or taken away: empty) while the screen is open
 };
 
