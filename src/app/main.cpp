@@ -20,6 +20,7 @@
 #include "shell/ui/StartupRestore.h"
 #include "values/Dates.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/DisplayTexts.h"
 #include "widgets/FileDialogChooser.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ constexpr DataPlacement kDataPlacement = DataPlacement::BesideProgramWhenWritabl
 const QString kApplicationId = QStringLiteral("ir.bazarnova.Bazarnova");
 
 // Fills the new demo year file, with a progress box while it works.
-bool makeDemoYear(YearDatabase &database, int year, const QString &today)
+bool makeDemoYear(YearDatabase &database, int year, const QString &today, const QString &shiftsTill)
 {
     QProgressDialog progress(QStringLiteral("ساختن يک سال نمونه از فروشگاه…"), QString(), 0, 100);
     progress.setLayoutDirection(Qt::RightToLeft);
@@ -60,6 +61,7 @@ bool makeDemoYear(YearDatabase &database, int year, const QString &today)
     database.setDurableWrites(false); // made-up data: speed first
     DemoYearSize size;
     size.lastDay = today; // a year of business up to today, not beyond
+    size.shiftsTill = shiftsTill;
     const Status filled = fillDemoYear(database.connection(), year, size, [&](int percent) {
         progress.setValue(percent);
         QCoreApplication::processEvents();
@@ -133,10 +135,22 @@ int main(int argc, char *argv[])
     options.process(app);
 
     MessageBoxes messages;
-    QSettings settings;
+    QTemporaryDir demoFolder; // removed when the program ends
+    // The demo keeps its settings in its own folder, so that nothing it sets stays: its till
+    // keeps shifts, and it shows digits and letters as this computer's settings do.
+    QSettings userSettings;
+    std::optional<QSettings> demoSettings;
+    if (options.isSet(demo)) {
+        demoSettings.emplace(QDir(demoFolder.path()).filePath(QStringLiteral("bazarnova.conf")), QSettings::IniFormat);
+        for (const char *key : {DisplaySettings::PersianDigitsKey, DisplaySettings::StandardLettersKey})
+            demoSettings->setValue(QLatin1String(key), userSettings.value(QLatin1String(key), false));
+        demoSettings->setValue(ShiftSettings::KeepKey, true);
+        demoSettings->setValue(ShiftSettings::NameKey, ShiftSettings::DefaultName);
+    }
+    QSettings &settings = demoSettings ? *demoSettings : userSettings;
+    ShownText::setOptions(DisplaySettings::load(settings));
     const SystemClock clock;
     const QString programFolder = QApplication::applicationDirPath();
-    QTemporaryDir demoFolder; // removed when the program ends
     const QString folder = options.isSet(demo) ? demoFolder.path()
                            : options.isSet(databaseFolder)
                                ? QDir(options.value(databaseFolder)).absolutePath()
@@ -179,7 +193,9 @@ int main(int argc, char *argv[])
     // A new shop counts its drawer in shifts from the first day.
     if (started.createdNew && !options.isSet(demo))
         ShiftSettings::keepForNewShop(settings);
-    if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear(), session.today())) {
+    if (options.isSet(demo) && started.createdNew
+        && !makeDemoYear(database, session.currentYear(), session.today(),
+                         ShiftSettings::keptTill(settings).value_or(QString()))) {
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;
     }

@@ -9,9 +9,11 @@
 #include "money/ChequeStates.h"
 #include "money/Expenses.h"
 #include "money/Settlements.h"
+#include "money/Shifts.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -62,6 +64,74 @@ Status moveDemoCheque(ChequeStates &states, qint64 key, bool issued, int dueDay,
         return succeeded();
     return roll == 1 ? states.bounce(key, dueDate, QString()) : states.clear(key, dueDate, QString());
 }
+
+// The demo till's shifts: one a day, opened in the morning with the same float and closed at
+// night with a Z. Most counts match; one day in seven the drawer is a little short or over.
+class DemoShifts {
+public:
+    DemoShifts(const QSqlDatabase &db, const QString &till) : m_shifts(db), m_till(till) {}
+
+    // The shift of the day of a sale, the day before closed first.
+    Status dayOf(const QString &day)
+    {
+        if (m_day == day)
+            return succeeded();
+        if (Status closed = closeDay(); !closed)
+            return closed;
+        const Outcome<qint64> opened = m_shifts.open(m_till, Cashier, day, stampOf(day, 8), Float);
+        if (!opened)
+            return Status::failure(opened);
+        m_day = day;
+        return succeeded();
+    }
+
+    // Cash fetched from the safe when the drawer holds less than a refund takes.
+    Status cashFor(qint64 refund)
+    {
+        const Outcome<ShiftFigures> figures = m_shifts.current(m_till);
+        if (!figures)
+            return Status::failure(figures);
+        const qint64 missing = refund - figures.value().expectedCash;
+        if (missing <= 0)
+            return succeeded();
+        return m_shifts.move(m_till, true, (missing / 1000000 + 1) * 1000000, QStringLiteral("از گاوصندوق برای مرجوعي"),
+                             stampOf(m_day, 12));
+    }
+
+    Status closeDay()
+    {
+        if (m_day.isEmpty())
+            return succeeded();
+        const Outcome<ShiftFigures> figures = m_shifts.current(m_till);
+        if (!figures)
+            return Status::failure(figures);
+        ZCount count;
+        count.counted = figures.value().expectedCash;
+        count.cardBatch = figures.value().cardNet();
+        if (++m_closed % 7 == 3 && count.counted > 100000) {
+            const bool short_ = m_closed % 2 == 1;
+            count.counted += short_ ? -((m_closed % 4 + 1) * 5000) : 10000;
+            count.reason = short_ ? QStringLiteral("كسري صندوق؛ پول خرد كم آمد") : QStringLiteral("اضافه صندوق");
+        }
+        const Outcome<qint64> z = m_shifts.close(m_till, count, stampOf(m_day, 21));
+        if (!z)
+            return Status::failure(z);
+        m_day.clear();
+        return succeeded();
+    }
+
+private:
+    static QString stampOf(const QString &day, int hour)
+    {
+        return QDateTime(*parseDate(day), QTime(hour, 0)).toString(Qt::ISODate);
+    }
+    static constexpr qint64 Float = 2000000;
+    inline static const QString Cashier = QStringLiteral("فروشنده");
+    Shifts m_shifts;
+    QString m_till;
+    QString m_day; // the day of the open shift
+    int m_closed = 0;
+};
 
 class Dice {
 public:
@@ -162,6 +232,11 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
     Settlements settlements(db);
     TenderStore tenders(db);
     CardPayments cards(db);
+    std::optional<DemoShifts> shifts;
+    if (!size.shiftsTill.isEmpty()) {
+        shifts.emplace(db, size.shiftsTill);
+        tenders.keepShiftsOf(size.shiftsTill);
+    }
     // A return with nothing to take back is not made: another invoice is tried in its place,
     // so that the year has the invoices asked for.
     Dice chequeDice(size.seed + 1);
@@ -197,7 +272,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         const int lines = std::min(size.gridRows, dice.between(1, size.linesPerInvoice * 2 - 1));
         QHash<QString, Quantity> taken; // what this invoice takes of each goods so far
         for (int row = 0; row < lines; ++row) {
-            const QStringList left = returnable.keys();
+            // In name order: a hash's order changes from run to run, and the same seed makes the same year.
+            QStringList left = returnable.keys();
+            left.sort();
             const Item &item = left.isEmpty() ? items[dice.between(0, int(items.size()) - 1)]
                                               : items[itemByName.value(dice.pick(left))];
             int count = kind == InvoiceKind::Purchase ? dice.between(10, 60) : dice.between(1, 4);
@@ -248,6 +325,17 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
         header.count = totals.value().count;
         // Some sales paid in full are paid half by card (typed from the terminal's slip) or
         // by transfer: numbered by the invoice, so that the dice fall as before.
+        // With shifts, a sale or a sale return is the till's: in the shift of the day the till
+        // works on (a return of an earlier day's sale in today's).
+        const bool atTill = shifts && (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn);
+        if (atTill) {
+            if (Status opened = shifts->dayOf(dateOf(year, n * daysInYear / std::max(1, size.invoices))); !opened)
+                return opened;
+        }
+        if (atTill && kind == InvoiceKind::SaleReturn) {
+            if (Status fetched = shifts->cashFor(paid); !fetched)
+                return fetched;
+        }
         const bool halfByCard = kind == InvoiceKind::Sale && paid == net && net > 1 && n % 4 == 1;
         const bool halfByTransfer = kind == InvoiceKind::Sale && paid == net && net > 1 && n % 9 == 4;
         if (halfByCard || halfByTransfer) {
@@ -264,6 +352,9 @@ Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,
                 other.journal = sent.value().payment;
             }
             if (Status stored = tenders.storeNew(header, grid, net - other.amount, {other}); !stored)
+                return stored;
+        } else if (atTill) {
+            if (Status stored = tenders.storeNew(header, grid, paid, {}); !stored)
                 return stored;
         } else if (Status stored = store.storeNew(header, grid); !stored) {
             return stored;

@@ -24,6 +24,10 @@ struct DemoYearSize {
     // The year's last day of business (today, yyyy/mm/dd): nothing is dated after it, and
     // cheques fall due up to a month beyond it. Empty: the whole year.
     QString lastDay;
+    // The till whose shifts the sales belong to: each day of sales opened with a float and
+    // closed with a Z (a few counts off by a little, with their reason), the last day's
+    // shift left open. Empty: no shifts.
+    QString shiftsTill;
 };
 
 Status fillDemoYear(const QSqlDatabase &db, int year, const DemoYearSize &size,

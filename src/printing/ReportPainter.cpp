@@ -3,6 +3,7 @@
 
 #include "kernel/Messages.h"
 #include "values/Amount.h"
+#include "values/ShownText.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -33,7 +34,7 @@ QString readableNegatives(const QString &text)
 {
     if (!text.contains(QLatin1Char('-')))
         return text;
-    static const QRegularExpression negative(QStringLiteral("(^|[\\s:(])(-[0-9][0-9,.]*)"));
+    static const QRegularExpression negative(QStringLiteral("(^|[\\s:(])(-[0-9۰-۹][0-9۰-۹,.]*)"));
     QString result = text;
     result.replace(negative, QStringLiteral("\\1") + QChar(0x2066) + QStringLiteral("\\2") + QChar(0x2069));
     return result;
@@ -73,10 +74,11 @@ std::pair<qreal, qreal> layOutLines(QTextLayout &layout, const QRectF &box, qrea
     return {top, height};
 }
 
-// A "\n" in a box's text starts a new line (the layout reads only its own separator).
+// A "\n" in a box's text starts a new line (the layout reads only its own separator). Its
+// digits as the display settings ask: measured and painted alike, on every page, receipt and label.
 QString layoutText(const QString &text)
 {
-    return readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator));
+    return ShownText::value(readableNegatives(QString(text).replace(QLatin1Char('\n'), QChar::LineSeparator)));
 }
 
 void drawText(QPainter &painter, const QRectF &box, const QString &text, const QFont &font, qreal leading,
@@ -188,7 +190,7 @@ public:
     double width(const QString &text, double size)
     {
         setSize(size);
-        return QFontMetricsF(m_font).horizontalAdvance(text) / kTenths;
+        return QFontMetricsF(m_font).horizontalAdvance(ShownText::value(text)) / kTenths;
     }
 
     void draw(QPainter &painter, const QRectF &box, const QString &text, double size, int flags)
@@ -202,7 +204,7 @@ public:
         painter.setFont(m_font);
         painter.setLayoutDirection(Qt::RightToLeft);
         painter.drawText(QRectF(box.topLeft() * kTenths, box.size() * kTenths), flags | Qt::AlignAbsolute,
-                         readableNegatives(text));
+                         ShownText::value(readableNegatives(text)));
         painter.restore();
     }
 

@@ -69,4 +69,17 @@ HomeFigures homeFigures(const QSqlDatabase &db, const QString &today, int cheque
     return figures;
 }
 
+ShiftCash shiftCash(const QSqlDatabase &db, const QString &till)
+{
+    ShiftCash cash;
+    cash.till = till;
+    const Shifts shifts(db);
+    cash.shift = shifts.openShift(till);
+    if (cash.shift) {
+        const Outcome<ShiftFigures> figures = shifts.current(till);
+        cash.expectedCash = figures ? figures.value().expectedCash : 0;
+    }
+    return cash;
+}
+
 } // namespace bazarnova

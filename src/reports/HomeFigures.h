@@ -3,6 +3,7 @@
 #pragma once
 
 #include "money/DueCheques.h"
+#include "money/Shifts.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -49,5 +50,13 @@ HomeFigures homeFigures(const QSqlDatabase &db, const QString &today, int cheque
 // The days of a chart of `days` days ending on today, oldest first, with their sales
 // added from the given ones (a pure function: the figures' arithmetic without the books).
 QList<DaySales> salesByDay(const QString &today, int days, const QList<RecentInvoice> &sales);
+
+// The cash in this till's open shift, as the X report counts it (money/Shifts).
+struct ShiftCash {
+    QString till;
+    std::optional<ShiftRow> shift; // nothing: the till has no open shift
+    qint64 expectedCash = 0;
+};
+ShiftCash shiftCash(const QSqlDatabase &db, const QString &till);
 
 } // namespace bazarnova

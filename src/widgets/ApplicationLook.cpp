@@ -1,5 +1,6 @@
 #include "widgets/ApplicationLook.h"
 
+#include "widgets/DisplayTexts.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/Screen.h"
 #include "widgets/ScreenColours.h"
@@ -21,6 +22,7 @@ void applyApplicationLook(QApplication &app)
     QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
+    installDisplayTexts(app);
     // Chosen by name: left to fontconfig, Persian text falls to a font that shapes it poorly.
     QFont font(QStringLiteral("Noto Sans Arabic"), 10);
     font.setStyleHint(QFont::SansSerif);

@@ -1,9 +1,11 @@
 #include "books/ChequeRows.h"
 #include "catalogue/LowStock.h"
 #include "demo/DemoYear.h"
+#include "money/Shifts.h"
 #include "support/AppFixture.h"
 #include "values/Dates.h"
 
+#include <QSet>
 #include <QTest>
 
 using namespace bazarnova;
@@ -15,6 +17,7 @@ private slots:
     void aSmallYearLooksLikeAShop();
     void aYearUpToTodayShowsWhatTheProgramDoes_data();
     void aYearUpToTodayShowsWhatTheProgramDoes();
+    void theTillKeepsShiftsDayByDay();
 };
 
 void DemoYearTest::aSmallYearLooksLikeAShop()
@@ -110,6 +113,47 @@ void DemoYearTest::aYearUpToTodayShowsWhatTheProgramDoes()
     QCOMPARE(
         scalar(db, QStringLiteral("SELECT COUNT(*) FROM CheckBank WHERE Dc > %1 AND State <> 0").arg(todayKey)).toInt(),
         0);
+}
+
+void DemoYearTest::theTillKeepsShiftsDayByDay()
+{
+    AppFixture app;
+    DemoYearSize size;
+    size.invoices = 300;
+    size.goods = 60;
+    size.customers = 30;
+    size.sellers = 5;
+    size.lastDay = QStringLiteral("1405/06/15");
+    size.shiftsTill = QStringLiteral("1");
+    const Status filled = fillDemoYear(app.db(), 1405, size);
+    QVERIFY2(filled.ok(), qPrintable(filled.error()));
+    const Shifts shifts(app.db());
+    const QList<ZCloseRow> closes = shifts.closes({});
+    QVERIFY2(closes.size() > 60, qPrintable(QString::number(closes.size())));
+    // One shift a day, each closed by a Z of its own number; the last day's is still open.
+    QSet<QString> days;
+    int off = 0;
+    for (qsizetype i = 0; i < closes.size(); ++i) {
+        const ZCloseRow &z = closes[i];
+        QVERIFY2(!days.contains(z.day), qPrintable(z.day));
+        days.insert(z.day);
+        QCOMPARE(z.till, QStringLiteral("1"));
+        QCOMPARE(z.difference, z.counted - z.expected);
+        QCOMPARE(z.reason.isEmpty(), z.difference == 0);
+        QVERIFY(z.cardBatch == z.cardTotal);
+        off += z.difference != 0;
+    }
+    QVERIFY2(off > 0 && off < closes.size() / 4, qPrintable(QString::number(off)));
+    const std::optional<ShiftRow> open = shifts.openShift(QStringLiteral("1"));
+    QVERIFY(open);
+    QVERIFY(!days.contains(open->day));
+    QVERIFY(open->day <= size.lastDay);
+    for (const QString &day : days)
+        QVERIFY(day < open->day);
+    // Every sale's cash is in a shift: what the shifts received in cash is what the sales kept.
+    QVERIFY(scalar(app.db(), "SELECT COUNT(*) FROM ShiftEntries").toInt() > 100);
+    QCOMPARE(scalar(app.db(), "SELECT SUM(SeAmount) FROM ShiftEntries WHERE SeRole = 1 AND SeKind = 0").toLongLong(),
+             scalar(app.db(), "SELECT SUM(PP) FROM Data_FactKh1 WHERE Type = 3").toLongLong());
 }
 
 QTEST_GUILESS_MAIN(DemoYearTest)

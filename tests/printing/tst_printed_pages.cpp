@@ -27,52 +27,10 @@ using namespace bazarnova::test;
 
 namespace {
 
-ShopSettings shop(int typePrint = 0, int roll = 58)
-{
-    ShopSettings settings;
-    settings.invoiceHeading = QStringLiteral("فاكتور فروش");
-    settings.shopName = QStringLiteral("فروشگاه لوازم التحرير نور");
-    // A 60-character message: wrapped on the roll, never cut.
-    settings.invoiceMessage = QStringLiteral("از خريد شما سپاسگزاريم؛ كالاي سالم با فاكتور تا هفت روز پس گرفته مي شود");
-    settings.addressAndPhone = QStringLiteral("تهران، خيابان آزادي، پلاك 12، تلفن 66001122");
-    settings.webSite = QStringLiteral("www.noor-shop.ir");
-    settings.printPaper = typePrint;
-    settings.receiptRoll = roll;
-    return settings;
-}
-
-// A sale of `lines` goods, each 2 × 12,500 but the line number in rials more.
-SalePrint saleOf(int lines)
-{
-    SalePrint sale;
-    sale.header.code = 1207;
-    sale.header.date = QStringLiteral("1405/09/24");
-    sale.header.name = QStringLiteral("علي");
-    sale.header.family = QStringLiteral("رضايي");
-    sale.buyerAddress = QStringLiteral("تهران، خيابان انقلاب");
-    sale.buyerPhone = QStringLiteral("09121234567");
-    sale.cashier = QStringLiteral("مريم");
-    sale.time = QStringLiteral("14:35");
-    sale.header.discount = QStringLiteral("0");
-    sale.grid = LineGrid(InvoiceKind::Sale, lines);
-    qint64 total = 0;
-    for (int line = 0; line < lines; ++line) {
-        const qint64 amount = 25'000 + line + 1;
-        sale.grid.row(line) = GridLine(lineFromTexts(QStringLiteral("دفتر مشق %1 برگ").arg(40 + line), {},
-                                                     amountText(12'500), "2", amountText(amount)));
-        total += amount;
-    }
-    sale.header.count = Quantity::fromWhole(2 * lines);
-    sale.header.total = total;
-    sale.header.paid = total - 1'000;
-    sale.header.remainder = 1'000;
-    return sale;
-}
-
 // The sale with the shop keeping VAT at 10 %, its tax invoice numbered.
 SalePrint taxedSaleOf(int lines)
 {
-    SalePrint sale = saleOf(lines);
+    SalePrint sale = sampleSale(lines);
     SaleTaxPrint tax;
     tax.shopIdentity = taxIdentityText("411111111111", "0013542419", "1458763219");
     tax.buyerIdentity = taxIdentityText({}, "0067749828", "1136795411");
@@ -168,10 +126,10 @@ private slots:
 
 void PrintedPagesTest::saleCarriesItsTotalAcrossPages()
 {
-    SalePrint sale = saleOf(98);
+    SalePrint sale = sampleSale(98);
     sale.logo = QImage(80, 60, QImage::Format_RGB32);
     sale.logo.fill(Qt::darkGreen);
-    const QList<ReportPage> pages = salePages(sale, shop(), {}, {});
+    const QList<ReportPage> pages = salePages(sale, sampleShop(), {}, {});
     QCOMPARE(pages.size(), 5);
     qint64 carried = 0;
     for (qsizetype index = 0; index < pages.size(); ++index) {
@@ -215,9 +173,9 @@ void PrintedPagesTest::receiptFields()
     QFETCH(int, roll);
     QFETCH(double, paper);
     QFETCH(double, printed);
-    SalePrint sale = saleOf(12);
+    SalePrint sale = sampleSale(12);
     sale.tendered = sale.header.paid + 5'000;
-    const QList<ReportPage> pages = salePages(sale, shop(1, roll), {}, {});
+    const QList<ReportPage> pages = salePages(sale, sampleShop(1, roll), {}, {});
     QCOMPARE(pages.size(), 1);
     const ReportPage &page = pages.first();
     QCOMPARE(page.paper.width(), paper);
@@ -229,7 +187,7 @@ void PrintedPagesTest::receiptFields()
     QCOMPARE(amountOf(onlyText(page, "ReceiptPaid")), sale.header.paid);
     QCOMPARE(amountOf(onlyText(page, "ReceiptChange")), 5'000);
     QCOMPARE(amountOf(onlyText(page, "ReceiptRemainder")), 1'000);
-    QCOMPARE(onlyText(page, "Memo8"), shop().invoiceMessage);
+    QCOMPARE(onlyText(page, "Memo8"), sampleShop().invoiceMessage);
     // Everything inside what the printer prints, and the roll as long as its content.
     const double margin = (paper - printed) / 2;
     double lowest = 0;
@@ -248,8 +206,8 @@ void PrintedPagesTest::everyTextFitsItsBox_data()
 {
     QTest::addColumn<QList<ReportPage>>("pages");
     QTest::addColumn<QString>("name");
-    QTest::newRow("A5 sale, 1 page") << salePages(saleOf(6), shop(), {}, {}) << "a5-sale-1-page";
-    QTest::newRow("A5 sale, 5 pages") << salePages(saleOf(98), shop(), {}, {}) << "a5-sale-5-pages";
+    QTest::newRow("A5 sale, 1 page") << salePages(sampleSale(6), sampleShop(), {}, {}) << "a5-sale-1-page";
+    QTest::newRow("A5 sale, 5 pages") << salePages(sampleSale(98), sampleShop(), {}, {}) << "a5-sale-5-pages";
     QTest::newRow("stock") << sampleList(stockListTemplate(), 60) << "stock";
     QTest::newRow("purchase list") << sampleList(purchaseListTemplate(), 30) << "purchase-list";
     QTest::newRow("invoice list") << sampleList(invoiceListTemplate(), 60) << "invoice-list";
@@ -331,7 +289,7 @@ void PrintedPagesTest::taxedSale()
     QFETCH(int, roll);
     QFETCH(int, lines);
     const SalePrint sale = taxedSaleOf(lines);
-    const QList<ReportPage> pages = salePages(sale, shop(typePrint, roll), {}, {});
+    const QList<ReportPage> pages = salePages(sale, sampleShop(typePrint, roll), {}, {});
     const QString number = SalePrintTexts::TaxNumber + sale.tax->taxNumber;
     QCOMPARE(unfitting(pages), QString());
     const ReportPage &last = pages.last();

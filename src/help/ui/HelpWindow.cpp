@@ -12,9 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The pages are compiled into this static library; the linker keeps them only when asked.
 static void loadHelpPages()
@@ -126,6 +129,12 @@ HelpWindow::HelpWindow(const QString &page, QWidget *parent) : QDialog(parent)
     m_browser->setObjectName(QStringLiteral("helpPage"));
     m_browser->setOpenLinks(true);
     m_browser->setSearchPaths({kRoot});
+    // Room from the frame, and headings that leave a laptop's screen at 1.5 scaling for the text.
+    // Qt lays a table's columns out left to right even on a right-to-left page, so the pages
+    // write a row's cells from the left one (the key) to the right one (what it does).
+    m_browser->document()->setDocumentMargin(10);
+    m_browser->document()->setDefaultStyleSheet(
+        QStringLiteral("h1 { font-size: x-large; } h2 { font-size: large; } th { background: #eeeeee; }"));
     auto *searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(HelpTexts::Search, this));
     searchRow->addWidget(m_search, 1);
@@ -138,7 +147,9 @@ HelpWindow::HelpWindow(const QString &page, QWidget *parent) : QDialog(parent)
         setWindowTitle(HelpTexts::Title + QStringLiteral(" - ") + m_browser->documentTitle());
     });
     m_browser->setSource(QUrl(QStringLiteral("qrc:/help/%1.html").arg(helpPageFor(page))));
-    resize(720, 560);
+    // As large as it was designed, within most of a small screen.
+    const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, 720, 560);
+    resize(std::min(720, area.width() * 9 / 10), std::min(560, area.height() * 9 / 10));
     m_browser->setFocus();
 }
 

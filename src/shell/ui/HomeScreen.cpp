@@ -6,9 +6,11 @@
 #include "tax/TaxOutbox.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
+#include "widgets/DisplayTexts.h"
 #include "widgets/ScreenColours.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -59,12 +61,12 @@ void SalesBars::paintEvent(QPaintEvent *)
         if ((m_days.size() - 1 - i) % 5 == 0) {
             painter.setPen(palette().color(QPalette::WindowText));
             painter.drawText(QRectF(left - slot, area.bottom() + 2, 3 * slot, labelHeight), Qt::AlignCenter,
-                             QString::number(DateDay(day.date)));
+                             ShownText::value(QString::number(DateDay(day.date))));
         }
     }
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(QRect(0, 0, width() - 8, labelHeight), Qt::AlignRight | Qt::AlignVCenter,
-                     amountText(highest) + QLatin1Char(' ') + HomeTexts::Rials);
+                     ShownText::value(amountText(highest)) + QLatin1Char(' ') + HomeTexts::Rials);
 }
 
 HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts, QWidget *parent)
@@ -115,6 +117,20 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
 
     m_bars = new SalesBars(this);
 
+    m_shiftCash = new QLabel(this);
+    m_shiftCash->setObjectName(QStringLiteral("shiftCashText"));
+    m_shiftCash->setFont(big);
+    m_shiftState = new QLabel(this);
+    m_shiftState->setObjectName(QStringLiteral("shiftState"));
+    m_shiftState->setWordWrap(true);
+    markAsStoredText(m_shiftState); // names the cashier as stored
+    auto *shift = new QWidget(this);
+    auto *shiftLayout = new QVBoxLayout(shift);
+    shiftLayout->setContentsMargins(0, 0, 0, 0);
+    shiftLayout->addWidget(m_shiftCash);
+    shiftLayout->addWidget(m_shiftState);
+    m_shiftCard = card(QStringLiteral("shiftCash"), HomeTexts::ShiftCash, shift);
+
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setSpacing(10);
@@ -122,10 +138,11 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
     grid->addWidget(card(QStringLiteral("dueCheques"), HomeTexts::DueCheques, m_cheques), 0, 1);
     grid->addWidget(card(QStringLiteral("lowStock"), HomeTexts::LowStock, m_lowStock), 0, 2);
     grid->addWidget(card(QStringLiteral("lastSales"), HomeTexts::LastSales, m_lastSales), 1, 0, 1, 2);
-    grid->addWidget(card(QStringLiteral("chart"), HomeTexts::Chart, m_bars), 1, 2);
+    grid->addWidget(m_shiftCard, 0, 3);
+    grid->addWidget(card(QStringLiteral("chart"), HomeTexts::Chart, m_bars), 1, 2, 1, 2);
     auto *help = new QLabel(HomeTexts::Help, this);
     help->setObjectName(QStringLiteral("helpHint"));
-    grid->addWidget(help, 2, 0, 1, 3);
+    grid->addWidget(help, 2, 0, 1, 5);
     grid->setRowStretch(1, 1);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
@@ -136,7 +153,7 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
     m_taxDeadline->setAlignment(Qt::AlignTop | Qt::AlignRight);
     m_taxCard = card(QStringLiteral("taxDeadline"), HomeTexts::TaxDeadline, m_taxDeadline);
     m_taxCard->hide();
-    grid->addWidget(m_taxCard, 0, 3, 2, 1);
+    grid->addWidget(m_taxCard, 0, 4, 2, 1); // beside the shift card (column 3)
 }
 
 QString HomeScreen::keyOf(const QString &objectName) const
@@ -205,12 +222,38 @@ void HomeScreen::refresh()
         }
     }
     m_bars->setDays(m_figures.lastDays);
+    refreshShiftCash();
     const std::optional<int> nearDeadline = m_context.books.make<TaxOutboxStore>().nearDeadlineInUse(
         parseDate(m_context.session.today()).value_or(QDate::currentDate()));
     m_taxCard->setVisible(nearDeadline.has_value());
     if (auto *key = findChild<QAction *>(QStringLiteral("taxDeadlineKey")))
         key->setEnabled(nearDeadline.has_value());
     m_taxDeadline->setText(HomeTexts::taxDeadline(nearDeadline.value_or(0)));
+}
+
+void HomeScreen::refreshShiftCash()
+{
+    const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
+    m_shiftCard->setVisible(till.has_value());
+    // With its card the last sales keep the wider half, so that their dates and amounts stay whole.
+    if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
+        for (int column = 0; column < 4; ++column)
+            grid->setColumnStretch(column, !till ? (column < 3 ? 1 : 0) : column < 2 ? 3 : 2);
+    }
+    if (!till) {
+        m_shift = {};
+        return;
+    }
+    m_shift = m_context.books.read(shiftCash, *till);
+    if (!m_shift.shift) {
+        m_shiftCash->clear();
+        m_shiftState->setText(HomeTexts::noOpenShift(*till));
+        return;
+    }
+    m_shiftCash->setText(amountText(m_shift.expectedCash) + QLatin1Char(' ') + HomeTexts::Rials);
+    const QDateTime opened = QDateTime::fromString(m_shift.shift->opened, Qt::ISODate);
+    m_shiftState->setText(HomeTexts::openShift(*till, m_shift.shift->day, opened.toString(QStringLiteral("HH:mm")),
+                                               m_shift.shift->cashier));
 }
 
 } // namespace bazarnova

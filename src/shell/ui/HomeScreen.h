@@ -40,6 +40,16 @@ inline const QString Chart = QStringLiteral("فروش ۳۰ روز گذشته");
 inline const QStringList LastSalesColumns{QStringLiteral("کد"), QStringLiteral("تاریخ"), QStringLiteral("مشتری"),
                                           QStringLiteral("مبلغ"), QStringLiteral("مانده")};
 inline const QString Help = QStringLiteral("راهنما: Shift+F1");
+// The cash in the till's open shift (when this till keeps shifts).
+inline const QString ShiftCash = QStringLiteral("نقد صندوق");
+inline QString openShift(const QString &till, const QString &day, const QString &time, const QString &cashier)
+{
+    return QStringLiteral("صندوق %1، %4\nباز از %2 ساعت %3").arg(till, day, time, cashier);
+}
+inline QString noOpenShift(const QString &till)
+{
+    return QStringLiteral("صندوق %1 شیفت باز ندارد").arg(till);
+}
 inline const QString TaxDeadline = QStringLiteral("سامانه موديان");
 inline QString taxDeadline(int count)
 {
@@ -83,6 +93,7 @@ public:
     // Reads the figures again (the main menu calls it whenever it comes back).
     void refresh();
     const HomeFigures &figures() const { return m_figures; }
+    const ShiftCash &shift() const { return m_shift; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -101,6 +112,12 @@ private:
     QLabel *m_lowStock;
     QTableWidget *m_lastSales;
     SalesBars *m_bars;
+    // The open shift's cash: shown only while this till keeps shifts.
+    void refreshShiftCash();
+    QWidget *m_shiftCard;
+    QLabel *m_shiftCash;
+    QLabel *m_shiftState;
+    ShiftCash m_shift;
     QWidget *m_taxCard; // while tax invoices are in use
     QLabel *m_taxDeadline;
 };

@@ -1,4 +1,5 @@
 #include "shell/ui/SettingsScreen.h"
+#include "shell/ui/DisplaySettingsGroup.h"
 #include "till/ui/TillSettingsBox.h"
 
 #include "books/Books.h"
@@ -167,6 +168,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     sideColumn->addWidget(signatureBox);
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
+    m_display = new DisplaySettingsGroup(this);
+    sideColumn->addWidget(m_display);
     m_shifts = new ShiftSettingsGroup(this);
     sideColumn->addWidget(m_shifts);
     columns->addLayout(sideColumn);
@@ -244,6 +247,7 @@ void SettingsScreen::load()
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
+    m_display->load(m_context.settings);
     m_shifts->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
     m_till->load(TillSettings::load(m_context.settings));
@@ -370,6 +374,7 @@ void SettingsScreen::save()
         return;
     }
     m_terminal->save(m_context.settings);
+    m_display->save(m_context.settings);
     m_shifts->save(m_context.settings);
     till.value().save(m_context.settings);
     // The next screen sees the new values at once.

@@ -15,6 +15,7 @@ class QPushButton;
 namespace bazarnova {
 
 class BoundedSpinBox;
+class DisplaySettingsGroup;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
@@ -86,6 +87,7 @@ private:
     QLineEdit *m_address;
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
+    DisplaySettingsGroup *m_display = nullptr;   // Persian digits and letter forms on this computer
     ShiftSettingsGroup *m_shifts = nullptr;      // this till's shifts
     TillSettingsBox *m_till;
     TaxSettingsGroup *m_tax;

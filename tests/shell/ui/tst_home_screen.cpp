@@ -1,6 +1,8 @@
 // The home screen beside the main menu: the day's figures from the books, and the keys
 // that open each figure's screen.
 #include "demo/DemoYear.h"
+#include "invoices/TenderStore.h"
+#include "money/Shifts.h"
 #include "reports/HomeFigures.h"
 #include "shell/ui/HomeScreen.h"
 #include "shell/ui/Menus.h"
@@ -8,11 +10,14 @@
 #include "support/SaleScene.h"
 #include "values/Dates.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/DisplayTexts.h"
 #include "widgets/MenuBar.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTime>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableWidget>
 #include <QTest>
@@ -41,6 +46,9 @@ private slots:
     void figuresFromTheBooks();
     void keysOpenTheirScreens_data();
     void keysOpenTheirScreens();
+    void cashInTheOpenShift_data();
+    void cashInTheOpenShift();
+    void homeOnADemoYear_data();
     void homeOnADemoYear();
     void taxInvoicesNearTheirDeadline_data();
     void taxInvoicesNearTheirDeadline();
@@ -141,8 +149,79 @@ void HomeScreenTest::keysOpenTheirScreens()
     QCOMPARE(opened, screen);
 }
 
+void HomeScreenTest::cashInTheOpenShift_data()
+{
+    QTest::addColumn<bool>("keepShifts");
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("cash");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("shifts not kept: no card") << false << true << ""
+                                              << "";
+    QTest::newRow("no open shift") << true << false << ""
+                                   << "صندوق 2 شیفت باز ندارد";
+    // The float 500,000, a cash sale of 40,000, 100,000 put in, 30,000 taken out.
+    QTest::newRow("open shift: the X report's cash")
+        << true << true << "610,000 ریال" << QString("صندوق 2، مريم\nباز از %1 ساعت 08:30");
+}
+
+void HomeScreenTest::cashInTheOpenShift()
+{
+    QFETCH(bool, keepShifts);
+    QFETCH(bool, opened);
+    QFETCH(QString, cash);
+    QFETCH(QString, state);
+    SaleScene scene;
+    const QString today = formatDate(testToday());
+    scene.context.settings.setValue(ShiftSettings::KeepKey, keepShifts);
+    scene.context.settings.setValue(ShiftSettings::NameKey, QStringLiteral("2"));
+    Shifts shifts(scene.db());
+    if (opened) {
+        QVERIFY(shifts
+                    .open(QStringLiteral("2"), QStringLiteral("مريم"), today,
+                          QDateTime(testToday(), QTime(8, 30)).toString(Qt::ISODate), 500000)
+                    .ok());
+        TenderStore tenders(scene.db());
+        tenders.keepShiftsOf(QStringLiteral("2"));
+        LineGrid grid(InvoiceKind::Sale, 3);
+        grid.row(0).goods = QStringLiteral("دفتر");
+        grid.row(0).count = Quantity::fromWhole(2);
+        grid.row(0).salePrice = 20000;
+        QVERIFY(grid.computeLineTotal(0));
+        InvoiceHeader header;
+        header.kind = InvoiceKind::Sale;
+        header.code = scene.store.nextCode(InvoiceKind::Sale);
+        header.number = scene.store.nextNumber(InvoiceKind::Sale);
+        header.date = today;
+        header.discount = QStringLiteral("0");
+        header.total = header.paid = 40000;
+        header.count = grid.totals().value().count;
+        QVERIFY(tenders.storeNew(header, grid, 40000, {}).ok());
+        QVERIFY(shifts.move(QStringLiteral("2"), true, 100000, QStringLiteral("پول خرد"), today).ok());
+        QVERIFY(shifts.move(QStringLiteral("2"), false, 30000, QStringLiteral("بانک"), today).ok());
+    }
+    HomeScreen home(scene.context, {});
+    home.refresh();
+    QCOMPARE(home.findChild<QWidget *>(QStringLiteral("shiftCash"))->isVisibleTo(&home), keepShifts);
+    if (!keepShifts)
+        return;
+    QCOMPARE(home.findChild<QLabel *>(QStringLiteral("shiftCashText"))->text(), cash);
+    QCOMPARE(home.findChild<QLabel *>(QStringLiteral("shiftState"))->text(), opened ? state.arg(today) : state);
+    if (opened) // what the X report says, not a sum of its own
+        QCOMPARE(home.shift().expectedCash, shifts.current(QStringLiteral("2")).value().expectedCash);
+}
+
+void HomeScreenTest::homeOnADemoYear_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::newRow("as written") << false;
+    QTest::newRow("Persian digits and letter forms") << true;
+}
+
 void HomeScreenTest::homeOnADemoYear()
 {
+    QFETCH(bool, persian);
+    ShownText::setOptions({persian, persian});
+    const auto reset = qScopeGuard([] { ShownText::setOptions({}); });
     // The picture is named after the screen it is drawn on: run with another offscreen
     // screen (QT_QPA_PLATFORM=offscreen:configfile=…, QT_SCALE_FACTOR) to see another.
     AppFixture scene;
@@ -153,6 +232,8 @@ void HomeScreenTest::homeOnADemoYear()
     size.sellers = 5;
     size.seed = 7;
     size.lastDay = scene.session.today();
+    size.shiftsTill = ShiftSettings::DefaultName;
+    scene.settings.setValue(ShiftSettings::KeepKey, true);
     QVERIFY(fillDemoYear(scene.db(), 1405, size).ok());
     Menus menus(scene.context);
     MenuBar &main = menus.mainMenu();
@@ -160,10 +241,12 @@ void HomeScreenTest::homeOnADemoYear()
         const QScreen *screen = main.screen();
         QCOMPARE(main.frameGeometry(), screen->availableGeometry());
         QVERIFY(menus.home().figures().today.count > 0);
-        main.grab().save(outputPath(QStringLiteral("home-%1x%2-scale-%3.png")
+        QVERIFY(menus.home().shift().shift.has_value()); // today's shift is open
+        main.grab().save(outputPath(QStringLiteral("home-%1x%2-scale-%3%4.png")
                                         .arg(screen->geometry().width() * screen->devicePixelRatio())
                                         .arg(screen->geometry().height() * screen->devicePixelRatio())
-                                        .arg(screen->devicePixelRatio())));
+                                        .arg(screen->devicePixelRatio())
+                                        .arg(persian ? QStringLiteral("-persian") : QString())));
         scene.messages.answerYes();
         scene.messages.answerNo();
         main.entry(QStringLiteral("mainExit"))->click();

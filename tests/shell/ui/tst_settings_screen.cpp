@@ -2,6 +2,8 @@
 #include "shell/ui/SettingsScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"
+#include "support/YearFileFixtures.h"
+#include "values/ShownText.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/NumericEdit.h"
 #include "widgets/SelectOnlyComboBox.h"
@@ -52,6 +54,8 @@ private slots:
     void logoIsChosenAndRemovedWithKeysAlone();
     void typedRowCountBeyondTheLimitsIsRefused_data();
     void typedRowCountBeyondTheLimitsIsRefused();
+    void displayChoicesAreThisComputers_data();
+    void displayChoicesAreThisComputers();
 };
 
 void SettingsScreenTest::emptyRowOpensWithFirstEntriesAndOneRow()
@@ -279,6 +283,42 @@ void SettingsScreenTest::typedRowCountBeyondTheLimitsIsRefused()
         screen.findChild<QPushButton *>("save")->click();
     }
     QCOMPARE(scalar(app.db(), "SELECT RowF FROM Settings").toInt(), typed.toInt());
+}
+
+void SettingsScreenTest::displayChoicesAreThisComputers_data()
+{
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<int>("letters");
+    QTest::newRow("both off") << 0 << 0;
+    QTest::newRow("Persian digits") << 1 << 0;
+    QTest::newRow("standard letters") << 0 << 1;
+    QTest::newRow("both on") << 1 << 1;
+}
+
+void SettingsScreenTest::displayChoicesAreThisComputers()
+{
+    QFETCH(int, digits);
+    QFETCH(int, letters);
+    AppFixture app;
+    {
+        SettingsScreen screen(app.context);
+        QCOMPARE(screen.findChild<SelectOnlyComboBox *>("persianDigits")->currentIndex(), 0); // off at first
+        QCOMPARE(screen.findChild<SelectOnlyComboBox *>("standardLetters")->currentIndex(), 0);
+        screen.findChild<SelectOnlyComboBox *>("persianDigits")->setCurrentIndex(digits);
+        screen.findChild<SelectOnlyComboBox *>("standardLetters")->setCurrentIndex(letters);
+        screen.findChild<QPushButton *>("save")->click();
+    }
+    QCOMPARE(app.settings.value("Display/PersianDigits").toBool(), digits == 1);
+    QCOMPARE(app.settings.value("Display/StandardLetters").toBool(), letters == 1);
+    // Shown so at once; the shop's stored settings hold no display choice.
+    QCOMPARE(ShownText::options().persianDigits, digits == 1);
+    QCOMPARE(ShownText::options().standardLetters, letters == 1);
+    SettingsScreen again(app.context);
+    QCOMPARE(again.findChild<SelectOnlyComboBox *>("persianDigits")->currentIndex(), digits);
+    QCOMPARE(again.findChild<SelectOnlyComboBox *>("standardLetters")->currentIndex(), letters);
+    QVERIFY(showActive(&again));
+    again.grab().save(outputPath(QStringLiteral("settings-display-%1%2.png").arg(digits).arg(letters)));
+    ShownText::setOptions({});
 }
 
 QTEST_MAIN(SettingsScreenTest)
