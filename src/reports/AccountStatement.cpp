@@ -116,12 +116,12 @@ QList<StatementPayment> AccountStatement::payments(StatementKind kind, qint64 pa
 
 ReportTemplate partyPaymentsTemplate()
 {
-    return listReport({{QStringLiteral("تاريخ"), QStringLiteral("Date"), 22},
-                       {QStringLiteral("فاكتور"), QStringLiteral("Invoice"), 30},
-                       {QStringLiteral("نوع پرداخت"), QStringLiteral("Kind"), 24},
-                       {QStringLiteral("شماره چك / پيگيري / مرجع"), QStringLiteral("Reference"), 36},
-                       {QStringLiteral("شرح"), QStringLiteral("Details"), 42},
-                       {QStringLiteral("مبلغ"), QStringLiteral("Amount"), 30, ColumnFormat::Amount, true}},
+    return listReport({{QStringLiteral("تاريخ"), QStringLiteral("Date"), 20},
+                       {QStringLiteral("فاكتور"), QStringLiteral("Invoice"), 22},
+                       {QStringLiteral("نوع پرداخت"), QStringLiteral("Kind"), 20},
+                       {QStringLiteral("شماره / مرجع"), QStringLiteral("Reference"), 26},
+                       {QStringLiteral("شرح"), QStringLiteral("Details"), 78},
+                       {QStringLiteral("مبلغ"), QStringLiteral("Amount"), 24, ColumnFormat::Amount, true}},
                       QSizeF(210, 280));
 }
 

@@ -58,6 +58,7 @@ private slots:
     void tenders();
     void refundsAndTheShopsOwnCard();
     void aSaleIsStoredWithItsTender();
+    void aChangedSaleTakesTheTender();
     void aKilledTenderLeavesItsCardPaymentToTheCashier();
 };
 
@@ -229,6 +230,47 @@ void TenderTest::aSaleIsStoredWithItsTender()
     QVERIFY2(shown.contains(PaymentKindTexts::CardDetails.arg("603799******1234", "100000000001")),
              qPrintable(shown.join('|')));
     QVERIFY(settlement.grab().save(outputPath("settlement-with-card.png")));
+}
+
+void TenderTest::aChangedSaleTakesTheTender()
+{
+    FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
+    QVERIFY(fake.ok());
+    SaleScene shop;
+    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
+    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    {
+        // Stored in cash, 50,000.
+        InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
+        QVERIFY(showActive(&screen));
+        screen.startAtGoods();
+        typeLine(screen, "1", {"2", ""});
+        typeLine(screen, "2", {"1", ""});
+        whenModalShown([&](QWidget *modal) { play(*static_cast<QDialog *>(modal), {"enter"}); });
+        QVERIFY(showActive(&screen));
+        press(screen, Qt::Key_F6);
+    }
+    QCOMPARE(shop.value("SELECT PP || ':' || Rem FROM Data_FactKh1").toString(), QStringLiteral("50000:0"));
+    // Changed: 20,000 of it in cash, the rest by card through the terminal.
+    InvoiceEntryScreen change(shop.context, InvoiceKind::Sale, EntryMode::Change, 1);
+    QVERIFY(showActive(&change));
+    bool driven = false;
+    whenModalShown([&](QWidget *modal) {
+        auto &tender = *static_cast<QDialog *>(modal);
+        QCOMPARE(box(tender, "total"), QStringLiteral("50,000"));
+        play(tender, {"t:20000", "enter", "enter"});
+        driven = true;
+    });
+    QVERIFY(showActive(&change));
+    press(change, Qt::Key_F6);
+    QVERIFY(driven);
+    QCOMPARE(shop.messages.texts().last(), InvoiceTexts::Changed);
+    QCOMPARE(shop.value("SELECT SumP || ':' || PP || ':' || Rem FROM Data_FactKh1").toString(),
+             QStringLiteral("50000:20000:0"));
+    QCOMPARE(shop.value("SELECT TypeDP || ':' || Priced FROM Tasvehesab").toString(),
+             PaymentKindTexts::Card + QStringLiteral(":30000"));
+    QCOMPARE(shop.value("SELECT TpState || ':' || TpPay FROM TerminalPayments").toString(), QStringLiteral("2:1"));
+    QCOMPARE(fake.requests().size(), 1);
 }
 
 void TenderTest::aKilledTenderLeavesItsCardPaymentToTheCashier()

@@ -11,6 +11,7 @@
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/MoneyScene.h"
+#include "support/PrintedPages.h"
 #include "support/ScreenFixtures.h"
 #include "support/YearFileFixtures.h"
 #include "terminal/PaymentTerminal.h"
@@ -528,6 +529,22 @@ void SettlementScreenTest::aSaleSettledByTheTender()
     QCOMPARE(held.value().cashReceived, 8000);
     QCOMPARE(held.value().cardReceived, 30000);
     QVERIFY(settlement.grab().save(outputPath("settlement-after-tender.png")));
+    press(&settlement, Qt::Key_Escape);
+
+    // The customers' statement shows the customer's payments (F6), each with its kind and reference.
+    StatementFilterScreen filter(scene.context, StatementKind::Customers);
+    QVERIFY(showActive(&filter));
+    whenModalShown([&](QWidget *list) {
+        press(child<ListGrid>(list, "grid"), Qt::Key_F6);
+        press(list, Qt::Key_Escape);
+    });
+    QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
+    QCOMPARE(scene.reports.previews, 1);
+    const QList<ReportPage> &pages = scene.reports.previewed;
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().textsOf("Field2"), (QStringList{PaymentKindTexts::Cash, PaymentKindTexts::Card}));
+    QCOMPARE(pages.first().textsOf("Field3"), (QStringList{"", "100000000001"}));
+    QVERIFY(writePdfToLookAt(pages, "statement-payments"));
 }
 
 QTEST_MAIN(SettlementScreenTest)
