@@ -7,7 +7,7 @@
 
 #include "data/YearDatabase.h"
 #include "data/YearFiles.h"
-#include "sheets/SheetImport.h"
+#include "imports/SheetImport.h"
 #include "sheets/SheetWriter.h"
 
 #include <QDir>

@@ -6,15 +6,16 @@
 #include "data/YearFiles.h"
 #include "demo/DemoYear.h"
 #include "help/ui/HelpWindow.h"
+#include "imports/ui/ImportScreen.h"
 #include "kernel/AppContext.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
 #include "printing/ui/ReportPreview.h"
-#include "sheets/ui/SheetDestinations.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/ui/InitialPasswordDialog.h"
 #include "shell/ui/LoginScreen.h"
 #include "shell/ui/MessageBoxes.h"
+#include "shell/ui/SheetDestinations.h"
 #include "shell/ui/StartupRestore.h"
 #include "values/Dates.h"
 #include "widgets/ApplicationLook.h"
@@ -187,6 +188,7 @@ int main(int argc, char *argv[])
                        fileChooser, reports,  InstallSettings::legacyPasswordShift(settings)};
     ContextSheetDestination sheets(context);
     SheetDestination::install(&sheets);
+    installSheetImport(&ImportScreen::run);
     LoginScreen login(context);
     // exit(), not quit(): quit() asks every window to close, and the menus refuse.
     QObject::connect(&login, &LoginScreen::finished, &app, [] { QApplication::exit(0); });

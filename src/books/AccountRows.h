@@ -3,7 +3,7 @@
 
 #include "data/Operation.h"
 #include "data/PreparedStatement.h"
-#include "kernel/Rights.h"
+#include "values/Rights.h"
 
 #include <QList>
 #include <QSqlDatabase>

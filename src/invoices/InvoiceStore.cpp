@@ -2,7 +2,7 @@
 
 #include "books/InvoicePaymentRows.h"
 #include "books/InvoiceRows.h"
-#include "tax/TaxInvoices.h"
+#include "invoices/TaxInvoices.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/StoredText.h"
@@ -481,6 +481,14 @@ Status InvoiceStore::deleteInvoice(InvoiceKind kind, qint64 code, int month, int
     nothing.storedMonth = month;
     nothing.storedDay = day;
     return deleteWhole(nothing, false);
+}
+
+bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash)
+{
+    // Through the tender only its cash moves the drawer (a card-only sale keeps it shut);
+    // without one, all that was received is cash.
+    const bool overTheCounter = header.kind == InvoiceKind::Sale || header.kind == InvoiceKind::SaleReturn;
+    return overTheCounter && (tenderedCash ? *tenderedCash > 0 : header.paid > 0);
 }
 
 } // namespace bazarnova

@@ -187,4 +187,9 @@ inline const QString ChangedElsewhere =
     QStringLiteral("اين فاكتور در اين فاصله در رايانه ديگري تغيير كرده يا حذف شده است. آن را دوباره باز كنيد");
 } // namespace InvoiceTexts
 
+// Whether a stored invoice took cash over the counter, so the drawer opens: a sale or a
+// sale's return with an amount received or paid back in cash (the tender's cash, when it
+// went through the tender).
+bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash = std::nullopt);
+
 } // namespace bazarnova

@@ -2,9 +2,9 @@
 
 #include "kernel/Messages.h"
 
+#include "books/InvoiceKind.h"
 #include "books/InvoiceRows.h"
 #include "books/SettingsRows.h"
-#include "invoices/InvoiceKind.h"
 #include "values/Outcome.h"
 #include "values/Quantity.h"
 

@@ -1,9 +1,9 @@
 // The unit prices a return brings in by default: what the invoice it returns charged for its goods.
 #pragma once
 
+#include "books/InvoiceKind.h"
 #include "books/InvoiceRows.h"
 #include "catalogue/Goods.h"
-#include "invoices/InvoiceKind.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 // The tender of an invoice being entered: its total split among cash, card, transfer and what is left owing.
 #pragma once
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "money/PaymentKinds.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kernel/Rights.h"
 #include "kernel/ShopSettings.h"
 #include "values/Dates.h"
+#include "values/Rights.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "books/ChequeRows.h"
+#include "books/InvoiceKind.h"
 #include "data/Operation.h"
-#include "invoices/InvoiceKind.h"
 #include "values/Outcome.h"
 
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "books/ChequeRows.h"
+#include "books/InvoiceKind.h"
 #include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "data/Operation.h"
-#include "invoices/InvoiceKind.h"
 #include "money/ChequeStates.h"
 #include "values/Outcome.h"
 

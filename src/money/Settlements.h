@@ -1,10 +1,10 @@
 #pragma once
 
+#include "books/InvoiceKind.h"
 #include "books/OpeningBalanceRows.h"
 #include "books/PaymentRows.h"
 #include "books/SettledInvoiceRows.h"
 #include "data/Operation.h"
-#include "invoices/InvoiceKind.h"
 #include "money/Cheques.h"
 #include "money/PaymentKinds.h"
 #include "values/Outcome.h"

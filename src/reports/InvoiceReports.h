@@ -1,7 +1,7 @@
 #pragma once
 
+#include "books/InvoiceKind.h"
 #include "books/InvoiceLineRows.h"
-#include "invoices/InvoiceKind.h"
 #include "invoices/InvoiceList.h"
 #include "printing/ReportLayout.h"
 

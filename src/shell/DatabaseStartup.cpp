@@ -3,8 +3,8 @@
 #include "books/OpeningBalanceRows.h"
 #include "data/OpenFailure.h"
 #include "kernel/InstallSettings.h"
+#include "kernel/Passwords.h"
 #include "kernel/Session.h"
-#include "shell/Passwords.h"
 
 namespace bazarnova {
 

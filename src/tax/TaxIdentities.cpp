@@ -1,10 +1,26 @@
 // Checks and stores of the identities of the shop, parties and goods, and of the VAT rates.
 #include "tax/TaxIdentities.h"
 
-#include "tax/TaxInvoices.h"
 #include "values/TaxIdentity.h"
 
 namespace bazarnova {
+
+QList<VatRate> vatRatesOf(const QList<VatRateRow> &rows)
+{
+    QList<VatRate> rates;
+    for (const VatRateRow &row : rows)
+        rates.append({row.from, row.to, row.percent});
+    return rates;
+}
+
+QList<VatRateRow> vatRateRowsOf(const QList<VatRate> &rates)
+{
+    QList<VatRateRow> rows;
+    for (const VatRate &rate : rates)
+        rows.append({rate.from, rate.to, rate.percent});
+    return rows;
+}
+
 
 namespace {
 

@@ -11,6 +11,10 @@
 
 namespace bazarnova {
 
+// The stored rates as the rules read them, and back.
+QList<VatRate> vatRatesOf(const QList<VatRateRow> &rows);
+QList<VatRateRow> vatRateRowsOf(const QList<VatRate> &rates);
+
 namespace TaxIdentityTexts {
 inline const QString Failed = MessageTexts::OperationFailed;
 } // namespace TaxIdentityTexts

@@ -1,10 +1,10 @@
 // The tax outbox: deadlines, export, and the states that come back.
 #include "tax/TaxOutbox.h"
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "kernel/Messages.h"
 #include "sheets/SheetWriter.h"
-#include "tax/TaxInvoices.h"
+#include "tax/TaxPacket.h"
 #include "values/Dates.h"
 
 #include <QDir>

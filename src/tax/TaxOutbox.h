@@ -16,6 +16,16 @@
 
 namespace bazarnova {
 
+// The states of a tax invoice in the outbox.
+enum class TaxState { ToSend = 0, Sent = 1, Accepted = 2, Rejected = 3 };
+
+namespace TaxTexts {
+inline const QString States[] = {QStringLiteral("براي ارسال"), QStringLiteral("ارسال شده"),
+                                 QStringLiteral("پذيرفته شده"), QStringLiteral("رد شده")};
+inline const QString Subjects[] = {QString(), QStringLiteral("اصلي"), QStringLiteral("اصلاحي"),
+                                   QStringLiteral("ابطالي"), QStringLiteral("برگشتي")};
+} // namespace TaxTexts
+
 namespace TaxOutboxTexts {
 inline const QString NothingToSend = QStringLiteral("هيچ صورتحساب مالياتي براي ارسال انتخاب نشده است");
 // %1 the file.

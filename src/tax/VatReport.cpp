@@ -1,7 +1,7 @@
 // The VAT report's periods and pages.
 #include "tax/VatReport.h"
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "printing/ListReport.h"
 
 namespace bazarnova {

@@ -13,14 +13,6 @@ bool tillAllows(const Session &session, TillRight right)
     return session.rights().has(right == TillRight::Reprint ? Right::Reprint : Right::CloseShift);
 }
 
-bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash)
-{
-    // Through the tender only its cash moves the drawer (a card-only sale keeps it shut);
-    // without one, all that was received is cash.
-    const bool overTheCounter = header.kind == InvoiceKind::Sale || header.kind == InvoiceKind::SaleReturn;
-    return overTheCounter && (tenderedCash ? *tenderedCash > 0 : header.paid > 0);
-}
-
 QByteArray receiptBytes(const QList<ReportPage> &pages, const TillSettings &till, bool openDrawer, bool reprint)
 {
     QByteArray bytes =

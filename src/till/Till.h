@@ -1,7 +1,6 @@
 // What the till does around a stored sale: the receipt to the thermal printer, the drawer, the reprint.
 #pragma once
 
-#include "invoices/InvoiceStore.h"
 #include "printing/ReportLayout.h"
 #include "till/TillSettings.h"
 
@@ -26,11 +25,6 @@ inline const QString StoredNotPrinted =
 // session's rights plug in here alone.
 enum class TillRight { Reprint, OpenDrawer };
 bool tillAllows(const Session &session, TillRight right);
-
-// Whether a stored invoice took cash over the counter, so the drawer opens: a sale or a
-// sale's return with an amount received or paid back in cash (the tender's cash, when it
-// went through the tender).
-bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash = std::nullopt);
 
 // The bytes of a receipt for this till: the raster of the pages, the cut, and the pulse
 // when the drawer opens with it.

@@ -1,9 +1,9 @@
 // The audit trail: entries in the transaction of each change, the chain's check, and tampering found.
 #include "audit/AuditTrail.h"
 #include "books/AuditRows.h"
+#include "kernel/Accounts.h"
 #include "kernel/ShopSettings.h"
 #include "money/Expenses.h"
-#include "shell/Accounts.h"
 #include "support/SaleScene.h"
 
 #include <QProcess>

@@ -6,10 +6,10 @@
 #include "data/YearFileCheck.h"
 #include "data/YearFiles.h"
 #include "kernel/InstallSettings.h"
+#include "kernel/Passwords.h"
 #include "kernel/Session.h"
 #include "money/DueCheques.h"
 #include "shell/DatabaseStartup.h"
-#include "shell/Passwords.h"
 #include "support/YearFileFixtures.h"
 #include "values/Dates.h"
 

@@ -4,7 +4,7 @@
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "data/YearSchemas.h"
-#include "shell/Passwords.h"
+#include "kernel/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QSqlError>

@@ -1,5 +1,5 @@
 #include "data/YearDatabase.h"
-#include "shell/Passwords.h"
+#include "kernel/Passwords.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 

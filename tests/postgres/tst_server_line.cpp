@@ -6,9 +6,9 @@
 #include "data/YearSchemas.h"
 #include "invoices/InvoiceList.h"
 #include "invoices/InvoiceStore.h"
+#include "kernel/Passwords.h"
 #include "money/ChequeStates.h"
 #include "money/Cheques.h"
-#include "shell/Passwords.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 

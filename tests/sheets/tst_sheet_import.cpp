@@ -1,8 +1,8 @@
 // Goods and parties taken in from a spreadsheet: the mapping guessed from titles, the dry
 // run's verdict on each row, the commit whole or not at all with the opening stock bought
 // in, and lists written out and read back into a new year.
+#include "imports/SheetImport.h"
 #include "sheets/CsvSheet.h"
-#include "sheets/SheetImport.h"
 #include "sheets/SheetWriter.h"
 #include "support/SaleScene.h"
 #include "tax/TaxIdentities.h"

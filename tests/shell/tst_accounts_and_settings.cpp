@@ -1,7 +1,7 @@
+#include "kernel/Accounts.h"
+#include "kernel/Passwords.h"
 #include "kernel/ShopSettings.h"
 #include "money/DueCheques.h"
-#include "shell/Accounts.h"
-#include "shell/Passwords.h"
 #include "support/AppFixture.h"
 
 #include <QSqlQuery>

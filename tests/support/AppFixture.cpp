@@ -1,6 +1,6 @@
 #include "support/AppFixture.h"
 
-#include "shell/Passwords.h"
+#include "kernel/Passwords.h"
 
 #include <stdexcept>
 

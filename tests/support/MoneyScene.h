@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "support/SaleScene.h"
 
 namespace bazarnova::test {

@@ -1,5 +1,5 @@
 // VAT rates by date, each line's tax and rounding, totals, tax numbers, the outbox's steps and deadlines, the packet.
-#include "tax/TaxInvoices.h"
+#include "invoices/TaxInvoices.h"
 #include "tax/TaxNumber.h"
 #include "tax/TaxOutbox.h"
 #include "tax/TaxPacket.h"

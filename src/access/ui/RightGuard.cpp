@@ -3,9 +3,9 @@
 
 #include "audit/AuditTrail.h"
 #include "books/Books.h"
+#include "kernel/Accounts.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
-#include "shell/Accounts.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
 #include "widgets/Screen.h"

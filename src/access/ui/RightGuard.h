@@ -2,7 +2,7 @@
 #pragma once
 
 #include "kernel/AppContext.h"
-#include "kernel/Rights.h"
+#include "values/Rights.h"
 
 #include <QDialog>
 

@@ -1,8 +1,7 @@
 #include "catalogue/ui/GoodsScreens.h"
 
-#include "sheets/ui/ImportScreen.h"
-
 #include "books/Books.h"
+#include "catalogue/SheetImportHook.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "tax/TaxIdentities.h"
@@ -309,8 +308,8 @@ GroupsScreen::GroupsScreen(AppContext &context, GoodsPicking caller, const QStri
         {CommandTexts::Add, {Qt::Key_Insert}, [this] { addGroup(); }, "add"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteGroup(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
-    if (caller == GoodsPicking::Browse)
-        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+    if (caller == GoodsPicking::Browse && installedSheetImport())
+        commands.insert(commands.size() - 1, {SheetImportHookTexts::Command,
                                               {QKeySequence(Qt::CTRL | Qt::Key_I)},
                                               [this] { importSheet(); },
                                               "importSheet"});
@@ -340,7 +339,7 @@ std::optional<GoodsItem> GroupsScreen::pickGoods(AppContext &context, GoodsPicki
 
 void GroupsScreen::importSheet()
 {
-    if (ImportScreen::run(m_context, ImportTarget::Goods, this))
+    if (installedSheetImport()(m_context, ImportTarget::Goods, this))
         list();
 }
 

@@ -1,8 +1,7 @@
 #include "catalogue/ui/PartiesScreen.h"
 
-#include "sheets/ui/ImportScreen.h"
-
 #include "books/Books.h"
+#include "catalogue/SheetImportHook.h"
 #include "kernel/Messages.h"
 #include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
@@ -194,8 +193,8 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
         {CommandTexts::Change, {QKeySequence(Qt::CTRL | Qt::Key_Insert)}, [this] { changeParty(); }, "change"},
         {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteParty(); }, "delete"},
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
-    if (caller == PartyPicking::Browse)
-        commands.insert(commands.size() - 1, {ImportScreenTexts::Command,
+    if (caller == PartyPicking::Browse && installedSheetImport())
+        commands.insert(commands.size() - 1, {SheetImportHookTexts::Command,
                                               {QKeySequence(Qt::CTRL | Qt::Key_I)},
                                               [this] { importSheet(); },
                                               "importSheet"});
@@ -232,8 +231,8 @@ std::optional<Party> PartiesScreen::pick(AppContext &context, PartyKind kind, Pa
 
 void PartiesScreen::importSheet()
 {
-    if (ImportScreen::run(m_context, m_kind == PartyKind::Customer ? ImportTarget::Customers : ImportTarget::Sellers,
-                          this))
+    if (installedSheetImport()(m_context,
+                               m_kind == PartyKind::Customer ? ImportTarget::Customers : ImportTarget::Sellers, this))
         listAll();
 }
 

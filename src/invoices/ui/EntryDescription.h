@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "invoices/ui/LineGridView.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "kernel/AppContext.h"
 #include "reports/InvoiceReports.h"
 

@@ -2,8 +2,8 @@
 
 #include "kernel/Messages.h"
 
+#include "kernel/Accounts.h"
 #include "kernel/AppContext.h"
-#include "shell/Accounts.h"
 
 #include <QDialog>
 

@@ -2,12 +2,11 @@
 #include "tax/ui/TaxScreens.h"
 
 #include "books/Books.h"
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
-#include "tax/TaxInvoices.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "widgets/KeyboardLayout.h"

@@ -4,7 +4,7 @@
 #include "invoices/ui/InvoiceEntryScreen.h"
 #include "invoices/ui/InvoiceRegister.h"
 #include "invoices/ui/LineGridView.h"
-#include "shell/Accounts.h"
+#include "kernel/Accounts.h"
 #include "shell/ui/UsersScreen.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"

@@ -3,14 +3,14 @@
 // list of customers saved and taken into a new year through the screens.
 #include "catalogue/ui/GoodsScreens.h"
 #include "catalogue/ui/PartiesScreen.h"
+#include "imports/ui/ImportScreen.h"
 #include "kernel/Session.h"
 #include "money/ui/ExpensesScreen.h"
 #include "printing/ReportPainter.h"
 #include "reports/ui/ProfitChartScreen.h"
 #include "reports/ui/StockScreen.h"
 #include "sheets/SheetTable.h"
-#include "sheets/ui/ImportScreen.h"
-#include "sheets/ui/SheetDestinations.h"
+#include "shell/ui/SheetDestinations.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/SaleScene.h"
@@ -81,7 +81,11 @@ void importWhenShown(const QString &shotName, int *rowsShown)
 class SheetScreensTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { applyApplicationLook(*qApp); }
+    void initTestCase()
+    {
+        applyApplicationLook(*qApp);
+        installSheetImport(&ImportScreen::run);
+    }
     void listsSaveWhatTheyShowByTheirKey_data();
     void listsSaveWhatTheyShowByTheirKey();
     void goodsImportFromTheGroupsScreen();

@@ -1,4 +1,4 @@
-#include "shell/Accounts.h"
+#include "kernel/Accounts.h"
 #include "shell/ui/UsersScreen.h"
 #include "support/AppFixture.h"
 #include "support/KeyTyping.h"

@@ -5,6 +5,7 @@
 
 #include "books/PartyRows.h"
 #include "books/TaxRows.h"
+#include "catalogue/SheetImportHook.h"
 #include "sheets/SheetTable.h"
 #include "values/Outcome.h"
 #include "values/Quantity.h"
@@ -18,8 +19,6 @@
 #include <optional>
 
 namespace bazarnova {
-
-enum class ImportTarget { Goods, Customers, Sellers };
 
 enum class ImportField {
     Group,

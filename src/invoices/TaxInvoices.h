@@ -5,6 +5,8 @@
 #include "data/Operation.h"
 #include "invoices/InvoiceStore.h"
 #include "invoices/SaleInvoicePrint.h"
+#include "tax/TaxIdentities.h"
+#include "tax/TaxOutbox.h"
 #include "tax/TaxPacket.h"
 #include "tax/Vat.h"
 
@@ -13,10 +15,6 @@
 #include <optional>
 
 namespace bazarnova {
-
-// The stored rates as the rules read them, and back.
-QList<VatRate> vatRatesOf(const QList<VatRateRow> &rows);
-QList<VatRateRow> vatRateRowsOf(const QList<VatRate> &rates);
 
 // How the books keep VAT on the day of an invoice.
 struct VatPolicy {
@@ -52,14 +50,7 @@ TaxStep taxStep(TaxAction action, const std::optional<TaxOutboxRow> &last, bool 
 namespace TaxTexts {
 // The entry screen's note of an invoice's VAT; %1 the amount.
 inline const QString VatOfInvoice = QStringLiteral("ماليات بر ارزش افزوده اين فاكتور: %1 ريال");
-inline const QString States[] = {QStringLiteral("براي ارسال"), QStringLiteral("ارسال شده"),
-                                 QStringLiteral("پذيرفته شده"), QStringLiteral("رد شده")};
-inline const QString Subjects[] = {QString(), QStringLiteral("اصلي"), QStringLiteral("اصلاحي"),
-                                   QStringLiteral("ابطالي"), QStringLiteral("برگشتي")};
 } // namespace TaxTexts
-
-// The states of a tax invoice in the outbox.
-enum class TaxState { ToSend = 0, Sent = 1, Accepted = 2, Rejected = 3 };
 
 // The tax side of an invoice store: read before the store's lock, written inside its operation.
 class TaxInvoices {

@@ -1,12 +1,12 @@
-#include "sheets/ui/ImportScreen.h"
+#include "imports/ui/ImportScreen.h"
 
 #include "books/Books.h"
 #include "catalogue/Goods.h"
+#include "imports/ImportReport.h"
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ReportOutput.h"
-#include "sheets/ImportReport.h"
 #include "widgets/Screen.h"
 #include "widgets/SelectOnlyComboBox.h"
 

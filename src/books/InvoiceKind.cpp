@@ -1,6 +1,7 @@
-#include "invoices/InvoiceKind.h"
+#include "books/InvoiceKind.h"
 
 #include "books/BooksCheck.h"
+
 
 namespace bazarnova {
 

@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "kernel/Passwords.h"
 
 #include <sodium.h>
 

@@ -1,7 +1,7 @@
-#include "shell/Accounts.h"
+#include "kernel/Accounts.h"
 
 #include "data/WriteFailure.h"
-#include "shell/Passwords.h"
+#include "kernel/Passwords.h"
 #include "values/StoredText.h"
 
 namespace bazarnova {

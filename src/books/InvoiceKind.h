@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/Parties.h"
+#include "books/PartyRows.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 // to the fields, the options, the dry run listing every row, then the commit and its report.
 #pragma once
 
+#include "imports/SheetImport.h"
 #include "kernel/AppContext.h"
-#include "sheets/SheetImport.h"
 
 #include <QDialog>
 #include <QHash>
@@ -21,7 +21,7 @@ namespace ImportScreenTexts {
 inline const QString CaptionGoods = QStringLiteral("ورود کالا از صفحه گسترده");
 inline const QString CaptionCustomers = QStringLiteral("ورود مشتري از صفحه گسترده");
 inline const QString CaptionSellers = QStringLiteral("ورود فروشنده از صفحه گسترده");
-inline const QString Command = QStringLiteral("ورود از صفحه گسترده");
+inline const QString Command = SheetImportHookTexts::Command;
 inline const QString ChooseFile = QStringLiteral("انتخاب فايل صفحه گسترده");
 inline const QString Filter = QStringLiteral("صفحه گسترده (*.xlsx *.csv *.txt);;همه فايل ها (*)");
 inline const QString File = QStringLiteral("فايل:");

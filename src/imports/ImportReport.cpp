@@ -1,4 +1,4 @@
-#include "sheets/ImportReport.h"
+#include "imports/ImportReport.h"
 
 #include "printing/ListReport.h"
 

@@ -1,4 +1,4 @@
-#include "sheets/ui/SheetDestinations.h"
+#include "shell/ui/SheetDestinations.h"
 
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"

@@ -1,4 +1,4 @@
-#include "sheets/SheetImport.h"
+#include "imports/SheetImport.h"
 
 #include "books/GoodsRows.h"
 #include "catalogue/Goods.h"

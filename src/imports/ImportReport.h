@@ -1,8 +1,8 @@
 // The printed report of an import: every row of the file with what was done with it.
 #pragma once
 
+#include "imports/SheetImport.h"
 #include "printing/ReportLayout.h"
-#include "sheets/SheetImport.h"
 
 namespace bazarnova {
 

@@ -1,5 +1,5 @@
 // The VAT of each stored invoice and the tax invoices its store, change or deletion issues.
-#include "tax/TaxInvoices.h"
+#include "invoices/TaxInvoices.h"
 
 #include "books/SettingsRows.h"
 #include "tax/TaxNumber.h"
@@ -8,22 +8,6 @@
 #include <QJsonDocument>
 
 namespace bazarnova {
-
-QList<VatRate> vatRatesOf(const QList<VatRateRow> &rows)
-{
-    QList<VatRate> rates;
-    for (const VatRateRow &row : rows)
-        rates.append({row.from, row.to, row.percent});
-    return rates;
-}
-
-QList<VatRateRow> vatRateRowsOf(const QList<VatRate> &rates)
-{
-    QList<VatRateRow> rows;
-    for (const VatRate &rate : rates)
-        rows.append({rate.from, rate.to, rate.percent});
-    return rows;
-}
 
 GridVat gridVat(const LineGrid &grid, qint64 net, const VatPolicy &policy, const QHash<QString, GoodsTaxRow> &goods)
 {

@@ -1,5 +1,5 @@
 // The rights, their role presets and names.
-#include "kernel/Rights.h"
+#include "values/Rights.h"
 
 #include <QStringList>
 
