@@ -1,7 +1,7 @@
 #include "reports/AccountStatement.h"
 
+#include "books/InvoiceKind.h"
 #include "books/OpeningBalanceRows.h"
-#include "invoices/InvoiceKind.h"
 #include "kernel/Messages.h"
 #include "money/PaymentKinds.h"
 #include "printing/ListReport.h"
@@ -118,7 +118,7 @@ ReportTemplate partyPaymentsTemplate()
 {
     return listReport({{QStringLiteral("تاريخ"), QStringLiteral("Date"), 20},
                        {QStringLiteral("فاكتور"), QStringLiteral("Invoice"), 22},
-                       {QStringLiteral("نوع پرداخت"), QStringLiteral("Kind"), 20},
+                       {QStringLiteral("نوع پرداخت"), QStringLiteral("PaidBy"), 20},
                        {QStringLiteral("شماره / مرجع"), QStringLiteral("Reference"), 26},
                        {QStringLiteral("شرح"), QStringLiteral("Details"), 78},
                        {QStringLiteral("مبلغ"), QStringLiteral("Amount"), 24, ColumnFormat::Amount, true}},
@@ -129,7 +129,7 @@ QList<ReportPage> partyPaymentPages(const QList<StatementPayment> &payments, con
                                     const QString &party, const QString &today)
 {
     ReportRows rows;
-    rows.fields = {QStringLiteral("Date"),      QStringLiteral("Invoice"), QStringLiteral("Kind"),
+    rows.fields = {QStringLiteral("Date"),      QStringLiteral("Invoice"), QStringLiteral("PaidBy"),
                    QStringLiteral("Reference"), QStringLiteral("Details"), QStringLiteral("Amount")};
     for (const StatementPayment &payment : payments)
         rows.rows.append({payment.date, payment.invoice, payment.kind, payment.reference, payment.details,

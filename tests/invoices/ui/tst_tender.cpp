@@ -49,6 +49,15 @@ void play(QDialog &dialog, const QStringList &script)
     }
 }
 
+// A new sale's lines on its screen: 2 × 20,000 and 1 × 10,000.
+void typeFiftyThousand(InvoiceEntryScreen &screen)
+{
+    QVERIFY(showActive(&screen));
+    screen.startAtGoods();
+    typeLine(screen, "1", {"2", ""});
+    typeLine(screen, "2", {"1", ""});
+}
+
 } // namespace
 
 class TenderTest : public QObject {
@@ -191,13 +200,9 @@ void TenderTest::aSaleIsStoredWithItsTender()
     FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
     QVERIFY(fake.ok());
     SaleScene shop;
-    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
-    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    fake.configure(shop.settings);
     InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
-    QVERIFY(showActive(&screen));
-    screen.startAtGoods();
-    typeLine(screen, "1", {"2", ""}); // 2 × 20,000
-    typeLine(screen, "2", {"1", ""}); // 1 × 10,000
+    typeFiftyThousand(screen);
     bool driven = false;
     whenModalShown([&](QWidget *modal) {
         auto &tender = *static_cast<QDialog *>(modal);
@@ -237,15 +242,11 @@ void TenderTest::aChangedSaleTakesTheTender()
     FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
     QVERIFY(fake.ok());
     SaleScene shop;
-    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
-    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    fake.configure(shop.settings);
     {
         // Stored in cash, 50,000.
         InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
-        QVERIFY(showActive(&screen));
-        screen.startAtGoods();
-        typeLine(screen, "1", {"2", ""});
-        typeLine(screen, "2", {"1", ""});
+        typeFiftyThousand(screen);
         whenModalShown([&](QWidget *modal) { play(*static_cast<QDialog *>(modal), {"enter"}); });
         QVERIFY(showActive(&screen));
         press(screen, Qt::Key_F6);

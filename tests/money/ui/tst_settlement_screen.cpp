@@ -481,8 +481,7 @@ void SettlementScreenTest::aSaleSettledByTheTender()
     FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
     QVERIFY(fake.ok());
     SettleScene scene;
-    scene.settings.setValue(TerminalSettings::DriverKey, fake.driver());
-    scene.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    fake.configure(scene.settings);
     scene.settings.setValue(ShiftSettings::KeepKey, true);
     SettlementScreen settlement(scene.context, InvoiceKind::Sale, scene.sale);
     QVERIFY(showActive(&settlement));
