@@ -10,7 +10,8 @@ namespace bazarnova {
 namespace {
 
 const QString kColumns =
-    QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH, Barcode, MinStock FROM Data_Anbar");
+    QStringLiteral("SELECT Code, Name, NumberK, PriceView, R, GroupK, Price, PKH, Barcode, MinStock, GoodsId, VatRate "
+                   "FROM Data_Anbar");
 
 std::optional<GoodsItem> firstItem(const BoundStatement &statement, const QSqlDatabase &db)
 {

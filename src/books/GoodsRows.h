@@ -22,6 +22,9 @@ inline const QString Stock = QStringLiteral("NumberK");
 inline const QString PriceView = QStringLiteral("PriceView");
 inline const QString Barcode = QStringLiteral("Barcode");
 inline const QString R = QStringLiteral("R");
+// The tax's fields, for the list's sheet.
+inline const QString GoodsId = QStringLiteral("GoodsId");
+inline const QString VatRate = QStringLiteral("VatRate");
 } // namespace GoodsListColumns
 
 // What the goods list is opened for: browsing the catalogue, or picking goods for an

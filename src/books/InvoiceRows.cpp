@@ -406,10 +406,15 @@ bool InvoiceRows::setStocksAndPrices(Operation &operation, const QList<GoodsStoc
 }
 
 QSqlQuery InvoiceListRows::list(int type, int fromKey, int toKey, InvoiceListSettlement settlement,
-                                const std::function<void(BoundStatement &)> &condition) const
+                                const std::function<void(BoundStatement &)> &condition, bool withVat) const
 {
-    BoundStatement statement(QStringLiteral(
-        "SELECT Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, R, PP, SumP, Rem FROM Data_FactKh1"));
+    // The VAT by the invoice's key, one seek each; the search conditions name the header's columns bare.
+    BoundStatement statement(
+        QStringLiteral("SELECT Code, DateS, NameF, FamilyF, PPView, RemView, SumT, SumPView, R, PP, SumP, Rem")
+        + (withVat ? QStringLiteral(", (SELECT v.VatSum FROM Vat_Invoices v WHERE v.Type = Data_FactKh1.Type "
+                                    "AND v.Code = Data_FactKh1.Code) AS VatSum")
+                   : QString())
+        + QStringLiteral(" FROM Data_FactKh1"));
     statement.where(QStringLiteral("Type = %1").arg(statement.bind(type)));
     const QString from = statement.bind(fromKey);
     const QString to = statement.bind(toKey);

@@ -32,6 +32,8 @@ inline const QString RemainderView = QStringLiteral("RemView");
 inline const QString Count = QStringLiteral("SumT");
 inline const QString Total = QStringLiteral("SumP");
 inline const QString TotalView = QStringLiteral("SumPView");
+// The invoice's VAT, on lists that ask for it (null on an invoice without).
+inline const QString Vat = QStringLiteral("VatSum");
 // Empty on a row that is no invoice (a register's blank row).
 inline const QString Row = QStringLiteral("R");
 } // namespace InvoiceListColumns
@@ -184,8 +186,9 @@ enum class InvoiceListSettlement { Settled, Unsettled, Any };
 class InvoiceListRows {
 public:
     explicit InvoiceListRows(QSqlDatabase db) : m_db(std::move(db)) {}
+    // withVat: with each invoice's VAT (InvoiceListColumns::Vat).
     QSqlQuery list(int type, int fromKey, int toKey, InvoiceListSettlement settlement,
-                   const std::function<void(BoundStatement &)> &condition) const;
+                   const std::function<void(BoundStatement &)> &condition, bool withVat = false) const;
 
 private:
     QSqlDatabase m_db;

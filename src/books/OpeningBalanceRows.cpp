@@ -3,6 +3,7 @@
 
 #include "books/ChequeRows.h"
 #include "books/PaymentRows.h"
+#include "books/TaxRows.h"
 #include "data/ProgramLog.h"
 #include "values/Amount.h"
 
@@ -354,6 +355,12 @@ const QList<CarriedRowsStep> &yearEndSteps()
             const CarryingYear::Origin &origin = year.origin();
             return carryOpeningBalances(year.newYear(), year.newYear(), origin.year, lastYears)
                    && recordCarriedFrom(year.newYear(), origin.lastYear, origin.lastYearSource);
+        });
+        // Tax invoices of last year's last days still to send would stay unseen in last year's books.
+        all.append([](const CarryingYear &year) {
+            return !year.lastYearHas(QStringLiteral("Tax_Outbox"))
+                   || carryUnsentTaxInvoices(year.newYear(), year.origin().year, year.origin().lastYear,
+                                             [&year](const QString &table) { return year.lastYears(table); });
         });
         return all;
     }();

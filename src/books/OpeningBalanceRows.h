@@ -89,7 +89,8 @@ bool carryOpeningBalances(const QSqlDatabase &lastYear, const QSqlDatabase &newY
 bool recordCarriedFrom(const QSqlDatabase &newYear, int fromYear, const QString &source);
 
 // What a shop's new year carries: the rollover's own steps (carriedRowsSteps), then the
-// parties' opening balances with their cheques and the record of where the year came from.
+// parties' opening balances with their cheques and the record of where the year came from,
+// then the tax invoices of last year's last days still to send.
 const QList<CarriedRowsStep> &yearEndSteps();
 
 } // namespace bazarnova

@@ -21,7 +21,9 @@ QString tableOf(PartyKind kind)
 
 QString columns(const QString &table)
 {
-    return QStringLiteral("SELECT Code, Name, Family, R, mob, tel, bank, \"add\" FROM %1").arg(table);
+    return QStringLiteral("SELECT Code, Name, Family, R, mob, tel, bank, \"add\", EconomicCode, NationalId, PostalCode "
+                          "FROM %1")
+        .arg(table);
 }
 
 const QString kIssuedCodes = Schema::quoted(Schema::issuedCodesTable());

@@ -19,6 +19,10 @@ inline const QString Code = QStringLiteral("Code");
 inline const QString Name = QStringLiteral("Name");
 inline const QString Family = QStringLiteral("Family");
 inline const QString R = QStringLiteral("R");
+// The tax's identities, for the list's sheet.
+inline const QString EconomicCode = QStringLiteral("EconomicCode");
+inline const QString NationalId = QStringLiteral("NationalId");
+inline const QString PostalCode = QStringLiteral("PostalCode");
 } // namespace PartyListColumns
 
 // Customers and sellers have the same columns and rules; only the invoice kinds that

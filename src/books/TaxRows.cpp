@@ -2,8 +2,12 @@
 #include "books/TaxRows.h"
 
 #include "data/BoundStatement.h"
+#include "data/ProgramLog.h"
 #include "data/SqlDialect.h"
+#include "values/Dates.h"
 
+#include <QDate>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -23,7 +27,7 @@ QVariant percentValue(const std::optional<Quantity> &percent)
 
 const QString OutboxColumns = QStringLiteral(
     "TaxSerial, Type, Code, TaxType, TaxSubject, TaxNo, RefersTo, DateS, DS, PartyName, NetSum, VatSum, GrossSum, "
-    "State, SentReference, RejectReason, PacketJson");
+    "State, SentReference, RejectReason, PacketJson, FromYear");
 
 TaxOutboxRow outboxFromRow(const QSqlQuery &query)
 {
@@ -45,6 +49,7 @@ TaxOutboxRow outboxFromRow(const QSqlQuery &query)
     row.reference = query.value(14).toString();
     row.reason = query.value(15).toString();
     row.packet = query.value(16).toString();
+    row.fromYear = query.value(17).toInt();
     return row;
 }
 
@@ -241,12 +246,25 @@ qint64 TaxRows::nextSerial() const
 bool TaxRows::insertOutbox(Operation &operation, const TaxOutboxRow &row)
 {
     BoundStatement insert(QStringLiteral("INSERT INTO Tax_Outbox (") + OutboxColumns + QStringLiteral(") VALUES ("));
-    const QStringList values{insert.bind(row.serial),      insert.bind(row.type),       insert.bind(row.code),
-                             insert.bind(row.invoiceType), insert.bind(row.subject),    insert.bind(row.taxNumber),
-                             insert.bind(row.refersTo),    insert.bind(row.date),       insert.bind(row.dateKey),
-                             insert.bind(row.party),       insert.bind(row.withoutVat), insert.bind(row.vat),
-                             insert.bind(row.withVat),     insert.bind(row.state),      insert.bind(row.reference),
-                             insert.bind(row.reason),      insert.bind(row.packet)};
+    const QStringList values{
+        insert.bind(row.serial),
+        insert.bind(row.type),
+        insert.bind(row.code),
+        insert.bind(row.invoiceType),
+        insert.bind(row.subject),
+        insert.bind(row.taxNumber),
+        insert.bind(row.refersTo),
+        insert.bind(row.date),
+        insert.bind(row.dateKey),
+        insert.bind(row.party),
+        insert.bind(row.withoutVat),
+        insert.bind(row.vat),
+        insert.bind(row.withVat),
+        insert.bind(row.state),
+        insert.bind(row.reference),
+        insert.bind(row.reason),
+        insert.bind(row.packet),
+        insert.bind(row.fromYear != 0 ? QVariant(row.fromYear) : QVariant(QMetaType(QMetaType::Int)))};
     insert.append(values.join(QStringLiteral(", ")) + QLatin1Char(')'));
     return operation.write(insert);
 }
@@ -272,6 +290,8 @@ std::optional<TaxOutboxRow> TaxRows::lastOfInvoice(int type, qint64 code) const
     BoundStatement select(QStringLiteral("SELECT ") + OutboxColumns + QStringLiteral(" FROM Tax_Outbox"));
     select.where(QStringLiteral("Type = %1").arg(select.bind(type)));
     select.where(QStringLiteral("Code = %1").arg(select.bind(code)));
+    // A carried one belongs to last year's invoice of that code.
+    select.where(QStringLiteral("FromYear IS NULL"));
     select.append(QStringLiteral(" ORDER BY TaxSerial DESC LIMIT 1"));
     const QList<TaxOutboxRow> rows = outboxRows(m_db, select);
     if (rows.isEmpty())
@@ -289,6 +309,15 @@ std::optional<TaxOutboxRow> TaxRows::byTaxNumber(const QString &taxNumber) const
     return rows.first();
 }
 
+std::pair<int, int> TaxRows::pendingCount(int issuedByKey) const
+{
+    BoundStatement select(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN DS > 0 AND DS <= "));
+    select.append(select.bind(issuedByKey) + QStringLiteral(" THEN 1 ELSE 0 END) FROM Tax_Outbox"));
+    select.where(QStringLiteral("State IN (0, 3)"));
+    QSqlQuery query = select.run(m_db);
+    return query.next() ? std::pair{query.value(0).toInt(), query.value(1).toInt()} : std::pair{0, 0};
+}
+
 bool TaxRows::setState(Operation &operation, qint64 serial, int state, const QString &reference, const QString &reason)
 {
     BoundStatement update(QStringLiteral("UPDATE Tax_Outbox SET "));
@@ -296,6 +325,25 @@ bool TaxRows::setState(Operation &operation, qint64 serial, int state, const QSt
                       .arg(update.bind(state), update.bind(reference), update.bind(reason)));
     update.where(QStringLiteral("TaxSerial = %1").arg(update.bind(serial)));
     return operation.write(update);
+}
+
+bool carryUnsentTaxInvoices(const QSqlDatabase &newYear, int year, int fromYear,
+                            const std::function<QString(const QString &table)> &lastYears)
+{
+    const std::optional<QDate> firstDay = parseDate(QStringLiteral("%1/01/01").arg(year, 4, 10, QLatin1Char('0')));
+    if (!firstDay)
+        return false;
+    // Only the columns last year had: FromYear is the new year's mark.
+    QString columns = OutboxColumns;
+    columns.remove(QStringLiteral(", FromYear"));
+    BoundStatement carry(QStringLiteral("INSERT INTO Tax_Outbox (%1, FromYear) SELECT %1, ").arg(columns));
+    carry.append(carry.bind(fromYear) + QStringLiteral(" FROM ") + lastYears(QStringLiteral("Tax_Outbox")));
+    carry.where(QStringLiteral("State IN (0, 3)"));
+    carry.where(QStringLiteral("DS >= %1").arg(carry.bind(DateKey(formatDate(firstDay->addDays(-kTaxDeadlineDays))))));
+    QSqlQuery query = carry.run(newYear);
+    if (!query.isActive())
+        qCWarning(sqlLog).noquote() << "unsent tax invoices not carried:" << query.lastError().text();
+    return query.isActive();
 }
 
 } // namespace bazarnova

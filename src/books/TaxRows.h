@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace bazarnova {
@@ -87,7 +88,19 @@ struct TaxOutboxRow {
     QString reference;
     QString reason;
     QString packet;
+    int fromYear = 0; // the year a tax invoice carried into this one was issued in; 0: this year's own
 };
+
+// Tax invoices are registered within 12 days of issue.
+inline constexpr int kTaxDeadlineDays = 12;
+
+// At the rollover, inside the new year's transaction: last year's tax invoices still to send
+// (or rejected) whose 12 days run into the new year (issued on or after the day 12 days before
+// `year` begins), into the new year's outbox with their serials, numbers, packets and states,
+// marked with the year they came from. lastYears names last year's table on the new year's
+// connection. The new year's own serials go on after theirs.
+bool carryUnsentTaxInvoices(const QSqlDatabase &newYear, int year, int fromYear,
+                            const std::function<QString(const QString &table)> &lastYears);
 
 class TaxRows {
 public:
@@ -123,6 +136,8 @@ public:
     // The invoice's last tax invoice (none when it has none).
     std::optional<TaxOutboxRow> lastOfInvoice(int type, qint64 code) const;
     std::optional<TaxOutboxRow> byTaxNumber(const QString &taxNumber) const;
+    // Of the tax invoices still to send or rejected: how many, and how many issued on or before a day (yyyymmdd).
+    std::pair<int, int> pendingCount(int issuedByKey) const;
     bool setState(Operation &operation, qint64 serial, int state, const QString &reference, const QString &reason);
 
 private:

@@ -347,7 +347,8 @@ const QList<TableDefinition> &ownTables()
         // TaxSerial is the tax number's serial; TaxType 1 with the buyer identified, 2 without;
         // TaxSubject 1 main, 2 corrective, 3 cancelling, 4 return; RefersTo the TaxNo it
         // corrects, cancels or returns; State 0 to send, 1 sent, 2 accepted, 3 rejected
-        // (RejectReason says why); PacketJson the invoice as the taxpayers' system takes it (JSON).
+        // (RejectReason says why); PacketJson the invoice as the taxpayers' system takes it (JSON);
+        // FromYear the year of a tax invoice carried unsent into this one (null: this year's own).
         {TaxOutbox,
          {{"TaxSerial", Integer},
           {"Type", Integer},
@@ -365,7 +366,8 @@ const QList<TableDefinition> &ownTables()
           {"State", Integer},
           {"SentReference", Text},
           {"RejectReason", Text},
-          {"PacketJson", Text}},
+          {"PacketJson", Text},
+          {"FromYear", Integer}},
          QStringLiteral("TaxSerial")},
         // ShClosed 1 once its Z is written; at most one open shift per till.
         {Shifts,
@@ -610,6 +612,8 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{Shifts},
         CreateTable{ShiftEntries},
         CreateTable{ZCloses},
+        // A tax invoice carried from last year's last days names the year it was issued in.
+        AddColumns{TaxOutbox, {{"FromYear", Integer}}},
         // A cheque passed on records its registered transfer in the Sayad system with the step.
         AddColumns{ChequeSteps, sayadTransferColumns()},
     };

@@ -6,7 +6,7 @@ namespace bazarnova {
 
 QSqlQuery InvoiceList::run(int fromKey, int toKey, const std::function<void(BoundStatement &)> &condition) const
 {
-    return InvoiceListRows(m_db).list(int(m_kind), fromKey, toKey, m_settlement, condition);
+    return InvoiceListRows(m_db).list(int(m_kind), fromKey, toKey, m_settlement, condition, m_withVat);
 }
 
 QSqlQuery InvoiceList::inRange(int fromKey, int toKey) const

@@ -25,6 +25,9 @@ public:
     {
     }
 
+    // The lists read each invoice's VAT too (InvoiceListColumns::Vat).
+    void readVat(bool on) { m_withVat = on; }
+
     // fromKey and toKey are DateKeys (yyyymmdd), both included.
     QSqlQuery inRange(int fromKey, int toKey) const;
     QSqlQuery byCode(int fromKey, int toKey, const QString &typedCode) const;
@@ -37,6 +40,7 @@ private:
     QSqlDatabase m_db;
     InvoiceKind m_kind;
     Settlement m_settlement;
+    bool m_withVat = false;
 };
 
 } // namespace bazarnova

@@ -17,6 +17,12 @@ QList<VatRateRow> vatRateRowsOf(const QList<VatRate> &rates);
 
 namespace TaxIdentityTexts {
 inline const QString Failed = MessageTexts::OperationFailed;
+// The fields' titles in spreadsheets: the lists' sheets write them, the import reads them.
+inline const QString GoodsIdTitle = QStringLiteral("شناسه کالا");
+inline const QString VatRateTitle = QStringLiteral("نرخ ماليات");
+inline const QString NationalIdTitle = QStringLiteral("کد/شناسه ملي");
+inline const QString EconomicCodeTitle = QStringLiteral("کد اقتصادي");
+inline const QString PostalCodeTitle = QStringLiteral("کد پستي");
 } // namespace TaxIdentityTexts
 
 // The typed identities with Persian digits made Latin; refused with the first one wrong: a

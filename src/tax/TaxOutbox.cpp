@@ -133,7 +133,16 @@ QList<TaxOutboxRow> TaxOutboxStore::rows(bool pendingOnly) const
 
 int TaxOutboxStore::nearDeadline(QDate today) const
 {
-    return nearDeadlineCount(rows(true), today);
+    return m_rows.pendingCount(DateKey(formatDate(today.addDays(kTaxWarningDays - kTaxDeadlineDays)))).second;
+}
+
+std::optional<int> TaxOutboxStore::nearDeadlineInUse(QDate today) const
+{
+    const auto [pendingRows, near] =
+        m_rows.pendingCount(DateKey(formatDate(today.addDays(kTaxWarningDays - kTaxDeadlineDays))));
+    if (pendingRows == 0 && m_rows.shop().memoryId.isEmpty())
+        return std::nullopt;
+    return near;
 }
 
 Status TaxOutboxStore::send(TaxSender &sender, const QList<TaxOutboxRow> &rows, int batchSize)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace bazarnova {
 
@@ -52,8 +53,7 @@ inline const QStringList SheetColumns{QStringLiteral("شماره مالياتي"
                                       QStringLiteral("علت رد")};
 } // namespace TaxOutboxTexts
 
-// Tax invoices are registered within 12 days of issue; the login warns 3 days before.
-inline constexpr int kTaxDeadlineDays = 12;
+// Tax invoices are registered within 12 days of issue (kTaxDeadlineDays); the login warns 3 days before.
 inline constexpr int kTaxWarningDays = 3;
 
 // The last day a tax invoice issued on a day (yyyy/mm/dd) may be registered.
@@ -123,6 +123,9 @@ public:
     // Ordered by deadline (then serial); pendingOnly: those still to send or rejected.
     QList<TaxOutboxRow> rows(bool pendingOnly = false) const;
     int nearDeadline(QDate today) const;
+    // The same while tax invoices are in use (the shop's memory identity is set, or some are
+    // still to send); none when they are not.
+    std::optional<int> nearDeadlineInUse(QDate today) const;
     // The batch through the sender (in batches of at most batchSize), the sent ones marked
     // sent with their reference when the sender sends.
     Status send(TaxSender &sender, const QList<TaxOutboxRow> &rows, int batchSize = 100);

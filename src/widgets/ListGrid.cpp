@@ -160,9 +160,11 @@ ListGrid::ListGrid(const QList<ListColumn> &columns, QWidget *parent)
     // Persian font is wider than a code needs.
     horizontalHeader()->setMinimumSectionSize(4 * fontMetrics().averageCharWidth());
     setModel(m_rows);
-    for (qsizetype column = 0; column < columns.size(); ++column)
+    for (qsizetype column = 0; column < columns.size(); ++column) {
         if (columns[column].width > 0)
             horizontalHeader()->resizeSection(int(column), columns[column].width);
+        setColumnHidden(int(column), columns[column].sheetOnly);
+    }
     const bool spareWidthGiven =
         std::any_of(columns.cbegin(), columns.cend(), [](const ListColumn &c) { return c.takesSpareWidth; });
     if (spareWidthGiven) {

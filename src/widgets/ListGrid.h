@@ -24,7 +24,8 @@ struct ListColumn {
     Qt::Alignment alignment = {};
     bool takesSpareWidth = false;
     bool isAmount = false;
-    bool summed = false; // the list's sheet adds it up under the rows
+    bool summed = false;    // the list's sheet adds it up under the rows
+    bool sheetOnly = false; // in the list's sheet, not on the screen (fields kept for another program)
 };
 
 // The read-only list of a screen: whole rows, one at a time, filled from a query. The

@@ -156,12 +156,16 @@ GoodsListScreen::GoodsListScreen(AppContext &context, const QString &group, Good
     , m_invoiceGoodsNames(context.session.settings().goodsRepeatable() ? QStringList{} : invoiceGoodsNames)
 {
     setUpScreen(this, QStringLiteral("goodsListScreen"), QStringLiteral("كد گذاري كالا"));
-    m_list = new SearchableList({{QStringLiteral("كد كالا"), GoodsListColumns::Code},
-                                 {QStringLiteral("نام كالا"), GoodsListColumns::Name, 0, {}, true},
-                                 {QStringLiteral("تعداد/کيلو"), GoodsListColumns::Stock},
-                                 {QStringLiteral("قيمت كالا"), GoodsListColumns::PriceView},
-                                 {QStringLiteral("بارکد"), GoodsListColumns::Barcode}},
-                                this);
+    QList<ListColumn> columns{{QStringLiteral("كد كالا"), GoodsListColumns::Code},
+                              {QStringLiteral("نام كالا"), GoodsListColumns::Name, 0, {}, true},
+                              {QStringLiteral("تعداد/کيلو"), GoodsListColumns::Stock},
+                              {QStringLiteral("قيمت كالا"), GoodsListColumns::PriceView},
+                              {QStringLiteral("بارکد"), GoodsListColumns::Barcode}};
+    // The tax's fields go to the list's sheet, under the titles its import reads.
+    if (keepsTax(context))
+        columns += {{TaxIdentityTexts::GoodsIdTitle, GoodsListColumns::GoodsId, 0, {}, false, false, false, true},
+                    {TaxIdentityTexts::VatRateTitle, GoodsListColumns::VatRate, 0, {}, false, false, false, true}};
+    m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 2);
     m_codeSearch = m_list->addCodeBox(byNumber, QStringLiteral("كد كالا:"), QStringLiteral("codeSearch"));

@@ -3,6 +3,7 @@
 #include "books/Books.h"
 #include "catalogue/SheetImportHook.h"
 #include "kernel/Messages.h"
+#include "tax/TaxIdentities.h"
 #include "tax/ui/TaxFields.h"
 #include "widgets/FocusChain.h"
 #include "widgets/KeyboardLayout.h"
@@ -168,10 +169,16 @@ PartiesScreen::PartiesScreen(AppContext &context, PartyKind kind, PartyPicking c
 {
     setUpScreen(this, kind == PartyKind::Customer ? QStringLiteral("customersScreen") : QStringLiteral("sellersScreen"),
                 kind == PartyKind::Customer ? QStringLiteral("مشتري") : QStringLiteral("فروشنده"));
-    m_list = new SearchableList({{QStringLiteral("كد"), PartyListColumns::Code},
-                                 {QStringLiteral("نام"), PartyListColumns::Name},
-                                 {QStringLiteral("فاميلي"), PartyListColumns::Family}},
-                                this);
+    QList<ListColumn> columns{{QStringLiteral("كد"), PartyListColumns::Code},
+                              {QStringLiteral("نام"), PartyListColumns::Name},
+                              {QStringLiteral("فاميلي"), PartyListColumns::Family}};
+    // The tax's identities go to the list's sheet, under the titles its import reads.
+    if (keepsTax(context))
+        columns +=
+            {{TaxIdentityTexts::EconomicCodeTitle, PartyListColumns::EconomicCode, 0, {}, false, false, false, true},
+             {TaxIdentityTexts::NationalIdTitle, PartyListColumns::NationalId, 0, {}, false, false, false, true},
+             {TaxIdentityTexts::PostalCodeTitle, PartyListColumns::PostalCode, 0, {}, false, false, false, true}};
+    m_list = new SearchableList(columns, this);
     m_grid = m_list->grid();
     m_codeSearch = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس"), 0), QStringLiteral("كد:"),
                                       QStringLiteral("codeSearch"), NumericEdit::Kind::Decimal);

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -51,14 +52,26 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
 
     auto *top = new QHBoxLayout;
     auto *mappingBox = new QGroupBox(ImportScreenTexts::Mapping, this);
-    auto *mappingForm = new QFormLayout(mappingBox);
-    for (const ImportField field : importFields(target)) {
+    // Two columns of fields (down the first, then the second), so that a dozen fit a laptop's
+    // screen with room left for the rows' outcomes.
+    auto *mappingGrid = new QGridLayout(mappingBox);
+    const QList<ImportField> fields = importFields(target);
+    const qsizetype perColumn = (fields.size() + 1) / 2;
+    for (qsizetype index = 0; index < fields.size(); ++index) {
+        const ImportField field = fields.at(index);
         auto *column = new SelectOnlyComboBox(mappingBox);
         column->setObjectName(QStringLiteral("map_") + fieldKey(field));
-        mappingForm->addRow(fieldCaption(field) + QLatin1Char(':'), column);
+        auto *caption = new QLabel(fieldCaption(field) + QLatin1Char(':'), mappingBox);
+        caption->setBuddy(column);
+        const int row = int(index % perColumn);
+        const int at = int(index / perColumn) * 2;
+        mappingGrid->addWidget(caption, row, at);
+        mappingGrid->addWidget(column, row, at + 1);
         m_columns.insert(field, column);
         connect(column, &QComboBox::currentIndexChanged, this, [this] { m_plan.reset(); });
     }
+    mappingGrid->setColumnStretch(1, 1);
+    mappingGrid->setColumnStretch(3, 1);
     top->addWidget(mappingBox, 1);
 
     auto *optionsBox = new QGroupBox(ImportScreenTexts::Options, this);

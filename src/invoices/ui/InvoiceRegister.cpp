@@ -7,6 +7,7 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/ui/SettlementScreen.h"
+#include "tax/TaxIdentities.h"
 #include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -71,22 +72,36 @@ RegisterLook lookOf(InvoiceKind kind)
 
 } // namespace
 
+QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list)
+{
+    const bool on = context.books.make<TaxSettingsStore>().shop().vatOn;
+    list.readVat(on);
+    if (on) {
+        const Qt::Alignment alignment = columns.isEmpty() ? Qt::Alignment() : columns.last().alignment;
+        columns.insert(std::max<qsizetype>(0, columns.size() - 1),
+                       ListColumn{RegisterTexts::VatColumn, InvoiceListColumns::Vat, 70, alignment, false, true, true});
+    }
+    return columns;
+}
+
 InvoiceRegister::InvoiceRegister(AppContext &context, InvoiceKind kind, QWidget *parent)
     : QDialog(parent), m_context(context), m_kind(kind), m_invoices(context.books.make<InvoiceList>(kind))
 {
     const RegisterLook look = lookOf(kind);
     setUpScreen(this, QStringLiteral("invoiceRegister"), look.caption);
 
-    m_list =
-        new SearchableList({{QStringLiteral("كد"), InvoiceListColumns::Code},
-                            {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
-                            {look.partyName, InvoiceListColumns::Name},
-                            {look.partyFamily, InvoiceListColumns::Family},
-                            {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView, 0, {}, false, false, true},
-                            {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, {}, false, false, true},
-                            {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, {}, false, false, true},
-                            {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, {}, false, false, true}},
-                           this);
+    m_list = new SearchableList(
+        withVatColumn(context,
+                      {{QStringLiteral("كد"), InvoiceListColumns::Code},
+                       {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
+                       {look.partyName, InvoiceListColumns::Name},
+                       {look.partyFamily, InvoiceListColumns::Family},
+                       {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView, 0, {}, false, false, true},
+                       {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, {}, false, false, true},
+                       {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, {}, false, false, true},
+                       {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, {}, false, false, true}},
+                      m_invoices),
+        this);
     m_grid = m_list->grid();
     const SearchableList::DateRange dates =
         m_list->addDateRange(QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), QStringLiteral("ازتاريخ:"),

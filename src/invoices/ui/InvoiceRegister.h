@@ -3,6 +3,7 @@
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceList.h"
 #include "kernel/AppContext.h"
+#include "widgets/ListGrid.h"
 
 #include <QDialog>
 
@@ -16,6 +17,8 @@ namespace bazarnova {
 
 namespace RegisterTexts {
 inline const QString QuickSale = QStringLiteral("فروش سريع");
+// Short: the registers' columns fill a laptop's screen at 1.5 scaling already.
+inline const QString VatColumn = QStringLiteral("ماليات");
 } // namespace RegisterTexts
 
 class JalaliDateEdit;
@@ -26,6 +29,10 @@ class SearchableList;
 // The invoices of one kind ("فاكتورهاي فروش" and its three siblings) in a date range,
 // found by code or by the party's name while the user types; the way into the kind's
 // entry screen and into the settlement of an invoice.
+// An invoice list's columns while the shop keeps VAT: the invoice's VAT before its total (the
+// last column), summed, and the list made to read it; as they are otherwise.
+QList<ListColumn> withVatColumn(AppContext &context, QList<ListColumn> columns, InvoiceList &list);
+
 class InvoiceRegister : public QDialog {
     Q_OBJECT
 public:

@@ -1,7 +1,9 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
+#include "access/ui/RightGuard.h"
 #include "books/Books.h"
 #include "books/InvoiceRows.h"
+#include "invoices/ui/InvoiceRegister.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "printing/ListReport.h"
@@ -73,12 +75,26 @@ void InvoiceListFilterScreen::report()
         return;
     }
     const InvoiceKind kind = kAllInvoiceKinds[std::max(0, m_kind->currentIndex())];
+    const Allowance allowed = allowPricesOf(m_context, kind, this);
+    if (!allowed)
+        return;
     const Settlement status = kSettlementChoices[std::max(0, m_status->currentIndex())];
     const QString title = InvoiceReportTexts::listTitle(kind, status);
     const QString shop = m_context.session.settings().shopName;
     const QString today = m_context.session.today();
     const QString period = ListReportTexts::period(m_from->dateText(), m_to->dateText());
-    const InvoiceList invoices = m_context.books.make<InvoiceList>(kind, status);
+    InvoiceList invoices = m_context.books.make<InvoiceList>(kind, status);
+    const QList<ListColumn> columns =
+        withVatColumn(m_context,
+                      {{QStringLiteral("كد"), InvoiceListColumns::Code},
+                       {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
+                       {QStringLiteral("نام"), InvoiceListColumns::Name, 0, {}, true},
+                       {QStringLiteral("فاميلي"), InvoiceListColumns::Family},
+                       {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView, 0, kNumberAlignment},
+                       {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, kNumberAlignment},
+                       {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, kNumberAlignment},
+                       {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, kNumberAlignment}},
+                      invoices);
     PartySearchSource source{
         [=] { return invoices.inRange(fromKey, toKey); },
         [=](const QString &code) { return invoices.byCode(fromKey, toKey, code.trimmed()); },
@@ -87,16 +103,7 @@ void InvoiceListFilterScreen::report()
             return invoices.byNameAndFamily(fromKey, toKey, name.trimmed(), family);
         },
         [=](QSqlQuery &&listed) { return invoiceListPages(std::move(listed), shop, title, today, period); }};
-    PartySearchReport list(m_context, QStringLiteral("invoiceListScreen"), title,
-                           {{QStringLiteral("كد"), InvoiceListColumns::Code},
-                            {QStringLiteral("تاريخ صدور"), InvoiceListColumns::Date},
-                            {QStringLiteral("نام"), InvoiceListColumns::Name, 0, {}, true},
-                            {QStringLiteral("فاميلي"), InvoiceListColumns::Family},
-                            {QStringLiteral("پيش پرداخت"), InvoiceListColumns::PaidView, 0, kNumberAlignment},
-                            {QStringLiteral("مانده"), InvoiceListColumns::RemainderView, 0, kNumberAlignment},
-                            {QStringLiteral("تعداد"), InvoiceListColumns::Count, 0, kNumberAlignment},
-                            {QStringLiteral("قيمت(ريال)"), InvoiceListColumns::TotalView, 0, kNumberAlignment}},
-                           std::move(source), this);
+    PartySearchReport list(m_context, QStringLiteral("invoiceListScreen"), title, columns, std::move(source), this);
     if (!list.load()) {
         m_context.messages.showInfo(InvoiceReportTexts::NothingFound);
         return;

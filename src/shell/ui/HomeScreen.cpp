@@ -3,6 +3,7 @@
 #include "books/Books.h"
 #include "data/YearDatabase.h"
 #include "kernel/Session.h"
+#include "tax/TaxOutbox.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "widgets/ScreenColours.h"
@@ -128,6 +129,14 @@ HomeScreen::HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts
     grid->setRowStretch(1, 1);
     for (int column = 0; column < 3; ++column)
         grid->setColumnStretch(column, 1);
+    // Tax invoices near their deadline, beside the figures while the shop issues them.
+    m_taxDeadline = new QLabel(this);
+    m_taxDeadline->setObjectName(QStringLiteral("taxDeadlineText"));
+    m_taxDeadline->setWordWrap(true);
+    m_taxDeadline->setAlignment(Qt::AlignTop | Qt::AlignRight);
+    m_taxCard = card(QStringLiteral("taxDeadline"), HomeTexts::TaxDeadline, m_taxDeadline);
+    m_taxCard->hide();
+    grid->addWidget(m_taxCard, 0, 3, 2, 1);
 }
 
 QString HomeScreen::keyOf(const QString &objectName) const
@@ -196,6 +205,12 @@ void HomeScreen::refresh()
         }
     }
     m_bars->setDays(m_figures.lastDays);
+    const std::optional<int> nearDeadline = m_context.books.make<TaxOutboxStore>().nearDeadlineInUse(
+        parseDate(m_context.session.today()).value_or(QDate::currentDate()));
+    m_taxCard->setVisible(nearDeadline.has_value());
+    if (auto *key = findChild<QAction *>(QStringLiteral("taxDeadlineKey")))
+        key->setEnabled(nearDeadline.has_value());
+    m_taxDeadline->setText(HomeTexts::taxDeadline(nearDeadline.value_or(0)));
 }
 
 } // namespace bazarnova

@@ -40,6 +40,13 @@ inline const QString Chart = QStringLiteral("فروش ۳۰ روز گذشته");
 inline const QStringList LastSalesColumns{QStringLiteral("کد"), QStringLiteral("تاریخ"), QStringLiteral("مشتری"),
                                           QStringLiteral("مبلغ"), QStringLiteral("مانده")};
 inline const QString Help = QStringLiteral("راهنما: Shift+F1");
+inline const QString TaxDeadline = QStringLiteral("سامانه موديان");
+inline QString taxDeadline(int count)
+{
+    return count == 0
+               ? QStringLiteral("هيچ صورتحساب مالياتي به مهلت ارسال نزديك نيست")
+               : QStringLiteral("%1 صورتحساب مالياتي تا ۳ روز ديگر به مهلت ارسال ميرسد يا از آن گذشته است").arg(count);
+}
 } // namespace HomeTexts
 
 // The bars of the last days' sales, the newest on the left as a right-to-left page reads.
@@ -69,7 +76,8 @@ struct HomeShortcut {
 class HomeScreen : public QWidget {
     Q_OBJECT
 public:
-    // The keys open: sales (the sales register), cheques, low stock, last sales, chart.
+    // The keys open: sales (the sales register), cheques, low stock, last sales, chart, the
+    // tax outbox (taxDeadline).
     HomeScreen(AppContext &context, const QList<HomeShortcut> &shortcuts, QWidget *parent = nullptr);
 
     // Reads the figures again (the main menu calls it whenever it comes back).
@@ -93,6 +101,8 @@ private:
     QLabel *m_lowStock;
     QTableWidget *m_lastSales;
     SalesBars *m_bars;
+    QWidget *m_taxCard; // while tax invoices are in use
+    QLabel *m_taxDeadline;
 };
 
 } // namespace bazarnova

@@ -104,7 +104,8 @@ Menus::Menus(AppContext &context) : m_context(context)
                              {QStringLiteral("dueCheques"), Qt::Key_F3, [this] { openCheques(); }},
                              {QStringLiteral("lowStock"), Qt::Key_F4, [this] { openStock(); }},
                              {QStringLiteral("lastSales"), Qt::Key_F5, [this] { openInvoiceList(); }},
-                             {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }}},
+                             {QStringLiteral("chart"), Qt::Key_F6, [this] { openChart(ChartPeriod::Monthly); }},
+                             {QStringLiteral("taxDeadline"), Qt::Key_F7, [this] { openTaxOutbox(); }}},
                             m_main.get());
     m_main->setSidePanel(m_home);
     // The screens open at the size and place this user left them.
@@ -169,7 +170,7 @@ void Menus::exitSequence()
         backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
         if (backup.restored())
-            m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+            m_context.books.read(recordRestore, m_context.session);
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
@@ -185,7 +186,7 @@ void Menus::openBackupRestore()
     screen.exec();
     if (!screen.restored() || !m_context.database.isOpen())
         return;
-    m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+    m_context.books.read(recordRestore, m_context.session);
     // Restored books: their settings, and the screens kept with what they had read, go.
     m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
     m_expenses.reset();
@@ -216,6 +217,9 @@ void Menus::openParties(PartyKind kind)
 
 void Menus::openRegister(InvoiceKind kind)
 {
+    const Allowance allowed = allowPricesOf(m_context, kind, m_invoices.get());
+    if (!allowed)
+        return;
     InvoiceRegister screen(m_context, kind, m_invoices.get());
     screen.exec();
 }
@@ -260,6 +264,12 @@ void Menus::openChart(ChartPeriod period)
 
 void Menus::openStatement(StatementKind kind)
 {
+    // The purchases' account lists what the goods cost the shop.
+    const Allowance allowed =
+        allowAll(m_context, kind == StatementKind::Purchases ? QList<Right>{Right::SeeCosts} : QList<Right>{},
+                 m_reports.get());
+    if (!allowed)
+        return;
     StatementFilterScreen screen(m_context, kind, m_reports.get());
     screen.exec();
 }

@@ -1,6 +1,7 @@
 // The tax's entry fields: party and goods identities, and the settings' tax group with its rate table.
 #include "tax/ui/TaxFields.h"
 
+#include "books/Books.h"
 #include "tax/TaxIdentities.h"
 #include "values/Dates.h"
 #include "values/NumericInput.h"
@@ -261,5 +262,12 @@ QList<QWidget *> TaxSettingsGroup::fields() const
     return {m_vatOn,        m_included,   m_purchases,  m_kind,    m_nationalId,
             m_economicCode, m_postalCode, m_branchCode, m_memoryId};
 }
+
+bool keepsTax(AppContext &context)
+{
+    const ShopTaxRow shop = context.books.make<TaxSettingsStore>().shop();
+    return shop.vatOn || !shop.memoryId.isEmpty();
+}
+
 
 } // namespace bazarnova

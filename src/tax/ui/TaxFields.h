@@ -2,8 +2,10 @@
 #pragma once
 
 #include "books/TaxRows.h"
+#include "kernel/AppContext.h"
 #include "kernel/Messages.h"
 #include "tax/Vat.h"
+#include "widgets/ListGrid.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -86,5 +88,9 @@ inline const QString Kinds[] = {QStringLiteral("نامشخص"), QStringLiteral("
 inline const QString BadRateNumber = QStringLiteral("در رديف %1 نرخ ماليات عدد نيست");
 inline const QString BadGoodsRate = QStringLiteral("نرخ ماليات كالا عدد نيست");
 } // namespace TaxFieldTexts
+
+// Whether the shop keeps VAT or issues tax invoices: the lists' sheets then carry the tax's fields.
+bool keepsTax(AppContext &context);
+
 
 } // namespace bazarnova

@@ -127,7 +127,8 @@ void TaxOutboxScreen::refresh()
         const TaxOutboxRow &tax = m_rows.at(row);
         const QDate deadline = taxDeadline(tax.date);
         setCell(m_table, row, 0, tax.taxNumber);
-        setCell(m_table, row, 1, rulesOf(InvoiceKind(tax.type)).name);
+        const QString kind = rulesOf(InvoiceKind(tax.type)).name;
+        setCell(m_table, row, 1, tax.fromYear != 0 ? TaxScreenTexts::CarriedKind.arg(kind).arg(tax.fromYear) : kind);
         setCell(m_table, row, 2, QString::number(tax.code), true);
         setCell(m_table, row, 3, tax.date);
         setCell(m_table, row, 4, deadline.isValid() ? formatDate(deadline) : QString());

@@ -26,6 +26,8 @@ inline const QString ResultsRead = QStringLiteral("وضعيت %1 صورتحسا�
 inline const QString NoReference = QStringLiteral("شماره پيگيري سامانه را وارد نماييد");
 inline const QString Marked = QStringLiteral("صورتحسابهاي انتخاب شده ارسال شده ثبت شدند");
 inline const QString ResultFilter = QStringLiteral("JSON (*.json)");
+// The kind of a tax invoice carried from last year's last days; %1 the kind, %2 the year.
+inline const QString CarriedKind = QStringLiteral("%1 (سال %2)");
 } // namespace TaxScreenTexts
 
 // The folder under the year's folder where tax files are written.

@@ -75,6 +75,8 @@ private slots:
     void commandsOpenTheEntryScreenOfTheKind();
     void listsAgainAfterTheServerLineDropped();
     void showsItsRowsAgainOnceTheServerIsBack();
+    void showsTheVatWhileTheShopKeepsIt_data();
+    void showsTheVatWhileTheShopKeepsIt();
 };
 
 void InvoiceRegisterTest::opensOnThisMonthWithTheLastRowCurrent()
@@ -363,6 +365,48 @@ void InvoiceRegisterTest::showsItsRowsAgainOnceTheServerIsBack()
     QCOMPARE(codesShown(screen), QStringList());
     execOrFail(cluster.db(), QStringLiteral("ALTER SCHEMA %1_away RENAME TO %1").arg(schema));
     QTRY_COMPARE_WITH_TIMEOUT(codesShown(screen), kThisMonth, 10000);
+}
+
+void InvoiceRegisterTest::showsTheVatWhileTheShopKeepsIt_data()
+{
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<bool>("vatOn");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("lastRow");
+    const QStringList before{"كد", "تاريخ صدور", "نام خريدار", "فاميلي خريدار", "پيش پرداخت", "مانده", "تعداد"};
+    QTest::newRow("year file, VAT kept") << Backend::YearFile << true << before + QStringList{"ماليات", "قيمت(ريال)"}
+                                         << QStringList{"2", "100", "1,100"};
+    QTest::newRow("server, VAT kept") << Backend::Server << true << before + QStringList{"ماليات", "قيمت(ريال)"}
+                                      << QStringList{"2", "100", "1,100"};
+    QTest::newRow("no VAT: no column") << Backend::YearFile << false << before + QStringList{"قيمت(ريال)"}
+                                       << QStringList{"2", "1,000"};
+}
+
+void InvoiceRegisterTest::showsTheVatWhileTheShopKeepsIt()
+{
+    QFETCH(Backend, backend);
+    QFETCH(bool, vatOn);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, lastRow);
+    SaleScene scene(backend, kSeventeenth);
+    scene.exec(QStringLiteral("UPDATE Settings SET VatOn = %1").arg(vatOn ? 1 : 0));
+    scene.storeSale("1405/09/01", "علي", "رضايي", std::nullopt, {{"دفتر", "1", "1,000"}});
+    scene.storeSale("1405/09/02", "مريم", "احمدي", std::nullopt, {{"دفتر", "1", "1,000"}});
+    InvoiceRegister screen(scene.context, InvoiceKind::Sale);
+    QVERIFY(showActive(&screen));
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    QStringList shownCaptions;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        shownCaptions << grid->model()->headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(shownCaptions, captions);
+    // The last sale's code, then its VAT and its total with it (the columns after the count).
+    const int last = grid->model()->rowCount() - 1;
+    QStringList cells{grid->model()->index(last, 0).data().toString()};
+    for (int column = 7; column < captions.size(); ++column)
+        cells << grid->model()->index(last, column).data().toString();
+    QCOMPARE(cells, lastRow);
+    if (vatOn && backend == Backend::YearFile)
+        QVERIFY(screen.grab().save(outputPath(QStringLiteral("sales-register-vat.png"))));
 }
 
 QTEST_MAIN(InvoiceRegisterTest)

@@ -88,6 +88,8 @@ private slots:
     }
     void listsSaveWhatTheyShowByTheirKey_data();
     void listsSaveWhatTheyShowByTheirKey();
+    void taxFieldsGoToTheSheetOnly_data();
+    void taxFieldsGoToTheSheetOnly();
     void goodsImportFromTheGroupsScreen();
     void customersSavedAndTakenIntoANewYear();
     void aFileWithoutTitlesMappedByLetter();
@@ -152,6 +154,56 @@ void SheetScreensTest::listsSaveWhatTheyShowByTheirKey()
         menu->grab().save(outputPath("list-menu-" + screen + ".png"));
     }));
     QCOMPARE(captions.last(), ListExportTexts::Command);
+}
+
+void SheetScreensTest::taxFieldsGoToTheSheetOnly_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("shownColumns");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("goods: identity and rate")
+        << "goods" << 5
+        << QStringList{"كد گذاري كالا", "كد كالا,نام كالا,تعداد/کيلو,قيمت كالا,بارکد,شناسه کالا,نرخ ماليات",
+                       "1,دفتر,10,20000,,2710000123456,9", "2,قلم,5,10000,,,", "3,مداد,3,30000,,,"};
+    QTest::newRow("customers: economic code, national code, postal code")
+        << "customers" << 3
+        << QStringList{"مشتري", "كد,نام,فاميلي,کد اقتصادي,کد/شناسه ملي,کد پستي",
+                       "1,علي,رضايي,411111111111,0013542419,1234567890", "2,مريم,احمدي,,,"};
+}
+
+void SheetScreensTest::taxFieldsGoToTheSheetOnly()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, shownColumns);
+    QFETCH(QStringList, lines);
+    SaleScene scene;
+    scene.exec("UPDATE Settings SET MemoryId = 'A11T1X'");
+    scene.exec("UPDATE Data_Anbar SET GoodsId = '2710000123456', VatRate = 9 WHERE Code = 1");
+    scene.exec("UPDATE Data_cust SET EconomicCode = '411111111111', NationalId = '0013542419', PostalCode = "
+               "'1234567890' WHERE Code = 1");
+    ContextSheetDestination destination(scene.context);
+    SheetDestination::install(&destination);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("list.csv");
+    scene.files.saveAnswers.enqueue(path);
+    std::unique_ptr<QDialog> shown =
+        screen == "goods" ? std::make_unique<GoodsListScreen>(scene.context, QStringLiteral("نوشت افزار"),
+                                                              GoodsPicking::Browse, QStringList{})
+                          : screenNamed(screen, scene.context);
+    QVERIFY(showActive(shown.get()));
+    auto *grid = shown->findChild<ListGrid *>("grid");
+    // On the screen only the list's own columns.
+    int visible = 0;
+    for (int column = 0; column < grid->model()->columnCount(); ++column)
+        visible += grid->isColumnHidden(column) ? 0 : 1;
+    QCOMPARE(visible, shownColumns);
+    grid->setFocus();
+    QTest::keyClick(grid, ListGrid::exportKey()[0].key());
+    SheetDestination::install(nullptr);
+    const QString shop = scene.session.settings().shopName.trimmed();
+    if (!shop.isEmpty())
+        lines[0] = shop + " - " + lines[0];
+    QCOMPARE(csvLines(path), lines);
 }
 
 void SheetScreensTest::goodsImportFromTheGroupsScreen()

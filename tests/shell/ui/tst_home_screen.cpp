@@ -10,6 +10,7 @@
 #include "widgets/ApplicationLook.h"
 #include "widgets/MenuBar.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -26,6 +27,9 @@ QString daysBefore(int days)
     return formatDate(testToday().addDays(-days));
 }
 
+// Tax invoices by the days since their issue and their state.
+using TaxInvoiceAges = QList<std::pair<int, int>>;
+
 } // namespace
 
 class HomeScreenTest : public QObject {
@@ -38,6 +42,8 @@ private slots:
     void keysOpenTheirScreens_data();
     void keysOpenTheirScreens();
     void homeOnADemoYear();
+    void taxInvoicesNearTheirDeadline_data();
+    void taxInvoicesNearTheirDeadline();
 };
 
 void HomeScreenTest::salesByDay_data()
@@ -163,6 +169,62 @@ void HomeScreenTest::homeOnADemoYear()
         main.entry(QStringLiteral("mainExit"))->click();
     });
     menus.runMainMenu();
+}
+
+void HomeScreenTest::taxInvoicesNearTheirDeadline_data()
+{
+    // Tax invoices by the days since their issue and their state (0 to send, 1 sent, 3 rejected).
+    QTest::addColumn<QString>("memoryId");
+    QTest::addColumn<TaxInvoiceAges>("invoices");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("near");
+    QTest::newRow("no tax invoices: no figure") << "" << TaxInvoiceAges{} << false << 0;
+    QTest::newRow("issuing, none near") << "A11T1X" << TaxInvoiceAges{{2, 0}, {20, 1}} << true << 0;
+    QTest::newRow("9 days old is 3 from its limit; 8 is not")
+        << "A11T1X" << TaxInvoiceAges{{9, 0}, {8, 0}, {30, 3}, {10, 1}} << true << 2;
+    QTest::newRow("no longer issuing, some still to send") << "" << TaxInvoiceAges{{12, 0}} << true << 1;
+}
+
+void HomeScreenTest::taxInvoicesNearTheirDeadline()
+{
+    QFETCH(QString, memoryId);
+    QFETCH(TaxInvoiceAges, invoices);
+    QFETCH(bool, shown);
+    QFETCH(int, near);
+    SaleScene scene;
+    scene.exec("UPDATE Settings SET MemoryId = '" + memoryId + "'");
+    for (qsizetype i = 0; i < invoices.size(); ++i)
+        scene.exec(QStringLiteral("INSERT INTO Tax_Outbox (TaxSerial, Type, Code, DateS, DS, State) VALUES "
+                                  "(%1, 3, %1, '%2', %3, %4)")
+                       .arg(i + 1)
+                       .arg(daysBefore(invoices[i].first))
+                       .arg(DateKey(daysBefore(invoices[i].first)))
+                       .arg(invoices[i].second));
+    Menus menus(scene.context);
+    MenuBar &main = menus.mainMenu();
+    QString opened;
+    whenModalShown([&](QWidget *) {
+        auto *card = main.findChild<QWidget *>(QStringLiteral("taxDeadline"));
+        QVERIFY(card);
+        QCOMPARE(card->isVisible(), shown);
+        QCOMPARE(main.findChild<QLabel *>(QStringLiteral("taxDeadlineText"))->text(), HomeTexts::taxDeadline(near));
+        if (shown && near > 0)
+            main.grab().save(outputPath(QStringLiteral("home-tax-deadline.png")));
+        // F7 opens the outbox while the figure is there.
+        QCOMPARE(main.findChild<QAction *>(QStringLiteral("taxDeadlineKey"))->isEnabled(), shown);
+        if (shown) {
+            whenModalShown([&](QWidget *modal) {
+                opened = modal->objectName();
+                modal->close();
+            });
+            QTest::keyClick(main.focusWidget(), Qt::Key_F7);
+        }
+        scene.messages.answerYes(); // leaving
+        scene.messages.answerNo();  // no backup
+        main.entry(QStringLiteral("mainExit"))->click();
+    });
+    menus.runMainMenu();
+    QCOMPARE(opened, shown ? QStringLiteral("taxOutboxScreen") : QString());
 }
 
 QTEST_MAIN(HomeScreenTest)

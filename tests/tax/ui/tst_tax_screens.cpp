@@ -46,6 +46,12 @@ void choose(QWidget *screen, const char *name, int index)
     box->setCurrentIndex(index);
 }
 
+// A stored rate as SQLite shows a real (the server's numeric shows more decimals).
+QString percentText(const QVariant &stored)
+{
+    return QString::number(stored.toDouble(), 'f', 1);
+}
+
 void storeSale(AppFixture &app, qint64 code, const QString &date)
 {
     LineGrid grid(InvoiceKind::Sale, 3);
@@ -71,6 +77,7 @@ void storeSale(AppFixture &app, qint64 code, const QString &date)
 class TaxScreensTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addBackendRows(); }
     void initTestCase() { applyApplicationLook(*qApp); }
     void settingsRefuseAWrongIdentityAndStoreNothing();
     void overlappingRatesAreRefused();
@@ -83,7 +90,7 @@ private slots:
 
 void TaxScreensTest::settingsRefuseAWrongIdentityAndStoreNothing()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     SettingsScreen screen(app.context);
     QVERIFY(showActive(&screen));
     setField(&screen, "companyName", "فروشگاه نور");
@@ -120,7 +127,7 @@ void TaxScreensTest::settingsRefuseAWrongIdentityAndStoreNothing()
 
 void TaxScreensTest::overlappingRatesAreRefused()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     SettingsScreen screen(app.context);
     QVERIFY(showActive(&screen));
     auto *rates = screen.findChild<QTableWidget *>("vatRates");
@@ -138,13 +145,14 @@ void TaxScreensTest::overlappingRatesAreRefused()
     rates->item(1, 1)->setText("1405/12/29");
     screen.findChild<QPushButton *>("save")->click();
     QCOMPARE(screen.result(), int(QDialog::Accepted));
-    QCOMPARE(scalar(app.db(), "SELECT FromDate || '-' || VatPercent FROM Vat_Rates WHERE R = 3").toString(),
+    QCOMPARE(scalar(app.db(), "SELECT FromDate FROM Vat_Rates WHERE R = 3").toString() + '-'
+                 + percentText(scalar(app.db(), "SELECT VatPercent FROM Vat_Rates WHERE R = 3")),
              QStringLiteral("1406/01/01-12.0"));
 }
 
 void TaxScreensTest::partyIdentitiesAreCheckedAndKept()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     PartyEditDialog dialog(app.context, PartyKind::Customer, std::nullopt);
     QVERIFY(showActive(&dialog));
     setField(&dialog, "name", "علي");
@@ -172,7 +180,7 @@ void TaxScreensTest::partyIdentitiesAreCheckedAndKept()
 
 void TaxScreensTest::goodsIdentityIsCheckedAndKept()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     app.exec("INSERT INTO Group_Anbar (Name) VALUES ('g')");
     GoodsEditDialog dialog(app.context, "g", std::nullopt);
     QVERIFY(showActive(&dialog));
@@ -189,13 +197,14 @@ void TaxScreensTest::goodsIdentityIsCheckedAndKept()
     dialog.grab().save(outputPath("tax-goods-dialog.png"));
     dialog.findChild<QPushButton *>("save")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(scalar(app.db(), "SELECT GoodsId || ':' || GoodsUnit || ':' || VatRate FROM Data_Anbar").toString(),
+    QCOMPARE(scalar(app.db(), "SELECT GoodsId || ':' || GoodsUnit FROM Data_Anbar").toString() + ':'
+                 + percentText(scalar(app.db(), "SELECT VatRate FROM Data_Anbar")),
              QStringLiteral("2710000123456:164:9.0"));
 }
 
 void TaxScreensTest::outboxListsExportsAndMarksSent()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     app.exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH, GoodsId) "
              "VALUES (1, 1, 'X', 'g', 100, 100, 150000, '150,000', 100000, '2710000123456')");
     app.exec("INSERT INTO Data_cust (R, Code, Name, Family, TaxKind, NationalId) VALUES (1, 1, 'علي', 'رضايي', 1, "
@@ -243,7 +252,7 @@ void TaxScreensTest::outboxListsExportsAndMarksSent()
 
 void TaxScreensTest::vatReportPrints()
 {
-    AppFixture app;
+    AppFixture app(currentBackend());
     app.exec("INSERT INTO Data_Anbar (R, Code, Name, GroupK, NumberK, BNumberK, Price, PriceView, PKH) "
              "VALUES (1, 1, 'X', 'g', 100, 100, 150000, '150,000', 100000)");
     app.exec("UPDATE Settings SET VatOn = 1, CompanyName = 'فروشگاه نور'");
@@ -267,7 +276,7 @@ void TaxScreensTest::vatReportPrints()
 
 void TaxScreensTest::saleEntryShowsItsTotalWithVat()
 {
-    SaleScene scene;
+    SaleScene scene(currentBackend());
     scene.exec("UPDATE Settings SET VatOn = 1");
     InvoiceEntryScreen screen(scene.context, InvoiceKind::Sale, EntryMode::Add);
     QVERIFY(showActive(&screen));
