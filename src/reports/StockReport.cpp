@@ -79,13 +79,12 @@ ReportPages stockListPages(QSqlQuery &&listed, const QString &shopName, const QS
 {
     ReportRows rows = reportRowsOf(listed);
     // Each goods' stock value beside its row: the stock at its last purchase price.
-    if (costs == Costs::Shown) {
-        for (int row = 0; row < rows.rows.size(); ++row)
-            rows.rows[row] << stockValue(
+    if (costs == Costs::Shown)
+        rows.appendField(StockReportFields::Value, [&rows](int row) {
+            return QVariant(stockValue(
                 ReportLayout::numberOf(rows.value(row, StockListColumns::Stock)),
-                ReportLayout::numberOf(rows.value(row, StockListColumns::LastPurchasePrice)).thousandths() / 1000);
-        rows.fields << StockReportFields::Value;
-    }
+                ReportLayout::numberOf(rows.value(row, StockListColumns::LastPurchasePrice)).thousandths() / 1000));
+        });
     ReportLayout layout(stockListTemplate(costs), std::move(rows));
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), title);

@@ -145,9 +145,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     receiptForm->addRow(SettingsTexts::Logo, logoRow);
     form->addRow(receiptBox);
     connect(addLogo, &QPushButton::clicked, this, &SettingsScreen::addLogo);
-    connect(removeLogo, &QPushButton::clicked, this, [this] {
+    connect(removeLogo, &QPushButton::clicked, this, [this, removeLogo] {
         m_logo->clear();
         m_chosenLogo = QByteArray();
+        removeLogo->setEnabled(false);
     });
 
     auto *signatureBox = new QGroupBox(QStringLiteral("نمونه امضاء فاکتور فروش"), this);
@@ -191,10 +192,20 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
         KeyboardLayout::switchOnEntry(latin, InputLanguage::English);
 
     m_chain = new FocusChain(this);
-    m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
-                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
-                       m_address});
-    m_chain->setOnLastEnter([this] { save(); });
+    m_chain->setOrder({m_companyName,  m_rows,    m_paper,          m_printStatus,     m_heading,     m_message,
+                       m_discountKind, m_webSite, m_goodsInsertion, m_goodsRepetition, m_scanCount,   m_quickPrint,
+                       m_chequeDays,   m_sms,     m_email,          m_address,         m_receiptRoll, addLogo,
+                       removeLogo,     m_save});
+    // Enter on a logo button presses it; either way the logo is then done with, and Enter
+    // on the save button stores. Ctrl goes back to the other button.
+    for (QPushButton *logoButton : {addLogo, removeLogo})
+        m_chain->setEnterHandler(logoButton, [this, logoButton] {
+            logoButton->click();
+            m_save->setFocus(Qt::OtherFocusReason);
+            return true;
+        });
+    // Removing is offered only while there is a logo.
+    m_removeLogo = removeLogo;
     // The tax group keeps its own order: Enter in its last field stores too.
     m_taxChain = new FocusChain(this);
     m_taxChain->setOrder(m_tax->fields());
@@ -240,6 +251,7 @@ void SettingsScreen::load()
     QPixmap logo;
     logo.loadFromData(store.logo());
     showPicture(m_logo, logo);
+    m_removeLogo->setEnabled(!logo.isNull());
     m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
@@ -255,6 +267,7 @@ void SettingsScreen::addLogo()
     shown.loadFromData(*bytes);
     showPicture(m_logo, shown);
     m_chosenLogo = bytes;
+    m_removeLogo->setEnabled(true);
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)

@@ -93,6 +93,7 @@ private:
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
     QLabel *m_logo;
+    QPushButton *m_removeLogo = nullptr;
     std::optional<QByteArray> m_chosenLogo; // chosen (or taken away: empty) while the screen is open
 };
 
