@@ -39,27 +39,29 @@ bool TenderStore::inShiftFor(InvoiceKind kind) const
     return !m_till.isEmpty() && (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn);
 }
 
-bool TenderStore::storePayments(Operation &operation, int type, qint64 code, const QString &date,
-                                const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role,
-                                const QString &stamp)
+Status TenderStore::storePayments(Operation &operation, int type, qint64 code, const QString &date,
+                                  const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role,
+                                  const QString &stamp)
 {
     for (const TenderPayment &payment : payments) {
         if (payment.kind == PaymentKind::Card && !payment.journal)
-            return false;
+            return failed(MessageTexts::OperationFailed);
         Cheque details;
         details.date = date;
         details.amount = payment.amount;
         details.number = payment.reference;
         details.description = tenderDetails(payment);
         const qint64 key = m_payments.nextKey(type, code);
-        if (key < 1 || !m_payments.insert(operation, type, code, key, paymentKindName(payment.kind), details))
-            return false;
-        if (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key))
-            return false;
-        if (inShift && !m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp))
-            return false;
+        if (key < 1 || !m_payments.insert(operation, type, code, key, paymentKindName(payment.kind), details)
+            || (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key)))
+            return operation.failure();
+        if (Status kept =
+                inShift ? m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp)
+                        : succeeded();
+            !kept)
+            return kept;
     }
-    return true;
+    return succeeded();
 }
 
 qint64 TenderStore::changeTenderTotal(qint64 total, const LoadedInvoice &loaded)
@@ -90,10 +92,13 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
         return stored;
     const int type = int(header.kind);
     const qint64 code = m_invoices.storedCode();
-    if (!storePayments(operation, type, code, header.date, payments, inShift, role, stamp))
-        return operation.failure();
-    if (inShift && !m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp))
-        return operation.failure();
+    if (Status kept = storePayments(operation, type, code, header.date, payments, inShift, role, stamp); !kept)
+        return kept;
+    if (Status kept = inShift
+                          ? m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp)
+                          : succeeded();
+        !kept)
+        return kept;
     if (!m_settled.writeRemainder(operation, type, code, figures.rest))
         return operation.failure();
     return operation.commit();
@@ -113,8 +118,11 @@ Status TenderStore::storeChange(const InvoiceHeader &prepared, const LineGrid &g
     if (Status stored = m_invoices.storeChange(header, grid, loaded); !stored)
         return stored;
     const int type = int(header.kind);
-    if (!storePayments(operation, type, header.code, paidOn, payments, false, shiftRoleOf(header.kind), {})
-        || !m_settled.writeRemainder(operation, type, header.code, figures.rest))
+    if (Status kept =
+            storePayments(operation, type, header.code, paidOn, payments, false, shiftRoleOf(header.kind), {});
+        !kept)
+        return kept;
+    if (!m_settled.writeRemainder(operation, type, header.code, figures.rest))
         return operation.failure();
     return operation.commit();
 }

@@ -51,8 +51,8 @@ public:
 private:
     // Within the store's operation: the card and transfer rows of the invoice (a card's
     // approval tied to its row), and each amount in the shift when one is kept.
-    bool storePayments(Operation &operation, int type, qint64 code, const QString &date,
-                       const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role, const QString &stamp);
+    Status storePayments(Operation &operation, int type, qint64 code, const QString &date,
+                         const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role, const QString &stamp);
     bool inShiftFor(InvoiceKind kind) const;
 
     QSqlDatabase m_db;

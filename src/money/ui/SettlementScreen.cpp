@@ -94,6 +94,8 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
                                    const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent)
     : QDialog(parent), m_context(context), m_settlements(context.books.make<Settlements>())
 {
+    if (const std::optional<QString> till = ShiftSettings::keptTill(context.settings))
+        m_settlements.keepShiftsOf(*till);
     setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const Outcome<SettledInvoice> invoice = read(m_settlements);

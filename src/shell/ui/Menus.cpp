@@ -14,6 +14,7 @@
 #include "kernel/ShopSettings.h"
 #include "money/ui/ChequeFilterScreen.h"
 #include "money/ui/ExpensesScreen.h"
+#include "money/ui/ShiftScreens.h"
 #include "reports/ui/InvoiceLinesFilterScreen.h"
 #include "reports/ui/InvoiceListFilterScreen.h"
 #include "reports/ui/ProfitChartScreen.h"
@@ -87,6 +88,11 @@ Menus::Menus(AppContext &context) : m_context(context)
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
+    // The till: its shift (opening, cash in and out, X, the Z close) and the closes made.
+    m_till = makeSubMenu(QStringLiteral("tillMenu"), MenuTexts::Till,
+                         {{"tillShift", MenuTexts::TillShift, "cheque-expense", [this] { openShift(); }},
+                          {"zRegister", MenuTexts::ZRegister, "report", [this] { openZRegister(); }}});
+
     m_main = std::make_unique<MenuBar>(
         QStringLiteral("mainMenu"), MenuTexts::MainMenuTitle,
         sayingWhatIsNotReady(QList<MenuEntry>{
@@ -97,6 +103,8 @@ Menus::Menus(AppContext &context) : m_context(context)
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
+            // After the older entries, so that their places (and the keys that reach them) stay.
+            {"mainTill", MenuTexts::Till, "sale", [this] { openSubMenu(*m_main, *m_till); }},
             {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
         }));
     m_home = new HomeScreen(m_context,
@@ -319,6 +327,23 @@ void Menus::openChanges()
     if (!allowed)
         return;
     ChangesScreen screen(m_context, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openShift()
+{
+    const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
+    if (!till) {
+        m_context.messages.showInfo(ShiftScreenTexts::NotKept);
+        return;
+    }
+    ShiftScreen screen(m_context, *till, m_till.get());
+    screen.exec();
+}
+
+void Menus::openZRegister()
+{
+    ZRegisterScreen screen(m_context, m_till.get());
     screen.exec();
 }
 

@@ -5,6 +5,7 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/ShiftSettingsGroup.h"
 #include "tax/TaxIdentities.h"
 #include "tax/ui/TaxFields.h"
 #include "terminal/ui/TerminalSettingsGroup.h"
@@ -166,6 +167,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     sideColumn->addWidget(signatureBox);
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
+    m_shifts = new ShiftSettingsGroup(this);
+    sideColumn->addWidget(m_shifts);
     columns->addLayout(sideColumn);
     m_tax = new TaxSettingsGroup(this);
     columns->addWidget(m_tax);
@@ -241,6 +244,7 @@ void SettingsScreen::load()
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
+    m_shifts->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
     m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
@@ -326,9 +330,11 @@ void SettingsScreen::save()
             return;
         }
     }
-    if (const std::optional<QString> problem = m_terminal->problem()) {
-        m_context.messages.showInfo(*problem);
-        return;
+    for (const std::optional<QString> &problem : {m_terminal->problem(), m_shifts->problem()}) {
+        if (problem) {
+            m_context.messages.showInfo(*problem);
+            return;
+        }
     }
     const Outcome<TillSettings> till = m_till->read();
     if (!till) {
@@ -364,6 +370,7 @@ void SettingsScreen::save()
         return;
     }
     m_terminal->save(m_context.settings);
+    m_shifts->save(m_context.settings);
     till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));
