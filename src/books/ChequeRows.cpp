@@ -48,10 +48,18 @@ BoundStatement selectCheques(bool listed = false)
                                  "THEN %2 ELSE Type_Fact END AS Type_Fact")
                       .arg(carried, statement.bind(OpeningBalanceTexts::Name));
     }
+    // The registered transfer of the step that passed it on (a cheque back from its purchase has none).
+    const auto transfer = [](const char *column) {
+        return QStringLiteral("(SELECT s.%1 FROM ChequeSteps s WHERE s.Cheque = CheckBank.R AND s.State = %2 "
+                              "ORDER BY s.R DESC LIMIT 1) AS %1")
+            .arg(QLatin1String(column))
+            .arg(int(ChequeState::PassedOn));
+    };
     statement.append(QStringLiteral("SELECT R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, %3, "
                                     "\"Desc\", Priced, Dc, %1 AS StateName, StateDate, %2 AS State, Sayad, SayadBank, "
-                                    "SayadBranch, Payee, PayeeCode, SayadReg, SayadConf FROM CheckBank")
-                         .arg(ChequeStateSql::name(statement), ChequeStateSql::state(), invoice));
+                                    "SayadBranch, Payee, PayeeCode, SayadReg, SayadConf, %4, %5, %6 FROM CheckBank")
+                         .arg(ChequeStateSql::name(statement), ChequeStateSql::state(), invoice, transfer("TransferTo"),
+                              transfer("TransferCode"), transfer("TransferOn")));
     return statement;
 }
 
@@ -80,6 +88,7 @@ Cheque chequeOf(const QSqlQuery &query)
                                                                                  {20, &sayad.registeredOn},
                                                                                  {21, &sayad.confirmedOn}})
         *field = query.value(column).toString();
+    cheque.transfer = {query.value(22).toString(), query.value(23).toString(), query.value(24).toString()};
     return cheque;
 }
 
@@ -170,7 +179,8 @@ ChequeRows::ChequeRows(const QSqlDatabase &db)
     , m_release(db, QStringLiteral("UPDATE CheckBank SET AD = ?, Type_Fact = '', Code_Fact = NULL "
                                    "WHERE R = ? AND AD = ? AND Type_Fact = ? AND Code_Fact = ?"))
     , m_setState(db, QStringLiteral("UPDATE CheckBank SET State = ?, StateDate = ? WHERE R = ?"))
-    , m_addStep(db, QStringLiteral("INSERT INTO ChequeSteps (Cheque, State, StateDate, Note) VALUES (?, ?, ?, ?)"))
+    , m_addStep(db, QStringLiteral("INSERT INTO ChequeSteps (Cheque, State, StateDate, Note, TransferTo, TransferCode, "
+                                   "TransferOn) VALUES (?, ?, ?, ?, ?, ?, ?)"))
     , m_forgetPassingOn(db, ChequeStateSql::forgetPassingOn(true))
     , m_backInHand(db, ChequeStateSql::backInHand(true))
 {
@@ -301,9 +311,10 @@ bool ChequeRows::setState(Operation &operation, qint64 key, ChequeState state, c
     return operation.write(m_setState, {int(state), date, key}) && m_setState.query().numRowsAffected() == 1;
 }
 
-bool ChequeRows::addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note)
+bool ChequeRows::addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note,
+                         const SayadTransfer &transfer)
 {
-    return operation.write(m_addStep, {key, int(state), date, note});
+    return operation.write(m_addStep, {key, int(state), date, note, transfer.to, transfer.code, transfer.on});
 }
 
 bool ChequeRows::backFromPurchase(Operation &operation, int type, qint64 code, qint64 key)

@@ -77,6 +77,15 @@ struct SayadDetails {
     QString confirmedOn;
 };
 
+// A cheque passed on in the Sayad system: the one it was transferred to, with that one's
+// national code, and the day the transfer was registered. Stored with the passing on's step.
+struct SayadTransfer {
+    QString to;
+    QString code;
+    QString on;
+    bool isEmpty() const { return to.isEmpty() && code.isEmpty() && on.isEmpty(); }
+};
+
 struct Cheque {
     qint64 key = 0;                        // R
     bool settles = false;                  // AD 1: taken into the settlement of an invoice; AD 2: on its own
@@ -91,6 +100,7 @@ struct Cheque {
     ChequeState state = ChequeState::Open; // State
     QString stateDate;                     // StateDate: the day of the last change
     SayadDetails sayad;
+    SayadTransfer transfer; // of the step that passed it on, while it stands passed on
 };
 
 // The columns of the cheque listings, as the register and the printed list name them.
@@ -110,6 +120,8 @@ inline const QString Amount = QStringLiteral("Priced");
 inline const QString StateName = QStringLiteral("StateName");
 inline const QString StateDate = QStringLiteral("StateDate");
 inline const QString State = QStringLiteral("State");
+inline const QString TransferTo = QStringLiteral("TransferTo");
+inline const QString TransferCode = QStringLiteral("TransferCode");
 } // namespace ChequeListColumns
 
 // SQL pieces over CheckBank columns, shared by the cheque, payment and invoice rows.
@@ -137,7 +149,8 @@ public:
     // The cheques of a view in date order (or by state first), those whose searched column
     // (one of ChequeListColumns, or none) begins with the typed text, and the filter lets
     // through. Columns: R, AD, DateChD, TypeCh, NumCh, NF_Ch, PricedView, Code_Fact,
-    // Type_Fact, Desc, Priced, Dc, StateName, StateDate, State.
+    // Type_Fact, Desc, Priced, Dc, StateName, StateDate, State, the Sayad columns, and the
+    // registered transfer of its passing on: TransferTo, TransferCode, TransferOn.
     QSqlQuery listed(ChequeView view, int dayKey, int todayKey, const QString &searched, const QString &typed,
                      const ChequeStateFilter &filter, bool byState) const;
     std::optional<Cheque> find(qint64 key) const;
@@ -157,7 +170,8 @@ public:
     bool release(Operation &operation, qint64 key, const QString &invoiceKind, qint64 code);
     // The state and its day (false unless the cheque is there), and the step with its note.
     bool setState(Operation &operation, qint64 key, ChequeState state, const QString &date);
-    bool addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note);
+    bool addStep(Operation &operation, qint64 key, ChequeState state, const QString &date, const QString &note,
+                 const SayadTransfer &transfer = {});
     // A cheque passed on to a purchase back in hand when the payment row key of the purchase
     // (its Type and Code) goes, its passing on forgotten.
     bool backFromPurchase(Operation &operation, int type, qint64 code, qint64 key);

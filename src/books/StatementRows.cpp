@@ -71,6 +71,29 @@ std::optional<int> StatementRows::rebuild(Operation &operation, const StatementI
     return fill.query().numRowsAffected();
 }
 
+QList<PartyPaymentRow> StatementRows::partyPayments(const StatementInvoices &invoices, qint64 party) const
+{
+    BoundStatement statement{QString()};
+    const int opening = kOpeningBalanceTypes;
+    statement.append(
+        QStringLiteral(
+            "SELECT t.DateChD, t.Type, t.Code, t.TypeDP, t.NumCh, t.\"Desc\", t.Priced, t.R FROM Tasvehesab t "
+            "WHERE EXISTS (SELECT 1 FROM Data_FactKh1 h WHERE h.Type = t.Type AND h.Code = t.Code "
+            "AND h.CodeF = %1 AND h.Type IN (%2, %3)) "
+            "OR EXISTS (SELECT 1 FROM OpeningBalances o WHERE o.Type = t.Type AND o.Code = t.Code "
+            "AND o.CodeF = %4 AND o.Type IN (%5, %6)) ORDER BY t.DateChD, t.Type, t.Code, t.R")
+            .arg(statement.bind(party), statement.bind(invoices.base), statement.bind(invoices.returns),
+                 statement.bind(party), statement.bind(invoices.base + opening),
+                 statement.bind(invoices.returns + opening)));
+    QSqlQuery query = statement.run(m_db);
+    QList<PartyPaymentRow> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toInt(), query.value(2).toLongLong(),
+                     query.value(3).toString().trimmed(), query.value(4).toString().trimmed(),
+                     query.value(5).toString().trimmed(), query.value(6).toLongLong()});
+    return rows;
+}
+
 QSqlQuery StatementRows::all() const
 {
     return statementRows(m_db, {});

@@ -3,6 +3,7 @@
 
 #include "data/Operation.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -30,6 +31,17 @@ struct StatementInvoices {
     bool customers = false;
 };
 
+// A settlement row of a party's invoice (or opening balance) of a statement's kinds.
+struct PartyPaymentRow {
+    QString date;      // DateChD
+    int type = 0;      // the invoice's kind, or 10 + it for an opening balance
+    qint64 code = 0;   // the invoice's code
+    QString form;      // TypeDP: the payment's kind as stored
+    QString number;    // NumCh: a cheque's number, a card's tracking number, a transfer's reference
+    QString details;   // Desc
+    qint64 amount = 0; // Priced
+};
+
 class StatementRows {
 public:
     explicit StatementRows(QSqlDatabase db);
@@ -48,6 +60,10 @@ public:
     QSqlQuery byCode(const QString &typed) const;
     QSqlQuery byName(const QString &name) const;
     QSqlQuery byNameAndFamily(const QString &name, const QString &family) const;
+
+    // The settlement rows of the party's invoices and opening balances of the statement's
+    // kinds, by date, invoice and row.
+    QList<PartyPaymentRow> partyPayments(const StatementInvoices &invoices, qint64 party) const;
 
 private:
     QSqlDatabase m_db;

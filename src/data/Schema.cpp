@@ -71,6 +71,13 @@ QList<Column> sayadColumns()
             {"PayeeCode", Text}, {"SayadReg", Text},  {"SayadConf", Text}};
 }
 
+// A cheque passed on in the Sayad system: to whom, that one's national code, and the day the
+// transfer was registered; kept with the step that passed it on.
+QList<Column> sayadTransferColumns()
+{
+    return {{"TransferTo", Text}, {"TransferCode", Text}, {"TransferOn", Text}};
+}
+
 QList<Column> paymentColumns(const QString &leading)
 {
     QList<Column> columns{{"R", Integer}};
@@ -273,7 +280,8 @@ const QList<TableDefinition> &ownTables()
         {IssuedCodes, {{"TableName", Text}, {"Highest", Integer}}, QStringLiteral("TableName")},
         // Each change of a cheque's state, with its day and note; Cheque is CheckBank.R.
         {ChequeSteps,
-         {{"R", Integer}, {"Cheque", Integer}, {"State", Integer}, {"StateDate", Text}, {"Note", Text}},
+         QList<Column>{{"R", Integer}, {"Cheque", Integer}, {"State", Integer}, {"StateDate", Text}, {"Note", Text}}
+             + sayadTransferColumns(),
          QStringLiteral("R")},
         // Type is 10 + the kind whose side the balance is on (its payments are stored
         // under it); Invoices lists last year's invoices it comes from ("3:12 13:2").
@@ -606,6 +614,8 @@ const QList<UpgradeStep> &upgradeSteps()
         CreateTable{ZCloses},
         // A tax invoice carried from last year's last days names the year it was issued in.
         AddColumns{TaxOutbox, {{"FromYear", Integer}}},
+        // A cheque passed on records its registered transfer in the Sayad system with the step.
+        AddColumns{ChequeSteps, sayadTransferColumns()},
     };
     return steps;
 }

@@ -6,6 +6,13 @@
 
 namespace bazarnova {
 
+QString tenderDetails(const TenderPayment &payment)
+{
+    return payment.kind != PaymentKind::Card ? PaymentKindTexts::TransferDetails.arg(payment.reference)
+           : payment.card.isEmpty()          ? PaymentKindTexts::SlipDetails.arg(payment.reference)
+                                             : PaymentKindTexts::CardDetails.arg(payment.card, payment.reference);
+}
+
 TenderFigures tenderFigures(qint64 total, qint64 cashHanded, const QList<TenderPayment> &payments)
 {
     TenderFigures figures;

@@ -43,6 +43,10 @@ struct TenderFigures {
     qint64 rest = 0;   // neither paid nor given: left owing (credit)
 };
 
+// What a card or transfer payment's settlement row says of it: the masked card and tracking
+// number, the slip's tracking number, or the transfer's reference.
+QString tenderDetails(const TenderPayment &payment);
+
 TenderFigures tenderFigures(qint64 total, qint64 cashHanded, const QList<TenderPayment> &payments);
 // What a new card or transfer line may carry: more than 0, and no more than what the other
 // payments leave of the total (only cash gives change). Nothing when it may.

@@ -5,12 +5,68 @@
 #include "values/Amount.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace bazarnova {
 
 TenderStore::TenderStore(QSqlDatabase db)
-    : m_db(std::move(db)), m_invoices(m_db), m_payments(m_db), m_settled(m_db), m_cards(m_db), m_shifts(m_db)
+    : m_db(std::move(db))
+    , m_invoices(m_db)
+    , m_payments(m_db)
+    , m_settled(m_db)
+    , m_cards(m_db)
+    , m_shifts(m_db)
+    , m_settlements(m_db)
 {
+}
+
+namespace {
+
+ShiftEntryRole shiftRoleOf(InvoiceKind kind)
+{
+    return kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;
+}
+
+QString stampNow()
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
+}
+
+} // namespace
+
+bool TenderStore::inShiftFor(InvoiceKind kind) const
+{
+    return !m_till.isEmpty() && (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn);
+}
+
+Status TenderStore::storePayments(Operation &operation, int type, qint64 code, const QString &date,
+                                  const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role,
+                                  const QString &stamp)
+{
+    for (const TenderPayment &payment : payments) {
+        if (payment.kind == PaymentKind::Card && !payment.journal)
+            return failed(MessageTexts::OperationFailed);
+        Cheque details;
+        details.date = date;
+        details.amount = payment.amount;
+        details.number = payment.reference;
+        details.description = tenderDetails(payment);
+        const qint64 key = m_payments.nextKey(type, code);
+        if (key < 1 || !m_payments.insert(operation, type, code, key, paymentKindName(payment.kind), details)
+            || (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key)))
+            return operation.failure();
+        if (Status kept =
+                inShift ? m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp)
+                        : succeeded();
+            !kept)
+            return kept;
+    }
+    return succeeded();
+}
+
+qint64 TenderStore::changeTenderTotal(qint64 total, const LoadedInvoice &loaded)
+{
+    return qMax<qint64>(0, total - (loaded.dropPayments ? 0 : loaded.settled));
 }
 
 Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid, qint64 cashKept,
@@ -23,13 +79,11 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
     if (!operation.begin())
         return operation.failure();
     // Under the lock the operation took: a close of this till waits, or has closed the shift.
-    const bool inShift =
-        !m_till.isEmpty() && (prepared.kind == InvoiceKind::Sale || prepared.kind == InvoiceKind::SaleReturn);
+    const bool inShift = inShiftFor(prepared.kind);
     if (inShift && !m_shifts.openShift(m_till))
         return failed(ShiftTexts::NoOpenShift.arg(m_till));
-    const ShiftEntryRole role =
-        prepared.kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;
-    const QString stamp = QDateTime::currentDateTime().toString(Qt::ISODate);
+    const ShiftEntryRole role = shiftRoleOf(prepared.kind);
+    const QString stamp = stampNow();
     InvoiceHeader header = prepared;
     header.paid = figures.cash;
     header.remainder = prepared.total - figures.cash;
@@ -38,28 +92,8 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
         return stored;
     const int type = int(header.kind);
     const qint64 code = m_invoices.storedCode();
-    for (const TenderPayment &payment : payments) {
-        if (payment.kind == PaymentKind::Card && !payment.journal)
-            return failed(MessageTexts::OperationFailed);
-        Cheque details;
-        details.date = header.date;
-        details.amount = payment.amount;
-        details.number = payment.reference;
-        details.description =
-            payment.kind != PaymentKind::Card ? PaymentKindTexts::TransferDetails.arg(payment.reference)
-            : payment.card.isEmpty()          ? PaymentKindTexts::SlipDetails.arg(payment.reference)
-                                              : PaymentKindTexts::CardDetails.arg(payment.card, payment.reference);
-        const qint64 key = m_payments.nextKey(type, code);
-        if (key < 1 || !m_payments.insert(operation, type, code, key, paymentKindName(payment.kind), details))
-            return operation.failure();
-        if (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key))
-            return operation.failure();
-        if (Status kept =
-                inShift ? m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp)
-                        : succeeded();
-            !kept)
-            return kept;
-    }
+    if (Status kept = storePayments(operation, type, code, header.date, payments, inShift, role, stamp); !kept)
+        return kept;
     if (Status kept = inShift
                           ? m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp)
                           : succeeded();
@@ -67,6 +101,64 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
         return kept;
     if (!m_settled.writeRemainder(operation, type, code, figures.rest))
         return operation.failure();
+    return operation.commit();
+}
+
+Status TenderStore::storeChange(const InvoiceHeader &prepared, const LineGrid &grid, const LoadedInvoice &loaded,
+                                qint64 cashKept, const QList<TenderPayment> &payments, const QString &paidOn)
+{
+    const TenderFigures figures = tenderFigures(changeTenderTotal(prepared.total, loaded), cashKept, payments);
+    if (figures.change > 0)
+        return failed(MessageTexts::OperationFailed);
+    Operation operation(m_db, m_writes, InvoiceTexts::Failed);
+    if (!operation.begin())
+        return operation.failure();
+    InvoiceHeader header = prepared;
+    header.paid = figures.cash;
+    if (Status stored = m_invoices.storeChange(header, grid, loaded); !stored)
+        return stored;
+    const int type = int(header.kind);
+    if (Status kept =
+            storePayments(operation, type, header.code, paidOn, payments, false, shiftRoleOf(header.kind), {});
+        !kept)
+        return kept;
+    if (!m_settled.writeRemainder(operation, type, header.code, figures.rest))
+        return operation.failure();
+    return operation.commit();
+}
+
+Status TenderStore::storeSettlement(const SettledInvoice &invoice, qint64 cashKept,
+                                    const QList<TenderPayment> &payments, const QString &paidOn)
+{
+    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
+    if (!operation.begin())
+        return operation.failure();
+    const bool inShift = inShiftFor(invoice.kind);
+    if (inShift && !m_shifts.openShift(m_till))
+        return failed(ShiftTexts::NoOpenShift.arg(m_till));
+    QList<KindPayment> rows;
+    QHash<int, std::optional<qint64>> journals; // by the row's place: the card's approval
+    if (cashKept > 0)
+        rows << KindPayment{PaymentKind::Cash, cashKept, {}, {}};
+    for (const TenderPayment &payment : payments) {
+        if (payment.kind == PaymentKind::Card && !payment.journal)
+            return failed(MessageTexts::OperationFailed);
+        journals.insert(int(rows.size()), payment.journal);
+        rows << KindPayment{payment.kind, payment.amount, payment.reference, tenderDetails(payment)};
+    }
+    const int type = storedTypeOf(invoice);
+    const QString stamp = stampNow();
+    int place = 0;
+    const Status paid =
+        m_settlements.payInKinds(invoice, paidOn, rows, [&](Operation &joined, const KindPayment &payment, qint64 key) {
+            const std::optional<qint64> journal = journals.value(place++);
+            return (!journal || m_cards.tie(joined, *journal, type, invoice.code, key))
+                   && (!inShift
+                       || m_shifts.record(joined, m_till, shiftRoleOf(invoice.kind), payment.kind, payment.amount, type,
+                                          invoice.code, stamp));
+        });
+    if (!paid)
+        return paid;
     return operation.commit();
 }
 

@@ -1,5 +1,5 @@
-// A new invoice stored with its tender: the invoice, its card and transfer payments, and its remainder, in one
-// transaction.
+// An invoice stored with its tender (new, or changed), or an open invoice settled by one: the invoice, its card and
+// transfer payments, and its remainder, in one transaction.
 #pragma once
 
 #include "books/PaymentRows.h"
@@ -8,6 +8,7 @@
 #include "invoices/InvoiceStore.h"
 #include "invoices/Tender.h"
 #include "money/CardPayments.h"
+#include "money/Settlements.h"
 #include "money/Shifts.h"
 
 #include <QSqlDatabase>
@@ -25,9 +26,22 @@ public:
 
     Status storeNew(const InvoiceHeader &header, const LineGrid &grid, qint64 cashKept,
                     const QList<TenderPayment> &payments);
+    // A stored invoice changed, its tender splitting what the payments recorded since it was
+    // entered leave of its new total (the whole total when the change drops them): the
+    // cash kept is its paid amount, the card and transfer payments rows dated paidOn.
+    Status storeChange(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice &loaded, qint64 cashKept,
+                       const QList<TenderPayment> &payments, const QString &paidOn);
+    // An open invoice (or opening balance) settled by a tender of at most its remainder:
+    // the cash kept and each card and transfer payment a settlement row dated paidOn;
+    // whatever is left stays owing. With a till keeping shifts, a sale's or a sale
+    // return's payments belong to its open shift, as the sale's own do.
+    Status storeSettlement(const SettledInvoice &invoice, qint64 cashKept, const QList<TenderPayment> &payments,
+                           const QString &paidOn);
+    // What a changed invoice's tender splits: its total less the payments it keeps.
+    static qint64 changeTenderTotal(qint64 total, const LoadedInvoice &loaded);
     qint64 storedCode() const { return m_invoices.storedCode(); }
     double storedNumber() const { return m_invoices.storedNumber(); }
-    // A sale or a sale return then needs the till's open shift, and its cash and payments
+    // A new sale or sale return (or the settlement of one) then needs the till's open shift, and its cash and payments
     // belong to it (stored in the same transaction). Without a till, shifts are not kept.
     void keepShiftsOf(const QString &till) { m_till = till; }
 
@@ -35,6 +49,12 @@ public:
     void failAtStatement(int statement) { m_writes.failAt(statement); }
 
 private:
+    // Within the store's operation: the card and transfer rows of the invoice (a card's
+    // approval tied to its row), and each amount in the shift when one is kept.
+    Status storePayments(Operation &operation, int type, qint64 code, const QString &date,
+                         const QList<TenderPayment> &payments, bool inShift, ShiftEntryRole role, const QString &stamp);
+    bool inShiftFor(InvoiceKind kind) const;
+
     QSqlDatabase m_db;
     WriteCounter m_writes;
     InvoiceStore m_invoices;
@@ -42,6 +62,7 @@ private:
     SettledInvoiceRows m_settled;
     CardPayments m_cards;
     Shifts m_shifts;
+    Settlements m_settlements;
     QString m_till;
 };
 

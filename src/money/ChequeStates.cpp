@@ -83,7 +83,7 @@ Status ChequeStates::canChange(qint64 key, ChequeState to) const
 }
 
 Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, const QString &note,
-                            const std::function<Status()> &alsoDo)
+                            const std::function<Status()> &alsoDo, const SayadTransfer &transfer)
 {
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
@@ -97,10 +97,12 @@ Status ChequeStates::change(qint64 key, ChequeState to, const QString &date, con
             return done;
     ChequeRows &cheques = m_statements->cheques;
     const std::optional<Cheque> before = m_statements->settlements.cheques().find(key);
-    if (!cheques.setState(operation, key, to, date) || !cheques.addStep(operation, key, to, date, note.trimmed())
+    if (!cheques.setState(operation, key, to, date)
+        || !cheques.addStep(operation, key, to, date, note.trimmed(), transfer)
         || !operation.record(Change::ChequeStep, before ? before->number : QString::number(key),
                              before ? ChequeBook::textOf(*before) : QString(),
-                             journalText({QString::number(int(to)), date, note.trimmed()})))
+                             journalText({QString::number(int(to)), date, note.trimmed(), transfer.to, transfer.code,
+                                          transfer.on})))
         return operation.failure();
     if (to == ChequeState::Bounced && !refreshRemainders(key))
         return operation.failure();
@@ -136,15 +138,23 @@ Status ChequeStates::bounce(qint64 key, const QString &date, const QString &note
     return change(key, ChequeState::Bounced, date, note);
 }
 
-Status ChequeStates::passOn(qint64 key, qint64 purchaseCode, const QString &date, const QString &note)
+Status ChequeStates::passOn(qint64 key, qint64 purchaseCode, const QString &date, const QString &note,
+                            const SayadTransfer &typed)
 {
-    return change(key, ChequeState::PassedOn, date, note, [&] {
-        Settlements &settlements = m_statements->settlements;
-        const Outcome<SettledInvoice> purchase = settlements.invoice(InvoiceKind::Purchase, purchaseCode);
-        if (!purchase)
-            return failed(ChequeStateTexts::NotAPurchase);
-        return settlements.payWithChequeInHand(purchase.value(), key);
-    });
+    const std::optional<Cheque> cheque = m_statements->settlements.cheques().find(key);
+    const Outcome<SayadTransfer> transfer = checkedTransfer(typed, cheque ? cheque->sayad.identity : QString(), date);
+    if (!transfer)
+        return failed(transfer.error());
+    return change(
+        key, ChequeState::PassedOn, date, note,
+        [&] {
+            Settlements &settlements = m_statements->settlements;
+            const Outcome<SettledInvoice> purchase = settlements.invoice(InvoiceKind::Purchase, purchaseCode);
+            if (!purchase)
+                return failed(ChequeStateTexts::NotAPurchase);
+            return settlements.payWithChequeInHand(purchase.value(), key);
+        },
+        transfer.value());
 }
 
 } // namespace bazarnova

@@ -46,8 +46,10 @@ public:
     Status clear(qint64 key, const QString &date, const QString &note);
     Status bounce(qint64 key, const QString &date, const QString &note);
     // A received cheque in hand paid to the seller of a purchase: a cheque payment of the
-    // purchase (at most its remainder, due on or after its day), the cheque passed on.
-    Status passOn(qint64 key, qint64 purchaseCode, const QString &date, const QString &note);
+    // purchase (at most its remainder, due on or after its day), the cheque passed on, its
+    // registered transfer (see checkedTransfer) stored with the step.
+    Status passOn(qint64 key, qint64 purchaseCode, const QString &date, const QString &note,
+                  const SayadTransfer &transfer = {});
 
     // Whether the cheque's state allows the change (asked before the day and note are).
     Status canChange(qint64 key, ChequeState to) const;
@@ -60,7 +62,7 @@ public:
 private:
     struct Statements;
     Status change(qint64 key, ChequeState to, const QString &date, const QString &note,
-                  const std::function<Status()> &alsoDo = {});
+                  const std::function<Status()> &alsoDo = {}, const SayadTransfer &transfer = {});
     bool refreshRemainders(qint64 key);
 
     QSqlDatabase m_db;

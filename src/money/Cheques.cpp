@@ -47,6 +47,25 @@ Outcome<SayadDetails> checkedSayad(const SayadDetails &typed)
     return Outcome<SayadDetails>::success(sayad);
 }
 
+Outcome<SayadTransfer> checkedTransfer(const SayadTransfer &typed, const QString &sayadIdentity,
+                                       const QString &stepDate)
+{
+    SayadTransfer transfer;
+    transfer.to = storableText(typed.to).trimmed();
+    transfer.code = latinDigits(typed.code.trimmed());
+    const bool sayad = !sayadIdentity.isEmpty();
+    if (!sayad && transfer.to.isEmpty() && transfer.code.isEmpty())
+        return Outcome<SayadTransfer>::success({});
+    if (sayad && transfer.to.isEmpty())
+        return Outcome<SayadTransfer>::failure(ChequeTexts::TransferToMissing.arg(sayadIdentity));
+    if ((sayad || !transfer.code.isEmpty()) && !digitsOfLength(transfer.code, {10, 11}))
+        return Outcome<SayadTransfer>::failure(ChequeTexts::TransferCodeWrong.arg(typed.code.trimmed()));
+    transfer.on = typed.on.trimmed().isEmpty() ? stepDate : typed.on.trimmed();
+    if (!isValidDate(transfer.on))
+        return Outcome<SayadTransfer>::failure(ChequeTexts::TransferDateWrong.arg(transfer.on));
+    return Outcome<SayadTransfer>::success(transfer);
+}
+
 Cheque withTextsTrimmed(Cheque cheque)
 {
     for (QString *field : {&cheque.direction, &cheque.owner, &cheque.number, &cheque.date, &cheque.description})

@@ -25,6 +25,10 @@ inline const QString DeleteThroughSettlement = QStringLiteral("براي حذف �
 inline const QString AlreadySettles = QStringLiteral("اين چك قبلا براي تسويه يك فاكتور ثبت شده است");
 inline const QString SayadNotSixteen = QStringLiteral("شناسه صيادي چك (%1) بايد ۱۶ رقم باشد");
 inline const QString PayeeCodeWrong = QStringLiteral("كد ملي گيرنده چك (%1) بايد ۱۰ يا ۱۱ رقم باشد");
+inline const QString TransferToMissing =
+    QStringLiteral("چك صيادي %1 به نام چه كسي منتقل شد؟ نام گيرنده انتقال را بنويسيد");
+inline const QString TransferCodeWrong = QStringLiteral("كد ملي گيرنده انتقال (%1) بايد ۱۰ يا ۱۱ رقم باشد");
+inline const QString TransferDateWrong = QStringLiteral("تاريخ ثبت انتقال (%1) درست نيست");
 } // namespace ChequeTexts
 
 // A cheque as the payment dialog's cheque form gives it, before it is checked.
@@ -41,6 +45,13 @@ struct ChequeEntry {
 // The Sayad details as stored: digits made Latin, texts trimmed; or the refusal of an
 // identity that is not 16 digits or a national code that is not 10 or 11 (either may be empty).
 Outcome<SayadDetails> checkedSayad(const SayadDetails &typed);
+
+// The registered transfer of a cheque passed on, as stored: the name trimmed, the national
+// code's digits made Latin, the day the step's own when none is given. A Sayad cheque needs
+// the one it went to and that one's national code (10 or 11 digits); for an older cheque
+// the transfer may stay empty, but a code given is checked.
+Outcome<SayadTransfer> checkedTransfer(const SayadTransfer &typed, const QString &sayadIdentity,
+                                       const QString &stepDate);
 
 // The cheque with its texts trimmed (and storable), as a settlement stores it.
 Cheque withTextsTrimmed(Cheque cheque);

@@ -140,10 +140,12 @@ Status Settlements::checkPayment(const SettledInvoice &invoice, const QString &d
 }
 
 bool Settlements::insertPayment(Operation &operation, const SettledInvoice &invoice, const QString &type,
-                                const Cheque &details)
+                                const Cheque &details, qint64 *storedKey)
 {
     // Numbered over every row of the invoice's kind and code, so that no two rows share a number.
     const qint64 key = m_payments.nextKey(storedTypeOf(invoice), invoice.code);
+    if (storedKey)
+        *storedKey = key;
     return key > 0 && m_payments.insert(operation, storedTypeOf(invoice), invoice.code, key, type, details)
            && operation.record(Change::PaymentAdded,
                                journalText({chequeNameOf(invoice), QString::number(invoice.code)}), {},
@@ -180,6 +182,31 @@ Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, 
             !kept)
             return kept;
     }
+    return operation.commit();
+}
+
+Status Settlements::payInKinds(const SettledInvoice &invoice, const QString &date, const QList<KindPayment> &payments,
+                               const std::function<bool(Operation &, const KindPayment &, qint64 key)> &stored)
+{
+    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
+    if (!operation.begin())
+        return operation.failure();
+    for (const KindPayment &payment : payments) {
+        // Within the operation the rows stored before count against the remainder.
+        if (Status allowed = checkPayment(invoice, date, payment.amount, SettlementTexts::CashBeforeYear); !allowed)
+            return allowed;
+        Cheque details;
+        details.date = date;
+        details.amount = payment.amount;
+        details.number = payment.reference;
+        details.description = payment.description;
+        qint64 key = 0;
+        if (!insertPayment(operation, invoice, paymentKindName(payment.kind), details, &key)
+            || (stored && !stored(operation, payment, key)))
+            return operation.failure();
+    }
+    if (!storeRemainder(operation, invoice))
+        return operation.failure();
     return operation.commit();
 }
 

@@ -6,6 +6,7 @@
 #include "books/SettledInvoiceRows.h"
 #include "data/Operation.h"
 #include "money/Cheques.h"
+#include "money/PaymentKinds.h"
 #include "values/Outcome.h"
 
 #include <QSqlDatabase>
@@ -42,6 +43,14 @@ struct SettledInvoice {
     qint64 total = 0;                // SumP
     QString party;                   // NameF and FamilyF, trimmed
     std::optional<qint64> partyCode; // CodeF
+};
+
+// One payment of a settlement's tender: cash, card or transfer, with what its row shows.
+struct KindPayment {
+    PaymentKind kind = PaymentKind::Cash;
+    qint64 amount = 0;
+    QString reference; // a card's tracking number, a transfer's reference
+    QString description;
 };
 
 // What the settlement screen's boxes show.
@@ -84,6 +93,11 @@ public:
     void keepShiftsOf(const QString &till) { m_till = till; }
     // A cash payment: at least 1, at most the remainder, dated in the invoice's year or later.
     Status payCash(const SettledInvoice &invoice, const QString &date, qint64 amount, const QString &description);
+    // Several payments at once (the tender), each checked as a cash payment is against what
+    // those before it leave, stored with the remainder in one operation (joining the
+    // caller's). stored hears each row's key within it (a card's tie, the shift's entry).
+    Status payInKinds(const SettledInvoice &invoice, const QString &date, const QList<KindPayment> &payments,
+                      const std::function<bool(Operation &, const KindPayment &, qint64 key)> &stored = {});
     // A cheque of the book taken into the settlement: one on its own, of at most the
     // remainder, due in the invoice's year or later.
     Status payByCheque(const SettledInvoice &invoice, qint64 chequeKey);
@@ -112,7 +126,8 @@ private:
     // there), the payment row and the remainder written, in one operation.
     Status payWithCheque(const SettledInvoice &invoice, qint64 chequeKey,
                          const std::function<Outcome<Cheque>(const Cheque &)> &paid);
-    bool insertPayment(Operation &operation, const SettledInvoice &invoice, const QString &type, const Cheque &details);
+    bool insertPayment(Operation &operation, const SettledInvoice &invoice, const QString &type, const Cheque &details,
+                       qint64 *storedKey = nullptr);
     bool storeRemainder(Operation &operation, const SettledInvoice &invoice);
 
     QSqlDatabase m_db;

@@ -1,6 +1,9 @@
 #include "reports/AccountStatement.h"
 
+#include "books/InvoiceKind.h"
+#include "books/OpeningBalanceRows.h"
 #include "kernel/Messages.h"
+#include "money/PaymentKinds.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
 
@@ -89,6 +92,53 @@ QSqlQuery AccountStatement::byName(const QString &name) const
 QSqlQuery AccountStatement::byNameAndFamily(const QString &name, const QString &family) const
 {
     return m_rows.byNameAndFamily(name.trimmed(), family);
+}
+
+QList<StatementPayment> AccountStatement::payments(StatementKind kind, qint64 party) const
+{
+    QList<StatementPayment> payments;
+    for (const PartyPaymentRow &row : m_rows.partyPayments(invoicesOf(kind), party)) {
+        const bool opening = isOpeningBalanceType(row.type);
+        const int invoiceKind = opening ? row.type - kOpeningBalanceTypes : row.type;
+        const PaymentKind paidBy = paymentKindOf(row.form);
+        StatementPayment payment;
+        payment.date = row.date;
+        payment.invoice = opening ? OpeningBalanceTexts::Name
+                                  : QStringLiteral("%1 %2").arg(rulesOf(InvoiceKind(invoiceKind)).name).arg(row.code);
+        payment.kind = paymentKindName(paidBy);
+        payment.reference = paidBy == PaymentKind::Cash ? QString() : row.number;
+        payment.details = row.details;
+        payment.amount = row.amount;
+        payments << payment;
+    }
+    return payments;
+}
+
+ReportTemplate partyPaymentsTemplate()
+{
+    return listReport({{QStringLiteral("تاريخ"), QStringLiteral("Date"), 20},
+                       {QStringLiteral("فاكتور"), QStringLiteral("Invoice"), 22},
+                       {QStringLiteral("نوع پرداخت"), QStringLiteral("PaidBy"), 20},
+                       {QStringLiteral("شماره / مرجع"), QStringLiteral("Reference"), 26},
+                       {QStringLiteral("شرح"), QStringLiteral("Details"), 78},
+                       {QStringLiteral("مبلغ"), QStringLiteral("Amount"), 24, ColumnFormat::Amount, true}},
+                      QSizeF(210, 280));
+}
+
+QList<ReportPage> partyPaymentPages(const QList<StatementPayment> &payments, const QString &shopName,
+                                    const QString &party, const QString &today)
+{
+    ReportRows rows;
+    rows.fields = {QStringLiteral("Date"),      QStringLiteral("Invoice"), QStringLiteral("PaidBy"),
+                   QStringLiteral("Reference"), QStringLiteral("Details"), QStringLiteral("Amount")};
+    for (const StatementPayment &payment : payments)
+        rows.rows.append({payment.date, payment.invoice, payment.kind, payment.reference, payment.details,
+                          payment.amount});
+    ReportLayout layout(partyPaymentsTemplate(), rows);
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), StatementTexts::PaymentsTitle.arg(party));
+    layout.setText(QStringLiteral("Memo4"), QStringLiteral("تاريخ: ") + today);
+    return layout.pages();
 }
 
 ReportTemplate statementTemplate()

@@ -31,6 +31,9 @@ inline const QString NothingFound = QStringLiteral("اطلاعاتي وجود ن
 // this year's invoices are settled from their registers.
 inline const QString NoOpeningBalance =
     QStringLiteral("اين شخص مانده سال قبل ندارد؛ فاكتورهاي امسال او را از ليست همان فاكتورها تسويه نماييد");
+// A party's payments (F6 on the statement): each settlement row with its kind and reference.
+inline const QString PaymentsTitle = QStringLiteral("پرداخت هاي %1");
+inline const QString NoPayments = QStringLiteral("براي اين شخص پرداختي ثبت نشده است");
 QString filterCaption(StatementKind kind);
 // "بدهكارند" or "بستانكارند".
 QString sideName(BalanceSide side);
@@ -39,6 +42,18 @@ QString statementCaption(StatementKind kind, BalanceSide side);
 // The balance column's heading: "بدهكار" or "بستانكار".
 QString balanceHeading(BalanceSide side);
 } // namespace StatementTexts
+
+// A payment of a party's invoice as the statement shows it: its day, the invoice it pays
+// ("فروش 12"), its kind (cash, card, transfer, cheque; an older row cash unless a cheque) and its
+// reference (a cheque's number, a card's tracking number, a transfer's reference).
+struct StatementPayment {
+    QString date;
+    QString invoice;
+    QString kind;
+    QString reference;
+    QString details;
+    qint64 amount = 0;
+};
 
 // The statement of open balances, kept in its work table: each party whose open
 // invoices' remainders (which the settlement keeps net of every payment) less its open
@@ -64,6 +79,9 @@ public:
     QSqlQuery byName(const QString &name) const;
     QSqlQuery byNameAndFamily(const QString &name, const QString &family) const;
 
+    // The party's payments on the invoices (and opening balance) of the statement's kinds, by date.
+    QList<StatementPayment> payments(StatementKind kind, qint64 party) const;
+
     // The grouped query alone (no table written), for comparison: Code, Name, Family, Owed.
     static QString balancesSql(StatementKind kind);
 
@@ -78,5 +96,11 @@ private:
 ReportTemplate statementTemplate();
 QList<ReportPage> statementPages(QSqlQuery &&listed, const QString &shopName, StatementKind kind, BalanceSide side,
                                  const QString &today);
+
+// The printed payments of a party (210 × 280 mm): date, invoice, kind, reference, details and
+// amount of each, with the amounts' totals.
+ReportTemplate partyPaymentsTemplate();
+QList<ReportPage> partyPaymentPages(const QList<StatementPayment> &payments, const QString &shopName,
+                                    const QString &party, const QString &today);
 
 } // namespace bazarnova

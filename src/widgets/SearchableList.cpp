@@ -36,6 +36,18 @@ QGroupBox *SearchableList::addGroup(const QString &caption, int stretch)
     return group;
 }
 
+QGroupBox *SearchableList::addGroupBelow(const QString &caption, int stretch)
+{
+    if (!m_groupsBelow) {
+        m_groupsBelow = new QHBoxLayout;
+        static_cast<QVBoxLayout *>(layout())->insertLayout(1, m_groupsBelow);
+    }
+    auto *group = new QGroupBox(caption, this);
+    new QHBoxLayout(group);
+    m_groupsBelow->addWidget(group, stretch);
+    return group;
+}
+
 void SearchableList::addField(QGroupBox *group, const QString &label, QWidget *field)
 {
     auto *form = new QFormLayout;

@@ -33,6 +33,8 @@ public:
     // A captioned group above the list, after (to the left of) those already there,
     // taking this share of the row's width.
     QGroupBox *addGroup(const QString &caption, int stretch = 1);
+    // The same in a second row under the first, for a screen whose groups are too many for one.
+    QGroupBox *addGroupBelow(const QString &caption, int stretch = 1);
     // Boxes of a group, each after its label.
     NumericEdit *addCodeBox(QGroupBox *group, const QString &label, const QString &objectName,
                             NumericEdit::Kind kind = NumericEdit::Kind::WholeNumber);
@@ -85,6 +87,7 @@ private:
 
     ListGrid *m_grid;
     QHBoxLayout *m_groups;
+    QHBoxLayout *m_groupsBelow = nullptr;
     QList<QWidget *> m_menuOn;      // the list and every box
     QList<QLineEdit *> m_textBoxes; // emptied by clearSearches()
     QList<QAction *> m_commands;

@@ -1,5 +1,6 @@
 // Cheques with their Sayad identity, on both engines: checked, stored, kept when a settlement takes the cheque, and
 // searched.
+#include "money/ChequeStates.h"
 #include "money/Settlements.h"
 #include "support/MoneyScene.h"
 #include "values/Dates.h"
@@ -35,6 +36,8 @@ private slots:
     void identities_data();
     void identities();
     void keptThroughTheSettlementAndFound();
+    void passingOnRecordsTheTransfer_data();
+    void passingOnRecordsTheTransfer();
 };
 
 void SayadChequesTest::identities_data()
@@ -98,6 +101,96 @@ void SayadChequesTest::keptThroughTheSettlementAndFound()
     QCOMPARE(taken.sayad.payee, QStringLiteral("فروشگاه"));
     QVERIFY(!found.next());
     QVERIFY(!settlements.cheques().bySayad(ChequeView::All, 0, DateKey("1405/09/24"), "9").next());
+}
+
+void SayadChequesTest::passingOnRecordsTheTransfer_data()
+{
+    QTest::addColumn<QString>("identity");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("on");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("storedCode");
+    QTest::addColumn<QString>("storedOn");
+    const QString sayad = QStringLiteral("1234567890123456");
+    QTest::newRow("a Sayad cheque to the seller") << sayad << " رضا عطار "
+                                                  << "۰۰۱۲۳۴۵۶۷۸"
+                                                  << "1405/09/25" << QString() << "0012345678"
+                                                  << "1405/09/25";
+    QTest::newRow("registered the day it is passed on") << sayad << "رضا عطار"
+                                                        << "10101234567"
+                                                        << "" << QString() << "10101234567"
+                                                        << "1405/09/24";
+    QTest::newRow("a Sayad cheque to no one") << sayad << ""
+                                              << "0012345678"
+                                              << "" << ChequeTexts::TransferToMissing.arg(sayad) << ""
+                                              << "";
+    QTest::newRow("a Sayad cheque without the national code") << sayad << "رضا عطار"
+                                                              << ""
+                                                              << "" << ChequeTexts::TransferCodeWrong.arg("") << ""
+                                                              << "";
+    QTest::newRow("a national code of 9 digits") << sayad << "رضا عطار"
+                                                 << "001234567"
+                                                 << "" << ChequeTexts::TransferCodeWrong.arg("001234567") << ""
+                                                 << "";
+    QTest::newRow("a day that is no day") << sayad << "رضا عطار"
+                                          << "0012345678"
+                                          << "1405/13/40" << ChequeTexts::TransferDateWrong.arg("1405/13/40") << ""
+                                          << "";
+    QTest::newRow("an older cheque, nothing registered") << ""
+                                                         << ""
+                                                         << ""
+                                                         << "" << QString() << ""
+                                                         << "";
+    QTest::newRow("an older cheque with a wrong code") << ""
+                                                       << ""
+                                                       << "12"
+                                                       << "" << ChequeTexts::TransferCodeWrong.arg("12") << ""
+                                                       << "";
+}
+
+void SayadChequesTest::passingOnRecordsTheTransfer()
+{
+    QFETCH(QString, identity);
+    QFETCH(QString, to);
+    QFETCH(QString, code);
+    QFETCH(QString, on);
+    QFETCH(QString, refusal);
+    QFETCH(QString, storedCode);
+    QFETCH(QString, storedOn);
+    MoneyScene scene(currentBackend());
+    scene.addInvoice(InvoiceKind::Purchase, 2, "1405/09/22", 50000, 0);
+    ChequeBook book(scene.db());
+    const qint64 key = book.add(sayadCheque(identity)).value();
+    ChequeStates states(scene.db());
+    const Status passed = states.passOn(key, 2, "1405/09/24", {}, SayadTransfer{to, code, on});
+    QCOMPARE(passed.error(), refusal);
+    const Cheque cheque = book.find(key).value();
+    if (!refusal.isEmpty()) {
+        // Nothing stored: the cheque is still in hand, the purchase unpaid.
+        QCOMPARE(cheque.state, ChequeState::Open);
+        QCOMPARE(scene.value("SELECT COUNT(*) FROM ChequeSteps").toInt(), 0);
+        QCOMPARE(scene.value("SELECT COUNT(*) FROM Tasvehesab").toInt(), 0);
+        return;
+    }
+    QCOMPARE(cheque.state, ChequeState::PassedOn);
+    QCOMPARE(cheque.transfer.to, to.trimmed());
+    QCOMPARE(cheque.transfer.code, storedCode);
+    QCOMPARE(cheque.transfer.on, storedOn);
+    // The register lists it with the one it went to.
+    QSqlQuery listed = book.listed(ChequeView::All, 0, DateKey("1405/09/24"));
+    QVERIFY(listed.next());
+    QCOMPARE(listed.value(ChequeListColumns::TransferTo).toString(), to.trimmed());
+    QCOMPARE(listed.value(ChequeListColumns::TransferCode).toString(), storedCode);
+    // Given back by the purchase, the cheque is in hand again and its transfer forgotten.
+    Settlements settlements(scene.db());
+    const SettledInvoice purchase = settlements.invoice(InvoiceKind::Purchase, 2).value();
+    QSqlQuery payments = settlements.payments(purchase);
+    QVERIFY(payments.next());
+    QVERIFY(settlements.deletePayment(purchase, payments.value(0).toLongLong()));
+    const Cheque back = book.find(key).value();
+    QCOMPARE(back.state, ChequeState::Open);
+    QVERIFY(back.transfer.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(SayadChequesTest)

@@ -77,6 +77,8 @@ private slots:
     void buildingAgainKeepsOnlyTheNewStatement();
     void searchesTheStatement();
     void printsTheBalancesWithTheSideAsHeading();
+    void aPartysPaymentsShowTheirKinds_data();
+    void aPartysPaymentsShowTheirKinds();
 };
 
 void AccountStatementTest::listsEachPartyOnItsSide_data()
@@ -204,6 +206,58 @@ void AccountStatementTest::printsTheBalancesWithTheSideAsHeading()
     QCOMPARE(page.textsOf("Footer0_3"), QStringList{"0"});
     QCOMPARE(page.textsOf("Footer1_3"), QStringList{"4,294,972,294"});
     QCOMPARE(page.textsOf("Footer2_3"), QStringList{"4,294,972,294"});
+}
+
+void AccountStatementTest::aPartysPaymentsShowTheirKinds_data()
+{
+    // Settlement rows of customer 1's sale 1 as stored: TypeDP, NumCh, Desc, Priced, DateChD.
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("shown"); // date, invoice, kind and reference of each, by date
+    QTest::newRow("each kind with its reference")
+        << QStringList{"كارتخوان|5551|كارت 603799******1234|20000|1405/09/22", "نقدي||نقد|5000|1405/09/21",
+                       "انتقال وجه|778|مرجع 778|3000|1405/09/23", "چکي|4455||7000|1405/09/24"}
+        << "1405/09/21 فروش 1 نقدي -|1405/09/22 فروش 1 كارتخوان 5551|1405/09/23 فروش 1 انتقال وجه 778|"
+           "1405/09/24 فروش 1 چکي 4455";
+    QTest::newRow("older rows: cash unless a cheque, in either spelling")
+        << QStringList{"نقدي     |12|x|100|1405/02/01", "چكي|99||200|1405/02/02", "|||300|1405/02/03"}
+        << "1405/02/01 فروش 1 نقدي -|1405/02/02 فروش 1 چکي 99|1405/02/03 فروش 1 نقدي -";
+    QTest::newRow("none") << QStringList{} << "";
+}
+
+void AccountStatementTest::aPartysPaymentsShowTheirKinds()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, shown);
+    StatementYear year;
+    // Customer 1's sale 1, a sale of customer 2 and customer 1's purchase, each with rows: only the first's count.
+    year.add({{3, 1, 1000}, {3, 2, 1000}, {1, 1, 1000}});
+    int key = 0;
+    for (int code = 1; code <= 3; ++code)
+        for (const QString &row : stored) {
+            const QStringList fields = row.split('|');
+            QSqlQuery insert(year.db());
+            insert.prepare("INSERT INTO Tasvehesab (R, Code, Type, TypeDP, NumCh, \"Desc\", Priced, DateChD) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+            for (const QVariant &value :
+                 {QVariant(++key), QVariant(code), QVariant(code == 3 ? 1 : 3), QVariant(fields[0]),
+                  QVariant(fields[1]), QVariant(fields[2]), QVariant(fields[3].toLongLong()), QVariant(fields[4])})
+                insert.addBindValue(value);
+            QVERIFY(insert.exec());
+        }
+    const QList<StatementPayment> payments = AccountStatement(year.db()).payments(StatementKind::Customers, 1);
+    QStringList listed;
+    for (const StatementPayment &payment : payments)
+        listed << QStringLiteral("%1 %2 %3 %4")
+                      .arg(payment.date, payment.invoice, payment.kind,
+                           payment.reference.isEmpty() ? QStringLiteral("-") : payment.reference);
+    QCOMPARE(listed.join('|'), shown);
+    if (payments.isEmpty())
+        return;
+    const QList<ReportPage> pages = partyPaymentPages(payments, QStringLiteral("فروشگاه نور"),
+                                                      QStringLiteral("نام1 فاميلي1"), QStringLiteral("1405/09/24"));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().textsOf("Memo3"), QStringList{StatementTexts::PaymentsTitle.arg("نام1 فاميلي1")});
+    QCOMPARE(pages.first().textsOf("Field2").size(), payments.size());
 }
 
 QTEST_GUILESS_MAIN(AccountStatementTest)

@@ -49,6 +49,12 @@ QString FakeTerminalProcess::address() const
     return m_line == Line::Tcp ? QStringLiteral("127.0.0.1:%1").arg(m_port) : m_dir.filePath(QStringLiteral("till"));
 }
 
+void FakeTerminalProcess::configure(QSettings &settings) const
+{
+    settings.setValue(TerminalSettings::DriverKey, driver());
+    settings.setValue(TerminalSettings::AddressKey, address());
+}
+
 std::unique_ptr<PaymentTerminal> FakeTerminalProcess::terminal(int timeoutMs) const
 {
     if (m_line == Line::Tcp)

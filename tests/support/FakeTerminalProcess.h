@@ -4,6 +4,7 @@
 #include "terminal/PaymentTerminal.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -23,6 +24,8 @@ public:
     // How the settings name it (Terminal/Driver and Terminal/Endpoint).
     QString driver() const { return m_line == Line::Tcp ? QStringLiteral("tcp") : QStringLiteral("serial"); }
     QString address() const;
+    // The till's settings made to use it.
+    void configure(QSettings &settings) const;
     // The requests that reached it so far ("SALE 3 120000 approve").
     QStringList requests();
 

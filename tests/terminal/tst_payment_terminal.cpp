@@ -5,7 +5,14 @@
 #include "terminal/TerminalProtocol.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace bazarnova;
 using namespace bazarnova::test;
@@ -39,6 +46,8 @@ private slots:
     void outcomes_data();
     void outcomes();
     void aSilentTerminalTakesNothing();
+    void aSerialLineThatDropsIsUnknown_data();
+    void aSerialLineThatDropsIsUnknown();
     void anUnknownOutcomeIsSettledFromTheSlip_data();
     void anUnknownOutcomeIsSettledFromTheSlip();
     void byHandAsksForTheSlip();
@@ -136,6 +145,54 @@ void PaymentTerminalTest::aSilentTerminalTakesNothing()
     SerialTerminal noPort(QStringLiteral("/nonexistent/tty"), 9600, 1000);
     QCOMPARE(ask(noPort, TerminalRequest{TerminalRequest::Purpose::Sale, 1, 5000, {}}).first().state,
              TerminalState::Cancelled);
+}
+
+void PaymentTerminalTest::aSerialLineThatDropsIsUnknown_data()
+{
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("the far end closes after the amount") << QByteArray();
+    QTest::newRow("the far end closes mid-answer") << QByteArray("MSG=RESULT;ID=1;RES=APPROVED;AMT=90");
+}
+
+void PaymentTerminalTest::aSerialLineThatDropsIsUnknown()
+{
+    // The far end of a pseudo-terminal is its master: closing it is what a cable pulled or a
+    // bridge that died does to the port, and the driver must take it as the line dropped,
+    // not wait for the timeout, nor take half an answer.
+    QFETCH(QByteArray, said);
+    int master = -1;
+    int slave = -1;
+    QVERIFY(openpty(&master, &slave, nullptr, nullptr, nullptr) == 0);
+    termios raw{};
+    tcgetattr(slave, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(slave, TCSANOW, &raw);
+    const QString port = QString::fromLocal8Bit(ttyname(slave));
+    ::close(slave); // the driver opens it by its name
+    QByteArray heard;
+    QSocketNotifier reading(master, QSocketNotifier::Read);
+    connect(&reading, &QSocketNotifier::activated, &reading, [&] {
+        char bytes[256];
+        const ssize_t n = ::read(master, bytes, sizeof bytes);
+        if (n > 0)
+            heard.append(bytes, n);
+        if (!heard.contains('\n'))
+            return;
+        reading.setEnabled(false);
+        if (!said.isEmpty())
+            QVERIFY(::write(master, said.constData(), size_t(said.size())) == said.size());
+        ::close(master);
+    });
+    SerialTerminal terminal(port, 9600, 8000);
+    QElapsedTimer took;
+    took.start();
+    const QList<TerminalOutcome> outcomes =
+        ask(terminal, TerminalRequest{TerminalRequest::Purpose::Sale, 1, 90000, {}});
+    QCOMPARE(heard, QByteArray("MSG=SALE;ID=1;AMT=90000;INV=\n"));
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().state, TerminalState::Unknown);
+    QCOMPARE(outcomes.first().message, TerminalTexts::LineDropped);
+    QVERIFY2(took.elapsed() < 4000, "the drop was noticed only at the timeout");
 }
 
 void PaymentTerminalTest::anUnknownOutcomeIsSettledFromTheSlip_data()

@@ -252,7 +252,7 @@ void InvoiceEntryScreen::buildScreen()
         addScreenAction(this, menuOn, QStringLiteral("چاپ"), Qt::Key_F9, [this] { print(); });
     if (m_description.storesCashSale)
         addScreenAction(this, menuOn, EntryTexts::StoreCashSale, Qt::Key_F4, [this] { storeCashSale(); });
-    if (m_mode == EntryMode::Add)
+    if (m_mode == EntryMode::Add || m_mode == EntryMode::Change)
         addScreenAction(this, menuOn, TenderTexts::Title, Qt::Key_F6, [this] { tender(); });
     // The till's keys belong to a new sale only: the drawer opens for money at the counter.
     if (m_description.storesCashSale && m_mode == EntryMode::Add) {
@@ -680,7 +680,7 @@ void InvoiceEntryScreen::storeCashSale()
 
 void InvoiceEntryScreen::tender()
 {
-    if (m_mode != EntryMode::Add)
+    if (m_mode != EntryMode::Add && m_mode != EntryMode::Change)
         return;
     m_grid->commitEdit();
     // Whatever the tender leaves unpaid, the invoice is whole and its lines are sound before
@@ -691,9 +691,16 @@ void InvoiceEntryScreen::tender()
         m_context.messages.showInfo(enough.error());
         return;
     }
+    // A change's tender splits what the payments recorded since the invoice was entered leave.
+    const qint64 total =
+        m_mode == EntryMode::Change ? TenderStore::changeTenderTotal(m_amounts.total(), m_invoice) : m_amounts.total();
+    if (total < 1) {
+        m_context.messages.showInfo(SettlementTexts::AlreadySettled);
+        return;
+    }
     const std::unique_ptr<PaymentTerminal> terminal = TerminalSettings::make(m_context.settings);
     const InvoiceHeader header = headerFromFields();
-    TenderDialog dialog(m_context, m_description.kind, m_amounts.total(), header.party,
+    TenderDialog dialog(m_context, m_description.kind, total, header.party,
                         QStringLiteral("%1-%2").arg(int(header.kind)).arg(header.code), *terminal, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -752,9 +759,12 @@ void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tend
     const TenderDone cashOnly{header.paid, {}};
     if (till && !tender)
         tender = &cashOnly;
-    const Status stored = tender ? tenderStore.storeNew(header, m_invoice.grid, tender->cash, tender->payments)
-                          : m_mode == EntryMode::Change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
-                                                        : m_store.storeNew(header, m_invoice.grid);
+    const bool change = m_mode == EntryMode::Change;
+    const Status stored = tender && change ? tenderStore.storeChange(header, m_invoice.grid, m_invoice, tender->cash,
+                                                                     tender->payments, m_context.session.today())
+                          : tender ? tenderStore.storeNew(header, m_invoice.grid, tender->cash, tender->payments)
+                          : change ? m_store.storeChange(header, m_invoice.grid, m_invoice)
+                                   : m_store.storeNew(header, m_invoice.grid);
     if (!stored) {
         m_context.messages.showInfo(stored.error());
         return;

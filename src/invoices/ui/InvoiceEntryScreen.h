@@ -46,8 +46,8 @@ public:
     // A sale paid in cash: the whole total received, stored without a party, and
     // printed or not as the settings say instead of asking.
     void storeCashSale();
-    // The tender step (a new invoice): the total split among cash, card, transfer and
-    // credit, then stored with its payments.
+    // The tender step (a new invoice, or a change: what the payments recorded since leave of
+    // its total): split among cash, card, transfer and credit, then stored with its payments.
     void tender();
     void removeLine();
     void print();

@@ -50,7 +50,8 @@ TenderDialog::TenderDialog(AppContext &context, InvoiceKind kind, qint64 total, 
     auto *form = new QFormLayout;
     m_totalBox = shownAmount(QStringLiteral("total"), this);
     m_totalBox->setText(amountText(total));
-    form->addRow(QStringLiteral("جمع فاكتور:"), m_totalBox);
+    m_totalCaption = new QLabel(QStringLiteral("جمع فاكتور:"), this);
+    form->addRow(m_totalCaption, m_totalBox);
     m_cash = new AmountEdit(this);
     m_cash->setObjectName(QStringLiteral("cash"));
     // Until something is typed the whole total is cash, as at the received box.
@@ -116,6 +117,12 @@ TenderDialog::TenderDialog(AppContext &context, InvoiceKind kind, qint64 total, 
     showFigures();
     m_cash->setFocus();
     m_cash->selectAll();
+}
+
+void TenderDialog::letRestStayOwing()
+{
+    m_restMayStay = true;
+    m_totalCaption->setText(QStringLiteral("مانده فاكتور:"));
 }
 
 qint64 TenderDialog::typed(AmountEdit *box) const
@@ -373,7 +380,7 @@ bool TenderDialog::completeIfCovered(bool finishing)
     if (now.rest > 0) {
         if (!finishing)
             return false;
-        if (!allowsCredit(m_kind, m_party)) {
+        if (!m_restMayStay && !allowsCredit(m_kind, m_party)) {
             m_context.messages.showInfo(TenderTexts::NoCredit.arg(amountText(now.rest)));
             m_cash->setFocus();
             m_cash->selectAll();

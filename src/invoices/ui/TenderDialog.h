@@ -37,6 +37,10 @@ public:
     TenderDialog(AppContext &context, InvoiceKind kind, qint64 total, std::optional<qint64> party,
                  const QString &invoiceName, PaymentTerminal &terminal, QWidget *parent = nullptr);
 
+    // A settlement's tender: what it does not pay stays owing on the invoice, whoever the party.
+    // Its total is then the invoice's remainder, and captioned so.
+    void letRestStayOwing();
+
     qint64 cashKept() const { return figures().cash; }
     QList<TenderPayment> payments() const { return m_payments; }
     TenderFigures figures() const;
@@ -72,11 +76,13 @@ private:
     CardPayments m_cards;
     QList<TenderPayment> m_payments;
     std::optional<qint64> m_pendingSlip; // the journal row whose slip the cashier reads
+    bool m_restMayStay = false;
     bool m_waiting = false;
     bool m_cashTyped = false;
     bool m_changeShown = false;
 
     QLineEdit *m_totalBox = nullptr;
+    QLabel *m_totalCaption = nullptr;
     AmountEdit *m_cash = nullptr;
     AmountEdit *m_card = nullptr;
     NumericEdit *m_slip = nullptr;

@@ -6,6 +6,7 @@
 #include "money/MoneyPrints.h"
 #include "money/ui/PaymentDialog.h"
 #include "printing/ReportOutput.h"
+#include "values/Amount.h"
 #include "values/Dates.h"
 #include "widgets/FocusChain.h"
 #include "widgets/JalaliDateEdit.h"
@@ -34,6 +35,25 @@ QString ChequeRegisterTexts::captionOf(ChequeView view)
     return All;
 }
 
+QString ChequeRegisterTexts::detailsOf(const Cheque &cheque)
+{
+    QStringList lines{DetailsOf.arg(cheque.number, amountText(cheque.amount), cheque.date,
+                                    chequeStateName(cheque.direction.trimmed(), cheque.state))};
+    const SayadDetails &sayad = cheque.sayad;
+    if (!sayad.identity.isEmpty()) {
+        lines << SayadOf.arg(sayad.identity);
+        if (!sayad.bank.isEmpty() || !sayad.branch.isEmpty())
+            lines << BankOf.arg(sayad.bank, sayad.branch);
+        if (!sayad.payee.isEmpty() || !sayad.payeeCode.isEmpty())
+            lines << PayeeOf.arg(sayad.payee, sayad.payeeCode);
+        lines << RegisteredOn.arg(sayad.registeredOn.isEmpty() ? NotYet : sayad.registeredOn)
+              << ConfirmedOn.arg(sayad.confirmedOn.isEmpty() ? NotYet : sayad.confirmedOn);
+    }
+    if (!cheque.transfer.isEmpty())
+        lines << TransferOf.arg(cheque.transfer.to, cheque.transfer.code, cheque.transfer.on);
+    return lines.join(QLatin1Char('\n'));
+}
+
 ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QString &caption, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
@@ -56,7 +76,10 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
                                  {QStringLiteral("تاريخ وضعيت"), ChequeListColumns::StateDate},
                                  {QStringLiteral("كد فاكتور"), ChequeListColumns::InvoiceCode},
                                  {QStringLiteral("نوع فاكتور"), ChequeListColumns::InvoiceKindName},
-                                 {QStringLiteral("شرح"), ChequeListColumns::Description}},
+                                 {QStringLiteral("شرح"), ChequeListColumns::Description},
+                                 {QStringLiteral("شناسه صيادي"), ChequeListColumns::Sayad},
+                                 {QStringLiteral("انتقال صياد به"), ChequeListColumns::TransferTo},
+                                 {QStringLiteral("كد ملي گيرنده انتقال"), ChequeListColumns::TransferCode}},
                                 this);
     m_grid = m_list->grid();
     QGroupBox *byNumber = m_list->addGroup(QStringLiteral("جستجو سريع براساس"));
@@ -71,7 +94,11 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     for (const ChequeStateFilter &filter : chequeStateFilters())
         states << filter.caption;
     m_stateFilter = SelectOnlyComboBox::withItems(QStringLiteral("stateFilter"), states, this);
-    m_list->addField(m_list->addGroup(QStringLiteral("وضعيت چك")), QStringLiteral("وضعيت:"), m_stateFilter);
+    // The Sayad search and the state filter in a second row: one row of five groups is wider
+    // than a small screen at a large scale.
+    m_sayadSearch = m_list->addCodeBox(m_list->addGroupBelow(ChequeRegisterTexts::BySayad),
+                                       QStringLiteral("شناسه صيادي:"), QStringLiteral("sayadSearch"));
+    m_list->addField(m_list->addGroupBelow(QStringLiteral("وضعيت چك")), QStringLiteral("وضعيت:"), m_stateFilter);
     // A search looks within the cheques the view and the state filter list.
     m_list->searchOn(m_numberSearch, [this] {
         return list([this](bool byState) {
@@ -84,6 +111,12 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
         });
     });
 
+    m_list->searchOn(m_sayadSearch, [this] {
+        return list([this](bool byState) {
+            return m_book.bySayad(m_view, dayKey(), todayKey(), m_sayadSearch->text(), stateFilter(), byState);
+        });
+    });
+
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_list, 1);
     // The book's commands and Cancel on the first row of buttons, the state changes on
@@ -91,10 +124,13 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
     const QList<ScreenCommand> searches{
         {QStringLiteral("نمايش اطلاعات يك محدوده تاريخ"), {Qt::Key_F1}, m_list->searchAnewIn(m_day)},
         {QStringLiteral("جستجو بر اساس شماره چك"), {Qt::Key_F2}, m_list->searchAnewIn(m_numberSearch)},
-        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)}};
-    const QList<ScreenCommand> book{{CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }, "add"},
-                                    {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }, "delete"},
-                                    {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"}};
+        {QStringLiteral("جستجو براساس نام وفاميلي صاحب چك"), {Qt::Key_F3}, m_list->searchAnewIn(m_ownerSearch)},
+        {ChequeRegisterTexts::BySayad, {Qt::Key_F4}, m_list->searchAnewIn(m_sayadSearch)}};
+    const QList<ScreenCommand> book{
+        {CommandTexts::Add, {Qt::Key_Insert}, [this] { addCheque(); }, "add"},
+        {CommandTexts::Delete, {Qt::Key_Delete}, [this] { deleteCheque(); }, "delete"},
+        {QStringLiteral("چاپ"), {Qt::Key_F9}, [this] { print(); }, "print"},
+        {ChequeRegisterTexts::Details, {Qt::Key_F10}, [this] { showDetails(); }, "details"}};
     const QList<ScreenCommand> stateChanges{
         {ChequeRegisterTexts::Deposit, {Qt::Key_F5}, [this] { deposit(); }, "deposit"},
         {ChequeRegisterTexts::Clear, {Qt::Key_F6}, [this] { markCleared(); }, "clear"},
@@ -107,9 +143,10 @@ ChequeRegister::ChequeRegister(AppContext &context, ChequeView view, const QStri
 
     auto *chain = new FocusChain(this);
     // The list is not in the chain: Enter there picks.
-    chain->setOrder({m_numberSearch, m_ownerSearch, m_day});
+    chain->setOrder({m_numberSearch, m_ownerSearch, m_day, m_sayadSearch});
     chain->setNext(m_numberSearch, m_grid);
     chain->setNext(m_ownerSearch, m_grid);
+    chain->setNext(m_sayadSearch, m_grid);
     chain->setEnterHandler(m_day, [this] {
         load();
         return true;
@@ -218,7 +255,8 @@ void ChequeRegister::print()
 }
 
 void ChequeRegister::changeState(const QString &caption, ChequeState to,
-                                 const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change)
+                                 const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change,
+                                 bool asksTransfer)
 {
     const QSqlRecord record = m_grid->currentRecord();
     if (record.isEmpty())
@@ -231,7 +269,7 @@ void ChequeRegister::changeState(const QString &caption, ChequeState to,
     const int position = m_grid->currentIndex().row();
     ChequeStepDialog dialog(
         m_context, caption, to == ChequeState::PassedOn,
-        [&](const ChequeStepDialog::Step &step) { return change(key, step); }, this);
+        [&](const ChequeStepDialog::Step &step) { return change(key, step); }, this, asksTransfer);
     const bool changed = dialog.exec() == QDialog::Accepted;
     activateWindow();
     if (!changed)
@@ -271,13 +309,25 @@ void ChequeRegister::passOn()
     if (record.isEmpty())
         return;
     const std::optional<Cheque> cheque = m_book.find(record.value(ChequeListColumns::Key).toLongLong());
-    if (cheque && !cheque->sayad.identity.isEmpty() && cheque->sayad.registeredOn.isEmpty()
+    const bool sayad = cheque && !cheque->sayad.identity.isEmpty();
+    if (sayad && cheque->sayad.registeredOn.isEmpty()
         && !m_context.messages.askYesNo(ChequeRegisterTexts::NotRegistered.arg(cheque->sayad.identity)))
         return;
-    changeState(ChequeRegisterTexts::PassOn, ChequeState::PassedOn,
-                [this](qint64 key, const ChequeStepDialog::Step &step) {
-                    return m_states.passOn(key, step.purchaseCode, step.date, step.note);
-                });
+    changeState(
+        ChequeRegisterTexts::PassOn, ChequeState::PassedOn,
+        [this](qint64 key, const ChequeStepDialog::Step &step) {
+            return m_states.passOn(key, step.purchaseCode, step.date, step.note, step.transfer);
+        },
+        sayad);
+}
+
+void ChequeRegister::showDetails()
+{
+    const QSqlRecord record = m_grid->currentRecord();
+    if (record.isEmpty())
+        return;
+    if (const std::optional<Cheque> cheque = m_book.find(record.value(ChequeListColumns::Key).toLongLong()))
+        m_context.messages.showInfo(ChequeRegisterTexts::detailsOf(*cheque));
 }
 
 } // namespace bazarnova

@@ -29,13 +29,27 @@ inline const QString Bounce = QStringLiteral("برگشت خورد");
 inline const QString PassOn = QStringLiteral("خرج براي خريد");
 inline const QString NotRegistered =
     QStringLiteral("چك صيادي %1 در سامانه صياد ثبت شده علامت نخورده است؛ انتقال آن بدون ثبت ممكن نيست. ادامه ميدهيد؟");
+inline const QString Details = QStringLiteral("جزئيات چك");
+inline const QString BySayad = QStringLiteral("جستجو براساس شناسه صيادي");
+// The cheque's details (F10): its Sayad registration and, passed on, its registered transfer.
+inline const QString DetailsOf = QStringLiteral("چك %1، %2 ريال، سررسيد %3، %4");
+inline const QString SayadOf = QStringLiteral("شناسه صيادي: %1");
+inline const QString BankOf = QStringLiteral("بانك: %1، شعبه: %2");
+inline const QString PayeeOf = QStringLiteral("در وجه: %1، كد ملي: %2");
+inline const QString RegisteredOn = QStringLiteral("ثبت در سامانه صياد توسط صادركننده: %1");
+inline const QString ConfirmedOn = QStringLiteral("تاييد دريافت: %1");
+inline const QString NotYet = QStringLiteral("انجام نشده");
+inline const QString TransferOf = QStringLiteral("انتقال در سامانه صياد به: %1، كد ملي: %2، تاريخ: %3");
 // The caption of each view, as the filter screen lists them.
 QString captionOf(ChequeView view);
+// The lines the details show of a cheque.
+QString detailsOf(const Cheque &cheque);
 } // namespace ChequeRegisterTexts
 
 // The cheque register: the cheques of one view (due on the day of its date box, already
 // due, to come, or all), found by number or owner within that view while the user
-// types; standalone cheques added and deleted; the list printed. Opened by a settlement
+// types (or by its Sayad identity, typed or scanned, in the row below); standalone cheques
+// added and deleted; a cheque's details shown (F10); the list printed. Opened by a settlement
 // it is also a picker: Enter or a double-click offers the current cheque to the
 // settlement, and the register closes once the settlement took it.
 //
@@ -58,6 +72,7 @@ public:
     void markCleared();
     void markBounced();
     void passOn();
+    void showDetails();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,7 +86,8 @@ private:
     const ChequeStateFilter &stateFilter() const;
     // The current cheque's change of state, through the step dialog.
     void changeState(const QString &caption, ChequeState to,
-                     const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change);
+                     const std::function<Status(qint64 key, const ChequeStepDialog::Step &)> &change,
+                     bool asksTransfer = false);
 
     AppContext &m_context;
     ChequeView m_view;
@@ -85,6 +101,7 @@ private:
     QString m_lastDate;
     SearchableList *m_list;
     NumericEdit *m_numberSearch;
+    NumericEdit *m_sayadSearch;
     QLineEdit *m_ownerSearch;
     JalaliDateEdit *m_day;
     SelectOnlyComboBox *m_stateFilter;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/ChequeRows.h"
 #include "kernel/AppContext.h"
 #include "values/Outcome.h"
 
@@ -17,7 +18,9 @@ class NumericEdit;
 
 // A change of a cheque's state (deposited, cleared, bounced, passed on), captioned with
 // the command: the day of the change ("تاريخ:", today when opened), for passing on the
-// purchase it pays ("كد فاكتور خريد:"), and a note ("شرح:"). Enter moves on and saves from
+// purchase it pays ("كد فاكتور خريد:") and, for a Sayad cheque, the transfer registered in the
+// Sayad system (to whom, that one's national code, the day; the step's day until another is
+// set), and a note ("شرح:"). Enter moves on and saves from
 // the note, the Ctrl key moves back, Esc closes without saving; a refusal is shown and the
 // dialog stays.
 class ChequeStepDialog : public QDialog {
@@ -27,11 +30,12 @@ public:
         QString date;
         qint64 purchaseCode = 0;
         QString note;
+        SayadTransfer transfer;
     };
     using Save = std::function<Status(const Step &step)>;
 
     ChequeStepDialog(AppContext &context, const QString &caption, bool asksPurchase, Save save,
-                     QWidget *parent = nullptr);
+                     QWidget *parent = nullptr, bool asksTransfer = false);
 
     void save();
 
@@ -40,6 +44,9 @@ private:
     Save m_save;
     JalaliDateEdit *m_date;
     NumericEdit *m_purchase = nullptr;
+    QLineEdit *m_transferTo = nullptr;
+    NumericEdit *m_transferCode = nullptr;
+    JalaliDateEdit *m_transferOn = nullptr;
     QLineEdit *m_note;
 };
 

@@ -1,6 +1,8 @@
 #include "money/ui/SettlementScreen.h"
 
 #include "books/Books.h"
+#include "invoices/TenderStore.h"
+#include "invoices/ui/TenderDialog.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
@@ -8,6 +10,7 @@
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "printing/ReportOutput.h"
+#include "terminal/PaymentTerminal.h"
 #include "values/Amount.h"
 #include "widgets/ListGrid.h"
 #include "widgets/NumericEdit.h"
@@ -24,30 +27,37 @@ namespace bazarnova {
 namespace {
 
 // The chooser of a payment's form ("دريافت براي تسويه حساب"): it stays behind the
-// payment dialog or the cheque register it opens, and closes with it.
+// payment dialog, the cheque register or the tender it opens, and closes with it.
 class PaymentChooser : public QDialog {
 public:
-    PaymentChooser(const std::function<void(QWidget *)> &cash, const std::function<void(QWidget *)> &cheque,
-                   QWidget *parent)
-        : QDialog(parent)
+    struct Way {
+        QString caption;
+        QString name;
+        std::function<void(QWidget *)> open;
+    };
+    PaymentChooser(const QList<Way> &ways, QWidget *parent) : QDialog(parent)
     {
         setUpScreen(this, QStringLiteral("paymentChooser"), SettlementScreenTexts::ChooserCaption);
         setPlacement(this, Placement::Centred);
-        auto *cashButton = new QPushButton(QStringLiteral("نقدي"), this);
-        cashButton->setObjectName(QStringLiteral("cash"));
-        auto *chequeButton = new QPushButton(QStringLiteral("چک"), this);
-        chequeButton->setObjectName(QStringLiteral("cheque"));
-        for (auto [button, open] : {std::pair{cashButton, cash}, std::pair{chequeButton, cheque}}) {
+        auto *row = new QHBoxLayout;
+        row->addStretch();
+        QList<QWidget *> buttons;
+        for (const Way &way : ways) {
+            auto *button = new QPushButton(way.caption, this);
+            button->setObjectName(way.name);
             button->setMinimumSize(120, 48);
-            connect(button, &QPushButton::clicked, this, [this, open] {
+            connect(button, &QPushButton::clicked, this, [this, open = way.open] {
                 open(this);
                 accept();
             });
+            buttons << button;
+            row->addWidget(button);
         }
+        row->addStretch();
         auto *layout = new QVBoxLayout(this);
-        layout->addLayout(centredRow({cashButton, chequeButton}));
+        layout->addLayout(row);
         setMinimumWidth(340); // room for the caption in the title bar
-        cashButton->setFocus();
+        buttons.first()->setFocus();
     }
 };
 
@@ -179,8 +189,11 @@ void SettlementScreen::addPayment()
         m_context.messages.showInfo(SettlementTexts::AlreadySettled);
         return;
     }
-    PaymentChooser chooser([this](QWidget *over) { payInCash(over); }, [this](QWidget *over) { payByCheque(over); },
-                           this);
+    PaymentChooser chooser(
+        {{QStringLiteral("نقدي"), QStringLiteral("cash"), [this](QWidget *over) { payInCash(over); }},
+         {QStringLiteral("چک"), QStringLiteral("cheque"), [this](QWidget *over) { payByCheque(over); }},
+         {SettlementScreenTexts::ByTender, QStringLiteral("tender"), [this](QWidget *over) { payByTender(over); }}},
+        this);
     chooser.exec();
     activateWindow(); // active again when what the chooser opened has closed
     recompute();
@@ -207,6 +220,33 @@ void SettlementScreen::payByCheque(QWidget *over)
         return taken.ok();
     });
     cheques.exec();
+}
+
+void SettlementScreen::payByTender(QWidget *over)
+{
+    const qint64 rest = m_figures ? m_figures->remainder : 0;
+    if (rest < 1)
+        return;
+    // The shift is asked for before any money is taken.
+    const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
+    const bool shifts = till && (m_invoice.kind == InvoiceKind::Sale || m_invoice.kind == InvoiceKind::SaleReturn);
+    if (shifts && !m_context.books.make<Shifts>().openShift(*till)) {
+        m_context.messages.showInfo(ShiftTexts::NoOpenShift.arg(*till));
+        return;
+    }
+    const std::unique_ptr<PaymentTerminal> terminal = TerminalSettings::make(m_context.settings);
+    TenderDialog dialog(m_context, m_invoice.kind, rest, m_invoice.partyCode,
+                        QStringLiteral("%1-%2").arg(storedTypeOf(m_invoice)).arg(m_invoice.code), *terminal, over);
+    dialog.letRestStayOwing();
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    TenderStore store = m_context.books.make<TenderStore>();
+    if (shifts)
+        store.keepShiftsOf(*till);
+    if (const Status stored =
+            store.storeSettlement(m_invoice, dialog.cashKept(), dialog.payments(), m_context.session.today());
+        !stored)
+        m_context.messages.showInfo(stored.error());
 }
 
 void SettlementScreen::deletePayment()

@@ -13,6 +13,7 @@ class NumericEdit;
 namespace SettlementScreenTexts {
 inline const QString Caption = QStringLiteral("تسويه حساب");
 inline const QString ChooserCaption = QStringLiteral("دريافت براي تسويه حساب");
+inline const QString ByTender = QStringLiteral("كارتخوان، انتقال يا تركيبي");
 inline const QString AskPrint = QStringLiteral("آيا ميخواهيد اين اطلاعات را چاپ نماييد؟");
 inline const QString AskPreview = QStringLiteral("آيا ميخواهيد اين اطلاعات را مشاهده نماييد؟");
 // Beside an invoice, what its party's opening balance from last year still leaves: %1
@@ -22,8 +23,9 @@ inline const QString PartyOpening = QStringLiteral("مانده سال قبل ا�
 
 // The settlement of one invoice ("تسويه حساب"), opened by its register: the payments
 // recorded against it since it was entered, its prepayment, total, received amount and
-// remainder in the kind's wording. Payments are added in cash or by a cheque of the
-// cheque register, and deleted; the statement is printed; closing writes the invoice's
+// remainder in the kind's wording. Payments are added in cash, by a cheque of the
+// cheque register, or by the tender (cash, card through the till's terminal, transfer,
+// or several of them), and deleted; the statement is printed; closing writes the invoice's
 // remainder. It closes only by its own command or Esc.
 class SettlementScreen : public QDialog {
     Q_OBJECT
@@ -51,6 +53,7 @@ private:
     void recompute();
     void payInCash(QWidget *over);
     void payByCheque(QWidget *over);
+    void payByTender(QWidget *over);
 
     AppContext &m_context;
     Settlements m_settlements;

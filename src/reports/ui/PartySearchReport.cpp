@@ -53,6 +53,15 @@ PartySearchReport::PartySearchReport(AppContext &context, const QString &objectN
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
     if (m_source.settle)
         commands.insert(2, {QStringLiteral("تسويه حساب"), {Qt::Key_F5}, [this] { settle(); }, "settlement"});
+    if (m_source.payments)
+        commands.insert(commands.size() - 2, {QStringLiteral("پرداخت ها"),
+                                              {Qt::Key_F6},
+                                              [this] {
+                                                  if (const QSqlRecord current = m_grid->currentRecord();
+                                                      !current.isEmpty())
+                                                      m_source.payments(current, this);
+                                              },
+                                              "payments"});
     layout->addLayout(commandButtons(this, commands));
     m_list->addCommands(this, commands);
 

@@ -26,6 +26,8 @@ struct PartySearchSource {
     // When set, "تسويه حساب" (F5) settles what the current row's party owes or is owed,
     // and the list is read again after it.
     std::function<void(const QSqlRecord &current, QWidget *over)> settle = {};
+    // When set, "پرداخت ها" (F6) shows the payments of the current row's party.
+    std::function<void(const QSqlRecord &current, QWidget *over)> payments = {};
 };
 
 // The result list of a report (the invoice list, an account statement): found by code

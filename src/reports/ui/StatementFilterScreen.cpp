@@ -5,6 +5,7 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/ui/SettlementScreen.h"
+#include "printing/ReportOutput.h"
 #include "reports/ui/PartySearchReport.h"
 #include "widgets/ChoiceList.h"
 #include "widgets/NumericEdit.h"
@@ -101,7 +102,8 @@ void StatementFilterScreen::confirm()
          [=](QSqlQuery &&listed) { return statementPages(std::move(listed), shop, kind, side, today); },
          [this, side](const QSqlRecord &current, QWidget *over) {
              settleOpeningBalance(current.value(StatementColumns::Code).toLongLong(), side, over);
-         }},
+         },
+         [this](const QSqlRecord &current, QWidget *) { showPayments(current); }},
         this);
     const bool any = screen.load();
     m_progress->setValue(0);
@@ -112,6 +114,22 @@ void StatementFilterScreen::confirm()
     screen.exec();
     activateWindow();
     becomeActive();
+}
+
+void StatementFilterScreen::showPayments(const QSqlRecord &party)
+{
+    const QList<StatementPayment> payments =
+        m_statement.payments(m_kind, party.value(StatementColumns::Code).toLongLong());
+    if (payments.isEmpty()) {
+        m_context.messages.showInfo(StatementTexts::NoPayments);
+        return;
+    }
+    const QString name = (party.value(StatementColumns::Name).toString().trimmed() + QLatin1Char(' ')
+                          + party.value(StatementColumns::Family).toString().trimmed())
+                             .trimmed();
+    m_context.reports.preview(partyPaymentPages(payments, m_context.session.settings().shopName, name,
+                                                m_context.session.today()),
+                              1.25);
 }
 
 void StatementFilterScreen::settleOpeningBalance(qint64 party, BalanceSide side, QWidget *over)

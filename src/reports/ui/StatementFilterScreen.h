@@ -4,6 +4,7 @@
 #include "reports/AccountStatement.h"
 
 #include <QDialog>
+#include <QSqlRecord>
 
 class QProgressBar;
 
@@ -28,6 +29,8 @@ private:
     void becomeActive();
     // The settlement of the party's opening balance, over the statement; the statement built again after it.
     void settleOpeningBalance(qint64 party, BalanceSide side, QWidget *over);
+    // The party's payments, each with its kind and reference, in the preview.
+    void showPayments(const QSqlRecord &party);
 
     AppContext &m_context;
     StatementKind m_kind;

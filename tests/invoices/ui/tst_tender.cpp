@@ -50,6 +50,15 @@ void play(QDialog &dialog, const QStringList &script)
     }
 }
 
+// A new sale's lines on its screen: 2 × 20,000 and 1 × 10,000.
+void typeFiftyThousand(InvoiceEntryScreen &screen)
+{
+    QVERIFY(showActive(&screen));
+    screen.startAtGoods();
+    typeLine(screen, "1", {"2", ""});
+    typeLine(screen, "2", {"1", ""});
+}
+
 } // namespace
 
 class TenderTest : public QObject {
@@ -59,6 +68,7 @@ private slots:
     void tenders();
     void refundsAndTheShopsOwnCard();
     void aSaleIsStoredWithItsTender();
+    void aChangedSaleTakesTheTender();
     void theReceiptPrintsTheCashHandedOver_data();
     void theReceiptPrintsTheCashHandedOver();
     void aKilledTenderLeavesItsCardPaymentToTheCashier();
@@ -193,13 +203,9 @@ void TenderTest::aSaleIsStoredWithItsTender()
     FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
     QVERIFY(fake.ok());
     SaleScene shop;
-    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
-    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    fake.configure(shop.settings);
     InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
-    QVERIFY(showActive(&screen));
-    screen.startAtGoods();
-    typeLine(screen, "1", {"2", ""}); // 2 × 20,000
-    typeLine(screen, "2", {"1", ""}); // 1 × 10,000
+    typeFiftyThousand(screen);
     bool driven = false;
     whenModalShown([&](QWidget *modal) {
         auto &tender = *static_cast<QDialog *>(modal);
@@ -234,6 +240,43 @@ void TenderTest::aSaleIsStoredWithItsTender()
     QVERIFY(settlement.grab().save(outputPath("settlement-with-card.png")));
 }
 
+void TenderTest::aChangedSaleTakesTheTender()
+{
+    FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
+    QVERIFY(fake.ok());
+    SaleScene shop;
+    fake.configure(shop.settings);
+    {
+        // Stored in cash, 50,000.
+        InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
+        typeFiftyThousand(screen);
+        whenModalShown([&](QWidget *modal) { play(*static_cast<QDialog *>(modal), {"enter"}); });
+        QVERIFY(showActive(&screen));
+        press(screen, Qt::Key_F6);
+    }
+    QCOMPARE(shop.value("SELECT PP || ':' || Rem FROM Data_FactKh1").toString(), QStringLiteral("50000:0"));
+    // Changed: 20,000 of it in cash, the rest by card through the terminal.
+    InvoiceEntryScreen change(shop.context, InvoiceKind::Sale, EntryMode::Change, 1);
+    QVERIFY(showActive(&change));
+    bool driven = false;
+    whenModalShown([&](QWidget *modal) {
+        auto &tender = *static_cast<QDialog *>(modal);
+        QCOMPARE(box(tender, "total"), QStringLiteral("50,000"));
+        play(tender, {"t:20000", "enter", "enter"});
+        driven = true;
+    });
+    QVERIFY(showActive(&change));
+    press(change, Qt::Key_F6);
+    QVERIFY(driven);
+    QCOMPARE(shop.messages.texts().last(), InvoiceTexts::Changed);
+    QCOMPARE(shop.value("SELECT SumP || ':' || PP || ':' || Rem FROM Data_FactKh1").toString(),
+             QStringLiteral("50000:20000:0"));
+    QCOMPARE(shop.value("SELECT TypeDP || ':' || Priced FROM Tasvehesab").toString(),
+             PaymentKindTexts::Card + QStringLiteral(":30000"));
+    QCOMPARE(shop.value("SELECT TpState || ':' || TpPay FROM TerminalPayments").toString(), QStringLiteral("2:1"));
+    QCOMPARE(fake.requests().size(), 1);
+}
+
 void TenderTest::theReceiptPrintsTheCashHandedOver_data()
 {
     QTest::addColumn<QStringList>("script"); // on a total of 50,000
@@ -259,8 +302,7 @@ void TenderTest::theReceiptPrintsTheCashHandedOver()
     FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
     QVERIFY(fake.ok());
     SaleScene shop;
-    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
-    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    fake.configure(shop.settings);
     ShopSettings settings = shop.session.settings();
     settings.printPaper = 1;       // the receipt
     settings.printDestination = 1; // printed without the preview
@@ -268,10 +310,7 @@ void TenderTest::theReceiptPrintsTheCashHandedOver()
     QVERIFY(SettingsStore(shop.db()).save(settings).ok());
     shop.session.setSettings(settings);
     InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
-    QVERIFY(showActive(&screen));
-    screen.startAtGoods();
-    typeLine(screen, "1", {"2", ""}); // 2 × 20,000
-    typeLine(screen, "2", {"1", ""}); // 1 × 10,000
+    typeFiftyThousand(screen);
     whenModalShown([&](QWidget *modal) { play(*static_cast<QDialog *>(modal), script); });
     QVERIFY(showActive(&screen));
     press(screen, Qt::Key_F6);

@@ -1,5 +1,5 @@
-// Sayad cheques on the screens: their details in the cheque form (F5), the register's search by identity, passing one
-// on.
+// Sayad cheques on the screens: their details in the cheque form (F5), the register's search by identity (F4), passing
+// one on with its registered transfer, and the cheque's details (F10).
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "support/KeyTyping.h"
@@ -39,6 +39,7 @@ class SayadChequeScreensTest : public QObject {
 private slots:
     void aSayadChequeIsEnteredAndFound();
     void passingOnAnUnregisteredChequeAsks();
+    void passingOnRecordsTheRegisteredTransfer();
 };
 
 void SayadChequeScreensTest::aSayadChequeIsEnteredAndFound()
@@ -77,6 +78,17 @@ void SayadChequeScreensTest::aSayadChequeIsEnteredAndFound()
                         "NumCh = '9876'")
                  .toString(),
              QStringLiteral("1234567890123456:1405/09/24:"));
+
+    // F4 to the Sayad search, in the row under the others: a scan of the beginning finds it alone.
+    press(&screen, Qt::Key_F4);
+    auto *search = screen.findChild<QLineEdit *>("sayadSearch");
+    QVERIFY(search->hasFocus());
+    typeText(search, "۱۲۳۴۵");
+    QCOMPARE(numbersShown(&screen), QStringList{"9876"});
+    QVERIFY(screen.grab().save(outputPath("cheque-register-sayad-search.png")));
+    search->clear();
+    typeText(search, "9");
+    QCOMPARE(numbersShown(&screen), QStringList{});
 }
 
 void SayadChequeScreensTest::passingOnAnUnregisteredChequeAsks()
@@ -90,6 +102,45 @@ void SayadChequeScreensTest::passingOnAnUnregisteredChequeAsks()
     press(&screen, Qt::Key_F8);
     QCOMPARE(scene.messages.texts(), QStringList{ChequeRegisterTexts::NotRegistered.arg("1234567890123456")});
     QCOMPARE(scene.value("SELECT COUNT(*) FROM ChequeSteps").toInt(), 0);
+}
+
+void SayadChequeScreensTest::passingOnRecordsTheRegisteredTransfer()
+{
+    MoneyScene scene;
+    scene.addInvoice(InvoiceKind::Purchase, 2, "1405/09/22", 50000, 0);
+    scene.addCheque(1, "1405/10/01", 4000, "300", "حسن كريمي");
+    scene.exec("UPDATE CheckBank SET TypeCh = 'وارده', Sayad = '1234567890123456', SayadReg = '1405/09/20'");
+    ChequeRegister screen(scene.context, ChequeView::All, ChequeRegisterTexts::All);
+    QVERIFY(showActive(&screen));
+    whenModalShown([&](QWidget *dialog) {
+        press(dialog, Qt::Key_Return); // the day: today
+        typeText(dialog->findChild<QLineEdit *>("purchase"), "2");
+        press(dialog, Qt::Key_Return);
+        press(dialog, Qt::Key_Return); // to no one yet: refused on saving
+        press(dialog, Qt::Key_Return);
+        press(dialog, Qt::Key_Return);
+        press(dialog, Qt::Key_Return); // Enter in the note saves
+        QCOMPARE(scene.messages.lastText(), ChequeTexts::TransferToMissing.arg("1234567890123456"));
+        QVERIFY(dialog->isVisible());
+        dialog->findChild<QLineEdit *>("transferTo")->setText(QStringLiteral("رضا عطار"));
+        typeText(dialog->findChild<QLineEdit *>("transferCode"), "۰۰۱۲۳۴۵۶۷۸");
+        QVERIFY(dialog->grab().save(outputPath("cheque-pass-on-transfer.png")));
+        dialog->findChild<QLineEdit *>("note")->setFocus();
+        press(dialog, Qt::Key_Return);
+        QVERIFY(!dialog->isVisible());
+    });
+    press(&screen, Qt::Key_F8);
+    QCOMPARE(scene
+                 .value("SELECT TransferTo || ':' || TransferCode || ':' || TransferOn FROM ChequeSteps WHERE State = "
+                        "4")
+                 .toString(),
+             QStringLiteral("رضا عطار:0012345678:1405/09/24"));
+    auto *grid = screen.findChild<ListGrid *>("grid");
+    QCOMPARE(grid->currentRecord().value(ChequeListColumns::TransferTo).toString(), QStringLiteral("رضا عطار"));
+    press(&screen, Qt::Key_F10);
+    QVERIFY(scene.messages.lastText().contains(ChequeRegisterTexts::TransferOf.arg(QStringLiteral("رضا عطار"),
+                                                                                   "0012345678", "1405/09/24")));
+    QVERIFY(scene.messages.lastText().contains(ChequeRegisterTexts::RegisteredOn.arg("1405/09/20")));
 }
 
 QTEST_MAIN(SayadChequeScreensTest)

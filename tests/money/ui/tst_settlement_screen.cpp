@@ -1,14 +1,20 @@
 #include "books/OpeningBalanceRows.h"
 #include "invoices/ui/InvoiceRegister.h"
+#include "invoices/ui/TenderDialog.h"
+#include "money/CardPayments.h"
+#include "money/Shifts.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "money/ui/SettlementScreen.h"
 #include "reports/ui/StatementFilterScreen.h"
+#include "support/FakeTerminalProcess.h"
 #include "support/KeyTyping.h"
 #include "support/ModalDriver.h"
 #include "support/MoneyScene.h"
+#include "support/PrintedPages.h"
 #include "support/ScreenFixtures.h"
 #include "support/YearFileFixtures.h"
+#include "terminal/PaymentTerminal.h"
 #include "values/Amount.h"
 #include "widgets/ApplicationLook.h"
 #include "widgets/ChoiceList.h"
@@ -142,6 +148,7 @@ private slots:
     void printingTheStatement();
     void anOpeningBalanceSettledFromTheStatement();
     void anInvoiceShowsItsPartysOpeningBalance();
+    void aSaleSettledByTheTender();
 };
 
 void SettlementScreenTest::aSaleSettledWithCashAndACheque()
@@ -465,6 +472,78 @@ void SettlementScreenTest::anInvoiceShowsItsPartysOpeningBalance()
         press(grid, Qt::Key_Escape);
     });
     QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
+}
+
+void SettlementScreenTest::aSaleSettledByTheTender()
+{
+    // 58,000 open: 8,000 in cash, 30,000 by card through the terminal, the rest left owing;
+    // with shifts kept, the payments go into the till's open shift.
+    FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
+    QVERIFY(fake.ok());
+    SettleScene scene;
+    fake.configure(scene.settings);
+    scene.settings.setValue(ShiftSettings::KeepKey, true);
+    SettlementScreen settlement(scene.context, InvoiceKind::Sale, scene.sale);
+    QVERIFY(showActive(&settlement));
+    // No shift open: refused before any money is taken.
+    whenModalShown([](QWidget *chooser) {
+        QTest::keyClick(child<QPushButton>(chooser, "tender"), Qt::Key_Return);
+        QVERIFY(!chooser->isVisible());
+    });
+    press(&settlement, Qt::Key_Insert);
+    QCOMPARE(scene.messages.lastText(), ShiftTexts::NoOpenShift.arg(ShiftSettings::DefaultName));
+    QVERIFY(fake.requests().isEmpty());
+    Shifts shifts(scene.db());
+    QVERIFY(shifts.open(ShiftSettings::DefaultName, "admin", "1405/09/24", "1405-09-24T08:00:00", 0));
+    addPayment(&settlement, "tender", [&](QWidget *modal) {
+        auto &tender = *static_cast<QDialog *>(modal);
+        QCOMPARE(tender.windowTitle(), TenderTexts::Title);
+        QCOMPARE(child<QLineEdit>(&tender, "total")->text(), QStringLiteral("58,000"));
+        auto *cash = child<QLineEdit>(&tender, "cash");
+        cash->selectAll();
+        typeText(cash, "8000");
+        press(&tender, Qt::Key_Return); // cash → card, the rest proposed
+        auto *card = child<QLineEdit>(&tender, "card");
+        QVERIFY(card->hasFocus());
+        card->selectAll();
+        typeText(card, "30000");
+        press(&tender, Qt::Key_Return); // sent; approved
+        QVERIFY(tender.isVisible());
+        QVERIFY(tender.grab().save(outputPath("settlement-tender.png")));
+        auto *transfer = child<QLineEdit>(&tender, "transfer");
+        QVERIFY(transfer->hasFocus());
+        transfer->selectAll();
+        typeText(transfer, "0");
+        press(&tender, Qt::Key_Return); // nothing by transfer: the rest stays owing
+        QVERIFY(!tender.isVisible());
+    });
+    QCOMPARE(fake.requests().size(), 1);
+    QCOMPARE(boxText(&settlement, "remainder"), QStringLiteral("20,000"));
+    QCOMPARE(scene.value("SELECT Rem FROM Data_FactKh1").toLongLong(), 20000);
+    QCOMPARE(scene.value("SELECT COUNT(*) FROM Tasvehesab").toInt(), 2);
+    QCOMPARE(scene.value("SELECT TpState || ':' || TpPay FROM TerminalPayments").toString(), QStringLiteral("2:2"));
+    QCOMPARE(CardPayments(scene.db()).unfinished().size(), 0);
+    const Outcome<ShiftFigures> held = shifts.current(ShiftSettings::DefaultName);
+    QVERIFY(held);
+    QCOMPARE(held.value().cashReceived, 8000);
+    QCOMPARE(held.value().cardReceived, 30000);
+    QVERIFY(settlement.grab().save(outputPath("settlement-after-tender.png")));
+    press(&settlement, Qt::Key_Escape);
+
+    // The customers' statement shows the customer's payments (F6), each with its kind and reference.
+    StatementFilterScreen filter(scene.context, StatementKind::Customers);
+    QVERIFY(showActive(&filter));
+    whenModalShown([&](QWidget *list) {
+        press(child<ListGrid>(list, "grid"), Qt::Key_F6);
+        press(list, Qt::Key_Escape);
+    });
+    QTest::keyClick(filter.findChild<ChoiceList *>("sides"), Qt::Key_Return);
+    QCOMPARE(scene.reports.previews, 1);
+    const QList<ReportPage> &pages = scene.reports.previewed;
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(pages.first().textsOf("Field2"), (QStringList{PaymentKindTexts::Cash, PaymentKindTexts::Card}));
+    QCOMPARE(pages.first().textsOf("Field3"), (QStringList{"", "100000000001"}));
+    QVERIFY(writePdfToLookAt(pages, "statement-payments"));
 }
 
 QTEST_MAIN(SettlementScreenTest)
