@@ -430,6 +430,8 @@ void ScannedGoodsTest::scanOverAFilledLastRow()
     QCOMPARE(cell(entry.screen, 1, GridField::Count), QStringLiteral("1"));
     QCOMPARE(cursor(entry.screen), std::make_pair(then == GridField::Name ? 2 : 1, then));
     QCOMPARE(focusName(entry.screen), QStringLiteral("grid"));
+    QVERIFY(entry.screen.grab().save(
+        outputPath(QStringLiteral("scan-over-a-filled-row-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())))));
 }
 
 void ScannedGoodsTest::scanWithEveryRowFilledIsSaid()
