@@ -10,9 +10,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace bazarnova::bench {
 
@@ -50,6 +52,8 @@ void besideReference(benchmark::State &state, const char *mineName, const char *
 {
     double mineSeconds = 0;
     double referenceSeconds = 0;
+    std::vector<double> mineTimes;
+    std::vector<double> referenceTimes;
     QElapsedTimer timer;
     for (auto _ : state) {
         if (prepare)
@@ -62,7 +66,9 @@ void besideReference(benchmark::State &state, const char *mineName, const char *
         const double mineTime = timer.nsecsElapsed() / 1e9;
         timer.start();
         reference();
-        referenceSeconds += timer.nsecsElapsed() / 1e9;
+        referenceTimes.push_back(timer.nsecsElapsed() / 1e9);
+        referenceSeconds += referenceTimes.back();
+        mineTimes.push_back(mineTime);
         mineSeconds += mineTime;
         state.SetIterationTime(mineTime);
     }
@@ -70,6 +76,19 @@ void besideReference(benchmark::State &state, const char *mineName, const char *
     state.counters[std::string(mineName) + "_ms"] = mineSeconds * 1000 / iterations;
     state.counters[std::string(referenceName) + "_ms"] = referenceSeconds * 1000 / iterations;
     state.counters["ratio"] = referenceSeconds > 0 ? mineSeconds / referenceSeconds : 0;
+    // The medians' ratio: on a loaded machine a few turns that waited for the processor
+    // weigh on the sums' ratio, not on this one.
+    const auto median = [](std::vector<double> times) {
+        if (times.empty())
+            return 0.0;
+        std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+        return times[times.size() / 2];
+    };
+    const double mineMedian = median(mineTimes);
+    const double referenceMedian = median(referenceTimes);
+    state.counters[std::string(mineName) + "_median_ms"] = mineMedian * 1000;
+    state.counters[std::string(referenceName) + "_median_ms"] = referenceMedian * 1000;
+    state.counters["median_ratio"] = referenceMedian > 0 ? mineMedian / referenceMedian : 0;
 }
 
 int sizeFromEnvironment(const char *name, int fallback)

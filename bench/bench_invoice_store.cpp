@@ -447,7 +447,7 @@ BENCHMARK(StoreNewSale98_BesideRawSqlite)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(100)
     ->UseManualTime();
-BENCHMARK(StoreSaleReturn_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(50)->UseManualTime();
+BENCHMARK(StoreSaleReturn_BesideRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(200)->UseManualTime();
 BENCHMARK(StoreNewSale98_WithAndWithoutTrail)
     ->Arg(1)
     ->Arg(0)

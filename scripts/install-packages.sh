@@ -9,7 +9,7 @@ if ((${#packages[@]} == 0)); then
   packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-translations-l10n
-    zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev
+    zlib1g-dev libsodium-dev libbenchmark-dev libsqlite3-dev libpq-dev
     fonts-noto-core fonts-noto-color-emoji poppler-utils pigz
     # the key map's test reads the system's Persian and US layouts
     libxkbcommon-dev xkb-data

@@ -10,6 +10,7 @@
 #include "kernel/AppContext.h"
 #include "kernel/InstallSettings.h"
 #include "kernel/Session.h"
+#include "money/Shifts.h"
 #include "printing/ui/ReportPreview.h"
 #include "shell/DatabaseStartup.h"
 #include "shell/ui/InitialPasswordDialog.h"
@@ -175,6 +176,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // A new shop counts its drawer in shifts from the first day.
+    if (started.createdNew && !options.isSet(demo))
+        ShiftSettings::keepForNewShop(settings);
     if (options.isSet(demo) && started.createdNew && !makeDemoYear(database, session.currentYear(), session.today())) {
         messages.showInfo(StartupTexts::OpenFailed);
         return OpenFailed;

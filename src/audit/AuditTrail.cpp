@@ -70,6 +70,14 @@ QString nameOf(Change change)
         return QStringLiteral("خروج");
     case Change::Overridden:
         return QStringLiteral("اجازه مدير");
+    case Change::GoodsAdded:
+        return QStringLiteral("تعريف کالا");
+    case Change::GroupAdded:
+        return QStringLiteral("تعريف گروه کالا");
+    case Change::CustomerAdded:
+        return QStringLiteral("تعريف خريدار");
+    case Change::SellerAdded:
+        return QStringLiteral("تعريف فروشنده");
     }
     return QString::number(int(change));
 }
@@ -178,6 +186,15 @@ Status recordEvent(const QSqlDatabase &db, const JournalNote &note)
     WriteCounter writes;
     return writeWhole(db, writes, MessageTexts::OperationFailed,
                       [&](Operation &operation) { return operation.record(note); });
+}
+
+Status recordRestore(const QSqlDatabase &db, const Session &session)
+{
+    const bool loggedIn = journalOf(db) != nullptr;
+    AuditJournal own(session);
+    const std::unique_ptr<AttachedJournal> attached = loggedIn ? nullptr : attachTo(db, &own);
+    return recordEvent(
+        db, JournalNote{Change::Restored, session.yearFilePath(), {}, loggedIn ? QString() : AuditTexts::BeforeLogin});
 }
 
 namespace {

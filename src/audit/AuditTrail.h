@@ -25,6 +25,7 @@ inline const QString Altered = QStringLiteral("رديف %1 دفتر تغييرا
 inline const QString Missing = QStringLiteral("رديف %1 دفتر تغييرات، پيش از رديف %2 (%3)، حذف شده است");
 inline const QString Truncated = QStringLiteral("رديفهاي پس از رديف %1 دفتر تغييرات (%2) تا رديف %3 حذف شده است");
 inline const QString Unreadable = QStringLiteral("دفتر تغييرات خوانده نشد");
+inline const QString BeforeLogin = QStringLiteral("در شروع برنامه، پيش از ورود کاربر");
 inline const QString BrokenAtStart = QStringLiteral("دفتر تغييرات سالم نيست:\n%1");
 } // namespace AuditTexts
 
@@ -68,6 +69,10 @@ std::unique_ptr<AttachedJournal> attachTo(const QSqlDatabase &db, Journal *journ
 
 // An entry of its own, for what changes nothing else (a login, a failed one, a logout).
 Status recordEvent(const QSqlDatabase &db, const JournalNote &note);
+
+// The restore's entry, once the restored books are open; by a journal of its own when the
+// program's is not attached yet (the start's restore, before anyone has logged in).
+Status recordRestore(const QSqlDatabase &db, const Session &session);
 
 // What a check of the chain found: the first break, named by its entry and time.
 struct ChainCheck {

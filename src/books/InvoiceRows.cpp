@@ -153,6 +153,13 @@ struct InvoiceRows::Statements {
                       QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ? AND Mah = ? AND Roz = ?"))
         // All the lines of the invoice, as they were loaded (the key names one invoice).
         , deleteAllLines(db, QStringLiteral("DELETE FROM Data_FactKh2 WHERE Type = ? AND Code = ?"))
+        // The original's lines by its key, then those of its other returns: their headers
+        // first (found by the original's code in Sh_F), then their lines by key. A join would
+        // let SQLite start from the lines of the whole kind.
+        , returnable(db, QStringLiteral("SELECT N1, N4, Type FROM Data_FactKh2 WHERE Type = ? AND Code = ? AND "
+                                        "N1 <> '' UNION ALL SELECT N1, N4, Type FROM Data_FactKh2 WHERE Type = ? "
+                                        "AND Code IN (SELECT Code FROM Data_FactKh1 WHERE Type = ? AND Sh_F = ? AND "
+                                        "Code <> ?) AND N1 <> ''"))
     {
     }
     PreparedStatement goods;
@@ -166,6 +173,7 @@ struct InvoiceRows::Statements {
     PreparedStatement deleteHeader;
     PreparedStatement deleteLines;
     PreparedStatement deleteAllLines;
+    PreparedStatement returnable;
 };
 
 InvoiceRows::InvoiceRows(QSqlDatabase db) : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {}
@@ -235,17 +243,14 @@ QList<InvoiceLineRow> InvoiceRows::lines(int type, qint64 code) const
 QList<ReturnableLineRow> InvoiceRows::returnableLines(int originalType, qint64 originalCode, int returnType,
                                                       qint64 returnCode) const
 {
-    BoundStatement counts(QStringLiteral("SELECT l.N1, l.N4, l.Type FROM Data_FactKh2 l JOIN Data_FactKh1 h "
-                                         "ON h.Type = l.Type AND h.Code = l.Code"));
-    const QString original = counts.bind(originalCode);
-    counts.where(QStringLiteral("((h.Type = %1 AND h.Code = %2) OR (h.Type = %3 AND h.Sh_F = %2 AND h.Code <> %4))")
-                     .arg(counts.bind(originalType), original, counts.bind(returnType), counts.bind(returnCode)));
-    counts.where(QStringLiteral("l.N1 <> ''"));
-    QSqlQuery rows = counts.run(m_db);
+    PreparedStatement &statement = m_statements->returnable;
     QList<ReturnableLineRow> lines;
-    while (rows.next())
-        lines.append({rows.value(0).toString(), Quantity::parse(rows.value(1).toString()).value_or(Quantity()),
-                      rows.value(2).toInt()});
+    if (statement.run({originalType, originalCode, returnType, returnType, originalCode, returnCode}))
+        while (statement.query().next())
+            lines.append({statement.query().value(0).toString(),
+                          Quantity::parse(statement.query().value(1).toString()).value_or(Quantity()),
+                          statement.query().value(2).toInt()});
+    statement.query().finish();
     return lines;
 }
 
@@ -297,7 +302,7 @@ QHash<QString, Quantity> InvoiceRows::stocks(const QStringList &names) const
     return stocks;
 }
 
-void InvoiceRows::prepareStore(bool change, bool setsPrices)
+void InvoiceRows::prepareStore(bool change, bool setsPrices, bool returns)
 {
     Statements &statements = *m_statements;
     if (!change && sharedWithTills())
@@ -311,6 +316,8 @@ void InvoiceRows::prepareStore(bool change, bool setsPrices)
     if (!setsPrices || change) // a purchase's goods that leave it keep their prices
         statements.setStocks.prepare();
     (change ? statements.updateHeader : statements.insertHeader).prepare();
+    if (returns)
+        statements.returnable.prepare();
 }
 
 namespace {

@@ -160,7 +160,8 @@ public:
 
     // Prepares ahead what a store runs: on a server each is a round trip that would keep the
     // other tills waiting if made under the lock. One that fails here fails where it runs.
-    void prepareStore(bool change, bool setsPrices);
+    // `returns`: the store reads what the returned invoice holds (returnableLines).
+    void prepareStore(bool change, bool setsPrices, bool returns);
 
     bool insertHeader(Operation &operation, const InvoiceHeaderRow &header);
     bool updateHeader(Operation &operation, const InvoiceHeaderRow &header);

@@ -136,8 +136,11 @@ Status GoodsCatalogue::add(const QString &codeText, const QString &typedName, co
 
     const NewGoods goods{*code,           name.value(),    group, price.value(), priceText.trimmed(),
                          barcode.value(), minStock.value()};
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
-                      [&](Operation &operation) { return m_rows.insert(operation, goods); });
+    const QString after =
+        journalText({QString::number(goods.code), goods.name, group, QString::number(goods.price), barcode.value()});
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) {
+        return m_rows.insert(operation, goods) && operation.record(Change::GoodsAdded, goods.name, {}, after);
+    });
 }
 
 Status GoodsCatalogue::change(qint64 key, const QString &typedName, const QString &priceText,
@@ -208,8 +211,9 @@ Status GoodsGroups::add(const QString &typedName)
         return failed(GoodsTexts::GroupTooLong);
     if (m_rows.exists(name))
         return failed(GoodsTexts::GroupUsed);
-    return writeWhole(m_db, m_writes, GoodsTexts::Failed,
-                      [&](Operation &operation) { return m_rows.insert(operation, name); });
+    return writeWhole(m_db, m_writes, GoodsTexts::Failed, [&](Operation &operation) {
+        return m_rows.insert(operation, name) && operation.record(Change::GroupAdded, name, {}, name);
+    });
 }
 
 Status GoodsGroups::remove(const QString &typedName)

@@ -1,5 +1,6 @@
 #include "catalogue/Parties.h"
 
+#include "data/Journal.h"
 #include "data/WriteFailure.h"
 #include "values/StoredText.h"
 
@@ -49,7 +50,11 @@ Outcome<qint64> Parties::add(const Party &typed)
     if (!operation.begin())
         return operation.failureOf<qint64>();
     const qint64 code = nextCode();
-    if (!m_rows.insert(operation, code, party) || !m_rows.recordIssued(operation, code))
+    const QString after = journalText({QString::number(code), party.name, party.family, party.mobile, party.telephone,
+                                       party.bank, party.address});
+    if (!m_rows.insert(operation, code, party) || !m_rows.recordIssued(operation, code)
+        || !operation.record(m_kind == PartyKind::Customer ? Change::CustomerAdded : Change::SellerAdded,
+                             party.name + QLatin1Char(' ') + party.family, {}, after))
         return operation.failureOf<qint64>();
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);

@@ -36,6 +36,10 @@ enum class Change {
     LoginFailed = 22,
     LoggedOut = 23,
     Overridden = 24, // a supervisor allowed one action on the spot
+    GoodsAdded = 25,
+    GroupAdded = 26,
+    CustomerAdded = 27,
+    SellerAdded = 28,
 };
 
 // One entry of the trail as a store tells it: the rows concerned in a compact text

@@ -36,6 +36,16 @@ bool Operation::begin()
     return m_transaction->isActive() && lockBookWrites(m_db);
 }
 
+bool Operation::beginWithin(int waitMs, bool &busy)
+{
+    busy = false;
+    if (!m_transaction->isActive() && ServerLine::isDown(m_db) && ServerLine::restore(m_db)) {
+        m_transaction.reset();
+        m_transaction.emplace(m_db);
+    }
+    return m_transaction->isActive() && tryLockBookWrites(m_db, waitMs, busy);
+}
+
 bool Operation::counted()
 {
     return m_counter.m_written++ != m_counter.m_failAt;

@@ -54,6 +54,8 @@ public:
 
     // Opens the transaction and takes the lock; false when either failed.
     [[nodiscard]] bool begin();
+    // As begin(), waiting for the lock at most waitMs; busy tells that another write held it.
+    [[nodiscard]] bool beginWithin(int waitMs, bool &busy);
     // A write of the operation (counted; the asked-for failure fails it); false when it failed.
     [[nodiscard]] bool write(PreparedStatement &statement, std::initializer_list<QVariant> values);
     [[nodiscard]] bool write(PreparedStatement &statement, const QVariantList &values);

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 
 namespace bazarnova {
 
@@ -103,7 +104,35 @@ bool SqlDialect::lockUntilCommit(const QSqlDatabase &db, qint64 key) const
         return true;
     // The key is a number of the program's own, written into the statement: one round trip
     // while a prepared statement would take three (prepare, run, deallocate).
-    return QSqlQuery(db).exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key));
+    // The commit is made without waiting for its flush (synchronous_commit off for this
+    // transaction alone): the lock goes with the commit, and the others see the change at
+    // once. A crash before the flush loses only changes the others made after it too.
+    return QSqlQuery(db).exec(
+        QStringLiteral("SELECT pg_advisory_xact_lock(%1), set_config('synchronous_commit', 'off', true)").arg(key));
+}
+
+bool SqlDialect::waitForFlush(const QSqlDatabase &db) const
+{
+    if (!isPostgreSQL())
+        return true;
+    // A message into the server's log of changes, in a transaction of its own: its commit
+    // is flushed before the answer comes, and with it every record written before it.
+    return QSqlQuery(db).exec(QStringLiteral("SELECT pg_logical_emit_message(true, 'bazarnova', '')"));
+}
+
+std::optional<bool> SqlDialect::lockUntilCommitWithin(const QSqlDatabase &db, qint64 key, int waitMs) const
+{
+    if (!isPostgreSQL())
+        return true;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(waitMs)))
+        return std::nullopt;
+    if (!query.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(key)))
+        return query.lastError().nativeErrorCode() == QLatin1String("55P03") ? std::optional<bool>(false)
+                                                                             : std::nullopt;
+    if (!query.exec(QStringLiteral("SET LOCAL lock_timeout TO DEFAULT")))
+        return std::nullopt;
+    return true;
 }
 
 } // namespace bazarnova

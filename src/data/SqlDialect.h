@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace bazarnova {
 
 struct Column;
@@ -48,7 +50,16 @@ public:
     // Until the caller's transaction ends no other connection holds the lock of this key:
     // where several tills share the books, what one numbers or counts waits for the
     // other's store. A year file is written by one connection at a time already.
+    // On the server the commit then returns before its flush to disk, so the lock is not
+    // held through it: the caller waits for the flush with waitForFlush() after the commit.
     bool lockUntilCommit(const QSqlDatabase &db, qint64 key) const;
+    // Waiting at most waitMs, in turn with the others who wait: whether the lock was taken;
+    // nothing when the statement failed otherwise. Not taken, the transaction is spoilt.
+    std::optional<bool> lockUntilCommitWithin(const QSqlDatabase &db, qint64 key, int waitMs) const;
+    // Returns once every commit this connection made is on the server's disk: a change of
+    // its own that the server flushes before answering, which carries the earlier ones
+    // with it. Several tills' waits share one flush, as their commits would not under a lock.
+    bool waitForFlush(const QSqlDatabase &db) const;
 
 private:
     Engine m_engine;

@@ -17,6 +17,7 @@ namespace {
 struct Held {
     int depth = 0;
     bool doomed = false;
+    bool waitsForFlush = false; // the books' lock was taken: its commit does not wait
 };
 
 QHash<QString, Held> &heldTransactions()
@@ -79,11 +80,17 @@ bool Transaction::commit()
         --held.depth;
         return !held.doomed;
     }
-    const bool doomed = held.doomed;
+    const Held ending = held;
     held = Held{};
-    if (!doomed && m_db.commit())
-        return true;
-    if (!doomed)
+    if (!ending.doomed && m_db.commit()) {
+        // Stored only once it is on the disk; failing that, the change is not known to
+        // stay, as when the commit's own answer is lost.
+        if (!ending.waitsForFlush || SqlDialect::of(m_db).waitForFlush(m_db))
+            return true;
+        noteFailure();
+        return false;
+    }
+    if (!ending.doomed)
         noteFailure();
     m_db.rollback();
     return false;
@@ -91,7 +98,18 @@ bool Transaction::commit()
 
 bool lockBookWrites(const QSqlDatabase &db)
 {
-    return SqlDialect::of(db).lockUntilCommit(db, kBookWritesLock);
+    if (!SqlDialect::of(db).lockUntilCommit(db, kBookWritesLock))
+        return false;
+    if (Held &held = heldTransactions()[db.connectionName()]; held.depth > 0)
+        held.waitsForFlush = SqlDialect::of(db).isPostgreSQL();
+    return true;
+}
+
+bool tryLockBookWrites(const QSqlDatabase &db, int waitMs, bool &busy)
+{
+    const std::optional<bool> taken = SqlDialect::of(db).lockUntilCommitWithin(db, kBookWritesLock, waitMs);
+    busy = taken == false;
+    return taken.value_or(false);
 }
 
 } // namespace bazarnova

@@ -38,5 +38,7 @@ bool transactionHeld(const QSqlDatabase &db);
 // the books on a server. A year file has one writer, so there it is always granted.
 constexpr qint64 kBookWritesLock = 0x42617a6e6f7661; // "Bazarnova"
 bool lockBookWrites(const QSqlDatabase &db);
+// The same lock, waited for at most waitMs; busy tells that another write held it all along.
+bool tryLockBookWrites(const QSqlDatabase &db, int waitMs, bool &busy);
 
 } // namespace bazarnova

@@ -28,10 +28,21 @@ QList<TableDefinition> all()
 
 bool make(const QSqlDatabase &db)
 {
+    return makeTables(db) && makeIndexes(db);
+}
+
+bool makeTables(const QSqlDatabase &db)
+{
     QSqlQuery query(db);
     for (const TableDefinition &table : all())
         if (!query.exec(Schema::createTableSql(table, SqlDialect::of(db))))
             return logFailure("table not made:", query);
+    return true;
+}
+
+bool makeIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
     for (const QString &statement : Schema::indexStatements())
         if (!query.exec(statement))
             return logFailure("index not made:", query);

@@ -2,6 +2,7 @@
 
 #include "data/ProgramLog.h"
 #include "data/Schema.h"
+#include "data/ServerCopy.h"
 #include "data/SqlDialect.h"
 #include "data/Transaction.h"
 #include "data/YearFiles.h"
@@ -125,6 +126,20 @@ private:
     ServerConnection m_connection;
 };
 
+// The rows are carried before the indexes are made over them: the rows take most of the
+// time reported, the indexes the rest.
+int rowsEnd(int from, int to)
+{
+    return from + (to - from) * 9 / 10;
+}
+
+bool reported(const Progress &progress, int percent)
+{
+    if (progress)
+        progress(percent);
+    return true;
+}
+
 } // namespace
 
 bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Progress &progress, int from, int to)
@@ -141,22 +156,51 @@ bool copyRows(const QSqlDatabase &source, const QSqlDatabase &target, const Prog
         if (progress && percent != shown)
             progress(shown = percent);
     };
+    // Between a year file and a server the rows go through the server's COPY; the rows
+    // of statements of several rows serve any other pair.
+    const bool copies = ServerCopy::serves(source, target);
+    const SqlDialect serverDialect = SqlDialect::of(targetDialect.isPostgreSQL() ? target : source);
     for (const TableDefinition &table : tables) {
-        QSqlQuery read(source);
-        read.setForwardOnly(true);
-        if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(table.name))))
-            return logFailure("rows not read:", read);
+        QSqlQuery shaped(source);
+        if (!shaped.exec(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(Schema::quoted(table.name))))
+            return logFailure("rows not read:", shaped);
         const QHash<QString, QString> targetTypes = targetDialect.columnTypes(target, table.name);
+        const QHash<QString, QString> serverTypes =
+            copies ? serverDialect.columnTypes(targetDialect.isPostgreSQL() ? target : source, table.name)
+                   : QHash<QString, QString>();
         QStringList columns;
         QList<bool> numbers;
-        const QSqlRecord shape = read.record();
+        QList<ServerCopy::Kind> kinds;
+        const QSqlRecord shape = shaped.record();
         for (int c = 0; c < shape.count(); ++c) {
             const QString name = shape.fieldName(c);
             if (!targetTypes.contains(name.toLower()))
                 continue; // a column the program no longer keeps
             columns << name;
             numbers << (targetDialect.isPostgreSQL() && isNumberType(targetTypes.value(name.toLower())));
+            const QString serverType = serverTypes.value(name.toLower());
+            kinds << (isNumberType(serverType)               ? ServerCopy::Kind::Number
+                      : serverType == QLatin1String("bytea") ? ServerCopy::Kind::Bytes
+                                                             : ServerCopy::Kind::Text);
         }
+        shaped.finish();
+        if (copies) {
+            const auto rowDone = [&] {
+                if (++done % 4096 == 0)
+                    report();
+                return true;
+            };
+            const bool copied = targetDialect.isPostgreSQL()
+                                    ? ServerCopy::fileToServer(source, target, table.name, columns, kinds, rowDone)
+                                    : ServerCopy::serverToFile(source, target, table.name, columns, kinds, rowDone);
+            if (!copied)
+                return false;
+            continue;
+        }
+        QSqlQuery read(source);
+        read.setForwardOnly(true);
+        if (!read.exec(QStringLiteral("SELECT * FROM %1").arg(Schema::quoted(table.name))))
+            return logFailure("rows not read:", read);
         RowWriter writer(target, table.name, columns, numbers);
         while (read.next()) {
             if (!writer.add(read.record()))
@@ -200,11 +244,12 @@ Status fileToServer(const QString &yearFile, const ServerLocation &server, int y
     // The server's DDL is transactional: the old year stays whole until the new one is.
     Transaction transaction(db);
     QSqlQuery query(db);
-    const bool moved = transaction.isActive()
-                       && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
-                       && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
-                       && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema)) && YearTables::make(db)
-                       && copyRows(file.connection(), db, progress, from, to) && transaction.commit();
+    const bool moved =
+        transaction.isActive() && query.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema))
+        && query.exec(QStringLiteral("CREATE SCHEMA %1").arg(schema))
+        && query.exec(QStringLiteral("SET LOCAL search_path TO %1").arg(schema)) && YearTables::makeTables(db)
+        && copyRows(file.connection(), db, progress, from, rowsEnd(from, to)) && YearTables::makeIndexes(db)
+        && reported(progress, to) && transaction.commit();
     if (!moved) {
         if (query.lastError().isValid())
             logFailure("year not moved to the server:", query);
@@ -243,8 +288,9 @@ Status serverToFile(const ServerLocation &server, int year, const QString &yearF
             Transaction reading(serverYear.connection());
             QSqlQuery(serverYear.connection()).exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
             Transaction writing(file.connection());
-            written = reading.isActive() && writing.isActive() && YearTables::make(file.connection())
-                      && copyRows(serverYear.connection(), file.connection(), progress, from, to) && writing.commit();
+            written = reading.isActive() && writing.isActive() && YearTables::makeTables(file.connection())
+                      && copyRows(serverYear.connection(), file.connection(), progress, from, rowsEnd(from, to))
+                      && YearTables::makeIndexes(file.connection()) && reported(progress, to) && writing.commit();
         }
     }
     if (written && QFileInfo::exists(yearFile)) {

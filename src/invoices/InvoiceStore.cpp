@@ -383,7 +383,7 @@ Status InvoiceStore::write(const InvoiceHeader &prepared, const LineGrid &grid, 
     const InvoiceKindRules &rules = rulesOf(prepared.kind);
     const bool change = changing != nullptr;
     // Prepared before the lock is taken: on a server each is a round trip that would keep the other tills waiting.
-    m_rows->prepareStore(change, rules.setsGoodsPrices);
+    m_rows->prepareStore(change, rules.setsGoodsPrices, !rules.beyondOriginal.isEmpty());
     const bool taxed = m_tax->prepare(prepared, grid);
     const auto forget = cacheGoods();
     Operation operation(m_db, m_writes, InvoiceTexts::Failed);

@@ -344,10 +344,11 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
         layout.setText(QStringLiteral("Cashier"),
                        sale.cashier.trimmed().isEmpty() ? QString() : SalePrintTexts::Cashier + sale.cashier.trimmed());
         layout.setText(QStringLiteral("Memo13"), amountText(header.total));
-        layout.setText(QStringLiteral("ReceiptPaid"), amountText(header.paid));
+        layout.setText(QStringLiteral("ReceiptPaid"), amountText(header.paid + sale.paidOtherwise));
         // What was handed over and the change from it, when the till knows it; what is owed.
         layout.setText(QStringLiteral("ReceiptTendered"), amountText(sale.tendered));
-        layout.setText(QStringLiteral("ReceiptChange"), amountText(std::max<qint64>(0, sale.tendered - header.paid)));
+        layout.setText(QStringLiteral("ReceiptChange"),
+                       amountText(sale.change.value_or(std::max<qint64>(0, sale.tendered - header.paid))));
         layout.setText(QStringLiteral("ReceiptRemainder"), amountText(header.remainder));
         layout.setText(QStringLiteral("Memo8"), content.message);
         layout.setText(QStringLiteral("Memo6"), content.webLine);
@@ -390,7 +391,7 @@ QList<ReportPage> salePages(const SalePrint &sale, const ShopSettings &settings,
     layout.setText(QStringLiteral("Memo15"),
                    (sale.discountIsAmount ? SalePrintTexts::AmountDiscount : SalePrintTexts::PercentDiscount)
                        + header.discount.trimmed());
-    layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + amountText(header.paid));
+    layout.setText(QStringLiteral("Memo16"), SalePrintTexts::Paid + amountText(header.paid + sale.paidOtherwise));
     layout.setText(QStringLiteral("Memo19"), SalePrintTexts::Remainder + amountText(header.remainder));
     layout.setText(QStringLiteral("InWords"),
                    SalePrintTexts::InWords + persianWords(header.total) + SalePrintTexts::Rials);

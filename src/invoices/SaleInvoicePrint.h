@@ -33,8 +33,14 @@ struct SalePrint {
     QString cashier;
     QString time;
     // The cash the buyer handed over when the till knows it (0: not known): the receipt
-    // prints the change from it.
+    // prints it and the change.
     qint64 tendered = 0;
+    // The change given back, as the tender counted it; without it, what was handed less
+    // the paid (a card's or transfer's share of the paid is no cash to give change from).
+    std::optional<qint64> change;
+    // What the tender's card and transfer payments paid: the books keep the cash as the
+    // invoice's paid amount, and the print shows all that was paid.
+    qint64 paidOtherwise = 0;
     // The shop's logo, printed in the shop block when set.
     QImage logo;
     // Only when VAT is on.

@@ -54,11 +54,17 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
             return operation.failure();
         if (payment.journal && !m_cards.tie(operation, *payment.journal, type, code, key))
             return operation.failure();
-        if (inShift && !m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp))
-            return operation.failure();
+        if (Status kept =
+                inShift ? m_shifts.record(operation, m_till, role, payment.kind, payment.amount, type, code, stamp)
+                        : succeeded();
+            !kept)
+            return kept;
     }
-    if (inShift && !m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp))
-        return operation.failure();
+    if (Status kept = inShift
+                          ? m_shifts.record(operation, m_till, role, PaymentKind::Cash, figures.cash, type, code, stamp)
+                          : succeeded();
+        !kept)
+        return kept;
     if (!m_settled.writeRemainder(operation, type, code, figures.rest))
         return operation.failure();
     return operation.commit();

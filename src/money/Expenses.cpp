@@ -1,10 +1,13 @@
 #include "money/Expenses.h"
 
+#include "money/Shifts.h"
 #include "printing/ListReport.h"
 #include "printing/QueryRows.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/StoredText.h"
+
+#include <QDateTime>
 
 namespace bazarnova {
 
@@ -75,7 +78,7 @@ QString ExpenseStore::textOf(const ExpenseEntry &entry)
     return journalText({entry.date, QString::number(entry.price), entry.description});
 }
 
-Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
+Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry, const std::optional<QString> &fromTill)
 {
     Operation operation(m_db, m_writes, ExpenseTexts::Failed);
     if (!operation.begin())
@@ -83,6 +86,13 @@ Outcome<qint64> ExpenseStore::add(const ExpenseEntry &entry)
     const std::optional<qint64> key = m_rows.insert(operation, rowOf(0, entry));
     if (!key || !operation.record(Change::ExpenseAdded, QString::number(*key), {}, textOf(entry)))
         return operation.failureOf<qint64>();
+    if (fromTill) {
+        Shifts shifts(m_db);
+        if (Status kept = shifts.record(operation, *fromTill, ShiftEntryRole::Expense, PaymentKind::Cash, entry.price,
+                                        std::nullopt, *key, QDateTime::currentDateTime().toString(Qt::ISODate));
+            !kept)
+            return Outcome<qint64>::failure(kept);
+    }
     if (Status committed = operation.commit(); !committed)
         return Outcome<qint64>::failure(committed);
     return Outcome<qint64>::success(*key);

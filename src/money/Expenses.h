@@ -23,6 +23,7 @@ inline const QString Failed = MessageTexts::OperationFailed;
 inline const QString ListTitle = QStringLiteral(" ليست هزينه ها ");
 inline const QString FromDate = QStringLiteral("از تاريخ: ");
 inline const QString ToDate = QStringLiteral(" تا تاريخ: ");
+inline const QString FromTill = QStringLiteral("پرداخت از صندوق %1");
 } // namespace ExpenseTexts
 
 // An expense as the dialog saves it: its Solar Hijri date, amount and description.
@@ -60,8 +61,10 @@ public:
     QSqlQuery byDescription(int fromKey, int toKey, const QString &typed) const;
     std::optional<Expense> byKey(qint64 key) const;
 
-    // The new expense's R, given by the database.
-    Outcome<qint64> add(const ExpenseEntry &entry);
+    // The new expense's R, given by the database. Paid from a till (its name), the cash is
+    // taken from the till's open shift in the same transaction: refused without one, or
+    // when the drawer is not expected to hold that much.
+    Outcome<qint64> add(const ExpenseEntry &entry, const std::optional<QString> &fromTill = std::nullopt);
     // Date, amount and description of the expense with this R; the R stays.
     Status change(qint64 key, const ExpenseEntry &entry);
     Status remove(qint64 key);

@@ -1,8 +1,11 @@
 #include "money/Settlements.h"
 
 #include "kernel/Messages.h"
+#include "money/Shifts.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
+
+#include <QDateTime>
 
 namespace bazarnova {
 
@@ -168,6 +171,15 @@ Status Settlements::payCash(const SettledInvoice &invoice, const QString &date, 
     cash.description = description;
     if (!insertPayment(operation, invoice, SettlementTexts::Cash, cash) || !storeRemainder(operation, invoice))
         return operation.failure();
+    const bool sale = invoice.kind == InvoiceKind::Sale, saleReturn = invoice.kind == InvoiceKind::SaleReturn;
+    if (!m_till.isEmpty() && (sale || saleReturn)) {
+        Shifts shifts(m_db);
+        if (Status kept = shifts.record(operation, m_till, sale ? ShiftEntryRole::Received : ShiftEntryRole::Refunded,
+                                        PaymentKind::Cash, amount, storedTypeOf(invoice), invoice.code,
+                                        QDateTime::currentDateTime().toString(Qt::ISODate));
+            !kept)
+            return kept;
+    }
     return operation.commit();
 }
 

@@ -79,6 +79,9 @@ public:
     // Refused with the amount-limit message when a sum passes the limit.
     Outcome<SettlementFigures> figures(const SettledInvoice &invoice) const;
 
+    // On a till that keeps shifts, cash received on a sale and paid back on a sale return
+    // belong to its open shift, written in the payment's transaction (refused without one).
+    void keepShiftsOf(const QString &till) { m_till = till; }
     // A cash payment: at least 1, at most the remainder, dated in the invoice's year or later.
     Status payCash(const SettledInvoice &invoice, const QString &date, qint64 amount, const QString &description);
     // A cheque of the book taken into the settlement: one on its own, of at most the
@@ -117,6 +120,7 @@ private:
     PaymentRows m_payments;
     SettledInvoiceRows m_invoices;
     ChequeBook m_cheques;
+    QString m_till; // empty: no shifts kept
 };
 
 // The Type the payments of what is settled are stored under.

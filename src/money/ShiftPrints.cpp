@@ -5,6 +5,30 @@
 
 namespace bazarnova {
 
+QList<std::pair<QString, qint64>> shiftFigureLines(const ShiftFigures &figures)
+{
+    namespace T = ShiftPrintTexts;
+    QList<std::pair<QString, qint64>> lines{{T::Float, figures.openingFloat},
+                                            {T::CashReceived, figures.cashReceived},
+                                            {T::CashRefunded, -figures.cashRefunded},
+                                            {T::CashExpenses, -figures.cashExpenses},
+                                            {T::CashIn, figures.cashIn},
+                                            {T::CashOut, -figures.cashOut},
+                                            {T::Expected, figures.expectedCash},
+                                            {T::Card, figures.cardNet()}};
+    const auto signedAmount = [](const ShiftEntryRow &entry) {
+        return entry.role == int(ShiftEntryRole::Received) ? entry.amount : -entry.amount;
+    };
+    const auto codeOf = [](const ShiftEntryRow &entry) {
+        return entry.code ? QString::number(*entry.code) : QString();
+    };
+    for (const ShiftEntryRow &entry : figures.transfers)
+        lines.append({T::Transfer.arg(codeOf(entry)), signedAmount(entry)});
+    for (const ShiftEntryRow &entry : figures.cheques)
+        lines.append({T::Cheque.arg(codeOf(entry)), signedAmount(entry)});
+    return lines;
+}
+
 QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &figures,
                                    const std::optional<ZCloseRow> &z, const QString &shopName, double paperWidth)
 {
@@ -12,20 +36,8 @@ QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &fi
     ReportRows rows;
     rows.fields = {QStringLiteral("Item"), QStringLiteral("Value")};
     auto add = [&rows](const QString &item, qint64 value) { rows.rows.append({item, value}); };
-    add(T::Float, figures.openingFloat);
-    add(T::CashReceived, figures.cashReceived);
-    add(T::CashRefunded, -figures.cashRefunded);
-    add(T::CashExpenses, -figures.cashExpenses);
-    add(T::CashIn, figures.cashIn);
-    add(T::CashOut, -figures.cashOut);
-    add(T::Expected, figures.expectedCash);
-    add(T::Card, figures.cardNet());
-    for (const ShiftEntryRow &entry : figures.transfers)
-        add(T::Transfer.arg(entry.code ? QString::number(*entry.code) : QString()),
-            entry.role == int(ShiftEntryRole::Received) ? entry.amount : -entry.amount);
-    for (const ShiftEntryRow &entry : figures.cheques)
-        add(T::Cheque.arg(entry.code ? QString::number(*entry.code) : QString()),
-            entry.role == int(ShiftEntryRole::Received) ? entry.amount : -entry.amount);
+    for (const auto &[item, value] : shiftFigureLines(figures))
+        add(item, value);
     if (z) {
         add(T::Batch, z->cardBatch);
         add(T::Counted, z->counted);
@@ -41,6 +53,30 @@ QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &fi
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), z ? T::ZTitle.arg(z->number).arg(shift.till) : T::XTitle.arg(shift.till));
     layout.setText(QStringLiteral("Memo4"), T::Heading.arg(shift.cashier, shift.day));
+    return layout.pages();
+}
+
+QList<ReportPage> zRegisterPages(const QList<ZCloseRow> &closes, const QString &shopName, const QString &fromDay,
+                                 const QString &toDay)
+{
+    namespace T = ShiftPrintTexts;
+    ReportRows rows;
+    rows.fields = {"Number", "Day", "Till", "Cashier", "Expected", "Counted", "Difference", "Reason"};
+    for (const ZCloseRow &z : closes)
+        rows.rows.append({z.number, z.day, z.till, z.cashier, z.expected, z.counted, z.difference, z.reason});
+    ReportTemplate page = listReport({{T::Number, "Number", 14},
+                                      {T::Day, "Day", 20},
+                                      {T::Till, "Till", 16},
+                                      {T::Cashier, "Cashier", 26},
+                                      {T::Expected, "Expected", 26, ColumnFormat::Amount},
+                                      {T::Counted, "Counted", 26, ColumnFormat::Amount},
+                                      {T::Difference, "Difference", 24, ColumnFormat::Amount, true},
+                                      {T::Reason, "Reason", 38}},
+                                     QSizeF(210, 297), ListTotals::AllOnly);
+    ReportLayout layout(page, rows);
+    layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
+    layout.setText(QStringLiteral("Memo3"), T::RegisterTitle);
+    layout.setText(QStringLiteral("Period"), T::RegisterPeriod.arg(fromDay, toDay));
     return layout.pages();
 }
 

@@ -28,11 +28,27 @@ inline const QString Cheque = QStringLiteral("چک %1");
 inline const QString Counted = QStringLiteral("نقد شمرده شده");
 inline const QString Difference = QStringLiteral("اختلاف");
 inline const QString DifferenceWithReason = QStringLiteral("اختلاف (%1)");
+inline const QString RegisterTitle = QStringLiteral("دفتر بستن شيفت‌ها (گزارش‌هاي Z)");
+inline const QString RegisterPeriod = QStringLiteral("از %1 تا %2");
+inline const QString Number = QStringLiteral("شماره");
+inline const QString Day = QStringLiteral("روز");
+inline const QString Till = QStringLiteral("صندوق");
+inline const QString Cashier = QStringLiteral("صندوقدار");
+inline const QString Reason = QStringLiteral("علت");
 } // namespace ShiftPrintTexts
+
+// The shift's figures as the X shows them on the screen and on paper: a text and an amount
+// each, amounts paid out negative, the transfers and cheques one by one.
+QList<std::pair<QString, qint64>> shiftFigureLines(const ShiftFigures &figures);
 
 // The shift's figures line by line; with its Z, the count and the difference after them.
 // paper: A4 (210 × 297), A5 (148 × 210), or the roll's width (80) for a receipt.
 QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &figures,
                                    const std::optional<ZCloseRow> &z, const QString &shopName, double paperWidth);
+
+// The register of the closes listed, on A4: number, day, till, cashier, expected, counted and
+// difference (summed), and the reason of each.
+QList<ReportPage> zRegisterPages(const QList<ZCloseRow> &closes, const QString &shopName, const QString &fromDay,
+                                 const QString &toDay);
 
 } // namespace bazarnova

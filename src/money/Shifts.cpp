@@ -110,6 +110,12 @@ qint64 ShiftSettings::offeredFloat(const QSettings &settings)
     return value > 0 && checkedAmount(value) ? value : 0;
 }
 
+void ShiftSettings::keepForNewShop(QSettings &settings)
+{
+    if (!settings.contains(KeepKey))
+        settings.setValue(KeepKey, true);
+}
+
 Shifts::Shifts(QSqlDatabase db) : m_db(std::move(db)), m_rows(m_db) {}
 
 Outcome<qint64> Shifts::open(const QString &till, const QString &cashier, const QString &day, const QString &stamp,
@@ -155,6 +161,10 @@ Status Shifts::move(const QString &till, bool inward, qint64 amount, const QStri
     const std::optional<ShiftRow> shift = m_rows.openShift(till);
     if (!shift)
         return failed(ShiftTexts::NoOpenShift.arg(till));
+    if (!inward) {
+        if (Status covered = coversCash(*shift, amount); !covered)
+            return covered;
+    }
     ShiftEntryRow row;
     row.key = m_rows.nextEntryKey();
     row.shift = shift->key;
@@ -168,14 +178,29 @@ Status Shifts::move(const QString &till, bool inward, qint64 amount, const QStri
     return operation.commit();
 }
 
-bool Shifts::record(Operation &operation, const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount,
-                    std::optional<int> type, std::optional<qint64> code, const QString &stamp)
+Status Shifts::coversCash(const ShiftRow &shift, qint64 amount) const
+{
+    // Read under the operation's lock: nothing else pays out of this drawer meanwhile.
+    const qint64 held = shiftFigures(shift.openingFloat, m_rows.entries(shift.key)).expectedCash;
+    if (amount > held)
+        return failed(ShiftTexts::BelowZero.arg(shift.till, amountText(held), amountText(amount)));
+    return succeeded();
+}
+
+Status Shifts::record(Operation &operation, const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount,
+                      std::optional<int> type, std::optional<qint64> code, const QString &stamp)
 {
     if (amount == 0 || kind == PaymentKind::Credit)
-        return true;
+        return succeeded();
     const std::optional<ShiftRow> shift = m_rows.openShift(till);
     if (!shift)
-        return false;
+        return failed(ShiftTexts::NoOpenShift.arg(till));
+    const bool paysOut =
+        role == ShiftEntryRole::Refunded || role == ShiftEntryRole::Expense || role == ShiftEntryRole::CashOut;
+    if (kind == PaymentKind::Cash && paysOut) {
+        if (Status covered = coversCash(*shift, amount); !covered)
+            return covered;
+    }
     ShiftEntryRow row;
     row.key = m_rows.nextEntryKey();
     row.shift = shift->key;
@@ -185,7 +210,9 @@ bool Shifts::record(Operation &operation, const QString &till, ShiftEntryRole ro
     row.type = type;
     row.code = code;
     row.stamp = stamp;
-    return row.key > 0 && m_rows.insertEntry(operation, row);
+    if (row.key < 1 || !m_rows.insertEntry(operation, row))
+        return operation.failure();
+    return succeeded();
 }
 
 Outcome<ShiftFigures> Shifts::current(const QString &till) const
@@ -196,14 +223,26 @@ Outcome<ShiftFigures> Shifts::current(const QString &till) const
     return Outcome<ShiftFigures>::success(shiftFigures(shift->openingFloat, m_rows.entries(shift->key)));
 }
 
+std::optional<Shifts::ZReport> Shifts::zReport(qint64 number) const
+{
+    const std::optional<ZCloseRow> z = m_rows.z(number);
+    if (!z)
+        return std::nullopt;
+    const std::optional<ShiftRow> shift = m_rows.shift(z->shift);
+    if (!shift)
+        return std::nullopt;
+    return ZReport{*shift, shiftFigures(shift->openingFloat, m_rows.entries(shift->key)), *z};
+}
+
 Outcome<qint64> Shifts::close(const QString &till, const ZCount &count, const QString &stamp)
 {
     if (count.counted < 0 || count.cardBatch < 0)
         return Outcome<qint64>::failure(AmountTexts::NotANumber);
     Operation operation(m_db, m_writes, ShiftTexts::Failed);
-    if (!operation.begin())
-        return operation.failureOf<qint64>();
-    // Under the books' write lock: a sale being stored on the till commits before these
+    bool busy = false;
+    if (!operation.beginWithin(CloseLockWaitMs, busy))
+        return busy ? Outcome<qint64>::failure(ShiftTexts::StoreUnderway.arg(till)) : operation.failureOf<qint64>();
+    // Under the books' write lock: a sale being stored on the till has committed before these
     // reads, or waits for the close and then finds no open shift.
     const std::optional<ShiftRow> shift = m_rows.openShift(till);
     if (!shift)

@@ -26,6 +26,10 @@ inline const QString BadCount = QStringLiteral("تعداد اسكناس %1 ري�
 inline const QString DifferenceReason =
     QStringLiteral("شمارش صندوق با مانده مورد انتظار %1 ريال اختلاف دارد؛ علت اختلاف را بنويسيد");
 inline const QString ClosedBetween = QStringLiteral("شيفت صندوق %1 در اين فاصله بسته شده است");
+inline const QString BelowZero =
+    QStringLiteral("در صندوق %1 فقط %2 ريال نقد هست؛ پرداخت %3 ريال نقد از صندوق ممكن نيست");
+inline const QString StoreUnderway =
+    QStringLiteral("روي صندوق %1 فاكتوري در حال ثبت است؛ شيفت بسته نشد. چند لحظه بعد دوباره ببنديد");
 inline const QString OpenOffer = QStringLiteral("صندوق %1 شيفت باز ندارد. شيفت با موجودي اول %2 ريال باز شود؟");
 } // namespace ShiftTexts
 
@@ -77,6 +81,8 @@ inline const QString DefaultName = QStringLiteral("1");
 // The till's name when it keeps shifts.
 std::optional<QString> keptTill(const QSettings &settings);
 qint64 offeredFloat(const QSettings &settings);
+// A new shop keeps shifts; an installation that has chosen either way keeps its choice.
+void keepForNewShop(QSettings &settings);
 } // namespace ShiftSettings
 
 // What the cashier gives at the close.
@@ -99,22 +105,36 @@ public:
     Status move(const QString &till, bool inward, qint64 amount, const QString &reason, const QString &stamp);
     // An amount of a store that belongs to the till's open shift, written in the store's own
     // operation: the close and the store take the same lock, so it falls in exactly one shift.
-    // False (the operation fails) when the till has no open shift.
-    bool record(Operation &operation, const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount,
-                std::optional<int> type, std::optional<qint64> code, const QString &stamp);
+    // Refused (the operation fails) when the till has no open shift, or when cash paid out
+    // (a refund, an expense) is more than the drawer is expected to hold.
+    Status record(Operation &operation, const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount,
+                  std::optional<int> type, std::optional<qint64> code, const QString &stamp);
     // The X report: what the open shift holds now; nothing is written.
     Outcome<ShiftFigures> current(const QString &till) const;
     // The Z close, in one transaction: the shift closed and its numbered Z written. The number.
+    // A store holding the books' lock longer than a moment refuses it (StoreUnderway).
     Outcome<qint64> close(const QString &till, const ZCount &count, const QString &stamp);
 
     QList<ZCloseRow> closes(const ZCloseFilter &filter) const { return m_rows.closes(filter); }
     std::optional<ZCloseRow> z(qint64 number) const { return m_rows.z(number); }
+    // A stored Z with its shift and the figures it closed, to print again.
+    struct ZReport {
+        ShiftRow shift;
+        ShiftFigures figures;
+        ZCloseRow z;
+    };
+    std::optional<ZReport> zReport(qint64 number) const;
     QList<ShiftEntryRow> entries(qint64 shift) const { return m_rows.entries(shift); }
 
     // For tests: the write (from 0) of the next operation at which it fails.
     void failAtStatement(int statement) { m_writes.failAt(statement); }
+    // How long the close waits for a store that holds the books' lock.
+    static constexpr int CloseLockWaitMs = 2000;
 
 private:
+    // Refuses cash paid out of the open shift beyond what it is expected to hold.
+    Status coversCash(const ShiftRow &shift, qint64 amount) const;
+
     QSqlDatabase m_db;
     WriteCounter m_writes;
     ShiftRows m_rows;

@@ -59,9 +59,21 @@ qsizetype indexOfField(const QStringList &fields, const QString &field)
 QVariant ReportRows::value(int row, const QString &field) const
 {
     const qsizetype column = indexOfField(fields, field);
-    if (column < 0 || row < 0 || row >= rows.size() || column >= rows[row].size())
-        return {};
-    return rows[row][column];
+    return column < 0 ? QVariant() : rows.value(row, column);
+}
+
+void ReportRows::appendField(const QString &field, const std::function<QVariant(int row)> &valueOf)
+{
+    ReportRowValues widened;
+    widened.reserve(rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        QVariantList values = rows.row(row);
+        values.resize(fields.size());
+        values << valueOf(row);
+        widened << values;
+    }
+    rows = std::move(widened);
+    fields << field;
 }
 
 QStringList ReportPage::textsOf(const QString &name) const
@@ -179,8 +191,8 @@ struct Evaluator {
             sums.reserve(rows.rows.size() + 1);
             Quantity total;
             sums.append(total);
-            for (const QVariantList &row : rows.rows) {
-                total += ReportLayout::numberOf(row.value(piece.field));
+            for (qsizetype row = 0; row < rows.rows.size(); ++row) {
+                total += ReportLayout::numberOf(rows.rows.value(row, piece.field));
                 sums.append(total);
             }
             prefix.insert(piece.field, sums);
@@ -211,12 +223,7 @@ struct Evaluator {
         }
     }
 
-    QVariant fieldValue(int field, int row) const
-    {
-        if (field < 0 || row < 0 || row >= rows.rows.size())
-            return {};
-        return rows.rows[row].value(field);
-    }
+    QVariant fieldValue(int field, int row) const { return field < 0 ? QVariant() : rows.rows.value(row, field); }
 
     QString text(const QList<Piece> &pieces, const Place &at) const
     {
@@ -368,6 +375,45 @@ const ReportLayout::Prepared &ReportLayout::prepared() const
         prepared->pageStarts.append(count);
     m_prepared = std::move(prepared);
     return *m_prepared;
+}
+
+QList<ReportLayout::RowColumn> ReportLayout::rowColumns() const
+{
+    const ReportTemplate &t = m_template;
+    const Prepared &ready = prepared();
+    QList<std::pair<const ReportText *, RowColumn>> found;
+    for (const ReportText &cell : t.masterData.texts) {
+        const QList<Piece> pieces = ready.compiled.value(&cell);
+        const bool field = pieces.size() == 1 && pieces.first().kind == Piece::Kind::Field && pieces.first().field >= 0;
+        const bool number = pieces.size() == 1 && pieces.first().kind == Piece::Kind::LineNumber;
+        if (!field && !number)
+            continue;
+        RowColumn column;
+        column.field = field ? pieces.first().field : -1;
+        column.title = field ? m_rows.fields.value(column.field) : QString();
+        // The heading is the header's literal box standing over the cell.
+        for (const ReportText &heading : t.pageHeader.texts)
+            if (std::abs(heading.rect.left() - cell.rect.left()) < 0.5
+                && std::abs(heading.rect.width() - cell.rect.width()) < 0.5 && !heading.content.contains('[')
+                && !heading.content.trimmed().isEmpty()) {
+                column.title = heading.content.simplified();
+                break;
+            }
+        for (const ReportBand *band : {&t.columnFooter, &t.summary})
+            for (const ReportText &total : band->texts)
+                for (const Piece &piece : ready.compiled.value(&total))
+                    if (piece.field == column.field && column.field >= 0
+                        && (piece.kind == Piece::Kind::PageSum || piece.kind == Piece::Kind::RunningSum
+                            || piece.kind == Piece::Kind::CarriedSum))
+                        column.summed = true;
+        found.append({&cell, column});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto &a, const auto &b) { return a.first->rect.right() > b.first->rect.right(); });
+    QList<RowColumn> columns;
+    for (const auto &[cell, column] : found)
+        columns << column;
+    return columns;
 }
 
 int ReportLayout::pageCount() const

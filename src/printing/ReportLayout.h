@@ -61,6 +61,18 @@ public:
     ReportPage page(int index) const;
     QList<ReportPage> pages() const;
 
+    // The columns of the rows as the report prints them, right to left (the master band's
+    // boxes that print one field or the row number), each titled by the heading above it
+    // (or else its field's name) and marked when a total sums it: what a spreadsheet of
+    // the report's rows holds.
+    struct RowColumn {
+        QString title;
+        int field = -1; // in rows(); -1: the row's number
+        bool summed = false;
+    };
+    QList<RowColumn> rowColumns() const;
+    const ReportRows &rows() const { return m_rows; }
+
     // "%2.0n": a whole number with "," between groups of three digits.
     static QString formatThousands(const QVariant &value);
     // A value read as a number, exactly to the thousandth: numbers as they are, texts
@@ -94,6 +106,8 @@ public:
     // else the text of the report's title box (Memo3) on its first page.
     QString title() const;
     void setTitle(const QString &title) { m_title = title; }
+    // The layout the pages come from; none for a list already laid out.
+    const ReportLayout *layout() const { return m_layout.get(); }
 
 private:
     std::shared_ptr<const ReportLayout> m_layout;

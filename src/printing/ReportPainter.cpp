@@ -241,9 +241,10 @@ ChartGeometry chartGeometry(const PlacedChart &placed, ChartLettering &texts)
     g.span = g.top - g.bottom > 0 ? g.top - g.bottom : g.step;
     for (double mark = g.bottom; mark <= g.top + g.step / 2; mark += g.step)
         g.markWidth = std::max(g.markWidth, texts.width(amountText(qint64(mark)), kChartMarkSize));
-    // The value axis stands at the right, where a right-to-left reader starts.
-    const double captionRoom = chart.yCaption.isEmpty() ? 0 : 6;
-    g.area = chart.rect.adjusted(3, chart.showValues ? 7 : 3, -(captionRoom + g.markWidth + 2),
+    // The value axis stands at the right, where a right-to-left reader starts; its caption
+    // is a line of its own above the marks, read across as any text is.
+    const double captionRoom = chart.yCaption.isEmpty() ? 0 : 7;
+    g.area = chart.rect.adjusted(3, (chart.showValues ? 7 : 3) + captionRoom, -(g.markWidth + 2),
                                  chart.xCaption.isEmpty() ? -7 : -13);
     g.slot = placed.points.isEmpty() ? 0 : g.area.width() / double(placed.points.size());
     return g;
@@ -294,12 +295,10 @@ void paintChart(const PlacedChart &placed, QPainter &painter)
         texts.draw(painter, QRectF(area.left(), chart.rect.bottom() - 6, area.width(), 5), chart.xCaption,
                    kChartTextSize, Qt::AlignCenter);
     if (!chart.yCaption.isEmpty()) {
-        painter.save();
-        painter.translate(chart.rect.right() - 3, area.center().y());
-        painter.rotate(90);
-        texts.draw(painter, QRectF(-area.height() / 2, -2.5, area.height(), 5), chart.yCaption, kChartTextSize,
-                   Qt::AlignCenter);
-        painter.restore();
+        // Beginning at the right edge of the marks, a line's height above the highest.
+        const double right = area.right() + 1.5 + g.markWidth;
+        texts.draw(painter, QRectF(right - 40, area.top() - 7.5, 40, 5), chart.yCaption, kChartTextSize,
+                   Qt::AlignRight | Qt::AlignVCenter);
     }
 }
 

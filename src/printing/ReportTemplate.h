@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/ReportRowValues.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -8,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <functional>
 
 namespace bazarnova {
 
@@ -87,8 +91,10 @@ struct ReportTemplate {
 // The rows a report prints: named fields, values in order.
 struct ReportRows {
     QStringList fields;
-    QList<QVariantList> rows;
+    ReportRowValues rows;
     QVariant value(int row, const QString &field) const;
+    // A field more, its value in each row computed from the row's number.
+    void appendField(const QString &field, const std::function<QVariant(int row)> &valueOf);
 };
 
 } // namespace bazarnova

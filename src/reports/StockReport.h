@@ -52,18 +52,25 @@ private:
     bool m_onlyLow = false;
 };
 
+// Whether the lists show what the goods cost the shop (the purchase prices and the stock's
+// value): a user without the right to see costs gets the lists without those columns.
+enum class Costs { Shown, Hidden };
+
 // The printed stock list (A4): code, group, name, sale price, stock and stock value of
 // each goods listed, with page totals of the stocks (added exactly) and of the values.
 // The title says which goods; the pages are laid out as they are shown or printed.
-ReportTemplate stockListTemplate();
+// Without costs, the value column and its totals are left out.
+ReportTemplate stockListTemplate(Costs costs = Costs::Shown);
 ReportPages stockListPages(QSqlQuery &&listed, const QString &shopName, const QString &title = StockTexts::ListTitle,
-                           const QString &today = {});
+                           const QString &today = {}, Costs costs = Costs::Shown);
 // What a stock is worth at a price, to the rial (half a rial away from zero).
 qint64 stockValue(Quantity stock, qint64 purchasePrice);
 
 // The printed purchase list (A4): the purchase list's columns, dated, without totals
 // (the stocks of different goods add up to nothing a shop buys by).
-ReportTemplate purchaseListTemplate();
-QList<ReportPage> purchaseListPages(QSqlQuery &&listed, const QString &shopName, const QString &today);
+// Without costs, the last purchase price is left out.
+ReportTemplate purchaseListTemplate(Costs costs = Costs::Shown);
+QList<ReportPage> purchaseListPages(QSqlQuery &&listed, const QString &shopName, const QString &today,
+                                    Costs costs = Costs::Shown);
 
 } // namespace bazarnova

@@ -1,6 +1,8 @@
 // The audit trail: entries in the transaction of each change, the chain's check, and tampering found.
 #include "audit/AuditTrail.h"
 #include "books/AuditRows.h"
+#include "catalogue/Goods.h"
+#include "catalogue/Parties.h"
 #include "kernel/Accounts.h"
 #include "kernel/ShopSettings.h"
 #include "money/Expenses.h"
@@ -15,6 +17,8 @@ using namespace bazarnova::test;
 namespace {
 
 const QDateTime kNoon(QDate(2026, 12, 21), QTime(12, 0));
+
+enum class Added { Goods, Group, Customer, Seller };
 
 // A shop whose year's changes go into the trail, as after a login.
 struct TrailScene : SaleScene {
@@ -61,6 +65,9 @@ struct TrailScene : SaleScene {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Added)
+Q_DECLARE_METATYPE(Change)
+
 class AuditTrailTest : public QObject {
     Q_OBJECT
 private slots:
@@ -71,6 +78,10 @@ private slots:
     void tamperingIsNamed();
     void aFailedChangeLeavesNoEntry_data();
     void aFailedChangeLeavesNoEntry();
+    void eachAdditionToTheCatalogueIsWritten_data();
+    void eachAdditionToTheCatalogueIsWritten();
+    void aFailedPartyAdditionLeavesNoEntry_data();
+    void aFailedPartyAdditionLeavesNoEntry();
     void theStartUpCheckReadsOnlyNewEntries();
     void aNewYearsChainStartsFromLastYearsLastHash();
 };
@@ -173,6 +184,84 @@ void AuditTrailTest::aFailedChangeLeavesNoEntry()
     QVERIFY(expenses.add({"1405/09/10", 5000, "برق"}).ok());
     QCOMPARE(scene.entries().size(), 1);
     QCOMPARE(scene.entries()[0].number, 1);
+    QVERIFY(scene.check().intact());
+}
+
+void AuditTrailTest::eachAdditionToTheCatalogueIsWritten_data()
+{
+    QTest::addColumn<Added>("added");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("goods") << Added::Goods << Change::GoodsAdded << "خط کش"
+                           << "901 · خط کش · لوازم التحرير · 5000 · 6260000000017";
+    QTest::newRow("group") << Added::Group << Change::GroupAdded << "لوازم برقي"
+                           << "لوازم برقي";
+    QTest::newRow("customer") << Added::Customer << Change::CustomerAdded << "مريم احمدي"
+                              << "مريم · احمدي · 09120000000";
+    QTest::newRow("seller") << Added::Seller << Change::SellerAdded << "مريم احمدي"
+                            << "مريم · احمدي · 09120000000";
+}
+
+void AuditTrailTest::eachAdditionToTheCatalogueIsWritten()
+{
+    QFETCH(Added, added);
+    QFETCH(Change, change);
+    QFETCH(QString, subject);
+    QFETCH(QString, after);
+    TrailScene scene;
+    scene.session.setCurrentUser("مدير");
+    Party party;
+    party.name = "مريم";
+    party.family = "احمدي";
+    party.mobile = "09120000000";
+    switch (added) {
+    case Added::Goods:
+        QVERIFY(GoodsCatalogue(scene.db()).add("901", "خط کش", "5000", "لوازم التحرير", "6260000000017", "").ok());
+        break;
+    case Added::Group:
+        QVERIFY(GoodsGroups(scene.db()).add("لوازم برقي").ok());
+        break;
+    case Added::Customer:
+    case Added::Seller:
+        QVERIFY(
+            Parties(scene.db(), added == Added::Customer ? PartyKind::Customer : PartyKind::Seller).add(party).ok());
+        break;
+    }
+    const QList<AuditEntry> entries = scene.entries();
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries[0].change, int(change));
+    QCOMPARE(entries[0].subject, subject);
+    QCOMPARE(entries[0].before, QString());
+    QVERIFY2(entries[0].after.contains(after), qPrintable(entries[0].after));
+    QCOMPARE(entries[0].user, QStringLiteral("مدير"));
+    QVERIFY(scene.check().intact());
+}
+
+void AuditTrailTest::aFailedPartyAdditionLeavesNoEntry_data()
+{
+    QTest::addColumn<int>("failingWrite");
+    QTest::newRow("the party's row") << 0;
+    QTest::newRow("the code issued") << 1;
+    QTest::newRow("the trail's entry") << 2;
+    QTest::newRow("the chain's head") << 3;
+}
+
+void AuditTrailTest::aFailedPartyAdditionLeavesNoEntry()
+{
+    QFETCH(int, failingWrite);
+    TrailScene scene;
+    Party party;
+    party.name = "مريم";
+    party.family = "احمدي";
+    Parties sellers(scene.db(), PartyKind::Seller);
+    const qint64 before = sellers.nextCode();
+    sellers.failAtStatement(failingWrite);
+    QVERIFY(!sellers.add(party).ok());
+    QVERIFY(scene.entries().isEmpty());
+    QCOMPARE(sellers.nextCode(), before);
+    QVERIFY(sellers.add(party).ok());
+    QCOMPARE(scene.entries().size(), 1);
     QVERIFY(scene.check().intact());
 }
 

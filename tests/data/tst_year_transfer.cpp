@@ -74,6 +74,8 @@ class YearTransferTest : public QObject {
     Q_OBJECT
 private slots:
     void aYearTravelsToTheServerAndBackUnchanged();
+    void awkwardValuesTravelUnchanged_data();
+    void awkwardValuesTravelUnchanged();
     void anExistingYearIsReplacedOnlyWhenAsked();
     void aFailedMoveLeavesTheServersYear();
     void theServersBackupIsAYearFilesBackup();
@@ -106,6 +108,57 @@ void YearTransferTest::aYearTravelsToTheServerAndBackUnchanged()
     // The server numbers new rows past the keys it took in.
     QVERIFY(ChequeStates(server.connection()).deposit(1, "1405/09/25", {}));
     QCOMPARE(scalar(server.connection(), "SELECT MAX(R) FROM ChequeSteps").toInt(), 2);
+}
+
+// The rows go through the server's COPY, whose text form escapes tabs, line ends and
+// backslashes and writes bytes as hexadecimal: every one comes back as it went.
+void YearTransferTest::awkwardValuesTravelUnchanged_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("tab") << QStringLiteral("دفتر\tقلم") << QByteArray("\t\x00", 2);
+    QTest::newRow("line ends") << QStringLiteral("a\nb\r\nc") << QByteArray("\n\r");
+    QTest::newRow("backslashes") << QStringLiteral("C:\\x\\N\\") << QByteArray("\\x00\\");
+    QTest::newRow("no-value mark") << QStringLiteral("\\N") << QByteArray("\\N");
+    QTest::newRow("every byte") << QStringLiteral("«ويژه» 12") << [] {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        return all;
+    }();
+}
+
+void YearTransferTest::awkwardValuesTravelUnchanged()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const ShopServer shop;
+    const FilledYear year;
+    {
+        YearDatabase file(QStringLiteral("awkward"));
+        QCOMPARE(file.open(year.path()), YearDatabase::OpenStatus::Opened);
+        QSqlQuery update(file.connection());
+        QVERIFY(update.prepare(QStringLiteral("UPDATE Data_Anbar SET Name = ? WHERE Code = 1")));
+        update.addBindValue(text);
+        QVERIFY(update.exec());
+        QVERIFY(update.prepare(QStringLiteral("UPDATE Settings SET Logo = ?")));
+        update.addBindValue(bytes);
+        QVERIFY(update.exec());
+        QVERIFY(update.numRowsAffected() > 0);
+    }
+    const QString before = allRows(year.path());
+    QVERIFY(YearTransfer::fileToServer(year.path(), shop.location(), 1405, Replace::No));
+    {
+        YearDatabase server(QStringLiteral("server"));
+        QCOMPARE(server.openOnServer(shop.location(), QStringLiteral("y1405")), YearDatabase::OpenStatus::Opened);
+        QCOMPARE(scalar(server.connection(), "SELECT Name FROM Data_Anbar WHERE Code = 1").toString(), text);
+        QCOMPARE(scalar(server.connection(), "SELECT Logo FROM Settings").toByteArray(), bytes);
+    }
+    TempYearFolder back;
+    QVERIFY(YearTransfer::serverToFile(shop.location(), 1405, back.pathFor(1405), Replace::No));
+    QCOMPARE(scalar(back.pathFor(1405), "SELECT Name FROM Data_Anbar WHERE Code = 1").toString(), text);
+    QCOMPARE(scalar(back.pathFor(1405), "SELECT Logo FROM Settings").toByteArray(), bytes);
+    QCOMPARE(allRows(back.pathFor(1405)), before);
 }
 
 void YearTransferTest::anExistingYearIsReplacedOnlyWhenAsked()

@@ -49,7 +49,7 @@ end_run() {
 }
 trap end_run EXIT
 on_server bazarnova "CREATE DATABASE $database"
-printf '[Network]\nHost=%s\nPort=5432\nDatabase=%s\nUser=bazarnova\n' "$socket" "$database" \
+printf '[Network]\nHost=%s\nPort=5432\nDatabase=%s\nUser=bazarnova\n[Register]\nKeepShifts=false\n' "$socket" "$database" \
   > "$XDG_CONFIG_HOME/Bazarnova/Bazarnova.conf"
 
 # Under Xvfb a window mapped over another of the program's windows stays black on the

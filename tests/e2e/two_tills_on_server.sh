@@ -21,7 +21,7 @@ stop_tills() {
 start_till() {
   local home=$work/till-$1
   mkdir -p "$home/config/Bazarnova"
-  printf '[Network]\nHost=%s\nPort=5432\nDatabase=%s\nUser=bazarnova\n' "$socket" "$database" \
+  printf '[Network]\nHost=%s\nPort=5432\nDatabase=%s\nUser=bazarnova\n[Register]\nKeepShifts=false\n' "$socket" "$database" \
     > "$home/config/Bazarnova/Bazarnova.conf"
   HOME=$home XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data \
     "$program" --database-folder "$home/db" > "$home/program.log" 2>&1 &

@@ -19,10 +19,12 @@ if [ "${1:-}" != "--inside" ]; then
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
   mkdir -p "$work/config/Bazarnova" "$shots"
+  # The scripts' tills keep no shifts (a new shop's would), so that a sale goes as it did.
+  printf '[Register]\nKeepShifts=false\n' > "$work/config/Bazarnova/Bazarnova.conf"
   # The installer's setting: the first account's password. A script that sets
   # initial_password= empty leaves it out, and the program asks for it at its first start.
   if [ -n "${initial_password-secret}" ]; then
-    printf '[Install]\nInitialPassword=%s\n' "${initial_password-secret}" > "$work/config/Bazarnova/Bazarnova.conf"
+    printf '[Install]\nInitialPassword=%s\n' "${initial_password-secret}" >> "$work/config/Bazarnova/Bazarnova.conf"
   fi
   export HOME=$work XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
   unset QT_QPA_PLATFORM

@@ -1,5 +1,8 @@
 // The tills' shifts on both engines: expected cash by hand, random days, refused steps, a failed close, two tills.
+#include "data/Transaction.h"
 #include "invoices/TenderStore.h"
+#include "money/Expenses.h"
+#include "money/Settlements.h"
 #include "money/ShiftPrints.h"
 #include "money/Shifts.h"
 #include "printing/ReportPainter.h"
@@ -7,7 +10,11 @@
 #include "values/Amount.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace bazarnova;
@@ -19,36 +26,86 @@ const QString Till = QStringLiteral("صندوق 1");
 const QString Day = QStringLiteral("1405/09/24");
 
 struct Scene : SaleScene {
-    Scene() : SaleScene(currentBackend()), shifts(db()) {}
+    Scene() : SaleScene(currentBackend()), shifts(db())
+    {
+        exec(QStringLiteral("UPDATE Data_Anbar SET NumberK = 100000, BNumberK = 100000 WHERE Name = 'قلم'"));
+    }
 
     // Amounts of the shift as the stores write them, in one operation each.
-    bool record(const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount)
+    Status record(const QString &till, ShiftEntryRole role, PaymentKind kind, qint64 amount)
     {
         WriteCounter counter;
         Operation operation(db(), counter, ShiftTexts::Failed);
-        return operation.begin() && shifts.record(operation, till, role, kind, amount, 3, 1, "s") && operation.commit();
+        if (!operation.begin())
+            return operation.failure();
+        if (Status kept = shifts.record(operation, till, role, kind, amount, 3, 1, "s"); !kept)
+            return kept;
+        return operation.commit();
     }
-    // "R cash 50000; F card 100" → roles R(eceived) F(refunded) E(xpense); "I 500" and "O 500" move cash.
+    // "R cash 50000" or "F card 100": roles R(eceived) F(refunded) E(xpense); "I 500" and "O 500"
+    // move cash. Through the stores: "X 500" an expense paid from the till, "T 500" a sale
+    // with 500 of its 1000 paid in cash at the tender, "P 500" cash paid later on the rest of
+    // the last such sale.
+    Status step(const QString &till, const QString &step)
+    {
+        const QStringList words = step.trimmed().split(QLatin1Char(' '));
+        const QString role = words.at(0);
+        const qint64 amount = words.last().toLongLong();
+        if (role == "I" || role == "O")
+            return shifts.move(till, role == "I", amount, "صندوق امانات", "s");
+        if (role == "X") {
+            const Outcome<qint64> added = ExpenseStore(db()).add({Day, amount, "پول چاي"}, till);
+            return added ? succeeded() : Status::failure(added);
+        }
+        if (role == "T") {
+            const LoadedInvoice invoice = sale(2 * amount);
+            TenderStore tender(db());
+            tender.keepShiftsOf(till);
+            const Status stored = tender.storeNew(invoice.header, invoice.grid, amount, {});
+            if (stored)
+                owed = {tender.storedCode(), amount};
+            return stored;
+        }
+        if (role == "P") {
+            Settlements settlements(db());
+            settlements.keepShiftsOf(till);
+            const Status paid =
+                settlements.payCash(settlements.invoice(InvoiceKind::Sale, owed.first).value(), Day, amount, "");
+            if (paid)
+                owed.second -= amount;
+            return paid;
+        }
+        const QMap<QString, PaymentKind> kinds{{"cash", PaymentKind::Cash},
+                                               {"card", PaymentKind::Card},
+                                               {"transfer", PaymentKind::Transfer},
+                                               {"cheque", PaymentKind::Cheque}};
+        const ShiftEntryRole stored = role == "R"   ? ShiftEntryRole::Received
+                                      : role == "F" ? ShiftEntryRole::Refunded
+                                                    : ShiftEntryRole::Expense;
+        return record(till, stored, kinds.value(words.at(1)), amount);
+    }
     void apply(const QString &till, const QString &script)
     {
-        for (const QString &step : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QStringList words = step.trimmed().split(QLatin1Char(' '));
-            const QString role = words.at(0);
-            if (role == "I" || role == "O") {
-                QVERIFY2(shifts.move(till, role == "I", words.at(1).toLongLong(), "صندوق امانات", "s"),
-                         qPrintable(step));
-                continue;
-            }
-            const QMap<QString, PaymentKind> kinds{{"cash", PaymentKind::Cash},
-                                                   {"card", PaymentKind::Card},
-                                                   {"transfer", PaymentKind::Transfer},
-                                                   {"cheque", PaymentKind::Cheque}};
-            const ShiftEntryRole stored = role == "R"   ? ShiftEntryRole::Received
-                                          : role == "F" ? ShiftEntryRole::Refunded
-                                                        : ShiftEntryRole::Expense;
-            QVERIFY2(record(till, stored, kinds.value(words.at(1)), words.at(2).toLongLong()), qPrintable(step));
+        for (const QString &each : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const Status done = step(till, each);
+            QVERIFY2(done, qPrintable(each + QStringLiteral(": ") + done.error()));
         }
     }
+    // A sale of one line of this total, to store through the tender.
+    LoadedInvoice sale(qint64 total) const
+    {
+        LoadedInvoice invoice = store.prepareNew(InvoiceKind::Sale, 3, Day);
+        GridLine &line = invoice.grid.row(0);
+        line.goods = QStringLiteral("قلم");
+        line.setText(LineCell::SalePrice, QString::number(total));
+        line.setText(LineCell::Count, QStringLiteral("1"));
+        invoice.grid.computeLineTotal(0);
+        invoice.header.name = QStringLiteral("علي");
+        invoice.header.count = invoice.grid.totals().value().count;
+        invoice.header.total = invoice.grid.totals().value().price;
+        return invoice;
+    }
+    std::pair<qint64, qint64> owed{0, 0}; // the last tender sale's code and what it still owes
     // The cash rows of the shift summed by the books themselves.
     qint64 cashRowsSum(qint64 shift) const
     {
@@ -60,7 +117,7 @@ struct Scene : SaleScene {
     QString shiftBooks() const
     {
         QStringList all;
-        for (const char *table : {"TillShifts", "ShiftEntries", "ZCloses"})
+        for (const char *table : {"TillShifts", "ShiftEntries", "ZCloses", "Hazeneh"})
             all << tableRows(db(), table);
         return all.join('\n');
     }
@@ -76,6 +133,10 @@ private slots:
     void expectedCashByHand_data();
     void expectedCashByHand();
     void randomDaysCountTheirCashRows();
+    void cashPaidOutNeverTakesTheDrawerBelowZero_data();
+    void cashPaidOutNeverTakesTheDrawerBelowZero();
+    void aCloseDoesNotWaitLongForAStore();
+    void aNewShopKeepsShifts();
     void refusedStepsLeaveTheShift();
     void denominationsAndCounts_data();
     void denominationsAndCounts();
@@ -145,17 +206,36 @@ void ShiftsTest::randomDaysCountTheirCashRows()
     for (int day = 0; day < 12; ++day) {
         const qint64 openingFloat = random.bounded(0, 2000) * 1000;
         const qint64 shift = scene.shifts.open(Till, "علي", Day, "s", openingFloat).value();
-        QString script;
+        // The drawer by hand: what each step that was stored put in or took out.
+        qint64 held = openingFloat;
         for (int step = random.bounded(0, 25); step > 0; --step) {
-            const qint64 amount = random.bounded(1, 5000) * 100;
-            static const QStringList shapes{"R cash", "F cash", "E cash", "I", "O", "R card", "F card", "R transfer"};
-            script += shapes.at(random.bounded(qsizetype(shapes.size()))) + QLatin1Char(' ') + QString::number(amount)
-                      + QLatin1Char(';');
+            qint64 amount = random.bounded(1, 5000) * 100;
+            static const QStringList shapes{"R cash", "F cash",     "E cash", "I", "O", "R card",
+                                            "F card", "R transfer", "X",      "T", "P"};
+            const QString shape = shapes.at(random.bounded(qsizetype(shapes.size())));
+            if (shape == "P") {
+                if (scene.owed.second == 0)
+                    continue;
+                amount = std::min(amount, scene.owed.second);
+            }
+            const QString text = shape + QLatin1Char(' ') + QString::number(amount);
+            const bool paysOut = shape == "F cash" || shape == "E cash" || shape == "O" || shape == "X";
+            const bool paysIn = shape == "R cash" || shape == "I" || shape == "T" || shape == "P";
+            const QString before = scene.shiftBooks();
+            const Status done = scene.step(Till, text);
+            if (paysOut && amount > held) {
+                // Never below nothing: refused, and nothing of it stored.
+                QCOMPARE(done.error(), ShiftTexts::BelowZero.arg(Till, amountText(held), amountText(amount)));
+                QCOMPARE(scene.shiftBooks(), before);
+                continue;
+            }
+            QVERIFY2(done, qPrintable(text + QStringLiteral(": ") + done.error()));
+            held += paysIn ? amount : paysOut ? -amount : 0;
         }
-        scene.apply(Till, script);
         const qint64 expected = scene.shifts.current(Till).value().expectedCash;
+        QCOMPARE(expected, held);
         QCOMPARE(expected, openingFloat + scene.cashRowsSum(shift));
-        // Refunds and cash taken out may leave less than nothing expected; a count never is.
+        QVERIFY(expected >= 0);
         const qint64 counted = std::max<qint64>(0, expected + random.bounded(-2, 3) * 1000);
         const Outcome<qint64> closed = scene.shifts.close(Till, ZCount{counted, {}, 0, "شمارش"}, "s");
         QVERIFY2(closed, qPrintable(closed.error()));
@@ -164,6 +244,94 @@ void ShiftsTest::randomDaysCountTheirCashRows()
         QCOMPARE(scene.shifts.z(number)->difference, counted - expected);
     }
     QCOMPARE(scene.shifts.closes({}).size(), 12);
+    // Each amount stored through a store is in exactly one shift.
+    QCOMPARE(scene.value("SELECT COUNT(*) FROM ShiftEntries WHERE SeShift NOT IN (SELECT R FROM TillShifts)").toInt(),
+             0);
+}
+
+void ShiftsTest::cashPaidOutNeverTakesTheDrawerBelowZero_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<qint64>("held"); // -1: the step is stored
+    // Each starts from a float of 100,000.
+    QTest::newRow("cash out beyond") << "R cash 50000"
+                                     << "O 150001" << qint64(150000);
+    QTest::newRow("cash out of all of it") << "R cash 50000"
+                                           << "O 150000" << qint64(-1);
+    QTest::newRow("a cash refund beyond") << "E cash 30000"
+                                          << "F cash 70001" << qint64(70000);
+    QTest::newRow("an expense from the till beyond") << "O 100000"
+                                                     << "X 1" << qint64(0);
+    QTest::newRow("a card refund is not the drawer's") << ""
+                                                       << "F card 900000" << qint64(-1);
+    QTest::newRow("cash in first, then out") << "I 500000"
+                                             << "O 600000" << qint64(-1);
+}
+
+void ShiftsTest::cashPaidOutNeverTakesTheDrawerBelowZero()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, step);
+    QFETCH(qint64, held);
+    Scene scene;
+    QVERIFY(scene.shifts.open(Till, "مريم", Day, "08:00", 100000));
+    scene.apply(Till, before);
+    const QString books = scene.shiftBooks();
+    const Status done = scene.step(Till, step);
+    if (held >= 0) {
+        const qint64 amount = step.split(' ').last().toLongLong();
+        QCOMPARE(done.error(), ShiftTexts::BelowZero.arg(Till, amountText(held), amountText(amount)));
+        QCOMPARE(scene.shiftBooks(), books);
+        return;
+    }
+    QVERIFY2(done, qPrintable(done.error()));
+    QVERIFY(scene.shifts.current(Till).value().expectedCash >= 0);
+}
+
+void ShiftsTest::aCloseDoesNotWaitLongForAStore()
+{
+    if (currentBackend() == Backend::YearFile)
+        QSKIP("a year file has one writer: no store of another program holds its lock");
+    Scene scene;
+    QVERIFY(scene.shifts.open(Till, "مريم", Day, "08:00", 100000));
+    const QString before = scene.shiftBooks();
+    // Another till's connection storing that moment: it holds the books' write lock.
+    const QString name = QStringLiteral("other-till");
+    {
+        QSqlDatabase other = QSqlDatabase::cloneDatabase(scene.db(), name);
+        QVERIFY(other.open());
+        QVERIFY(other.transaction());
+        QVERIFY(lockBookWrites(other));
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(scene.shifts.close(Till, ZCount{100000, {}, 0, {}}, "s").error(), ShiftTexts::StoreUnderway.arg(Till));
+        QVERIFY(waited.elapsed() >= Shifts::CloseLockWaitMs - 50);
+        QVERIFY(waited.elapsed() < Shifts::CloseLockWaitMs + 3000);
+        QCOMPARE(scene.shiftBooks(), before);
+        QVERIFY(scene.shifts.openShift(Till));
+        // The store done, the close goes through.
+        QVERIFY(other.commit());
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(scene.shifts.close(Till, ZCount{100000, {}, 0, {}}, "s"));
+}
+
+void ShiftsTest::aNewShopKeepsShifts()
+{
+    QTemporaryDir folder;
+    QSettings fresh(folder.filePath("fresh.conf"), QSettings::IniFormat);
+    ShiftSettings::keepForNewShop(fresh);
+    QCOMPARE(ShiftSettings::keptTill(fresh), std::optional<QString>(ShiftSettings::DefaultName));
+    // An installation that chose not to keep them keeps its choice.
+    QSettings chosen(folder.filePath("chosen.conf"), QSettings::IniFormat);
+    chosen.setValue(ShiftSettings::KeepKey, false);
+    ShiftSettings::keepForNewShop(chosen);
+    QCOMPARE(ShiftSettings::keptTill(chosen), std::nullopt);
+    // The tests' own configuration keeps none unless a test turns them on.
+    Scene scene;
+    QCOMPARE(ShiftSettings::keptTill(scene.settings), std::nullopt);
 }
 
 void ShiftsTest::refusedStepsLeaveTheShift()
@@ -239,18 +407,7 @@ void ShiftsTest::aSaleBelongsToItsTillsShiftOnly()
     TenderStore second(scene.db());
     first.keepShiftsOf(QStringLiteral("1"));
     second.keepShiftsOf(QStringLiteral("2"));
-    auto sale = [&](qint64 total) {
-        LoadedInvoice invoice = scene.store.prepareNew(InvoiceKind::Sale, 3, Day);
-        GridLine &line = invoice.grid.row(0);
-        line.goods = QStringLiteral("قلم");
-        line.setText(LineCell::SalePrice, QString::number(total));
-        line.setText(LineCell::Count, QStringLiteral("1"));
-        invoice.grid.computeLineTotal(0);
-        invoice.header.name = QStringLiteral("علي");
-        invoice.header.count = invoice.grid.totals().value().count;
-        invoice.header.total = invoice.grid.totals().value().price;
-        return invoice;
-    };
+    auto sale = [&scene](qint64 total) { return scene.sale(total); };
     LoadedInvoice refused = sale(10000);
     const QString before = tableRows(scene.db(), "Data_FactKh1");
     QCOMPARE(first.storeNew(refused.header, refused.grid, 10000, {}).error(), ShiftTexts::NoOpenShift.arg("1"));

@@ -61,6 +61,10 @@ private slots:
     void totalsCarriedPastTheStoredAmountLimit();
     void writesAPdfToLookAt();
     void barChartTakesItsPointsInRowOrder();
+    void boundValuesReadBackAsAppended_data();
+    void boundValuesReadBackAsAppended();
+    void boundRowsSpanManyBlocks();
+    void rowColumnsFollowThePrintedColumns();
 };
 
 void ReportLayoutTest::onePageCarriesNothing()
@@ -294,6 +298,100 @@ void ReportLayoutTest::barChartTakesItsPointsInRowOrder()
     const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
     if (!pdftoppm.isEmpty())
         QProcess::execute(pdftoppm, {"-png", "-r", "50", pdf, outputPath("chart-report")});
+}
+
+void ReportLayoutTest::boundValuesReadBackAsAppended_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("invalid") << QVariant();
+    QTest::newRow("null text (SQL NULL)") << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("null number") << QVariant(QMetaType::fromType<qlonglong>());
+    QTest::newRow("false") << QVariant(false);
+    QTest::newRow("true") << QVariant(true);
+    QTest::newRow("int") << QVariant(-2147483647 - 1);
+    QTest::newRow("64-bit") << QVariant(qlonglong(-9'223'372'036'854'775'807LL - 1));
+    QTest::newRow("64-bit high") << QVariant(qlonglong(9'000'000'000'000'000'000LL));
+    QTest::newRow("real") << QVariant(2.125);
+    QTest::newRow("negative zero") << QVariant(-0.0);
+    QTest::newRow("empty text") << QVariant(QString(""));
+    QTest::newRow("Persian text") << QVariant(QStringLiteral("کالاي نمونه شماره ۱۲"));
+    QTest::newRow("text longer than the pool takes") << QVariant(QString(70'000, QChar(0x06A9)));
+    QTest::newRow("text of a whole pool block") << QVariant(QString(65'536, QLatin1Char('x')));
+    QTest::newRow("date") << QVariant(QDate(2027, 3, 21));
+    QTest::newRow("bytes") << QVariant(QByteArray("\0\x01blob", 7));
+    QTest::newRow("unsigned") << QVariant(4294967295U);
+}
+
+// Every kind of value a query or a report gives comes back of its type and value, beside
+// the others of its row, and a value past the row is invalid.
+void ReportLayoutTest::boundValuesReadBackAsAppended()
+{
+    QFETCH(QVariant, value);
+    ReportRowValues values;
+    values << QVariantList{QStringLiteral("before"), value, 7} << QVariantList{value};
+    const ReportRowValues copied = values;
+    for (const ReportRowValues *store : std::initializer_list<const ReportRowValues *>{&values, &copied}) {
+        QCOMPARE(store->size(), 2);
+        const QVariant back = store->value(0, 1);
+        QCOMPARE(back.metaType(), value.metaType());
+        QCOMPARE(back.isNull(), value.isNull());
+        QCOMPARE(back, value);
+        QCOMPARE(store->value(1, 0), value);
+        QCOMPARE(store->value(0, 0), QVariant(QStringLiteral("before")));
+        QCOMPARE(store->value(0, 2), QVariant(7));
+        QCOMPARE(store->row(1), QVariantList{value});
+        QVERIFY(!store->value(1, 1).isValid());
+        QVERIFY(!store->value(2, 0).isValid());
+        QVERIFY(!store->value(-1, 0).isValid());
+    }
+}
+
+// A list longer than a block of cells and of texts reads every row back, and sums as it
+// did; a copy is a copy, and a list moved from is empty.
+void ReportLayoutTest::boundRowsSpanManyBlocks()
+{
+    constexpr int count = 150'000; // 600,000 cells: ten blocks; 3.6 M characters: four
+    ReportRows rows;
+    rows.fields = {"Line", "Name", "Count", "Price"};
+    for (int i = 1; i <= count; ++i)
+        rows.rows.append({i, QStringLiteral("کالاي نمونه %1").arg(i, 10), qlonglong(i % 7), 1.5 * i});
+    for (int i : {0, 65'535, 65'536, 99'999, count - 1}) {
+        QCOMPARE(rows.value(i, "Line"), QVariant(i + 1));
+        QCOMPARE(rows.value(i, "Name"), QVariant(QStringLiteral("کالاي نمونه %1").arg(i + 1, 10)));
+        QCOMPARE(rows.value(i, "Count"), QVariant(qlonglong((i + 1) % 7)));
+        QCOMPARE(rows.value(i, "Price"), QVariant(1.5 * (i + 1)));
+    }
+    ReportRows copy = rows;
+    copy.appendField("Twice", [&copy](int row) { return QVariant(2 * copy.value(row, "Line").toInt()); });
+    QCOMPARE(copy.value(count - 1, "Twice"), QVariant(2 * count));
+    QCOMPARE(copy.value(count - 1, "Name"), rows.value(count - 1, "Name"));
+    QVERIFY(!rows.value(0, "Twice").isValid());
+    const ReportRowValues moved = std::move(rows.rows);
+    QCOMPARE(moved.size(), count);
+    QCOMPARE(rows.rows.size(), 0);
+    rows.rows << QVariantList{1};
+    QCOMPARE(rows.rows.value(0, 0), QVariant(1));
+}
+
+// The columns a report's rows export in: right to left as printed, with their headings and
+// totals; a box of literal text or of several pieces is none of them.
+void ReportLayoutTest::rowColumnsFollowThePrintedColumns()
+{
+    ReportTemplate t = listReport({{"رديف", "[Line#]", 15},
+                                   {"نام\nكالا", "Name", 60},
+                                   {"تعداد", "Count", 25, ColumnFormat::Quantity},
+                                   {"مبلغ", "Price", 40, ColumnFormat::Amount, true}});
+    t.masterData.texts << textBox("Note", QRectF(5, 0, 20, 7), "ريال [D.\"Price\"]");
+    const ReportLayout layout(t, rowsOf(3));
+    const QList<ReportLayout::RowColumn> columns = layout.rowColumns();
+    QCOMPARE(columns.size(), 4);
+    const QStringList titles{columns[0].title, columns[1].title, columns[2].title, columns[3].title};
+    QCOMPARE(titles, (QStringList{"رديف", "نام كالا", "تعداد", "مبلغ"}));
+    QCOMPARE(columns[0].field, -1);
+    QCOMPARE(layout.rows().fields.value(columns[1].field), QStringLiteral("Name"));
+    QCOMPARE(layout.rows().fields.value(columns[3].field), QStringLiteral("Price"));
+    const QList<bool> summed{columns[0].summed, columns[1].summed, columns[2].summed, columns[3].summed};
+    QCOMPARE(summed, (QList<bool>{false, false, false, true}));
 }
 
 QTEST_MAIN(ReportLayoutTest)

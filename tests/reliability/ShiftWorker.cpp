@@ -42,10 +42,14 @@ int main(int argc, char **argv)
                 return 4;
             continue;
         }
-        if (dice.bounded(5) == 0
-            && !shifts.move(till, dice.bounded(2) == 0, qint64(dice.bounded(1, 50)) * 100, QStringLiteral("بانك"),
-                            QStringLiteral("s")))
-            return 5;
+        if (dice.bounded(5) == 0) {
+            const bool inward = dice.bounded(2) == 0;
+            const qint64 amount = qint64(dice.bounded(1, 50)) * 100;
+            // Cash out is never more than the drawer holds: the rules refuse it.
+            const bool beyond = !inward && amount > shifts.current(till).value().expectedCash;
+            if (!beyond && !shifts.move(till, inward, amount, QStringLiteral("بانك"), QStringLiteral("s")))
+                return 5;
+        }
         LoadedInvoice sale = invoices.prepareNew(InvoiceKind::Sale, 3, QStringLiteral("1405/09/24"));
         const int goods = int(dice.bounded(1, 13));
         GridLine &line = sale.grid.row(0);

@@ -45,6 +45,12 @@ Allowance allow(AppContext &context, Right right, QWidget *parent)
     return allowAll(context, {right}, parent);
 }
 
+Allowance allowPricesOf(AppContext &context, InvoiceKind kind, QWidget *parent)
+{
+    const bool pricedAtCost = rulesOf(kind).unitPrice == PriceField::Purchase;
+    return allowAll(context, pricedAtCost ? QList<Right>{Right::SeeCosts} : QList<Right>{}, parent);
+}
+
 Allowance allowAll(AppContext &context, const QList<Right> &rights, QWidget *parent)
 {
     Session &session = context.session;

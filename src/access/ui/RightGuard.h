@@ -1,6 +1,7 @@
 // The screens' check of a right, with a supervisor's name and password allowing one action on the spot.
 #pragma once
 
+#include "books/InvoiceKind.h"
 #include "kernel/AppContext.h"
 #include "values/Rights.h"
 
@@ -33,6 +34,9 @@ Allowance allow(AppContext &context, Right right, QWidget *parent);
 // All of them: one supervisor who has every one the user lacks allows them together.
 Allowance allowAll(AppContext &context, const QList<Right> &rights, QWidget *parent);
 bool hasRight(const AppContext &context, Right right);
+// A purchase and its return are priced at what the goods cost the shop: their registers,
+// lists and lines need the right to see costs; sales and their returns need none.
+Allowance allowPricesOf(AppContext &context, InvoiceKind kind, QWidget *parent);
 
 // The supervisor's name and password, asked on the spot.
 class SupervisorDialog : public QDialog {

@@ -27,7 +27,7 @@ namespace bazarnova {
 namespace {
 
 constexpr double kPreviewZoom = 0.75;
-constexpr int kLastChange = int(Change::Overridden);
+constexpr int kLastChange = int(Change::SellerAdded);
 
 } // namespace
 

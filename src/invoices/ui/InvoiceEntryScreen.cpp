@@ -680,6 +680,7 @@ void InvoiceEntryScreen::tender()
     if (dialog.exec() != QDialog::Accepted)
         return;
     TenderDone done{dialog.cashKept(), dialog.payments()};
+    m_tendered = dialog.figures();
     m_amounts.setPaid(done.cash);
     m_received->setText(amountText(done.cash));
     showAmounts();
@@ -694,6 +695,9 @@ void InvoiceEntryScreen::tender()
 
 void InvoiceEntryScreen::storeAndClose(PrintAnswer print, const TenderDone *tender)
 {
+    // A tender whose store failed is not what a later store without it prints.
+    if (!tender)
+        m_tendered.reset();
     m_grid->commitEdit();
     const InvoiceHeader header = headerFromFields();
     if (!m_invoice.grid.hasGoods()) {
@@ -895,6 +899,13 @@ bool InvoiceEntryScreen::printSale(bool openDrawer)
     sale.grid = stored.value().grid;
     sale.cashier = m_context.session.currentUser();
     sale.time = QTime::currentTime().toString(QStringLiteral("hh:mm"));
+    if (m_tendered) {
+        sale.paidOtherwise = m_tendered->others;
+        if (m_tendered->cash + m_tendered->change > 0) {
+            sale.tendered = m_tendered->cash + m_tendered->change;
+            sale.change = m_tendered->change;
+        }
+    }
     if (const std::optional<qint64> party = sale.header.party) {
         // A known customer's address and telephone print with the name.
         QSqlQuery found = m_context.books.make<PartyRows>(PartyKind::Customer).findByCode(QString::number(*party));

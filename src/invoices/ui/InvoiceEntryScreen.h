@@ -93,6 +93,8 @@ private:
         QList<TenderPayment> payments;
     };
     void storeAndClose(PrintAnswer print = PrintAnswer::Ask, const TenderDone *tender = nullptr);
+    // The cash handed over and the change of the sale's tender, for its receipt.
+    std::optional<TenderFigures> m_tendered;
     // True when the drawer's pulse went with the receipt.
     bool offerPrint(bool openDrawer);
     bool printSale(bool openDrawer);

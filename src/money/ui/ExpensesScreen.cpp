@@ -3,6 +3,7 @@
 #include "books/Books.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/Shifts.h"
 #include "printing/ReportOutput.h"
 #include "values/Dates.h"
 #include "widgets/AmountEdit.h"
@@ -12,6 +13,7 @@
 #include "widgets/Screen.h"
 #include "widgets/SearchableList.h"
 
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -55,6 +57,12 @@ ExpenseDialog::ExpenseDialog(AppContext &context, ExpenseStore &store, QWidget *
     form->addRow(QStringLiteral("تاريخ:"), m_date);
     form->addRow(QStringLiteral("مبلغ:"), m_amount);
     form->addRow(QStringLiteral("شرح:"), m_description);
+    if (const std::optional<QString> till = ShiftSettings::keptTill(context.settings)) {
+        m_fromTill = new QCheckBox(ExpenseTexts::FromTill.arg(*till), this);
+        m_fromTill->setObjectName(QStringLiteral("fromTill"));
+        m_fromTill->setChecked(true);
+        form->addRow(QString(), m_fromTill);
+    }
     layout->addLayout(form);
     QPushButton *saveButton = screenButton(CommandTexts::SaveNew, QStringLiteral("save"), this);
     QPushButton *cancel = screenButton(CommandTexts::Cancel, QStringLiteral("cancel"), this);
@@ -79,6 +87,8 @@ bool ExpenseDialog::addExpense()
 {
     m_changing.reset();
     setWindowTitle(CommandTexts::Add);
+    if (m_fromTill)
+        m_fromTill->setEnabled(true);
     m_amount->clear();
     m_description->clear();
     return exec() == QDialog::Accepted;
@@ -88,6 +98,9 @@ bool ExpenseDialog::changeExpense(const Expense &expense)
 {
     m_changing = expense.key;
     setWindowTitle(CommandTexts::Change);
+    // A change never moves cash again: a correction of the drawer is a movement of the shift.
+    if (m_fromTill)
+        m_fromTill->setEnabled(false);
     m_date->setDateText(expense.entry.date);
     m_amount->setAmount(expense.entry.price);
     m_description->setText(expense.entry.description);
@@ -108,7 +121,9 @@ void ExpenseDialog::save()
         stored = m_store.change(*m_changing, entry.value());
         m_savedKey = *m_changing;
     } else {
-        const Outcome<qint64> added = m_store.add(entry.value());
+        const Outcome<qint64> added = m_store.add(entry.value(), m_fromTill && m_fromTill->isChecked()
+                                                                     ? ShiftSettings::keptTill(m_context.settings)
+                                                                     : std::nullopt);
         stored = added ? succeeded() : Status::failure(added);
         m_savedKey = added.valueOr(0);
     }

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+class QCheckBox;
 class QLineEdit;
 
 namespace bazarnova {
@@ -43,6 +44,7 @@ private:
     JalaliDateEdit *m_date;
     AmountEdit *m_amount;
     QLineEdit *m_description;
+    QCheckBox *m_fromTill = nullptr; // where the till keeps shifts: the cash comes out of its drawer
 };
 
 // "هزينه ها": the expenses of a date range, found by description while the user types;

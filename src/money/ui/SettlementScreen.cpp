@@ -4,6 +4,7 @@
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
+#include "money/Shifts.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
 #include "printing/ReportOutput.h"
@@ -83,6 +84,8 @@ SettlementScreen::SettlementScreen(AppContext &context, InvoiceKind kind,
                                    const std::function<Outcome<SettledInvoice>(Settlements &)> &read, QWidget *parent)
     : QDialog(parent), m_context(context), m_settlements(context.books.make<Settlements>())
 {
+    if (const std::optional<QString> till = ShiftSettings::keptTill(context.settings))
+        m_settlements.keepShiftsOf(*till);
     setUpScreen(this, QStringLiteral("settlementScreen"), SettlementScreenTexts::Caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     const Outcome<SettledInvoice> invoice = read(m_settlements);

@@ -2,10 +2,13 @@
 #include "printing/ui/ReportPreview.h"
 
 #include "kernel/Messages.h"
+#include "printing/ListReport.h"
 #include "printing/ReportPainter.h"
 #include "printing/ui/ReportPageView.h"
 #include "values/Dates.h"
 #include "widgets/KeyboardLayout.h"
+#include "widgets/ListExport.h"
+#include "widgets/ListGrid.h"
 
 #include <QAction>
 #include <QDialog>
@@ -85,6 +88,24 @@ void exportPdf(const ReportPages &pages, QWidget *parent)
 
 } // namespace
 
+void ReportPreview::exportRows(const ReportPages &pages)
+{
+    const ReportLayout *layout = pages.layout();
+    if (!layout)
+        return;
+    const QList<ReportLayout::RowColumn> columns = layout->rowColumns();
+    QList<SheetColumn> sheetColumns;
+    for (const ReportLayout::RowColumn &column : columns)
+        sheetColumns << SheetColumn{column.title, column.summed};
+    const QStringList periods = pages.page(0).textsOf(ListReportBoxes::Period);
+    const ReportRows &rows = layout->rows();
+    exportSheetRows(pages.title(), periods.isEmpty() ? QString() : periods.first().trimmed(), sheetColumns,
+                    int(rows.rows.size()), [&](int row, int column) {
+                        const int field = columns[column].field;
+                        return field < 0 ? SheetValue::ofWhole(row + 1) : sheetValueOf(rows.rows.value(row, field));
+                    });
+}
+
 QString ReportPreview::proposedPdfPath(const QString &title, const QString &today)
 {
     QString name = (title.simplified() + QLatin1Char(' ') + today).trimmed();
@@ -137,6 +158,10 @@ void ReportPreview::preview(const ReportPages &pages, double zoom)
             dialog.accept();
     });
     add(PreviewTexts::SavePdf, QKeySequence::Save, [&] { exportPdf(pages, &dialog); });
+    // The report's rows to a sheet, on the key every list exports with; pages laid out
+    // beforehand (a sale, a chart) have no rows to give.
+    if (pages.layout())
+        add(PreviewTexts::SaveSheet, ListGrid::exportKey(), [&] { exportRows(pages); });
     tools->addSeparator();
     add(PreviewTexts::ZoomIn, QKeySequence::ZoomIn, [view] { view->setZoomFactor(view->zoomFactor() * 1.25); });
     add(PreviewTexts::ZoomOut, QKeySequence::ZoomOut, [view] { view->setZoomFactor(view->zoomFactor() / 1.25); });

@@ -10,6 +10,7 @@ namespace PreviewTexts {
 inline const QString Caption = QStringLiteral("پيش نمايش");
 inline const QString Print = QStringLiteral("چاپ (Ctrl+P)");
 inline const QString SavePdf = QStringLiteral("ذخيره به صورت PDF (Ctrl+S)");
+inline const QString SaveSheet = QStringLiteral("ذخيره در صفحه گسترده (F12)");
 inline const QString SavePdfCaption = QStringLiteral("ذخيره به صورت PDF");
 inline const QString ZoomIn = QStringLiteral("بزرگ نمايي (Ctrl++)");
 inline const QString ZoomOut = QStringLiteral("كوچك نمايي (Ctrl+-)");
@@ -34,6 +35,9 @@ public:
     // The PDF file proposed for a report: its title and today's date, in the user's
     // Documents folder (characters a file name cannot hold become "-").
     static QString proposedPdfPath(const QString &title, const QString &today);
+    // The report's rows as a list's export writes them (XLSX or CSV, the file asked for):
+    // the printed columns right to left, under the report's title and period.
+    static void exportRows(const ReportPages &pages);
 
 private:
     QWidget *m_parent;

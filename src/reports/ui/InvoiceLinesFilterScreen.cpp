@@ -1,5 +1,6 @@
 #include "reports/ui/InvoiceLinesFilterScreen.h"
 
+#include "access/ui/RightGuard.h"
 #include "kernel/Messages.h"
 #include "reports/InvoiceReports.h"
 #include "reports/ui/InvoiceLinesScreen.h"
@@ -41,6 +42,9 @@ void InvoiceLinesFilterScreen::becomeActive()
 void InvoiceLinesFilterScreen::report()
 {
     const InvoiceKind kind = kAllInvoiceKinds[std::max(0, m_kind->currentIndex())];
+    const Allowance allowed = allowPricesOf(m_context, kind, this);
+    if (!allowed)
+        return;
     InvoiceLinesScreen lines(m_context, kind, this);
     if (!lines.loadEveryLine()) {
         m_context.messages.showInfo(InvoiceReportTexts::NothingFound);

@@ -1,5 +1,6 @@
 #include "reports/ui/InvoiceListFilterScreen.h"
 
+#include "access/ui/RightGuard.h"
 #include "books/Books.h"
 #include "books/InvoiceRows.h"
 #include "invoices/ui/InvoiceRegister.h"
@@ -74,6 +75,9 @@ void InvoiceListFilterScreen::report()
         return;
     }
     const InvoiceKind kind = kAllInvoiceKinds[std::max(0, m_kind->currentIndex())];
+    const Allowance allowed = allowPricesOf(m_context, kind, this);
+    if (!allowed)
+        return;
     const Settlement status = kSettlementChoices[std::max(0, m_status->currentIndex())];
     const QString title = InvoiceReportTexts::listTitle(kind, status);
     const QString shop = m_context.session.settings().shopName;

@@ -20,17 +20,21 @@ namespace {
 constexpr double kPreviewZoom = 1.25;
 const QString kQuickSearch = QStringLiteral("جستجوي سريع براساس");
 
-QList<ListColumn> columnsOf(StockListing listing)
+QList<ListColumn> columnsOf(StockListing listing, Costs costs)
 {
-    if (listing == StockListing::Purchase)
-        return {{QStringLiteral("كد كالا"), StockListColumns::Code},
-                {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
-                {QStringLiteral("گروه"), StockListColumns::Group},
-                {QStringLiteral("موجودي"), StockListColumns::Stock, 0, kNumberAlignment, false, false, true},
-                {QStringLiteral("حداقل موجودي"), StockListColumns::MinStock, 0, kNumberAlignment},
-                {QStringLiteral("آخرين قيمت خريد(ريال)"), StockListColumns::LastPurchasePrice, 0, kNumberAlignment,
-                 false, true},
-                {QStringLiteral("فروشنده آخرين خريد"), StockListColumns::Seller}};
+    if (listing == StockListing::Purchase) {
+        QList<ListColumn> columns{
+            {QStringLiteral("كد كالا"), StockListColumns::Code},
+            {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
+            {QStringLiteral("گروه"), StockListColumns::Group},
+            {QStringLiteral("موجودي"), StockListColumns::Stock, 0, kNumberAlignment, false, false, true},
+            {QStringLiteral("حداقل موجودي"), StockListColumns::MinStock, 0, kNumberAlignment}};
+        if (costs == Costs::Shown)
+            columns.append({QStringLiteral("آخرين قيمت خريد(ريال)"), StockListColumns::LastPurchasePrice, 0,
+                            kNumberAlignment, false, true});
+        columns.append({QStringLiteral("فروشنده آخرين خريد"), StockListColumns::Seller});
+        return columns;
+    }
     return {{QStringLiteral("كد كالا"), StockListColumns::Code},
             {QStringLiteral("گروه"), StockListColumns::Group},
             {QStringLiteral("نام كالا"), StockListColumns::Name, 0, {}, true},
@@ -41,12 +45,16 @@ QList<ListColumn> columnsOf(StockListing listing)
 } // namespace
 
 StockScreen::StockScreen(AppContext &context, StockListing listing, QWidget *parent)
-    : QDialog(parent), m_context(context), m_listing(listing), m_stock(context.books.make<StockList>(listing))
+    : QDialog(parent)
+    , m_context(context)
+    , m_listing(listing)
+    , m_costs(context.session.rights().has(Right::SeeCosts) ? Costs::Shown : Costs::Hidden)
+    , m_stock(context.books.make<StockList>(listing))
 {
     const bool purchase = listing == StockListing::Purchase;
     setUpScreen(this, purchase ? QStringLiteral("purchaseListScreen") : QStringLiteral("stockScreen"),
                 purchase ? StockTexts::PurchaseCaption : StockTexts::Caption);
-    m_list = new SearchableList(columnsOf(listing), this);
+    m_list = new SearchableList(columnsOf(listing, m_costs), this);
     m_grid = m_list->grid();
     m_code = m_list->addCodeBox(m_list->addGroup(QStringLiteral("جستجو سريع براساس")), QStringLiteral("كد كالا:"),
                                 QStringLiteral("codeSearch"));
@@ -138,11 +146,12 @@ void StockScreen::print()
         return;
     const QString shop = m_context.session.settings().shopName;
     if (m_listing == StockListing::Purchase)
-        m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today()), kPreviewZoom);
+        m_context.reports.preview(purchaseListPages(listedRows(), shop, m_context.session.today(), m_costs),
+                                  kPreviewZoom);
     else
         m_context.reports.preview(stockListPages(listedRows(), shop,
                                                  m_stock.onlyLow() ? StockTexts::LowListTitle : StockTexts::ListTitle,
-                                                 m_context.session.today()),
+                                                 m_context.session.today(), m_costs),
                                   kPreviewZoom);
     becomeActive();
 }

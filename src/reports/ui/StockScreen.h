@@ -18,7 +18,8 @@ class SearchableList;
 // (F4), found by code, name or group while the user types (each box alone), and printed
 // with the stock's page totals. The same screen is the purchase list ("ليست خريد"): the
 // goods at or below their minimum with their last purchase price and seller, printed
-// as the list to buy by.
+// as the list to buy by. A user without the right to see costs sees neither the purchase
+// prices nor the stock's value, on the screen or on the page.
 class StockScreen : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
 
     AppContext &m_context;
     StockListing m_listing;
+    Costs m_costs;
     StockList m_stock;
     Listed m_listed = Listed::All;
     SearchableList *m_list;

@@ -14,6 +14,7 @@
 #include "kernel/ShopSettings.h"
 #include "money/ui/ChequeFilterScreen.h"
 #include "money/ui/ExpensesScreen.h"
+#include "money/ui/ShiftScreens.h"
 #include "reports/ui/InvoiceLinesFilterScreen.h"
 #include "reports/ui/InvoiceListFilterScreen.h"
 #include "reports/ui/ProfitChartScreen.h"
@@ -87,6 +88,11 @@ Menus::Menus(AppContext &context) : m_context(context)
     facilities.append({"about", "درباره\nبرنامه", "about", [this] { openAbout(); }});
     m_facilities = makeSubMenu(QStringLiteral("facilitiesMenu"), QStringLiteral("ساير امکانات"), facilities);
 
+    // The till: its shift (opening, cash in and out, X, the Z close) and the closes made.
+    m_till = makeSubMenu(QStringLiteral("tillMenu"), MenuTexts::Till,
+                         {{"tillShift", MenuTexts::TillShift, "cheque-expense", [this] { openShift(); }},
+                          {"zRegister", MenuTexts::ZRegister, "report", [this] { openZRegister(); }}});
+
     m_main = std::make_unique<MenuBar>(
         QStringLiteral("mainMenu"), MenuTexts::MainMenuTitle,
         sayingWhatIsNotReady(QList<MenuEntry>{
@@ -97,6 +103,8 @@ Menus::Menus(AppContext &context) : m_context(context)
             {"mainReport", "گزارش", "report", [this] { openSubMenu(*m_main, *m_reports); }},
             {"mainChart", "نمودار", "chart", [this] { openSubMenu(*m_main, *m_charts); }},
             {"mainFacilities", "ساير\nامکانات", "facilities", [this] { openSubMenu(*m_main, *m_facilities); }},
+            // After the older entries, so that their places (and the keys that reach them) stay.
+            {"mainTill", MenuTexts::Till, "sale", [this] { openSubMenu(*m_main, *m_till); }},
             {"mainExit", "خروج", "exit", [this] { exitSequence(); }},
         }));
     m_home = new HomeScreen(m_context,
@@ -170,7 +178,7 @@ void Menus::exitSequence()
         backup.offerFolders(m_context.settings, m_context.files);
         backup.exec();
         if (backup.restored())
-            m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+            m_context.books.read(recordRestore, m_context.session);
     }
     m_context.session.setExitPermitted(true);
     m_main->closeFromMenu();
@@ -186,7 +194,7 @@ void Menus::openBackupRestore()
     screen.exec();
     if (!screen.restored() || !m_context.database.isOpen())
         return;
-    m_context.books.read(recordEvent, JournalNote{Change::Restored, m_context.session.yearFilePath(), {}, {}});
+    m_context.books.read(recordRestore, m_context.session);
     // Restored books: their settings, and the screens kept with what they had read, go.
     m_context.session.setSettings(m_context.books.make<SettingsStore>().loginCache());
     m_expenses.reset();
@@ -217,6 +225,9 @@ void Menus::openParties(PartyKind kind)
 
 void Menus::openRegister(InvoiceKind kind)
 {
+    const Allowance allowed = allowPricesOf(m_context, kind, m_invoices.get());
+    if (!allowed)
+        return;
     InvoiceRegister screen(m_context, kind, m_invoices.get());
     screen.exec();
 }
@@ -261,6 +272,12 @@ void Menus::openChart(ChartPeriod period)
 
 void Menus::openStatement(StatementKind kind)
 {
+    // The purchases' account lists what the goods cost the shop.
+    const Allowance allowed =
+        allowAll(m_context, kind == StatementKind::Purchases ? QList<Right>{Right::SeeCosts} : QList<Right>{},
+                 m_reports.get());
+    if (!allowed)
+        return;
     StatementFilterScreen screen(m_context, kind, m_reports.get());
     screen.exec();
 }
@@ -310,6 +327,23 @@ void Menus::openChanges()
     if (!allowed)
         return;
     ChangesScreen screen(m_context, m_facilities.get());
+    screen.exec();
+}
+
+void Menus::openShift()
+{
+    const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
+    if (!till) {
+        m_context.messages.showInfo(ShiftScreenTexts::NotKept);
+        return;
+    }
+    ShiftScreen screen(m_context, *till, m_till.get());
+    screen.exec();
+}
+
+void Menus::openZRegister()
+{
+    ZRegisterScreen screen(m_context, m_till.get());
     screen.exec();
 }
 

@@ -34,6 +34,10 @@ inline const QString Help = QStringLiteral("راهنما");
 inline const QString MainMenuTitle = QStringLiteral("منوی اصلی");
 // The audit trail's report: who changed and deleted what.
 inline const QString Changes = QStringLiteral("تغييرات و\nحذف‌ها");
+// The till's menu: its shift and the register of its Z closes.
+inline const QString Till = QStringLiteral("صندوق");
+inline const QString TillShift = QStringLiteral("شيفت\nصندوق");
+inline const QString ZRegister = QStringLiteral("دفتر بستن\nشيفت");
 } // namespace MenuTexts
 
 // The main menu and its sub-menus. A sub-menu replaces the menu it came from until its
@@ -73,6 +77,8 @@ private:
     void openInvoiceLines();
     void openVatReport();
     void openTaxOutbox();
+    void openShift();
+    void openZRegister();
 
     AppContext &m_context;
     std::unique_ptr<MenuBar> m_main;
@@ -82,6 +88,7 @@ private:
     std::unique_ptr<MenuBar> m_charts;
     std::unique_ptr<MenuBar> m_facilities;
     std::unique_ptr<MenuBar> m_persons;
+    std::unique_ptr<MenuBar> m_till;
     HomeScreen *m_home = nullptr; // beside the main menu's entries, its child
     // Screens kept for the whole run, children of the menus above (declared after them,
     // so they go first).

@@ -5,6 +5,7 @@
 #include "kernel/FileChooser.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
+#include "money/ui/ShiftSettingsGroup.h"
 #include "tax/TaxIdentities.h"
 #include "tax/ui/TaxFields.h"
 #include "terminal/ui/TerminalSettingsGroup.h"
@@ -145,9 +146,10 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     receiptForm->addRow(SettingsTexts::Logo, logoRow);
     form->addRow(receiptBox);
     connect(addLogo, &QPushButton::clicked, this, &SettingsScreen::addLogo);
-    connect(removeLogo, &QPushButton::clicked, this, [this] {
+    connect(removeLogo, &QPushButton::clicked, this, [this, removeLogo] {
         m_logo->clear();
         m_chosenLogo = QByteArray();
+        removeLogo->setEnabled(false);
     });
 
     auto *signatureBox = new QGroupBox(QStringLiteral("نمونه امضاء فاکتور فروش"), this);
@@ -165,6 +167,8 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
     sideColumn->addWidget(signatureBox);
     m_terminal = new TerminalSettingsGroup(this);
     sideColumn->addWidget(m_terminal);
+    m_shifts = new ShiftSettingsGroup(this);
+    sideColumn->addWidget(m_shifts);
     columns->addLayout(sideColumn);
     m_tax = new TaxSettingsGroup(this);
     columns->addWidget(m_tax);
@@ -191,10 +195,20 @@ SettingsScreen::SettingsScreen(AppContext &context, QWidget *parent) : QDialog(p
         KeyboardLayout::switchOnEntry(latin, InputLanguage::English);
 
     m_chain = new FocusChain(this);
-    m_chain->setOrder({m_companyName, m_rows, m_paper, m_printStatus, m_heading, m_message, m_discountKind, m_webSite,
-                       m_goodsInsertion, m_goodsRepetition, m_scanCount, m_quickPrint, m_chequeDays, m_sms, m_email,
-                       m_address});
-    m_chain->setOnLastEnter([this] { save(); });
+    m_chain->setOrder({m_companyName,  m_rows,    m_paper,          m_printStatus,     m_heading,     m_message,
+                       m_discountKind, m_webSite, m_goodsInsertion, m_goodsRepetition, m_scanCount,   m_quickPrint,
+                       m_chequeDays,   m_sms,     m_email,          m_address,         m_receiptRoll, addLogo,
+                       removeLogo,     m_save});
+    // Enter on a logo button presses it; either way the logo is then done with, and Enter
+    // on the save button stores. Ctrl goes back to the other button.
+    for (QPushButton *logoButton : {addLogo, removeLogo})
+        m_chain->setEnterHandler(logoButton, [this, logoButton] {
+            logoButton->click();
+            m_save->setFocus(Qt::OtherFocusReason);
+            return true;
+        });
+    // Removing is offered only while there is a logo.
+    m_removeLogo = removeLogo;
     // The tax group keeps its own order: Enter in its last field stores too.
     m_taxChain = new FocusChain(this);
     m_taxChain->setOrder(m_tax->fields());
@@ -230,6 +244,7 @@ void SettingsScreen::load()
     m_sms->setText(settings.smsNumber);
     m_email->setText(settings.email);
     m_terminal->load(m_context.settings);
+    m_shifts->load(m_context.settings);
     m_signatureFlag = settings.signaturePrinted == 1;
     m_till->load(TillSettings::load(m_context.settings));
     QPixmap stored;
@@ -240,6 +255,7 @@ void SettingsScreen::load()
     QPixmap logo;
     logo.loadFromData(store.logo());
     showPicture(m_logo, logo);
+    m_removeLogo->setEnabled(!logo.isNull());
     m_tax->load(m_context.books.make<TaxSettingsStore>());
 }
 
@@ -255,6 +271,7 @@ void SettingsScreen::addLogo()
     shown.loadFromData(*bytes);
     showPicture(m_logo, shown);
     m_chosenLogo = bytes;
+    m_removeLogo->setEnabled(true);
 }
 
 void SettingsScreen::showSignature(const QPixmap &picture)
@@ -313,9 +330,11 @@ void SettingsScreen::save()
             return;
         }
     }
-    if (const std::optional<QString> problem = m_terminal->problem()) {
-        m_context.messages.showInfo(*problem);
-        return;
+    for (const std::optional<QString> &problem : {m_terminal->problem(), m_shifts->problem()}) {
+        if (problem) {
+            m_context.messages.showInfo(*problem);
+            return;
+        }
     }
     const Outcome<TillSettings> till = m_till->read();
     if (!till) {
@@ -351,6 +370,7 @@ void SettingsScreen::save()
         return;
     }
     m_terminal->save(m_context.settings);
+    m_shifts->save(m_context.settings);
     till.value().save(m_context.settings);
     // The next screen sees the new values at once.
     m_context.session.setSettings(store.load().value_or(settings));

@@ -18,6 +18,7 @@ class BoundedSpinBox;
 class FocusChain;
 class NumericEdit;
 class SelectOnlyComboBox;
+class ShiftSettingsGroup;
 class TerminalSettingsGroup;
 class TillSettingsBox;
 class TaxSettingsGroup;
@@ -85,6 +86,7 @@ private:
     QLineEdit *m_address;
     QLabel *m_signature;
     TerminalSettingsGroup *m_terminal = nullptr; // this till's card terminal
+    ShiftSettingsGroup *m_shifts = nullptr;      // this till's shifts
     TillSettingsBox *m_till;
     TaxSettingsGroup *m_tax;
     QPushButton *m_save;
@@ -93,6 +95,7 @@ private:
     std::optional<QByteArray> m_chosenSignature; // a picture file chosen while the screen is open
     bool m_signatureFlag = false;
     QLabel *m_logo;
+    QPushButton *m_removeLogo = nullptr;
     std::optional<QByteArray> m_chosenLogo; // chosen (or taken away: empty) while the screen is open
 };
 

@@ -7,6 +7,7 @@
 #include "support/EntryKeys.h"
 #include "support/FakeTerminalProcess.h"
 #include "support/ModalDriver.h"
+#include "support/ReportFiles.h"
 #include "support/SaleScene.h"
 #include "support/ScreenFixtures.h"
 #include "support/YearFileFixtures.h"
@@ -58,6 +59,8 @@ private slots:
     void tenders();
     void refundsAndTheShopsOwnCard();
     void aSaleIsStoredWithItsTender();
+    void theReceiptPrintsTheCashHandedOver_data();
+    void theReceiptPrintsTheCashHandedOver();
     void aKilledTenderLeavesItsCardPaymentToTheCashier();
 };
 
@@ -229,6 +232,58 @@ void TenderTest::aSaleIsStoredWithItsTender()
     QVERIFY2(shown.contains(PaymentKindTexts::CardDetails.arg("603799******1234", "100000000001")),
              qPrintable(shown.join('|')));
     QVERIFY(settlement.grab().save(outputPath("settlement-with-card.png")));
+}
+
+void TenderTest::theReceiptPrintsTheCashHandedOver_data()
+{
+    QTest::addColumn<QStringList>("script"); // on a total of 50,000
+    QTest::addColumn<QString>("handed");     // empty: the receipt has no such line
+    QTest::addColumn<QString>("change");
+    QTest::newRow("cash as proposed") << QStringList{"enter"} << "50,000"
+                                      << "0";
+    QTest::newRow("cash with change") << QStringList{"t:60000", "enter", "enter"} << "60,000"
+                                      << "10,000";
+    QTest::newRow("cash and card: no change from the card's share")
+        << QStringList{"t:25000", "enter", "enter"} << "25,000"
+        << "0";
+    QTest::newRow("all by card: no cash handed") << QStringList{"f7"} << QString() << QString();
+}
+
+// The receipt of a sale paid through the tender prints the cash handed over and the change
+// the tender counted, not the received box's amount.
+void TenderTest::theReceiptPrintsTheCashHandedOver()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QString, handed);
+    QFETCH(QString, change);
+    FakeTerminalProcess fake(FakeTerminalProcess::Line::Tcp);
+    QVERIFY(fake.ok());
+    SaleScene shop;
+    shop.settings.setValue(TerminalSettings::DriverKey, fake.driver());
+    shop.settings.setValue(TerminalSettings::AddressKey, fake.address());
+    ShopSettings settings = shop.session.settings();
+    settings.printPaper = 1;       // the receipt
+    settings.printDestination = 1; // printed without the preview
+    settings.quickSalePrint = 1;
+    QVERIFY(SettingsStore(shop.db()).save(settings).ok());
+    shop.session.setSettings(settings);
+    InvoiceEntryScreen screen(shop.context, InvoiceKind::Sale, EntryMode::Add);
+    QVERIFY(showActive(&screen));
+    screen.startAtGoods();
+    typeLine(screen, "1", {"2", ""}); // 2 × 20,000
+    typeLine(screen, "2", {"1", ""}); // 1 × 10,000
+    whenModalShown([&](QWidget *modal) { play(*static_cast<QDialog *>(modal), script); });
+    QVERIFY(showActive(&screen));
+    press(screen, Qt::Key_F6);
+    QCOMPARE(shop.reports.prints, 1);
+    const ReportPage &receipt = shop.reports.printed.first();
+    const QStringList shownHanded = receipt.textsOf("ReceiptTendered");
+    const QStringList shownChange = receipt.textsOf("ReceiptChange");
+    QCOMPARE(shownHanded, handed.isEmpty() ? QStringList() : QStringList{handed});
+    QCOMPARE(shownChange, change.isEmpty() ? QStringList() : QStringList{change});
+    QCOMPARE(receipt.textsOf("ReceiptPaid"), QStringList{"50,000"});
+    const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression("[^a-z]+"), "-");
+    QVERIFY(writePdfAndPictures(shop.reports.printed, QStringLiteral("tender-receipt-%1").arg(name), 80));
 }
 
 void TenderTest::aKilledTenderLeavesItsCardPaymentToTheCashier()

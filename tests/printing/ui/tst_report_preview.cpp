@@ -3,17 +3,23 @@
 #include "printing/ui/ReportPageView.h"
 #include "printing/ui/ReportPreview.h"
 #include "support/ModalDriver.h"
+#include "support/YearFileFixtures.h"
 #include "widgets/ApplicationLook.h"
+#include "widgets/ListExport.h"
+#include "widgets/ListGrid.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace bazarnova;
 using bazarnova::test::whenModalShown;
@@ -25,6 +31,7 @@ private slots:
     void previewDrawsMixedTextAsTheImageDoes();
     void aLongReportIsPaintedAPageAtATime();
     void aChartsBarsNameTheirAmounts();
+    void theReportsRowsSaveAsASheetByTheListsKey();
 };
 
 void ReportPreviewTest::previewShowsThePagesAtTheZoom()
@@ -197,6 +204,97 @@ void ReportPreviewTest::aChartsBarsNameTheirAmounts()
     // The first month's bar stands at the right.
     const QList<ReportPainter::ChartBar> bars = ReportPainter::chartBars(page.charts.first());
     QVERIFY(bars[0].column.left() > bars[1].column.left());
+}
+
+namespace {
+
+// The file asked for is the one given; the shop's name and the message are kept.
+struct GivenSheetFile : SheetDestination {
+    QString path;
+    QString suggested;
+    QString told;
+    QString chooseSheetFile(const QString &suggestedName) override
+    {
+        suggested = suggestedName;
+        return path;
+    }
+    QString shopName() const override { return QStringLiteral("فروشگاه نور"); }
+    void tell(const QString &message) override { told = message; }
+};
+
+QStringList csvLines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+// F12 in the preview saves the report's rows as a list's F12 does: the printed columns
+// right to left under their headings, numbers as numbers, the title and period, the total;
+// pages laid out beforehand (a sale) have no such command.
+void ReportPreviewTest::theReportsRowsSaveAsASheetByTheListsKey()
+{
+    applyApplicationLook(*qApp);
+    ReportRows rows;
+    rows.fields = {"Name", "Count", "Price"};
+    for (int i = 1; i <= 50; ++i)
+        rows.rows.append({QStringLiteral("کالا %1").arg(i), i % 2 ? "1.5" : "2", qint64(1000) * i});
+    ReportLayout layout(listReport({{"رديف", "[Line#]", 12},
+                                    {"نام\nكالا", "Name", 80},
+                                    {"تعداد", "Count", 20, ColumnFormat::Quantity},
+                                    {"مبلغ", "Price", 40, ColumnFormat::Amount, true}}),
+                        rows);
+    layout.setText("Memo3", "فهرست كالا");
+    layout.setText(ListReportBoxes::Period, ListReportTexts::period("1405/09/01", "1405/09/30"));
+    const ReportPages pages(std::move(layout));
+    QVERIFY(pages.count() >= 2);
+
+    QTemporaryDir dir;
+    GivenSheetFile destination;
+    destination.path = dir.filePath("report.csv");
+    SheetDestination::install(&destination);
+    QStringList captions;
+    whenModalShown([&](QWidget *modal) {
+        for (QAction *action : modal->findChild<QToolBar *>()->actions())
+            if (action->shortcut() == ListGrid::exportKey())
+                captions << action->text();
+        modal->grab().save(bazarnova::test::outputPath("preview-with-sheet-export.png"));
+        QTest::keyClick(modal, Qt::Key_F12);
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    ReportPreview preview;
+    preview.preview(pages, 1);
+    QCOMPARE(captions, QStringList{PreviewTexts::SaveSheet.section(" (", 0, 0)});
+    QCOMPARE(destination.suggested, QStringLiteral("فهرست كالا.xlsx"));
+    QCOMPARE(destination.told, ListExportTexts::Saved.arg(50).arg("report.csv"));
+    const QStringList lines = csvLines(destination.path);
+    QCOMPARE(lines.size(), 2 + 50 + 1);
+    QCOMPARE(lines[0], QStringLiteral("فروشگاه نور - فهرست كالا - از تاريخ: 1405/09/01 تا تاريخ: 1405/09/30"));
+    QCOMPARE(lines[1], QStringLiteral("رديف,نام كالا,تعداد,مبلغ"));
+    QCOMPARE(lines[2], QStringLiteral("1,کالا 1,1.5,1000"));
+    QCOMPARE(lines[51], QStringLiteral("50,کالا 50,2,50000"));
+    QCOMPARE(lines[52], QStringLiteral("جمع,,,1275000"));
+
+    // A sale's pages come laid out: no rows to save, and no command for it.
+    captions.clear();
+    destination.told.clear();
+    whenModalShown([&](QWidget *modal) {
+        for (QAction *action : modal->findChild<QToolBar *>()->actions())
+            if (action->shortcut() == ListGrid::exportKey())
+                captions << action->text();
+        QTest::keyClick(modal, Qt::Key_F12);
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    preview.preview(pages.all(), 1);
+    SheetDestination::install(nullptr);
+    QVERIFY(captions.isEmpty());
+    QVERIFY(destination.told.isEmpty());
 }
 
 QTEST_MAIN(ReportPreviewTest)

@@ -6,6 +6,8 @@
 #include "data/YearSchemas.h"
 #include "data/YearTransfer.h"
 #include "demo/DemoYear.h"
+#include "money/Shifts.h"
+#include "money/ui/ShiftScreens.h"
 #include "shell/ui/Menus.h"
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
@@ -80,6 +82,8 @@ const QHash<QString, QList<NextStep>> kNextSteps{
     {QStringLiteral("customersStatementFilter"), {{"debtors", Qt::Key_Return}}},
     {QStringLiteral("invoiceLinesFilter"), {{"purchases", Qt::Key_Return}}},
     {QStringLiteral("chequeFilter"), {{"register", Qt::Key_Return}}},
+    // The till keeps shifts and has one open: cash in and out, and the Z close.
+    {QStringLiteral("shiftScreen"), {{"cashIn", Qt::Key_F3}, {"cashOut", Qt::Key_F4}, {"zClose", Qt::Key_F10}}},
 };
 
 // The pictures of the tour on the server are kept beside those of a year file.
@@ -257,6 +261,7 @@ private slots:
     void initTestCase() { applyApplicationLook(*qApp); }
     void initTestCase_data() { addBackendRows(); }
     void everyMenuEntryOpensAScreenOrSaysItIsNotReady();
+    void theOpenShiftDialogFits();
 };
 
 void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
@@ -279,6 +284,13 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
         QCOMPARE(app.database.openOnServer(shop->location(), YearSchemas::schemaFor(1405)),
                  YearDatabase::OpenStatus::Opened);
     }
+
+    // The till keeps shifts: one closed with a difference, and one open.
+    app.settings.setValue(ShiftSettings::KeepKey, true);
+    Shifts shifts = app.context.books.make<Shifts>();
+    QVERIFY(shifts.open(ShiftSettings::DefaultName, AppFixture::Admin, app.session.today(), "08:00", 500000));
+    QVERIFY(shifts.close(ShiftSettings::DefaultName, ZCount{498000, {}, 0, QStringLiteral("سكه")}, "20:00"));
+    QVERIFY(shifts.open(ShiftSettings::DefaultName, AppFixture::Admin, app.session.today(), "08:00", 500000));
 
     Menus menus(app.context);
     MenuBar &main = menus.mainMenu();
@@ -305,17 +317,56 @@ void ScreenTourTest::everyMenuEntryOpensAScreenOrSaysItIsNotReady()
     }
     qInfo().noquote() << "screens:" << screens.join(", ");
     // The screens built so far are all reached from the menus.
-    for (const char *expected :
-         {"mainInvoice-invoicePurchase", "mainInvoice-invoiceSale", "mainFacilities-settings",
-          "mainFacilities-goodsCoding", "mainFacilities-personsCoding-customerCoding", "mainFacilities-passwords",
-          "mainFacilities-about", "mainStock", "mainChequeExpense-expenses", "mainChequeExpense-expenses-new",
-          "mainChequeExpense-expenses-change", "mainChart-monthlyChart", "mainChart-yearlyChart",
-          "mainReport-reportPurchasesAccount", "mainReport-reportCustomerAccount",
-          "mainReport-reportCustomerAccount-debtors", "mainReport-reportInvoices", "mainReport-reportInvoiceDetails",
-          "mainReport-reportInvoiceDetails-purchases"})
+    for (const char *expected : {"mainInvoice-invoicePurchase",
+                                 "mainInvoice-invoiceSale",
+                                 "mainFacilities-settings",
+                                 "mainFacilities-goodsCoding",
+                                 "mainFacilities-personsCoding-customerCoding",
+                                 "mainFacilities-passwords",
+                                 "mainFacilities-about",
+                                 "mainStock",
+                                 "mainChequeExpense-expenses",
+                                 "mainChequeExpense-expenses-new",
+                                 "mainChequeExpense-expenses-change",
+                                 "mainChart-monthlyChart",
+                                 "mainChart-yearlyChart",
+                                 "mainReport-reportPurchasesAccount",
+                                 "mainReport-reportCustomerAccount",
+                                 "mainReport-reportCustomerAccount-debtors",
+                                 "mainReport-reportInvoices",
+                                 "mainReport-reportInvoiceDetails",
+                                 "mainReport-reportInvoiceDetails-purchases",
+                                 "mainTill-tillShift",
+                                 "mainTill-tillShift-cashIn",
+                                 "mainTill-tillShift-cashOut",
+                                 "mainTill-tillShift-zClose",
+                                 "mainTill-zRegister"})
         QVERIFY2(screens.contains(QLatin1String(expected)), expected);
     // The moves between a folder's year file and the server are there on the server only.
     QCOMPARE(screens.contains(QStringLiteral("mainFacilities-yearMoves")), currentBackend() == Backend::Server);
+}
+
+// Opening a shift is reached only where none is open, which the tour's till is not.
+void ScreenTourTest::theOpenShiftDialogFits()
+{
+    AppFixture app;
+    app.settings.setValue(ShiftSettings::KeepKey, true);
+    ShiftScreen screen(app.context, ShiftSettings::DefaultName);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QStringList faults;
+    bool seen = false;
+    whenModalShown([&](QWidget *dialog) {
+        seen = dialog && dialog->objectName() == QLatin1String("openShiftDialog");
+        if (dialog) {
+            dialog->grab().save(outputPath(QStringLiteral("tour-%1mainTill-tillShift-open.png").arg(serverPrefix())));
+            faults << captionAndSizeFaults(dialog, QStringLiteral("mainTill-tillShift-open"));
+            qobject_cast<QDialog *>(dialog)->reject();
+        }
+    });
+    QTest::keyClick(screen.focusWidget() ? screen.focusWidget() : &screen, Qt::Key_F2);
+    QVERIFY(seen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
 }
 
 QTEST_MAIN(ScreenTourTest)

@@ -32,9 +32,10 @@ QString bitmapFile(const QTemporaryDir &dir, const QString &name)
     return path;
 }
 
-const QStringList kEnterOrder{"companyName",  "rows",    "paper",          "printStatus",     "heading",   "message",
-                              "discountKind", "webSite", "goodsInsertion", "goodsRepetition", "scanCount", "quickPrint",
-                              "chequeDays",   "sms",     "email",          "address"};
+const QStringList kEnterOrder{
+    "companyName", "rows",           "paper",           "printStatus", "heading",    "message",    "discountKind",
+    "webSite",     "goodsInsertion", "goodsRepetition", "scanCount",   "quickPrint", "chequeDays", "sms",
+    "email",       "address",        "receiptRoll",     "addLogo",     "save"};
 
 } // namespace
 
@@ -48,6 +49,7 @@ private slots:
     void signatureFilesByExtension_data();
     void signatureFilesByExtension();
     void removedSignatureIsNoLongerPrinted();
+    void logoIsChosenAndRemovedWithKeysAlone();
     void typedRowCountBeyondTheLimitsIsRefused_data();
     void typedRowCountBeyondTheLimitsIsRefused();
 };
@@ -86,7 +88,7 @@ void SettingsScreenTest::enterWalksEveryFieldAndTheLastSaves()
         QTest::keyClick(focused, Qt::Key_Return);
     }
     QCOMPARE(visited, kEnterOrder);
-    QCOMPARE(screen.result(), int(QDialog::Accepted)); // Enter in the last field saved
+    QCOMPARE(screen.result(), int(QDialog::Accepted)); // Enter on the last, the save button, saved
     QCOMPARE(SettingsStore(app.db()).load()->shopName, QStringLiteral("فروشگاه نور"));
     QCOMPARE(SettingsStore(app.db()).load()->smsNumber, QStringLiteral("0912"));
 
@@ -170,6 +172,62 @@ void SettingsScreenTest::removedSignatureIsNoLongerPrinted()
     QCOMPARE(scalar(app.db(), "SELECT V_Emza FROM Settings").toInt(), 0);
     QCOMPARE(app.session.settings().signaturePrinted, 0);
     QVERIFY(!SettingsStore(app.db()).signature().isEmpty()); // kept, just not printed
+}
+
+// The roll and the logo's buttons are in the Enter chain: Enter on "add" chooses a picture
+// and goes on to saving; Ctrl from there reaches "remove", offered only while there is a logo.
+void SettingsScreenTest::logoIsChosenAndRemovedWithKeysAlone()
+{
+    AppFixture app;
+    QTemporaryDir dir;
+    app.files.answers.enqueue(bitmapFile(dir, "logo.bmp"));
+    SettingsScreen screen(app.context);
+    QVERIFY(showActive(&screen));
+    auto *roll = screen.findChild<SelectOnlyComboBox *>("receiptRoll");
+    auto *add = screen.findChild<QPushButton *>("addLogo");
+    auto *remove = screen.findChild<QPushButton *>("removeLogo");
+    auto *save = screen.findChild<QPushButton *>("save");
+    QVERIFY(!remove->isEnabled()); // no logo yet
+    auto *address = screen.findChild<QLineEdit *>("address");
+    address->setFocus();
+    QTest::keyClick(address, Qt::Key_Return);
+    QVERIFY(roll->hasFocus());
+    QTest::keyClick(roll, Qt::Key_Down); // 80 mm
+    QTest::keyClick(roll, Qt::Key_Return);
+    QVERIFY(add->hasFocus());
+    QTest::keyClick(add, Qt::Key_Return);
+    QVERIFY(!screen.findChild<QLabel *>("logo")->pixmap().isNull());
+    screen.grab().save(outputPath("settings-logo-chosen.png")); // scrolled to the focus
+    QVERIFY(remove->isEnabled());
+    QVERIFY(save->hasFocus());
+    QTest::keyClick(save, Qt::Key_Control);
+    QVERIFY(remove->hasFocus());
+    QTest::keyClick(remove, Qt::Key_Control);
+    QVERIFY(add->hasFocus());
+    QTest::keyClick(add, Qt::Key_Control);
+    QVERIFY(roll->hasFocus());
+    // Saved with the logo and the roll by Enter alone.
+    QTest::keyClick(roll, Qt::Key_Return);
+    QTest::keyClick(add, Qt::Key_Return); // no file given: the logo stays
+    QTest::keyClick(save, Qt::Key_Return);
+    QCOMPARE(screen.result(), int(QDialog::Accepted));
+    QVERIFY(!SettingsStore(app.db()).logo().isEmpty());
+    QCOMPARE(SettingsStore(app.db()).load()->receiptRoll, 80);
+
+    SettingsScreen again(app.context);
+    QVERIFY(showActive(&again));
+    auto *removeAgain = again.findChild<QPushButton *>("removeLogo");
+    auto *saveAgain = again.findChild<QPushButton *>("save");
+    QVERIFY(removeAgain->isEnabled());
+    saveAgain->setFocus();
+    QTest::keyClick(saveAgain, Qt::Key_Control);
+    QVERIFY(removeAgain->hasFocus());
+    QTest::keyClick(removeAgain, Qt::Key_Return);
+    QVERIFY(again.findChild<QLabel *>("logo")->pixmap().isNull());
+    QVERIFY(!removeAgain->isEnabled());
+    QVERIFY(saveAgain->hasFocus());
+    QTest::keyClick(saveAgain, Qt::Key_Return);
+    QVERIFY(SettingsStore(app.db()).logo().isEmpty());
 }
 
 void SettingsScreenTest::typedRowCountBeyondTheLimitsIsRefused_data()

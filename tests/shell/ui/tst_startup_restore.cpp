@@ -1,4 +1,6 @@
 // The start over a file that is not a year file: the cause said, this year's backup offered.
+#include "audit/AuditTrail.h"
+#include "books/AuditRows.h"
 #include "data/OpenFailure.h"
 #include "data/YearDatabase.h"
 #include "kernel/Session.h"
@@ -78,6 +80,17 @@ void StartupRestoreTest::aFileThatIsNoYearFileCanBeRestored()
     QCOMPARE(connection.isOpen(), restore);
     if (restore)
         QCOMPARE(scalar(connection.connection(), "SELECT COUNT(*) FROM Data_FactKh1").toInt(), 1);
+    if (!restore)
+        return;
+    // The restore is in the restored books' trail, by no one (no one has logged in yet),
+    // chained after what the backup's trail held, and no journal is left attached.
+    const QList<AuditEntry> entries = AuditRows(connection.connection()).find({});
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.last().change, int(Change::Restored));
+    QCOMPARE(entries.last().user, QString());
+    QCOMPARE(entries.last().after, AuditTexts::BeforeLogin);
+    QVERIFY(verifyChain(connection.connection(), ChainScope::Whole).intact());
+    QCOMPARE(journalOf(connection.connection()), nullptr);
 }
 
 QTEST_MAIN(StartupRestoreTest)
