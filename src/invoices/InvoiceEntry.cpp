@@ -59,6 +59,8 @@ ScanPlacement placeScannedGoods(LineGrid &grid, int row, const GoodsItem &goods,
     }
     if (outgoing && goods.stock <= Quantity())
         return {-1, false, true};
+    if (row < 0)
+        return {};
     placeGoods(grid, row, goods);
     GridLine &line = grid.row(row);
     line.count = count;

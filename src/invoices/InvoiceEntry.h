@@ -36,6 +36,9 @@ inline const QString UnknownGoods = QStringLiteral("كالايي با اين ن�
 // Digits scanned or typed into an empty goods name that are no goods' barcode or code.
 inline const QString StoreCashSale = QStringLiteral("ثبت فروش نقدي");
 inline const QString UnknownBarcode = QStringLiteral("كالايي با اين بارکد يا کد در انبار ثبت نشده است");
+// A scan with every row of the invoice filled and no row more allowed (%1 the rows, %2 the goods).
+inline const QString NoRowForScan =
+    QStringLiteral("همه %1 رديف فاكتور پر است و رديف ديگري افزوده نميشود؛ كالاي «%2» ثبت نشد");
 // A scanner's digits and Enter in the discount box: taken back, nothing discounted.
 inline const QString ScanInDiscount =
     QStringLiteral("بارکد در جعبه تخفيف پذيرفته نميشود؛ براي افزودن كالا به جدول برگرديد");
@@ -58,6 +61,7 @@ void placeGoods(LineGrid &grid, int row, const GoodsItem &goods);
 // count to that row; otherwise the row takes them as a pick does, with the count. The
 // stock on hand bounds the count of the outgoing kinds as it bounds a typed one: the
 // count then becomes the stock (overStock), and goods with nothing in stock take no row.
+// A row of -1 is none free: the goods are only counted on a row of their own, if any.
 struct ScanPlacement {
     int row = -1;            // the row that took the goods; -1: none did
     bool addedToRow = false; // counted on an earlier row of the same goods

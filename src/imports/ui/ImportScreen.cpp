@@ -14,11 +14,12 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSettings>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -50,31 +51,28 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
     m_file->setObjectName(QStringLiteral("fileName"));
     layout->addWidget(m_file);
 
-    auto *top = new QHBoxLayout;
-    auto *mappingBox = new QGroupBox(ImportScreenTexts::Mapping, this);
-    // Two columns of fields (down the first, then the second), so that a dozen fit a laptop's
-    // screen with room left for the rows' outcomes.
-    auto *mappingGrid = new QGridLayout(mappingBox);
-    const QList<ImportField> fields = importFields(target);
-    const qsizetype perColumn = (fields.size() + 1) / 2;
-    for (qsizetype index = 0; index < fields.size(); ++index) {
-        const ImportField field = fields.at(index);
+    // The settings down one side, in a scroll area the focus scrolls, and the rows' outcomes
+    // beside them at the whole height: a laptop at 1.5 scaling (910×512) shows a dozen
+    // fields and a page of outcomes at once.
+    auto *body = new QHBoxLayout;
+    auto *settings = new QWidget;
+    auto *settingsColumn = new QVBoxLayout(settings);
+    settingsColumn->setContentsMargins(0, 0, 0, 0);
+    auto *mappingBox = new QGroupBox(ImportScreenTexts::Mapping, settings);
+    auto *mappingForm = new QFormLayout(mappingBox);
+    for (const ImportField field : importFields(target)) {
         auto *column = new SelectOnlyComboBox(mappingBox);
         column->setObjectName(QStringLiteral("map_") + fieldKey(field));
-        auto *caption = new QLabel(fieldCaption(field) + QLatin1Char(':'), mappingBox);
-        caption->setBuddy(column);
-        const int row = int(index % perColumn);
-        const int at = int(index / perColumn) * 2;
-        mappingGrid->addWidget(caption, row, at);
-        mappingGrid->addWidget(column, row, at + 1);
+        // As wide whatever the file's titles, so the outcomes keep their room; the list shows them whole.
+        column->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        column->setMinimumContentsLength(18);
+        mappingForm->addRow(fieldCaption(field) + QLatin1Char(':'), column);
         m_columns.insert(field, column);
         connect(column, &QComboBox::currentIndexChanged, this, [this] { m_plan.reset(); });
     }
-    mappingGrid->setColumnStretch(1, 1);
-    mappingGrid->setColumnStretch(3, 1);
-    top->addWidget(mappingBox, 1);
+    settingsColumn->addWidget(mappingBox);
 
-    auto *optionsBox = new QGroupBox(ImportScreenTexts::Options, this);
+    auto *optionsBox = new QGroupBox(ImportScreenTexts::Options, settings);
     auto *optionsForm = new QFormLayout(optionsBox);
     if (target == ImportTarget::Goods) {
         m_match = SelectOnlyComboBox::withItems(QStringLiteral("matchBy"),
@@ -112,9 +110,19 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
             connect(box, &QComboBox::currentIndexChanged, this, [this] { m_plan.reset(); });
     if (m_makeGroups)
         connect(m_makeGroups, &QCheckBox::toggled, this, [this] { m_plan.reset(); });
-    top->addWidget(optionsBox, 1);
-    layout->addLayout(top);
+    settingsColumn->addWidget(optionsBox);
+    settingsColumn->addStretch(1);
+    auto *settingsArea = new QScrollArea(this);
+    settingsArea->setObjectName(QStringLiteral("settings"));
+    settingsArea->setWidget(settings);
+    settingsArea->setWidgetResizable(true);
+    settingsArea->setFrameShape(QFrame::NoFrame);
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsArea->setMinimumWidth(settings->sizeHint().width()
+                                  + settingsArea->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    body->addWidget(settingsArea);
 
+    auto *outcomesColumn = new QVBoxLayout;
     m_outcomes = new QTableWidget(0, 4, this);
     m_outcomes->setObjectName(QStringLiteral("outcomes"));
     m_outcomes->setHorizontalHeaderLabels({ImportTexts::Row, fieldCaption(ImportField::Name), ImportTexts::Outcome,
@@ -122,12 +130,18 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
     m_outcomes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_outcomes->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_outcomes->verticalHeader()->hide();
+    // The reason takes the width left and wraps, so that a narrow table still says it whole.
     m_outcomes->horizontalHeader()->setStretchLastSection(true);
+    m_outcomes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_outcomes->setWordWrap(true);
     m_outcomes->setAlternatingRowColors(true);
-    layout->addWidget(m_outcomes, 1);
+    outcomesColumn->addWidget(m_outcomes, 1);
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
-    layout->addWidget(m_summary);
+    m_summary->setWordWrap(true);
+    outcomesColumn->addWidget(m_summary);
+    body->addLayout(outcomesColumn, 1);
+    layout->addLayout(body, 1);
 
     const QList<ScreenCommand> commands{
         {ImportScreenTexts::ChooseFile, {Qt::Key_F3}, [this] { chooseFile(); }, "chooseFile"},
@@ -137,7 +151,7 @@ ImportScreen::ImportScreen(AppContext &context, ImportTarget target, QWidget *pa
         {CommandTexts::Cancel, {Qt::Key_Escape}, [this] { reject(); }, "close"}};
     layout->addLayout(commandButtons(this, commands));
     addScreenCommands(this, {m_outcomes}, commands);
-    resize(860, 760);
+    resize(960, 640);
 }
 
 QString ImportScreen::settingsGroup() const
@@ -250,7 +264,9 @@ void ImportScreen::showPlan()
         for (int column = 0; column < texts.size(); ++column)
             m_outcomes->setItem(index, column, new QTableWidgetItem(texts[column]));
     }
-    m_outcomes->resizeColumnsToContents();
+    for (int column = 0; column < m_outcomes->columnCount() - 1; ++column)
+        m_outcomes->resizeColumnToContents(column);
+    m_outcomes->resizeRowsToContents();
     m_summary->setText(plan.summary());
 }
 

@@ -447,6 +447,8 @@ ScanOutcome InvoiceEntryScreen::scanGoods(int row, const QString &digits)
     const ScanPlacement placed = placeScannedGoods(m_invoice.grid, row, *goods, count, settings.goodsRepeatable());
     if (placed.overStock)
         m_context.messages.showInfo(rulesOf(m_description.kind).overStock);
+    else if (placed.row < 0)
+        m_context.messages.showInfo(EntryTexts::NoRowForScan.arg(m_invoice.grid.rowCount()).arg(goods->name.trimmed()));
     if (placed.row < 0)
         return ScanOutcome::Refused;
     if (placed.addedToRow)

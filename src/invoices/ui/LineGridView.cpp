@@ -1,5 +1,6 @@
 #include "invoices/ui/LineGridView.h"
 
+#include "invoices/InvoiceEntry.h"
 #include "invoices/ScanInput.h"
 #include "kernel/Messages.h"
 #include "values/Amount.h"
@@ -184,8 +185,7 @@ QVariant LineGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     const GridField field = m_columns[index.column()].field;
-    if (role == Qt::DisplayRole && field == GridField::Name && index.row() == m_scanRow
-        && m_grid.row(index.row()).goods.isEmpty())
+    if (role == Qt::DisplayRole && field == GridField::Name && index.row() == m_scanRow)
         return m_scanText;
     if (role == Qt::DisplayRole)
         return text(index.row(), field);
@@ -320,13 +320,15 @@ void LineGridView::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        const bool burst = m_burst.enter(event->timestamp());
         if (!(event->modifiers() & ~Qt::KeypadModifier)) {
-            enter();
+            enter(burst);
             return;
         }
         event->ignore(); // Ctrl+Enter and the like are the screen's
         return;
     }
+    m_burst.typed(event->text(), event->timestamp());
     if (key == Qt::Key_Control) {
         m_ctrlAlone = true;
         return;
@@ -388,10 +390,11 @@ void LineGridView::type(const QString &text)
 {
     const GridField field = m_model->field(currentIndex().column());
     if (field == GridField::Name && m_editable && m_scanned) {
-        // Digits into an empty goods name are a scan (or a code), whether names are typed
-        // or not; a scanner on the Persian layout types Persian digits.
+        // Digits into a goods name are a scan (or a code), whether names are typed or not: over
+        // a filled name Enter tells a scanner from a name of digits typed over it. A scanner on
+        // the Persian layout types Persian digits.
         const std::optional<QString> digits = scannedDigits(text);
-        if (digits && (!m_scan.isEmpty() || !isFilled(currentLine(), GridField::Name))) {
+        if (digits && (!m_scan.isEmpty() || !m_typing || !isFilled(currentLine(), GridField::Name))) {
             setScan(m_scan + *digits);
             return;
         }
@@ -442,7 +445,7 @@ bool LineGridView::countWithinStock(int row, bool finishedToo)
     return false;
 }
 
-void LineGridView::enter()
+void LineGridView::enter(bool burst)
 {
     if (!m_editable)
         return;
@@ -454,7 +457,7 @@ void LineGridView::enter()
         moveTo(row, GridField::Name);
         return;
     case GridField::Name:
-        if (!m_scan.isEmpty() && lookUpScan(row))
+        if (!m_scan.isEmpty() && lookUpScan(row, burst))
             return;
         if (!isFilled(row, GridField::Name)) {
             m_model->setName(row, QString());
@@ -564,15 +567,51 @@ void LineGridView::afterLastColumn(int row)
         emit leftForward();
 }
 
-bool LineGridView::lookUpScan(int row)
+int LineGridView::rowForScan(int row)
+{
+    for (int other = row + 1; other < m_model->rowCount(); ++other)
+        if (!isFilled(other, GridField::Name))
+            return other;
+    if (m_model->addRow())
+        return m_model->rowCount() - 1;
+    for (int other = 0; other < row; ++other)
+        if (!isFilled(other, GridField::Name))
+            return other;
+    return -1;
+}
+
+bool LineGridView::lookUpScan(int row, bool burst)
 {
     const QString digits = takeScan();
-    const ScanOutcome outcome = m_scanned(row, digits);
+    int target = row;
+    if (isFilled(row, GridField::Name)) {
+        // Digits a person typed over a name, where names are typed, are the new name; a
+        // scan keeps the row's goods and goes on a row of its own.
+        if (m_policy.namesTyped && !burst) {
+            m_model->setName(row, digits);
+            m_nameTyped = true;
+            return false;
+        }
+        target = rowForScan(row);
+    }
+    const ScanOutcome outcome = m_scanned(target, digits);
     switch (outcome) {
     case ScanOutcome::TypedName:
-        m_model->setName(row, digits);
+        if (target == row) {
+            m_model->setName(row, digits);
+            m_nameTyped = true;
+            return false;
+        }
+        if (target < 0) {
+            m_messages.showInfo(EntryTexts::NoRowForScan.arg(m_model->rowCount()).arg(digits));
+            break;
+        }
+        // Goods named by these digits, scanned over other goods: named on a row of their
+        // own, where the next Enter looks them up.
+        moveTo(target, GridField::Name);
+        m_model->setName(target, digits);
         m_nameTyped = true;
-        return false;
+        return true;
     case ScanOutcome::Refused:
         break;
     case ScanOutcome::AddedToRow:
@@ -582,13 +621,13 @@ bool LineGridView::lookUpScan(int row)
     case ScanOutcome::PlacedOverStock:
     case ScanOutcome::Placed:
         // Scans go on past the last row: a row more for the next one, not the discount box.
-        if (row + 1 == m_model->rowCount())
+        if (target + 1 == m_model->rowCount())
             m_model->addRow();
         m_model->refresh();
         if (outcome == ScanOutcome::PlacedOverStock)
-            moveTo(row, GridField::Count);
+            moveTo(target, GridField::Count);
         else
-            completeLine(row); // on to the first price still to type, or the next row
+            completeLine(target); // on to the first price still to type, or the next row
         return true;
     }
     // The cell is ready for the next scan.

@@ -83,8 +83,8 @@ public:
     void refresh();
     // One empty row more at the end of the grid; false when it has as many as it may.
     bool addRow();
-    // Digits being scanned into a row's empty goods name: shown there, never a goods name
-    // of the line until they are looked up. An empty text shows nothing.
+    // Digits being scanned into a row's goods name: shown there (over a name it has), never
+    // a goods name of the line until they are looked up. An empty text shows nothing.
     void setScanText(int row, const QString &digits);
 
 private:
@@ -160,7 +160,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void enter();
+    // burst: the keys before this Enter came as a scanner types them.
+    void enter(bool burst = false);
     // Enter leaves a column of the row: on to the next column that needs typing, or the
     // line is completed.
     void advance(int row, GridField from);
@@ -176,7 +177,11 @@ private:
     bool isFilled(int row, GridField field) const;
     void afterLastColumn(int row);
     // Enter after a scan: true when it was dealt with, false to go on as with a typed name.
-    bool lookUpScan(int row);
+    // burst: the digits came as a scanner types them.
+    bool lookUpScan(int row, bool burst);
+    // Where a scan over a filled goods name goes: the first row after it with no goods, a
+    // row more, or (no row more allowed) an empty row above; -1: none.
+    int rowForScan(int row);
     void setScan(const QString &digits);
     // The text being scanned, taken out of the cell.
     QString takeScan();
@@ -189,7 +194,8 @@ private:
     LineGridModel *m_model;
     std::function<bool(int)> m_typedName;
     std::function<ScanOutcome(int, const QString &)> m_scanned;
-    QString m_scan; // digits typed into the current row's empty goods name
+    QString m_scan; // digits typed into the current row's goods name, to be looked up
+    KeyBurst m_burst;
     bool m_editable = true;
     bool m_typing = false;    // the current cell has been typed into since the cursor came
     bool m_nameTyped = false; // the goods name of the current row was typed, not picked

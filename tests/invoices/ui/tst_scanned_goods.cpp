@@ -152,6 +152,9 @@ private slots:
     void typedNamesStayWhereNamesAreTyped();
     void scansPastTheLastRowAddRows_data();
     void scansPastTheLastRowAddRows();
+    void scanOverAFilledLastRow_data();
+    void scanOverAFilledLastRow();
+    void scanWithEveryRowFilledIsSaid();
     void discountRefusesAScannersBurst_data();
     void discountRefusesAScannersBurst();
     void quickSaleStoresAsTheUsualWay();
@@ -369,6 +372,92 @@ void ScannedGoodsTest::scansPastTheLastRowAddRows()
     QCOMPARE(sale.scene.messages.texts().first(), InvoiceTexts::Stored);
     QCOMPARE(sale.scene.value("SELECT DT || '|' || count(*) FROM Data_FactKh1").toString(), QStringLiteral("0|1"));
     QCOMPARE(sale.scene.value("SELECT count(*) FROM Data_FactKh2 WHERE N1 <> ''").toInt(), scans);
+}
+
+void ScannedGoodsTest::scanOverAFilledLastRow_data()
+{
+    // The grid's one row typed by hand (قلم), the cursor on its goods name again, then دفتر scanned.
+    QTest::addColumn<InvoiceKind>("kind");
+    QTest::addColumn<QStringList>("cells"); // the line after its goods, as typed
+    QTest::addColumn<int>("insertion");     // the setting: 1 names picked, 0 typed
+    QTest::addColumn<int>("gap");           // between the scan's keys; 0: keys whose time is unknown
+    QTest::addColumn<GridField>("then");    // where the cursor waits on the scanned row
+    const QList<std::tuple<const char *, InvoiceKind, QStringList, GridField>> kinds{
+        {"sale", InvoiceKind::Sale, {"1", "10000"}, GridField::Name},
+        {"sale return", InvoiceKind::SaleReturn, {"1", "10000"}, GridField::Name},
+        // Its prices are typed: the cursor waits on the purchase price.
+        {"purchase", InvoiceKind::Purchase, {"1", "7000", "10000"}, GridField::PurchasePrice},
+        {"purchase return", InvoiceKind::PurchaseReturn, {"1", "7000"}, GridField::Name}};
+    for (const auto &[name, kind, cells, then] : kinds) {
+        QTest::addRow("%s, names picked", name) << kind << cells << 1 << 0 << then;
+        // Digits over a typed name are a scan when they come at a scanner's pace.
+        QTest::addRow("%s, names typed", name) << kind << cells << 0 << 3 << then;
+    }
+}
+
+void ScannedGoodsTest::scanOverAFilledLastRow()
+{
+    QFETCH(InvoiceKind, kind);
+    QFETCH(QStringList, cells);
+    QFETCH(int, insertion);
+    QFETCH(int, gap);
+    QFETCH(GridField, then);
+    ScanSale entry(withSettings([&](ShopSettings &s) {
+                       s.invoiceRows = 1;
+                       s.goodsInsertion = insertion;
+                   }),
+                   kind);
+    QVERIFY(showActive(&entry.screen));
+    entry.screen.startAtGoods();
+    typeLine(entry.screen, "2", cells);
+    // A purchase keeps the cursor on the last row; the others leave for the discount, and
+    // Ctrl takes it back to the goods name.
+    if (focusName(entry.screen) == QStringLiteral("discount"))
+        press(entry.screen, Qt::Key_Control);
+    for (int back = 0; back < 4 && cursor(entry.screen) != std::make_pair(0, GridField::Name); ++back)
+        press(entry.screen, Qt::Key_Control);
+    QCOMPARE(cursor(entry.screen), std::make_pair(0, GridField::Name));
+    QCOMPARE(cell(entry.screen, 0, GridField::Name), QStringLiteral("قلم"));
+    QVERIFY(entry.scene.messages.texts().isEmpty());
+
+    timedKeys(entry.screen.focusWidget(), Notebook, gap == 0 ? 0 : 500000, quint64(gap));
+    QCOMPARE(entry.scene.messages.texts(), QStringList());
+    // On a row of its own, with a row more for the next scan.
+    QCOMPARE(gridOf(entry.screen)->lineModel()->rowCount(), 3);
+    QCOMPARE(cell(entry.screen, 0, GridField::Name), QStringLiteral("قلم"));
+    QCOMPARE(cell(entry.screen, 0, GridField::Count), QStringLiteral("1"));
+    QCOMPARE(cell(entry.screen, 1, GridField::Name), QStringLiteral("دفتر"));
+    QCOMPARE(cell(entry.screen, 1, GridField::Count), QStringLiteral("1"));
+    QCOMPARE(cursor(entry.screen), std::make_pair(then == GridField::Name ? 2 : 1, then));
+    QCOMPARE(focusName(entry.screen), QStringLiteral("grid"));
+    QVERIFY(entry.screen.grab().save(
+        outputPath(QStringLiteral("scan-over-a-filled-row-%1.png").arg(QString::fromUtf8(QTest::currentDataTag())))));
+}
+
+void ScannedGoodsTest::scanWithEveryRowFilledIsSaid()
+{
+    // As many rows as an invoice may have, each scanned; then a scan on the last.
+    ScanSale sale(withSettings([](ShopSettings &s) {
+        s.invoiceRows = LineGrid::kMaxRows;
+        s.goodsRepetition = 0;
+    }));
+    sale.scene.exec("UPDATE Data_Anbar SET NumberK = 1000, BNumberK = 1000");
+    QVERIFY(showActive(&sale.screen));
+    for (int i = 0; i < LineGrid::kMaxRows; ++i)
+        scan(sale.screen, QStringLiteral("4"));
+    QCOMPARE(focusName(sale.screen), QStringLiteral("discount"));
+    press(sale.screen, Qt::Key_Control);
+    const int last = LineGrid::kMaxRows - 1;
+    for (int back = 0; back < 4 && cursor(sale.screen) != std::make_pair(last, GridField::Name); ++back)
+        press(sale.screen, Qt::Key_Control);
+    QCOMPARE(cursor(sale.screen), std::make_pair(last, GridField::Name));
+    scan(sale.screen, Notebook);
+    QCOMPARE(sale.scene.messages.texts(),
+             QStringList{EntryTexts::NoRowForScan.arg(LineGrid::kMaxRows).arg(QStringLiteral("دفتر"))});
+    QCOMPARE(goodsLines(sale.screen).size(), LineGrid::kMaxRows);
+    QCOMPARE(cell(sale.screen, last, GridField::Name), QStringLiteral("پاك كن"));
+    QCOMPARE(cursor(sale.screen), std::make_pair(last, GridField::Name));
+    QCOMPARE(box(sale.screen, "total"), QStringLiteral("490,000"));
 }
 
 void ScannedGoodsTest::discountRefusesAScannersBurst_data()
