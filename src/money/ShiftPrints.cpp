@@ -49,6 +49,18 @@ QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &fi
     ReportTemplate page = listReport({{T::Item, QStringLiteral("Item"), width * 0.6},
                                       {T::Value, QStringLiteral("Value"), width * 0.4, ColumnFormat::Amount}},
                                      paper, ListTotals::None);
+    if (receipt) {
+        // A roll is one page as long as its rows: no page number, and the cashier's line
+        // takes the whole width instead of sharing it with one.
+        QList<ReportText> &texts = page.pageHeader.texts;
+        texts.removeIf([](const ReportText &text) {
+            return text.name == QLatin1String("Memo5") || text.name == ListReportBoxes::PageCount
+                   || text.name == ListReportBoxes::Period;
+        });
+        for (ReportText &text : texts)
+            if (text.name == QLatin1String("Memo4"))
+                text.rect.setLeft(5);
+    }
     ReportLayout layout(page, rows);
     layout.setText(QStringLiteral("Memo1"), shopName.trimmed());
     layout.setText(QStringLiteral("Memo3"), z ? T::ZTitle.arg(z->number).arg(shift.till) : T::XTitle.arg(shift.till));

@@ -86,8 +86,15 @@ void fillFigures(QTableWidget *table, const QList<std::pair<QString, qint64>> &l
 } // namespace
 
 void printShiftReport(AppContext &context, const ShiftRow &shift, const ShiftFigures &figures,
-                      const std::optional<ZCloseRow> &z)
+                      const std::optional<ZCloseRow> &z, const ShiftRollPrinter &roll)
 {
+    if (roll.print) {
+        const Status printed =
+            roll.print(shiftReportPages(shift, figures, z, context.session.settings().shopName, roll.paperWidth));
+        if (!printed)
+            context.messages.showInfo(printed.error());
+        return;
+    }
     const QList<ReportPage> pages =
         shiftReportPages(shift, figures, z, context.session.settings().shopName, /*A5*/ 148);
     if (context.messages.askYesNo(T::AskPreview))
@@ -169,7 +176,7 @@ void ShiftScreen::printX()
         m_context.messages.showInfo(ShiftTexts::NoOpenShift.arg(m_till));
         return;
     }
-    printShiftReport(m_context, *shift, figures.value(), std::nullopt);
+    printShiftReport(m_context, *shift, figures.value(), std::nullopt, m_roll);
 }
 
 void ShiftScreen::closeShift()
@@ -184,6 +191,7 @@ void ShiftScreen::closeShift()
     if (!allowed)
         return;
     ZCloseDialog dialog(m_context, m_shifts, m_till, figures.value(), this);
+    dialog.setRollPrinter(m_roll);
     dialog.exec();
     refresh();
 }
@@ -426,7 +434,7 @@ void ZCloseDialog::save()
     accept();
     if (m_context.messages.askYesNo(T::AskPrintZ.arg(m_stored))) {
         if (const std::optional<Shifts::ZReport> report = m_shifts.zReport(m_stored))
-            printShiftReport(m_context, report->shift, report->figures, report->z);
+            printShiftReport(m_context, report->shift, report->figures, report->z, m_roll);
     }
 }
 
@@ -518,7 +526,7 @@ void ZRegisterScreen::printCurrent()
     if (row < 0 || row >= m_closes.size())
         return;
     if (const std::optional<Shifts::ZReport> report = m_shifts.zReport(m_closes.at(row).number))
-        printShiftReport(m_context, report->shift, report->figures, report->z);
+        printShiftReport(m_context, report->shift, report->figures, report->z, m_roll);
 }
 
 void ZRegisterScreen::printList()

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QTableWidget;
@@ -14,6 +16,14 @@ namespace bazarnova {
 
 class JalaliDateEdit;
 class NumericEdit;
+struct ReportPage;
+
+// Where a till that prints its receipts raw sends its X and Z: laid out at the roll's
+// printed width and sent by print. Empty, they go to the usual printer on A5.
+struct ShiftRollPrinter {
+    double paperWidth = 0;
+    std::function<Status(const QList<ReportPage> &)> print;
+};
 
 namespace ShiftScreenTexts {
 inline const QString Caption = QStringLiteral("شيفت صندوق %1");
@@ -71,6 +81,7 @@ public:
     void moveCash(bool inward);
     void printX();
     void closeShift();
+    void setRollPrinter(ShiftRollPrinter roll) { m_roll = std::move(roll); }
 
 private:
     void refresh();
@@ -78,6 +89,7 @@ private:
     AppContext &m_context;
     QString m_till;
     Shifts m_shifts;
+    ShiftRollPrinter m_roll;
     QLabel *m_state;
     QTableWidget *m_figures;
 };
@@ -122,6 +134,7 @@ public:
                  QWidget *parent = nullptr);
     void save();
     qint64 storedNumber() const { return m_stored; }
+    void setRollPrinter(ShiftRollPrinter roll) { m_roll = std::move(roll); }
 
 private:
     // The count as typed, or the refusal of a note's count.
@@ -141,6 +154,7 @@ private:
     QLabel *m_difference;
     QLabel *m_card;
     qint64 m_stored = 0;
+    ShiftRollPrinter m_roll;
 };
 
 // The closes made, with their differences; searched by date, till and cashier. Enter or F5
@@ -152,10 +166,12 @@ public:
     void search();
     void printCurrent();
     void printList();
+    void setRollPrinter(ShiftRollPrinter roll) { m_roll = std::move(roll); }
 
 private:
     AppContext &m_context;
     Shifts m_shifts;
+    ShiftRollPrinter m_roll;
     JalaliDateEdit *m_from;
     JalaliDateEdit *m_to;
     QLineEdit *m_till;
@@ -165,8 +181,9 @@ private:
     QList<ZCloseRow> m_closes;
 };
 
-// Prints a shift's X (no Z) or its Z: asks whether to preview first.
+// Prints a shift's X (no Z) or its Z: on the till's roll when it has one, otherwise asks
+// whether to preview first.
 void printShiftReport(AppContext &context, const ShiftRow &shift, const ShiftFigures &figures,
-                      const std::optional<ZCloseRow> &z);
+                      const std::optional<ZCloseRow> &z, const ShiftRollPrinter &roll = {});
 
 } // namespace bazarnova

@@ -27,6 +27,7 @@
 #include "shell/ui/SettingsScreen.h"
 #include "shell/ui/UsersScreen.h"
 #include "tax/ui/TaxScreens.h"
+#include "till/Till.h"
 #include "till/ui/LabelPicker.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Screen.h"
@@ -339,6 +340,20 @@ void Menus::openChanges()
     screen.exec();
 }
 
+namespace {
+
+// The till's thermal printer for the X and Z, when it prints raw.
+ShiftRollPrinter shiftRollPrinter(AppContext &context)
+{
+    const TillSettings till = TillSettings::load(context.settings);
+    if (!printsRaw(till))
+        return {};
+    return {double(till.rollWidth),
+            [till](const QList<ReportPage> &pages) { return printOnReceiptPrinter(pages, till); }};
+}
+
+} // namespace
+
 void Menus::openShift()
 {
     const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
@@ -347,12 +362,14 @@ void Menus::openShift()
         return;
     }
     ShiftScreen screen(m_context, *till, m_till.get());
+    screen.setRollPrinter(shiftRollPrinter(m_context));
     screen.exec();
 }
 
 void Menus::openZRegister()
 {
     ZRegisterScreen screen(m_context, m_till.get());
+    screen.setRollPrinter(shiftRollPrinter(m_context));
     screen.exec();
 }
 

@@ -108,6 +108,8 @@ private slots:
     void theCloseAsksForItsRight();
     void theRegisterSearchesAndPrints();
     void theSettingsGroupKeepsTheTillsChoice();
+    void aTillThatPrintsRawGetsItsXOnTheRoll_data();
+    void aTillThatPrintsRawGetsItsXOnTheRoll();
 };
 
 void ShiftScreensTest::aShiftByKeysFromOpenToZ()
@@ -302,6 +304,37 @@ void ShiftScreensTest::theRegisterSearchesAndPrints()
     QCOMPARE(page.textsOf("Field0"), (QStringList{"1", "2", "3"}));
     QCOMPARE(page.textsOf("Field6"), (QStringList{"0", "5,000", "-2,000"}));
     QVERIFY(ReportPainter::writePdf(scene.reports.printed, shotsFolder() + QStringLiteral("/z-register.pdf")));
+}
+
+void ShiftScreensTest::aTillThatPrintsRawGetsItsXOnTheRoll_data()
+{
+    QTest::addColumn<bool>("printerAnswers");
+    QTest::newRow("printed") << true;
+    QTest::newRow("printer off") << false;
+}
+
+void ShiftScreensTest::aTillThatPrintsRawGetsItsXOnTheRoll()
+{
+    QFETCH(bool, printerAnswers);
+    ShiftScene scene;
+    QVERIFY(scene.shifts.open(Till, scene.session.currentUser(), scene.session.today(), "08:00", 100000));
+    ShiftScreen screen(scene.context, Till);
+    QList<ReportPage> sent;
+    screen.setRollPrinter(ShiftRollPrinter{80, [&](const QList<ReportPage> &pages) {
+                                               sent = pages;
+                                               return printerAnswers ? succeeded()
+                                                                     : failed(QStringLiteral("چاپگر خاموش است"));
+                                           }});
+    QVERIFY(showActive(&screen));
+    // No question of a preview: the roll is the till's printer.
+    press(&screen, Qt::Key_F5);
+    QVERIFY(scene.reports.printed.isEmpty());
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().paper.width(), 80.0);
+    QCOMPARE(sent.first().textsOf("Memo3"), QStringList{ShiftPrintTexts::XTitle.arg(Till)});
+    // One page as long as its rows: no page number beside the cashier's line.
+    QVERIFY(sent.first().textsOf("Memo5").isEmpty());
+    QCOMPARE(scene.messages.lastText(), printerAnswers ? QString() : QStringLiteral("چاپگر خاموش است"));
 }
 
 void ShiftScreensTest::theSettingsGroupKeepsTheTillsChoice()
