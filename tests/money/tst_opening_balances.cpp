@@ -9,6 +9,7 @@
 #include "money/Settlements.h"
 #include "reports/AccountStatement.h"
 #include "support/AppFixture.h"
+#include "support/ShopYears.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 #include "values/Amount.h"
@@ -29,30 +30,16 @@ constexpr int kNewYear = 1405;
 
 // A shop's books of 1404 (a year file, or a year schema of a shop's server database) with
 // customer 1 and seller 1, rolled over into 1405 as the start does.
-class TwoYears {
+class TwoYears : public ShopYears {
 public:
-    explicit TwoYears(Backend backend) : m_backend(backend)
+    explicit TwoYears(Backend backend) : ShopYears(backend, kLastYear)
     {
-        const QString stored = QStringLiteral("not-a-real-hash");
-        if (backend == Backend::Server) {
-            m_shop = std::make_unique<ShopServer>();
-            if (!YearSchemas(m_shop->location()).createFresh(kLastYear, AppFixture::Admin, stored))
-                qFatal("last year's schema not made");
-        } else if (!m_folder.files().createFresh(kLastYear, AppFixture::Admin, stored)) {
-            qFatal("last year's file not made");
-        }
-        open(m_last, kLastYear);
         execOrFail(last(), "INSERT INTO Data_cust (R, Code, Name, Family) VALUES (1, 1, 'علي', 'رضايي')");
         execOrFail(last(), "INSERT INTO Data_Person (R, Code, Name, Family) VALUES (1, 1, 'حسن', 'کريمي')");
     }
 
-    QSqlDatabase last() const { return m_last.connection(); }
-    QSqlDatabase next() const { return m_next.connection(); }
-    Backend backend() const { return m_backend; }
-    QString lastYearsSource() const
-    {
-        return m_backend == Backend::Server ? YearSchemas::schemaFor(kLastYear) : m_folder.pathFor(kLastYear);
-    }
+    QString lastYearsSource() const { return sourceOf(kLastYear); }
+    QString lastYearsFile() const { return fileOf(kLastYear); }
 
     // An invoice of last year of the party (customer for sales and their returns, seller
     // for purchases and theirs), paid `paid` at the till.
@@ -83,56 +70,23 @@ public:
         return scalar(last(), "SELECT MAX(R) FROM CheckBank").toLongLong();
     }
 
+    // Into 1405, checking that nothing of 1404 was written.
     void rollOver()
     {
         const QString before = everyTable(last());
-        m_last.closeDatabase();
-        const Status rolled = m_backend == Backend::Server
-                                  ? YearSchemas(m_shop->location()).rollOverYear(kNewYear, yearEndSteps())
-                                  : m_folder.files().rollOverYear(kNewYear, yearEndSteps());
-        if (!rolled)
-            qFatal("the year did not roll over");
-        open(m_last, kLastYear);
-        open(m_next, kNewYear);
+        ShopYears::rollOver(kNewYear);
         if (everyTable(last()) != before)
             qFatal("the rollover wrote last year's books");
     }
 
     // The new year made fresh, as a new installation's, with last year closed: what a
     // carrying step then reads of last year it reads through next().
-    void makeFreshNewYear()
-    {
-        m_last.closeDatabase();
-        const QString stored = QStringLiteral("not-a-real-hash");
-        if (!(m_backend == Backend::Server
-                  ? YearSchemas(m_shop->location()).createFresh(kNewYear, AppFixture::Admin, stored)
-                  : m_folder.files().createFresh(kNewYear, AppFixture::Admin, stored)))
-            qFatal("the new year not made");
-        open(m_next, kNewYear);
-    }
-    QString lastYearsFile() const { return m_folder.pathFor(kLastYear); }
+    void makeFreshNewYear() { makeFresh(kNewYear); }
 
     // The new year rolled over in its turn into the year after it, which next() then is.
-    void rollOverAgain()
-    {
-        m_next.closeDatabase();
-        const Status rolled = m_backend == Backend::Server
-                                  ? YearSchemas(m_shop->location()).rollOverYear(kNewYear + 1, yearEndSteps())
-                                  : m_folder.files().rollOverYear(kNewYear + 1, yearEndSteps());
-        if (!rolled)
-            qFatal("the year after did not roll over");
-        open(m_next, kNewYear + 1);
-    }
+    void rollOverAgain() { ShopYears::rollOver(kNewYear + 1); }
 
 private:
-    void open(YearDatabase &database, int year) const
-    {
-        const YearDatabase::OpenStatus opened =
-            m_backend == Backend::Server ? database.openOnServer(m_shop->location(), YearSchemas::schemaFor(year))
-                                         : database.open(m_folder.pathFor(year));
-        if (opened != YearDatabase::OpenStatus::Opened)
-            qFatal("a year did not open");
-    }
     static QString everyTable(const QSqlDatabase &db)
     {
         QString rows;
@@ -140,12 +94,6 @@ private:
             rows += tableRows(db, table) + "--\n";
         return rows;
     }
-
-    Backend m_backend;
-    TempYearFolder m_folder;
-    std::unique_ptr<ShopServer> m_shop;
-    YearDatabase m_last{QStringLiteral("lastYear")};
-    YearDatabase m_next{QStringLiteral("newYear")};
 };
 
 // "code:balance" of each party a statement of the new year lists.

@@ -3,6 +3,7 @@
 #include "books/TaxRows.h"
 #include "data/YearSchemas.h"
 #include "support/AppFixture.h"
+#include "support/ShopYears.h"
 #include "support/TestServer.h"
 #include "support/YearFileFixtures.h"
 #include "tax/TaxOutbox.h"
@@ -22,24 +23,12 @@ constexpr int kLastYear = 1404; // Esfand 1404 has 29 days: its last 12 begin on
 constexpr int kNewYear = 1405;
 
 // A shop's books of 1404 on a year file or a server's schema, rolled over as the start does.
-class TaxYears {
+class TaxYears : public ShopYears {
 public:
-    explicit TaxYears(Backend backend) : m_backend(backend)
+    explicit TaxYears(Backend backend) : ShopYears(backend, kLastYear)
     {
-        const QString stored = QStringLiteral("not-a-real-hash");
-        if (backend == Backend::Server) {
-            m_shop = std::make_unique<ShopServer>();
-            if (!YearSchemas(m_shop->location()).createFresh(kLastYear, AppFixture::Admin, stored))
-                qFatal("last year's schema not made");
-        } else if (!m_folder.files().createFresh(kLastYear, AppFixture::Admin, stored)) {
-            qFatal("last year's file not made");
-        }
-        open(m_last, kLastYear);
         execOrFail(last(), "UPDATE Settings SET MemoryId = 'A11T1X', VatOn = 1");
     }
-
-    QSqlDatabase last() const { return m_last.connection(); }
-    QSqlDatabase next() const { return m_next.connection(); }
 
     void addTaxInvoice(qint64 serial, qint64 code, const QString &date, int state) const
     {
@@ -56,35 +45,6 @@ public:
         if (!query.exec())
             qFatal("tax invoice not added");
     }
-
-    void rollOver(int year)
-    {
-        m_last.closeDatabase();
-        m_next.closeDatabase();
-        const Status rolled = m_backend == Backend::Server
-                                  ? YearSchemas(m_shop->location()).rollOverYear(year, yearEndSteps())
-                                  : m_folder.files().rollOverYear(year, yearEndSteps());
-        if (!rolled)
-            qFatal("the year did not roll over");
-        open(m_last, year - 1);
-        open(m_next, year);
-    }
-
-private:
-    void open(YearDatabase &database, int year) const
-    {
-        const YearDatabase::OpenStatus opened =
-            m_backend == Backend::Server ? database.openOnServer(m_shop->location(), YearSchemas::schemaFor(year))
-                                         : database.open(m_folder.pathFor(year));
-        if (opened != YearDatabase::OpenStatus::Opened)
-            qFatal("a year did not open");
-    }
-
-    Backend m_backend;
-    TempYearFolder m_folder;
-    std::unique_ptr<ShopServer> m_shop;
-    YearDatabase m_last{QStringLiteral("lastYear")};
-    YearDatabase m_next{QStringLiteral("newYear")};
 };
 
 QStringList serialsOf(const QList<TaxOutboxRow> &rows)
