@@ -190,6 +190,17 @@ int GoodsRows::lowStockCount() const
     return query.value(0).toInt();
 }
 
+QList<qint64> GoodsRows::lowStockCodes() const
+{
+    QSqlQuery query =
+        BoundStatement(QStringLiteral("SELECT Code FROM Data_Anbar WHERE ") + lowStockCondition() + " ORDER BY Code")
+            .run(m_db);
+    QList<qint64> codes;
+    while (query.next())
+        codes << query.value(0).toLongLong();
+    return codes;
+}
+
 QStringList GoodsRows::namesAtMinimum(const QStringList &goodsNames, bool low) const
 {
     BoundStatement statement(QStringLiteral("SELECT DISTINCT Name, Code FROM Data_Anbar"));

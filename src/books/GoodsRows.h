@@ -110,6 +110,8 @@ public:
     // file is 3. Goods without a minimum never run low.
     static QString lowStockCondition();
     int lowStockCount() const;
+    // The codes of the goods at or below their minimum, in code order.
+    QList<qint64> lowStockCodes() const;
     // The goods of these names with a minimum whose stock is (or is not) at or below it, in code order.
     QStringList namesAtMinimum(const QStringList &names, bool low) const;
 

@@ -19,6 +19,11 @@ int LowStock::count() const
     return GoodsRows(m_db).lowStockCount();
 }
 
+QList<qint64> LowStock::codes() const
+{
+    return GoodsRows(m_db).lowStockCodes();
+}
+
 QStringList LowStock::namesOf(const QSqlDatabase &db, const QStringList &goodsNames, bool low)
 {
     return GoodsRows(db).namesAtMinimum(goodsNames, low);

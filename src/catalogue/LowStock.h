@@ -25,6 +25,8 @@ public:
 
     // How many goods are at or below their minimum.
     int count() const;
+    // Their codes, in code order.
+    QList<qint64> codes() const;
 
     // Goods across a store: taken before it, watch() keeps the goods of these names that
     // are above their minimum; reached() after it names those of them at or below it now.

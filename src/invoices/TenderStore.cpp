@@ -5,32 +5,15 @@
 #include "values/Amount.h"
 
 #include <QDateTime>
-#include <QHash>
 
 namespace bazarnova {
 
 TenderStore::TenderStore(QSqlDatabase db)
-    : m_db(std::move(db))
-    , m_invoices(m_db)
-    , m_payments(m_db)
-    , m_settled(m_db)
-    , m_cards(m_db)
-    , m_shifts(m_db)
-    , m_settlements(m_db)
+    : m_db(std::move(db)), m_invoices(m_db), m_payments(m_db), m_settled(m_db), m_cards(m_db), m_shifts(m_db)
 {
 }
 
 namespace {
-
-ShiftEntryRole shiftRoleOf(InvoiceKind kind)
-{
-    return kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;
-}
-
-QString stampNow()
-{
-    return QDateTime::currentDateTime().toString(Qt::ISODate);
-}
 
 } // namespace
 
@@ -82,8 +65,8 @@ Status TenderStore::storeNew(const InvoiceHeader &prepared, const LineGrid &grid
     const bool inShift = inShiftFor(prepared.kind);
     if (inShift && !m_shifts.openShift(m_till))
         return failed(ShiftTexts::NoOpenShift.arg(m_till));
-    const ShiftEntryRole role = shiftRoleOf(prepared.kind);
-    const QString stamp = stampNow();
+    const ShiftEntryRole role = tenderShiftRole(prepared.kind);
+    const QString stamp = tenderStamp();
     InvoiceHeader header = prepared;
     header.paid = figures.cash;
     header.remainder = prepared.total - figures.cash;
@@ -119,7 +102,7 @@ Status TenderStore::storeChange(const InvoiceHeader &prepared, const LineGrid &g
         return stored;
     const int type = int(header.kind);
     if (Status kept =
-            storePayments(operation, type, header.code, paidOn, payments, false, shiftRoleOf(header.kind), {});
+            storePayments(operation, type, header.code, paidOn, payments, false, tenderShiftRole(header.kind), {});
         !kept)
         return kept;
     if (!m_settled.writeRemainder(operation, type, header.code, figures.rest))
@@ -127,39 +110,5 @@ Status TenderStore::storeChange(const InvoiceHeader &prepared, const LineGrid &g
     return operation.commit();
 }
 
-Status TenderStore::storeSettlement(const SettledInvoice &invoice, qint64 cashKept,
-                                    const QList<TenderPayment> &payments, const QString &paidOn)
-{
-    Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
-    if (!operation.begin())
-        return operation.failure();
-    const bool inShift = inShiftFor(invoice.kind);
-    if (inShift && !m_shifts.openShift(m_till))
-        return failed(ShiftTexts::NoOpenShift.arg(m_till));
-    QList<KindPayment> rows;
-    QHash<int, std::optional<qint64>> journals; // by the row's place: the card's approval
-    if (cashKept > 0)
-        rows << KindPayment{PaymentKind::Cash, cashKept, {}, {}};
-    for (const TenderPayment &payment : payments) {
-        if (payment.kind == PaymentKind::Card && !payment.journal)
-            return failed(MessageTexts::OperationFailed);
-        journals.insert(int(rows.size()), payment.journal);
-        rows << KindPayment{payment.kind, payment.amount, payment.reference, tenderDetails(payment)};
-    }
-    const int type = storedTypeOf(invoice);
-    const QString stamp = stampNow();
-    int place = 0;
-    const Status paid =
-        m_settlements.payInKinds(invoice, paidOn, rows, [&](Operation &joined, const KindPayment &payment, qint64 key) {
-            const std::optional<qint64> journal = journals.value(place++);
-            return (!journal || m_cards.tie(joined, *journal, type, invoice.code, key))
-                   && (!inShift
-                       || m_shifts.record(joined, m_till, shiftRoleOf(invoice.kind), payment.kind, payment.amount, type,
-                                          invoice.code, stamp));
-        });
-    if (!paid)
-        return paid;
-    return operation.commit();
-}
 
 } // namespace bazarnova

@@ -1,15 +1,14 @@
-// An invoice stored with its tender (new, or changed), or an open invoice settled by one: the invoice, its card and
-// transfer payments, and its remainder, in one transaction.
+// An invoice stored with its tender (new, or changed): the invoice, its card and transfer payments, and its
+// remainder, in one transaction.
 #pragma once
 
 #include "books/PaymentRows.h"
 #include "books/SettledInvoiceRows.h"
 #include "data/Operation.h"
 #include "invoices/InvoiceStore.h"
-#include "invoices/Tender.h"
 #include "money/CardPayments.h"
-#include "money/Settlements.h"
 #include "money/Shifts.h"
+#include "money/Tender.h"
 
 #include <QSqlDatabase>
 
@@ -31,12 +30,6 @@ public:
     // cash kept is its paid amount, the card and transfer payments rows dated paidOn.
     Status storeChange(const InvoiceHeader &header, const LineGrid &grid, const LoadedInvoice &loaded, qint64 cashKept,
                        const QList<TenderPayment> &payments, const QString &paidOn);
-    // An open invoice (or opening balance) settled by a tender of at most its remainder:
-    // the cash kept and each card and transfer payment a settlement row dated paidOn;
-    // whatever is left stays owing. With a till keeping shifts, a sale's or a sale
-    // return's payments belong to its open shift, as the sale's own do.
-    Status storeSettlement(const SettledInvoice &invoice, qint64 cashKept, const QList<TenderPayment> &payments,
-                           const QString &paidOn);
     // What a changed invoice's tender splits: its total less the payments it keeps.
     static qint64 changeTenderTotal(qint64 total, const LoadedInvoice &loaded);
     qint64 storedCode() const { return m_invoices.storedCode(); }
@@ -62,7 +55,6 @@ private:
     SettledInvoiceRows m_settled;
     CardPayments m_cards;
     Shifts m_shifts;
-    Settlements m_settlements;
     QString m_till;
 };
 

@@ -4,6 +4,7 @@
 #include "money/CardPayments.h"
 #include "money/Settlements.h"
 #include "money/Shifts.h"
+#include "money/TenderSettlement.h"
 #include "reports/AccountStatement.h"
 #include "support/SaleScene.h"
 
@@ -157,8 +158,9 @@ void TenderStoreTest::settledByATender()
     // The sale stored with 10,000 received: 30,000 open.
     QVERIFY(scene.tenders.storeNew(scene.sale.header, scene.sale.grid, 10000, {}));
     Shifts shifts(scene.db());
+    TenderSettlement settling(scene.db());
     if (!shift.isEmpty())
-        scene.tenders.keepShiftsOf(QStringLiteral("1"));
+        settling.keepShiftsOf(QStringLiteral("1"));
     if (shift == "open")
         QVERIFY(shifts.open("1", "admin", "1405/09/24", "1405-09-24T08:00:00", 100000));
     Settlements settlements(scene.db());
@@ -169,7 +171,7 @@ void TenderStoreTest::settledByATender()
     if (transfer > 0)
         payments << TenderPayment{PaymentKind::Transfer, transfer, QStringLiteral("778"), {}, std::nullopt};
     const QString before = scene.books();
-    const Status stored = scene.tenders.storeSettlement(invoice, cash, payments, QStringLiteral("1405/09/26"));
+    const Status stored = settling.store(invoice, cash, payments, QStringLiteral("1405/09/26"));
     QCOMPARE(stored.error(), refusal);
     if (!refusal.isEmpty()) {
         QCOMPARE(scene.books(), before);

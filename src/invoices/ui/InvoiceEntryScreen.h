@@ -3,10 +3,10 @@
 #include "access/ui/RightGuard.h"
 #include "invoices/InvoiceEntry.h"
 #include "invoices/InvoiceStore.h"
-#include "invoices/Tender.h"
 #include "invoices/ui/EntryDescription.h"
 #include "invoices/ui/LineGridView.h"
 #include "kernel/AppContext.h"
+#include "money/Tender.h"
 
 #include <QDialog>
 

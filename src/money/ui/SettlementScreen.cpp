@@ -1,14 +1,14 @@
 #include "money/ui/SettlementScreen.h"
 
 #include "books/Books.h"
-#include "invoices/TenderStore.h"
-#include "invoices/ui/TenderDialog.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "money/MoneyPrints.h"
 #include "money/Shifts.h"
+#include "money/TenderSettlement.h"
 #include "money/ui/ChequeRegister.h"
 #include "money/ui/PaymentDialog.h"
+#include "money/ui/TenderDialog.h"
 #include "printing/ReportOutput.h"
 #include "terminal/PaymentTerminal.h"
 #include "values/Amount.h"
@@ -240,11 +240,10 @@ void SettlementScreen::payByTender(QWidget *over)
     dialog.letRestStayOwing();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    TenderStore store = m_context.books.make<TenderStore>();
+    TenderSettlement store = m_context.books.make<TenderSettlement>();
     if (shifts)
         store.keepShiftsOf(*till);
-    if (const Status stored =
-            store.storeSettlement(m_invoice, dialog.cashKept(), dialog.payments(), m_context.session.today());
+    if (const Status stored = store.store(m_invoice, dialog.cashKept(), dialog.payments(), m_context.session.today());
         !stored)
         m_context.messages.showInfo(stored.error());
 }

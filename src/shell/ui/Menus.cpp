@@ -9,6 +9,7 @@
 #include "data/YearDatabase.h"
 #include "help/ui/HelpWindow.h"
 #include "invoices/ui/InvoiceRegister.h"
+#include "invoices/ui/LabelPicker.h"
 #include "kernel/Messages.h"
 #include "kernel/Session.h"
 #include "kernel/ShopSettings.h"
@@ -28,7 +29,6 @@
 #include "shell/ui/UsersScreen.h"
 #include "tax/ui/TaxScreens.h"
 #include "till/Till.h"
-#include "till/ui/LabelPicker.h"
 #include "widgets/MenuBar.h"
 #include "widgets/Screen.h"
 

@@ -2,8 +2,8 @@
 // refusals.
 #include "books/TerminalPaymentRows.h"
 #include "invoices/ui/InvoiceEntryScreen.h"
-#include "invoices/ui/TenderDialog.h"
 #include "money/ui/SettlementScreen.h"
+#include "money/ui/TenderDialog.h"
 #include "support/EntryKeys.h"
 #include "support/FakeTerminalProcess.h"
 #include "support/ModalDriver.h"

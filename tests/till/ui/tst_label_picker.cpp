@@ -1,11 +1,11 @@
 // The label screen: goods and counts picked from a purchase, the low-stock list and the goods list, barcodes
 // given to goods without one, then the A4 sheet (read back with zbarimg) or the roll.
+#include "invoices/ui/LabelPicker.h"
 #include "printing/ReportPainter.h"
 #include "support/EntryKeys.h"
 #include "support/LowStockScene.h"
 #include "support/ScreenFixtures.h"
 #include "till/TillSettings.h"
-#include "till/ui/LabelPicker.h"
 
 #include <QLineEdit>
 #include <QProcess>

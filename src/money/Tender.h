@@ -3,6 +3,7 @@
 
 #include "books/InvoiceKind.h"
 #include "money/PaymentKinds.h"
+#include "money/Shifts.h"
 
 #include <QList>
 #include <QString>
@@ -56,5 +57,10 @@ std::optional<QString> checkTransferReference(const QString &typed);
 // Whether an invoice of the kind, of this party, may leave a rest owing: only a party of the
 // list (a sale's customer, a purchase's seller) has an account it is owed on.
 bool allowsCredit(InvoiceKind kind, std::optional<qint64> party);
+
+// The role in the till's shift of a tender's payments: a sale's return pays back.
+ShiftEntryRole tenderShiftRole(InvoiceKind kind);
+// The moment a tender's payments are stored, as the shift's entries keep it.
+QString tenderStamp();
 
 } // namespace bazarnova

@@ -1,11 +1,11 @@
-#include "till/ui/LabelPicker.h"
+#include "invoices/ui/LabelPicker.h"
 
 #include "books/Books.h"
+#include "catalogue/LowStock.h"
 #include "catalogue/ui/GoodsScreens.h"
 #include "invoices/InvoiceStore.h"
 #include "kernel/Messages.h"
 #include "printing/ReportOutput.h"
-#include "reports/StockReport.h"
 #include "till/TillSettings.h"
 #include "values/Amount.h"
 #include "widgets/NumericEdit.h"
@@ -158,10 +158,9 @@ void LabelPicker::addPurchase()
 
 void LabelPicker::addLowStock()
 {
-    QSqlQuery low = m_context.books.make<StockList>(StockListing::Purchase).all();
     int added = 0;
-    while (low.next())
-        if (const std::optional<GoodsItem> goods = m_goods.byCode(low.value(StockListColumns::Code).toLongLong())) {
+    for (const qint64 code : m_context.books.make<LowStock>().codes())
+        if (const std::optional<GoodsItem> goods = m_goods.byCode(code)) {
             addGoods(*goods, 1);
             ++added;
         }

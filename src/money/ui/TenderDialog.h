@@ -2,9 +2,9 @@
 // credit.
 #pragma once
 
-#include "invoices/Tender.h"
 #include "kernel/AppContext.h"
 #include "money/CardPayments.h"
+#include "money/Tender.h"
 
 #include <QDialog>
 

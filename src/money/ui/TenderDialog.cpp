@@ -1,5 +1,5 @@
 // The tender step's screen.
-#include "invoices/ui/TenderDialog.h"
+#include "money/ui/TenderDialog.h"
 
 #include "books/Books.h"
 #include "kernel/Messages.h"

@@ -1,8 +1,10 @@
 // The tender's arithmetic and its refusals.
-#include "invoices/Tender.h"
+#include "money/Tender.h"
 
 #include "money/CardPayments.h"
 #include "values/Amount.h"
+
+#include <QDateTime>
 
 namespace bazarnova {
 
@@ -47,6 +49,16 @@ std::optional<QString> checkTransferReference(const QString &typed)
 bool allowsCredit(InvoiceKind, std::optional<qint64> party)
 {
     return party.has_value() && *party > 0;
+}
+
+ShiftEntryRole tenderShiftRole(InvoiceKind kind)
+{
+    return kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;
+}
+
+QString tenderStamp()
+{
+    return QDateTime::currentDateTime().toString(Qt::ISODate);
 }
 
 } // namespace bazarnova
