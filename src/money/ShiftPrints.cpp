@@ -2,6 +2,7 @@
 #include "money/ShiftPrints.h"
 
 #include "printing/ListReport.h"
+#include "values/Amount.h"
 
 namespace bazarnova {
 
@@ -40,6 +41,13 @@ QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &fi
         add(item, value);
     if (z) {
         add(T::Batch, z->cardBatch);
+        // The notes as counted ("200000×2 50000×3"), each with what it comes to.
+        for (const QString &part : z->counts.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qint64 note = part.section(QChar(0x00D7), 0, 0).toLongLong();
+            const qint64 count = part.section(QChar(0x00D7), 1, 1).toLongLong();
+            if (note > 0 && count > 0)
+                add(T::NotesCounted.arg(amountText(note)).arg(count), note * count);
+        }
         add(T::Counted, z->counted);
         add(z->reason.isEmpty() ? T::Difference : T::DifferenceWithReason.arg(z->reason), z->difference);
     }

@@ -26,6 +26,8 @@ inline const QString Batch = QStringLiteral("جمع كارتخوان (از دس�
 inline const QString Transfer = QStringLiteral("انتقال وجه %1");
 inline const QString Cheque = QStringLiteral("چک %1");
 inline const QString Counted = QStringLiteral("نقد شمرده شده");
+// %1 the note, %2 how many were counted.
+inline const QString NotesCounted = QStringLiteral("اسكناس %1 ريالي × %2");
 inline const QString Difference = QStringLiteral("اختلاف");
 inline const QString DifferenceWithReason = QStringLiteral("اختلاف (%1)");
 inline const QString RegisterTitle = QStringLiteral("دفتر بستن شيفت‌ها (گزارش‌هاي Z)");
@@ -41,7 +43,7 @@ inline const QString Reason = QStringLiteral("علت");
 // each, amounts paid out negative, the transfers and cheques one by one.
 QList<std::pair<QString, qint64>> shiftFigureLines(const ShiftFigures &figures);
 
-// The shift's figures line by line; with its Z, the count and the difference after them.
+// The shift's figures line by line; with its Z, the notes counted, the count and the difference after them.
 // paper: A4 (210 × 297), A5 (148 × 210), or the roll's width (80) for a receipt.
 QList<ReportPage> shiftReportPages(const ShiftRow &shift, const ShiftFigures &figures,
                                    const std::optional<ZCloseRow> &z, const QString &shopName, double paperWidth);

@@ -181,6 +181,12 @@ void ShiftScreensTest::aShiftByKeysFromOpenToZ()
     QCOMPARE(closes.first().cashier, scene.session.currentUser());
     const QList<ReportPage> &z = scene.reports.printed;
     QCOMPARE(z.first().textsOf("Memo3"), QStringList{ShiftPrintTexts::ZTitle.arg(closes.first().number).arg(Till)});
+    // The notes counted are on the Z, each with what it comes to.
+    const QStringList items = z.first().textsOf("Field0");
+    const qsizetype notes = items.indexOf(ShiftPrintTexts::NotesCounted.arg(amountText(200000)).arg(2));
+    QVERIFY2(notes >= 0, qPrintable(items.join('|')));
+    QCOMPARE(z.first().textsOf("Field1").at(notes), amountText(400000));
+    QCOMPARE(items.at(notes + 1), ShiftPrintTexts::Counted);
     QVERIFY(ReportPainter::writePdf(z, shotsFolder() + QStringLiteral("/z-a5.pdf")));
     QCOMPARE(screen.findChild<QLabel *>("state")->text(), ShiftScreenTexts::NoShift.arg(Till));
 }
