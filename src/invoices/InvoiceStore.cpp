@@ -3,6 +3,7 @@
 #include "books/InvoicePaymentRows.h"
 #include "books/InvoiceRows.h"
 #include "invoices/TaxInvoices.h"
+#include "money/Tender.h"
 #include "values/Amount.h"
 #include "values/Dates.h"
 #include "values/StoredText.h"
@@ -487,8 +488,7 @@ bool paidInCash(const InvoiceHeader &header, std::optional<qint64> tenderedCash)
 {
     // Through the tender only its cash moves the drawer (a card-only sale keeps it shut);
     // without one, all that was received is cash.
-    const bool overTheCounter = header.kind == InvoiceKind::Sale || header.kind == InvoiceKind::SaleReturn;
-    return overTheCounter && (tenderedCash ? *tenderedCash > 0 : header.paid > 0);
+    return overTheCounter(header.kind) && (tenderedCash ? *tenderedCash > 0 : header.paid > 0);
 }
 
 } // namespace bazarnova

@@ -19,7 +19,7 @@ namespace {
 
 bool TenderStore::inShiftFor(InvoiceKind kind) const
 {
-    return !m_till.isEmpty() && (kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn);
+    return !m_till.isEmpty() && overTheCounter(kind);
 }
 
 Status TenderStore::storePayments(Operation &operation, int type, qint64 code, const QString &date,

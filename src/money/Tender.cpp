@@ -51,6 +51,11 @@ bool allowsCredit(InvoiceKind, std::optional<qint64> party)
     return party.has_value() && *party > 0;
 }
 
+bool overTheCounter(InvoiceKind kind)
+{
+    return kind == InvoiceKind::Sale || kind == InvoiceKind::SaleReturn;
+}
+
 ShiftEntryRole tenderShiftRole(InvoiceKind kind)
 {
     return kind == InvoiceKind::SaleReturn ? ShiftEntryRole::Refunded : ShiftEntryRole::Received;

@@ -58,6 +58,8 @@ std::optional<QString> checkTransferReference(const QString &typed);
 // list (a sale's customer, a purchase's seller) has an account it is owed on.
 bool allowsCredit(InvoiceKind kind, std::optional<qint64> party);
 
+// Sales and their returns pass over the till's counter: their tender belongs to its shift.
+bool overTheCounter(InvoiceKind kind);
 // The role in the till's shift of a tender's payments: a sale's return pays back.
 ShiftEntryRole tenderShiftRole(InvoiceKind kind);
 // The moment a tender's payments are stored, as the shift's entries keep it.

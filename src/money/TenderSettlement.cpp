@@ -12,8 +12,7 @@ Status TenderSettlement::store(const SettledInvoice &invoice, qint64 cashKept, c
     Operation operation(m_db, m_writes, MessageTexts::OperationFailed);
     if (!operation.begin())
         return operation.failure();
-    const bool inShift =
-        !m_till.isEmpty() && (invoice.kind == InvoiceKind::Sale || invoice.kind == InvoiceKind::SaleReturn);
+    const bool inShift = !m_till.isEmpty() && overTheCounter(invoice.kind);
     if (inShift && !m_shifts.openShift(m_till))
         return failed(ShiftTexts::NoOpenShift.arg(m_till));
     QList<KindPayment> rows;

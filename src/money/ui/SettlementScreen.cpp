@@ -229,7 +229,7 @@ void SettlementScreen::payByTender(QWidget *over)
         return;
     // The shift is asked for before any money is taken.
     const std::optional<QString> till = ShiftSettings::keptTill(m_context.settings);
-    const bool shifts = till && (m_invoice.kind == InvoiceKind::Sale || m_invoice.kind == InvoiceKind::SaleReturn);
+    const bool shifts = till && overTheCounter(m_invoice.kind);
     if (shifts && !m_context.books.make<Shifts>().openShift(*till)) {
         m_context.messages.showInfo(ShiftTexts::NoOpenShift.arg(*till));
         return;
